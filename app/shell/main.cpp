@@ -1,0 +1,20 @@
+// Program entry of TALVOm (modelling mode) and TALVOd (decision mode).
+#include <QApplication>
+#include <QMainWindow>
+
+#include "platform/sys/Profile.h"
+
+int main(int argc, char** argv) {
+  QApplication::setOrganizationName(sys::kProfileOrganisation);
+#ifdef TALVO_DECISION_MODE
+  QApplication::setApplicationName("TALVOd");
+#else
+  QApplication::setApplicationName("TALVOm");
+#endif
+  QApplication app(argc, argv);
+  QMainWindow frame;
+  frame.setWindowTitle("TALVO");
+  frame.resize(1024, 768);
+  frame.show();
+  return app.exec();
+}

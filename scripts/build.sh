@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds the project into build/ (or $TALVO_BUILD_DIR).
+# Extra arguments go to the CMake configure step (e.g. -DTALVO_SANITIZE=ON).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TALVO_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja "$@"
+cmake --build "$build" --parallel "$(nproc)"
