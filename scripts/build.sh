@@ -5,5 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TALVO_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
+# Lets ccache share objects between checkouts of the project in other folders.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 cmake -S "$root" -B "$build" -G Ninja "$@"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${TALVO_JOBS:-$(nproc)}"
