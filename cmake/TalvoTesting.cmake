@@ -12,8 +12,12 @@ file(MAKE_DIRECTORY ${TALVO_TEST_HOME}/config ${TALVO_TEST_HOME}/data
 file(CHMOD ${TALVO_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 add_library(talvo_test_main STATIC ${CMAKE_SOURCE_DIR}/cmake/TestMain.cpp)
 target_link_libraries(talvo_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Widgets)
-target_compile_definitions(talvo_test_main PRIVATE
-    TALVO_TEST_HOME="${TALVO_TEST_HOME}" TALVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The paths reach the main through a generated header, not compile
+# definitions, so the precompiled header is built with the same flags as
+# every test that reuses it.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/TalvoTestPaths.h CONTENT
+    "#pragma once\n#define TALVO_TEST_HOME \"${TALVO_TEST_HOME}\"\n#define TALVO_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"\n")
+target_include_directories(talvo_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_precompile_headers(talvo_test_main PUBLIC
     <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cmath>)
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "TalvoTestPaths.h"
+
 namespace {
 
 void IsolateFromTheUsersHome() {

@@ -27,7 +27,7 @@ struct Message {
   unsigned id = 0;
   std::intptr_t wParam = 0;
   std::intptr_t lParam = 0;
-  std::string text;              // a text argument (a label, a file name)
+  std::string text = {};         // a text argument (a label, a file name)
   const void* target = nullptr;  // a receiver, or null for every subscriber
 
   bool operator==(const Message&) const = default;
