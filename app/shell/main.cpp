@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "platform/sys/MessageBoxPrompter.h"
 #include "platform/sys/Profile.h"
+#include "platform/sys/TerminationSignals.h"
 
 int main(int argc, char** argv) {
   QApplication::setOrganizationName(sys::kProfileOrganisation);
@@ -12,9 +14,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("TALVOm");
 #endif
   QApplication app(argc, argv);
+  sys::MessageBoxPrompter prompter;
+  sys::SetPrompter(&prompter);
   QMainWindow frame;
   frame.setWindowTitle("TALVO");
   frame.resize(1024, 768);
   frame.show();
-  return app.exec();
+  sys::QuitOnTerminationSignals();
+  const int code = app.exec();
+  sys::SetPrompter(nullptr);
+  return code;
 }
