@@ -252,6 +252,28 @@ int DC::DeviceTextWidth(std::string_view text) const {
   return detail::TextWidth(f, detail::DisplayText(f, text));
 }
 
+Point DC::TextReference(int x, int y, std::string_view text, const int* dx, int* deviceWidth) {
+  int width = 0;
+  if (dx) {
+    int logical = 0, i = 0;
+    for (unsigned char byte : text)
+      if ((byte & 0xC0) != 0x80) logical += dx[i++];  // one distance per code point
+    width = WidthToDevice(logical);
+  } else {
+    width = DeviceTextWidth(text);
+  }
+  *deviceWidth = width;
+  const State& s = m_state;
+  if (!(s.textAlign & TA_UPDATECP)) return Point(x, y);
+  const Point ref = s.currentPos;
+  const int sx = (s.viewportExt.cx < 0) != (s.windowExt.cx < 0) ? -1 : 1;
+  const int advance = sx * WidthToLogical(width);
+  const unsigned horizontal = s.textAlign & TA_HORZ_MASK;
+  if (horizontal == TA_LEFT) m_state.currentPos.x += advance;
+  else if (horizontal == TA_RIGHT) m_state.currentPos.x -= advance;
+  return ref;
+}
+
 Size DC::GetTextExtent(std::string_view text) const {
   return Size(WidthToLogical(DeviceTextWidth(text)), HeightToLogical(GetDeviceFont().height));
 }

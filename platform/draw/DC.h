@@ -252,6 +252,10 @@ class DC {
   };
   DeviceFont GetDeviceFont() const;
   int DeviceTextWidth(std::string_view text) const;
+  // The logical reference point of TextOut and ExtTextOut: (x, y), or the
+  // current position with TA_UPDATECP, which then moves past the text
+  // (whose device width, from dx when given, goes to *deviceWidth).
+  Point TextReference(int x, int y, std::string_view text, const int* dx, int* deviceWidth);
 
   // One line of formatted text laid out in device coordinates: its pieces
   // (split at expanded tabs) and the characters to underline (prefixes).

@@ -473,15 +473,15 @@ struct Run {
 // Places the text (or its characters at the given distances) by the text
 // alignment on a baseline turned by the font's escapement.
 bool QtDC::PaintText(int x, int y, std::string_view text, const int* dx) {
+  int deviceWidth = 0;
+  Point ref = TextReference(x, y, text, dx, &deviceWidth);
+  if (!Ready()) return false;
+  LPtoDP(&ref);
   const State& s = CurrentState();
-  const bool updateCP = s.textAlign & TA_UPDATECP;
-  Point ref = updateCP ? GetCurrentPosition() : Point(x, y);
   const LogFont& lf = s.font;
   const auto& font = detail::ResolveFont(lf, HeightToDevice(lf.lfHeight), WidthToDevice(lf.lfWidth), Caps().logPixelsY);
   const QString shown = detail::DisplayText(font, text);
-
   std::vector<Run> runs;
-  double width = 0;
   if (dx) {
     int logical = 0, i = 0;
     for (qsizetype k = 0; k < shown.size(); ++i) {
@@ -490,21 +490,11 @@ bool QtDC::PaintText(int x, int y, std::string_view text, const int* dx) {
       logical += dx[i];
       k += n;
     }
-    width = WidthToDevice(logical);
   } else {
     runs.push_back({shown, 0});
-    width = detail::TextWidth(font, shown);
   }
-
-  const int sx = (s.viewportExt.cx < 0) != (s.windowExt.cx < 0) ? -1 : 1;
+  const double width = deviceWidth;
   const unsigned horizontal = s.textAlign & TA_HORZ_MASK, vertical = s.textAlign & TA_VERT_MASK;
-  if (updateCP) {
-    const int advance = WidthToLogical(static_cast<int>(std::lround(width)));
-    if (horizontal == TA_LEFT) SetCurrentPosition(Point(ref.x + sx * advance, ref.y));
-    else if (horizontal == TA_RIGHT) SetCurrentPosition(Point(ref.x - sx * advance, ref.y));
-  }
-  if (!Ready()) return false;
-  LPtoDP(&ref);
 
   const double angle = lf.lfEscapement / 10.0;
   const double theta = angle * std::numbers::pi / 180;
