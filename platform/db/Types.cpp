@@ -34,8 +34,8 @@ std::string DeclaredTypeName(FieldType type, int size) {
     case dbDouble: return "DOUBLE";
     case dbDate: return "DATETIME";
     case dbText: return "TEXT(" + std::to_string(size > 0 ? size : 255) + ")";
-    case dbLongBinary: return "LONGBINARY";
-    case dbMemo: return "MEMO";
+    case dbLongBinary: return "LONGBINARY BLOB";  // BLOB: SQLite keeps the bytes as they are
+    case dbMemo: return "MEMO TEXT";  // TEXT: SQLite keeps the text as it is (MEMO alone would read "007" as 7)
   }
   return "TEXT(255)";
 }

@@ -1,0 +1,810 @@
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <sqlite3.h>
+#include <strings.h>
+
+#include "platform/db/JetSql.h"
+#include "platform/db/QueryDef.h"
+#include "platform/db/Quote.h"
+#include "platform/db/SqlScan.h"
+#include "platform/db/TableDef.h"
+
+namespace dao {
+namespace {
+
+constexpr const char* kKeyColumn = "\"TALVO_key\"";
+
+std::string Trimmed(std::string_view s) {
+  const auto begin = s.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  const auto end = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(begin, end - begin + 1));
+}
+
+// The name in a source text: "T" or "[T]".
+std::string SourceName(const std::string& source) {
+  if (source.size() > 2 && source.front() == '[' && source.back() == ']' &&
+      source.find(']') == source.size() - 1)
+    return source.substr(1, source.size() - 2);
+  return source;
+}
+
+bool IsTextType(int type) { return type == dbText || type == dbMemo; }
+
+long AttributesOf(int type) { return IsTextType(type) || type == dbLongBinary ? dbVariableField : dbFixedField; }
+
+// Number of characters of UTF-8 text.
+std::size_t CharacterCount(const std::string& s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::int64_t CheckedInteger(double x, double low, double high) {
+  const double r = RoundHalfEven(x);
+  if (!(r >= low && r <= high)) throw Error(kErrNumericOverflow);
+  return static_cast<std::int64_t>(r);
+}
+
+Variant BookmarkOf(std::int64_t key, std::int64_t hint) {
+  std::uint8_t bytes[16];
+  std::memcpy(bytes, &key, 8);
+  std::memcpy(bytes + 8, &hint, 8);
+  return Variant::MakeBinary(bytes);
+}
+
+}  // namespace
+
+Recordset::Recordset(Database& db) : m_db(&db) {}
+
+Recordset::~Recordset() {
+  try {
+    Close();
+  } catch (...) {
+    // Closing frees statements only; nothing to report.
+  }
+}
+
+void Recordset::CheckOpen() const {
+  if (!m_open) throw Error(kErrObjectInvalid);
+}
+
+void Recordset::Open(const QueryDef& query, int type, int options) {
+  Open(type, query.GetName().empty() ? query.GetSQL() : query.GetName(), options);
+}
+
+void Recordset::Open(const TableDef& table, int type, int options) { Open(type, table.GetName(), options); }
+
+void Recordset::Open(int type, const std::string& source, int options) {
+  m_db->CheckOpen();
+  Close();
+  if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot) throw Error(kErrInvalidArgument);
+  m_type = type;
+  m_source = source;
+  m_baseName.clear();
+  m_readOnly = (options & dbReadOnly) != 0 || !m_db->CanUpdate() || type == dbOpenSnapshot;
+  const std::string text = Trimmed(source);
+  const std::string name = SourceName(text);
+
+  Database::TableRef table;
+  if (m_db->FindTable(name, table)) {
+    if (!table.linkError.empty()) throw Exception(table.linkErrorNumber, table.linkError);
+    m_baseName = table.name;
+    const std::string from = QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.table);
+    OpenStatement("SELECT _rowid_ AS " + std::string(kKeyColumn) + ", * FROM " + from + " ORDER BY _rowid_",
+                  type != dbOpenSnapshot, table.schema, table.table);
+    return;
+  }
+  std::string body;
+  if (m_db->FindQuery(name, nullptr, &body)) {
+    if (type == dbOpenTable) throw Error(kErrInvalidOperation);
+    if (body.empty()) throw Error(kErrInvalidOperation);  // a stored action query returns no rows
+    OpenStatement(body, type != dbOpenSnapshot, "", "");
+    return;
+  }
+  const std::string first = SqlScan(text).FirstWord();
+  const bool isStatement = first == "SELECT" || first == "TRANSFORM" || first == "PARAMETERS" || first == "WITH" ||
+                           text.find_first_of(" \t\r\n") != std::string::npos;
+  if (!isStatement || text.empty()) throw Error(kErrTableNotFound, name);
+  if (type == dbOpenTable) throw Error(kErrInvalidOperation);
+  const std::vector<std::string> statements = jet::TranslateStatement(m_db->GetHandle(), text);
+  if (statements.size() != 1) throw Error(kErrInvalidOperation);
+  OpenStatement(statements.front(), type != dbOpenSnapshot, "", "");
+}
+
+void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const std::string& baseSchema,
+                              const std::string& baseTable) {
+  sqlite3* db = m_db->GetHandle();
+  const SqlScan scan(sql);
+  const std::string first = scan.FirstWord();
+  if (first != "SELECT" && first != "WITH" && first != "VALUES") throw Error(kErrInvalidOperation);
+  Statement stmt;
+  m_keyed = false;
+  m_baseSchema.clear();
+  m_baseTable.clear();
+  if (!baseTable.empty()) {
+    stmt = Statement(db, sql);
+    m_keyed = keyedAllowed;
+    m_sql = sql;
+    m_baseSchema = baseSchema;
+    m_baseTable = baseTable;
+    m_fetchSql = "SELECT _rowid_ AS " + std::string(kKeyColumn) + ", * FROM " + QuoteIdentifier(baseSchema) + "." +
+                 QuoteIdentifier(baseTable) + " WHERE _rowid_ = ?1";
+  } else if (keyedAllowed && scan.IsPlainSelect()) {
+    // A SELECT over one table: lead with that table's key so rows can be
+    // found again and written.
+    const std::string keyedSql = scan.WithLeadingColumn("_rowid_ AS " + std::string(kKeyColumn));
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(db, keyedSql.c_str(), -1, &probe, nullptr) == SQLITE_OK && probe &&
+        sqlite3_column_table_name(probe, 0)) {
+      m_baseSchema = sqlite3_column_database_name(probe, 0);
+      m_baseTable = sqlite3_column_table_name(probe, 0);
+      m_keyed = true;
+      m_sql = keyedSql;
+      m_fetchSql = "SELECT * FROM (" + SqlScan(keyedSql).WithoutOrderBy() + ") WHERE " + kKeyColumn + " = ?1";
+    }
+    sqlite3_finalize(probe);
+    if (m_keyed) stmt = Statement(db, m_sql);
+  }
+  if (!m_keyed) {
+    m_sql = sql;
+    stmt = Statement(db, sql);
+  }
+  if (m_keyed) {
+    // The name the base table is known by, for UsesTable.
+    if (m_baseName.empty()) m_baseName = m_baseTable;
+  }
+  m_firstValue = m_keyed || !baseTable.empty() ? 1 : 0;
+  m_stream = std::move(stmt);
+  m_streaming = true;
+  m_streamed = 0;
+  m_frozen = false;
+  m_keys.clear();
+  m_rows.clear();
+  m_open = true;
+  m_db->Register(this);
+  try {
+    const bool hasRow = StreamNext();
+    DescribeColumns(hasRow ? m_stream.get() : nullptr, hasRow);
+    if (!hasRow) {
+      // Describe the columns from the statement's declarations alone.
+      Statement describe(db, m_sql);
+      DescribeColumns(describe.get(), false);
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+  m_pos = 0;
+  m_onDeleted = false;
+  m_currentLoaded = false;
+  m_total = -1;
+}
+
+void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
+  if (!stmt) return;
+  sqlite3* db = m_db->GetHandle();
+  m_columns.clear();
+  const int count = sqlite3_column_count(stmt);
+  for (int c = m_firstValue; c < count; ++c) {
+    Column column;
+    FieldInfo& f = column.info;
+    f.name = sqlite3_column_name(stmt, c);
+    f.ordinalPosition = c - m_firstValue;
+    const char* declared = sqlite3_column_decltype(stmt, c);
+    if (declared && *declared) {
+      const DeclaredType t = ParseDeclaredType(declared);
+      f.type = t.type;
+      f.size = t.type == dbText ? t.size : TypeSize(t.type);
+    } else {
+      column.declared = false;
+      const int storage = hasRow ? sqlite3_column_type(stmt, c) : SQLITE_FLOAT;
+      f.type = storage == SQLITE_INTEGER ? dbLong
+               : storage == SQLITE_TEXT  ? dbText
+               : storage == SQLITE_BLOB  ? dbLongBinary
+               : storage == SQLITE_NULL  ? dbText
+                                         : dbDouble;
+      if (storage == SQLITE_INTEGER) {
+        const auto n = sqlite3_column_int64(stmt, c);
+        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+          f.type = dbDouble;
+      }
+      f.size = f.type == dbText ? 255 : TypeSize(static_cast<FieldType>(f.type));
+    }
+    f.attributes = AttributesOf(f.type);
+    const char* schema = sqlite3_column_database_name(stmt, c);
+    const char* table = sqlite3_column_table_name(stmt, c);
+    const char* origin = sqlite3_column_origin_name(stmt, c);
+    if (table && origin) {
+      f.sourceTable = table;
+      f.sourceField = origin;
+      const char* dataType = nullptr;
+      const char* collation = nullptr;
+      int notNull = 0, primaryKey = 0, autoIncrement = 0;
+      if (sqlite3_table_column_metadata(db, schema, table, origin, &dataType, &collation, &notNull, &primaryKey,
+                                        &autoIncrement) == SQLITE_OK) {
+        f.required = notNull != 0;
+        const bool counter = primaryKey && dataType && strcasecmp(dataType, "INTEGER") == 0;
+        if (counter) f.attributes |= dbAutoIncrField;
+        const bool base = m_keyed && strcasecmp(schema, m_baseSchema.c_str()) == 0 &&
+                          strcasecmp(table, m_baseTable.c_str()) == 0;
+        if (base && !counter && strcasecmp(origin, "rowid") != 0) {
+          column.baseColumn = origin;
+          if (!m_readOnly) f.attributes |= dbUpdatableField;
+        }
+      }
+    }
+    m_columns.push_back(std::move(column));
+  }
+}
+
+void Recordset::Close() {
+  if (!m_open) return;
+  Invalidate();
+  m_db->Unregister(this);
+}
+
+void Recordset::Invalidate() {
+  m_open = false;
+  m_editMode = dbEditNone;
+  m_stream.Finalize();
+  m_fetch.Finalize();
+  m_update.Finalize();
+  m_insert.Finalize();
+  m_findEval.Finalize();
+  m_findCriteria.clear();
+  m_streaming = false;
+  m_keys.clear();
+  m_rows.clear();
+  m_current.clear();
+  m_currentLoaded = false;
+}
+
+bool Recordset::UsesTable(std::string_view name) const {
+  const auto same = [&](const std::string& s) {
+    return s.size() == name.size() && strncasecmp(s.data(), name.data(), name.size()) == 0;
+  };
+  return m_open && (same(m_baseName) || same(m_baseTable));
+}
+
+bool Recordset::CanUpdate() const { return m_open && m_keyed && !m_readOnly && m_db->CanUpdate(); }
+
+long Recordset::Count() const {
+  if (m_frozen) return m_keyed ? static_cast<long>(m_keys.size()) : static_cast<long>(m_rows.size());
+  return m_streamed;
+}
+
+bool Recordset::IsBOF() const {
+  CheckOpen();
+  return !m_onDeleted && (m_pos < 0 || Count() == 0);
+}
+
+bool Recordset::IsEOF() const {
+  CheckOpen();
+  return !m_onDeleted && m_pos >= Count();
+}
+
+bool Recordset::StreamNext() {
+  if (!m_stream.Step()) {
+    m_stream.Finalize();
+    m_streaming = false;
+    if (m_keyed) m_frozen = true;
+    return false;
+  }
+  ++m_streamed;
+  if (m_keyed) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
+  return true;
+}
+
+// Learns every key (keyed) or reads every row (not keyed), so that any row
+// can be reached.
+void Recordset::Freeze() {
+  if (m_frozen) return;
+  if (m_keyed) {
+    while (m_streaming && StreamNext()) {
+    }
+    m_frozen = true;
+    return;
+  }
+  Materialize();
+}
+
+void Recordset::Materialize() {
+  m_stream.Finalize();
+  m_streaming = false;
+  Statement all(m_db->GetHandle(), m_sql);
+  m_rows.clear();
+  while (all.Step()) {
+    std::vector<Variant> row;
+    row.reserve(m_columns.size());
+    for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) row.push_back(ReadColumn(all.get(), i + m_firstValue, i));
+    m_rows.push_back(std::move(row));
+  }
+  m_frozen = true;
+}
+
+void Recordset::GoTo(long p) {
+  m_onDeleted = false;
+  m_currentLoaded = false;
+  if (p < 0) {
+    m_pos = -1;
+    return;
+  }
+  if (!m_frozen) {
+    while (m_streaming && m_streamed <= p)
+      if (!StreamNext()) break;
+    if (m_streaming && p == m_streamed - 1) {
+      m_pos = p;
+      return;
+    }
+    if (!m_streaming && !m_keyed && p >= m_streamed) {
+      m_pos = m_streamed;
+      return;
+    }
+    Freeze();
+  }
+  m_pos = std::min(p, Count());
+}
+
+void Recordset::CheckCurrent() {
+  CheckOpen();
+  if (m_onDeleted) throw Error(kErrRecordDeleted);
+  if (m_pos < 0 || m_pos >= Count()) throw Error(kErrNoCurrentRecord);
+}
+
+const std::vector<Variant>& Recordset::CurrentRow() {
+  if (m_currentLoaded) return m_current;
+  const int n = static_cast<int>(m_columns.size());
+  m_current.assign(n, Variant());
+  if (!m_frozen && m_streaming && m_pos == m_streamed - 1) {
+    for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_stream.get(), i + m_firstValue, i);
+  } else if (m_keyed) {
+    if (!m_fetch) m_fetch = Statement(m_db->GetHandle(), m_fetchSql);
+    m_fetch.Reset();
+    m_fetch.BindInt(1, m_keys[m_pos]);
+    const bool found = m_fetch.Step();
+    if (!found) throw Error(kErrRecordDeleted);
+    for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_fetch.get(), i + m_firstValue, i);
+    m_fetch.Reset();
+  } else {
+    m_current = m_rows[m_pos];
+  }
+  m_currentLoaded = true;
+  return m_current;
+}
+
+Variant Recordset::ReadColumn(sqlite3_stmt* stmt, int c, int index) const {
+  const int storage = sqlite3_column_type(stmt, c);
+  if (storage == SQLITE_NULL) return Variant::MakeNull();
+  const auto text = [&] {
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+  };
+  const auto blob = [&] {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, c));
+    return Variant::MakeBinary({data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))});
+  };
+  const Column& column = m_columns[index];
+  if (storage == SQLITE_BLOB && column.info.type != dbText && column.info.type != dbMemo) return blob();
+  if (!column.declared) {
+    switch (storage) {
+      case SQLITE_INTEGER: return Variant(static_cast<long>(sqlite3_column_int64(stmt, c)));
+      case SQLITE_FLOAT: return Variant(sqlite3_column_double(stmt, c));
+      default: return Variant(text());
+    }
+  }
+  const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+  switch (column.info.type) {
+    case dbText: case dbMemo: return Variant(text());
+    case dbLongBinary: return number ? Variant(sqlite3_column_double(stmt, c)) : Variant(text());
+    default: break;
+  }
+  if (!number) return Variant(text());  // a text kept in a number column reads as it is
+  const double x = sqlite3_column_double(stmt, c);
+  switch (column.info.type) {
+    case dbBoolean: return Variant(x != 0);
+    case dbByte:
+      if (x >= 0 && x <= 255) return Variant::MakeByte(static_cast<std::uint8_t>(RoundHalfEven(x)));
+      return Variant(x);
+    case dbInteger:
+      if (x >= -32768 && x <= 32767) return Variant::MakeInteger(static_cast<std::int16_t>(RoundHalfEven(x)));
+      return Variant(x);
+    case dbLong:
+      if (storage == SQLITE_INTEGER) return Variant(static_cast<long>(sqlite3_column_int64(stmt, c)));
+      if (std::fabs(x) < 2147483647.5) return Variant(static_cast<long>(RoundHalfEven(x)));
+      return Variant(x);
+    case dbCurrency: return Variant::MakeCurrency(static_cast<std::int64_t>(std::llround(x * 10000.0)));
+    case dbSingle: return Variant(static_cast<float>(x));
+    case dbDate: return Variant::MakeDate(x);
+    default: return Variant(x);
+  }
+}
+
+Variant Recordset::Convert(const Variant& value, const Column& column) const {
+  if (value.IsNull() || value.IsEmpty()) {
+    return Variant::MakeNull();
+  }
+  switch (column.info.type) {
+    case dbBoolean: return Variant(value.AsBool());
+    case dbByte: return Variant::MakeByte(static_cast<std::uint8_t>(CheckedInteger(value.AsDouble(), 0, 255)));
+    case dbInteger:
+      return Variant::MakeInteger(static_cast<std::int16_t>(CheckedInteger(value.AsDouble(), -32768, 32767)));
+    case dbLong: return Variant(static_cast<int>(CheckedInteger(value.AsDouble(), -2147483648.0, 2147483647.0)));
+    case dbCurrency: return Variant::MakeCurrency(static_cast<std::int64_t>(std::llround(value.AsDouble() * 10000.0)));
+    case dbSingle: return Variant(static_cast<float>(value.AsDouble()));
+    case dbDouble: return Variant(value.AsDouble());
+    case dbDate: {
+      const OleDate date = value.AsDate();
+      if (!date.IsValid()) throw Error(kErrConversion);
+      return Variant::MakeDate(date.Value());
+    }
+    case dbText: case dbMemo: {
+      if (value.GetType() == Variant::vtBinary) return Variant(value.GetString());
+      std::string text = value.AsString();
+      if (column.info.type == dbText && column.info.size > 0 &&
+          CharacterCount(text) > static_cast<std::size_t>(column.info.size))
+        throw Error(kErrFieldTooSmall);
+      return Variant(std::move(text));
+    }
+    case dbLongBinary:
+      if (value.GetType() == Variant::vtString) return Variant::MakeBinary(value.GetBytes());
+      return value;
+    default: return value;
+  }
+}
+
+void Recordset::Move(long rows) {
+  CheckOpen();
+  CancelEdit();
+  if (rows == 0) {
+    CheckCurrent();
+    m_currentLoaded = false;
+    return;
+  }
+  if (rows > 0 && IsEOF()) throw Error(kErrNoCurrentRecord);
+  if (rows < 0 && IsBOF()) throw Error(kErrNoCurrentRecord);
+  const long from = m_onDeleted && rows > 0 ? m_pos - 1 : m_pos;
+  GoTo(from + rows);
+}
+
+void Recordset::MoveNext() {
+  CheckOpen();
+  if (IsEOF()) throw Error(kErrNoCurrentRecord);
+  CancelEdit();
+  GoTo(m_onDeleted ? m_pos : m_pos + 1);
+}
+
+void Recordset::MovePrev() {
+  CheckOpen();
+  if (IsBOF()) throw Error(kErrNoCurrentRecord);
+  CancelEdit();
+  GoTo(std::min(m_pos, Count()) - 1);
+}
+
+void Recordset::MoveFirst() {
+  CheckOpen();
+  CancelEdit();
+  GoTo(0);
+}
+
+void Recordset::MoveLast() {
+  CheckOpen();
+  CancelEdit();
+  Freeze();
+  GoTo(Count() - 1);
+  if (Count() == 0) m_pos = 0;
+}
+
+long Recordset::GetRecordCount() {
+  CheckOpen();
+  if (m_type == dbOpenTable) Freeze();
+  return Count();
+}
+
+long Recordset::GetAbsolutePosition() {
+  CheckOpen();
+  if (m_onDeleted || m_pos < 0 || m_pos >= Count()) return -1;
+  return m_pos;
+}
+
+void Recordset::SetAbsolutePosition(long position) {
+  CheckOpen();
+  CancelEdit();
+  if (position < 0) throw Error(kErrInvalidArgument);
+  GoTo(position);
+  if (m_pos >= Count()) throw Error(kErrInvalidArgument);
+}
+
+long Recordset::TotalRows() {
+  if (m_frozen || !m_streaming) return Count();
+  if (m_total < 0) {
+    Statement count(m_db->GetHandle(), "SELECT count(*) FROM (" + m_sql + ")");
+    count.Step();
+    m_total = static_cast<long>(count.ColumnInt(0));
+  }
+  return std::max(m_total, Count());
+}
+
+float Recordset::GetPercentPosition() {
+  CheckOpen();
+  const long total = TotalRows();
+  if (total == 0 || m_pos < 0) return 0.0f;
+  return static_cast<float>(100.0 * std::min(m_pos, total) / total);
+}
+
+void Recordset::SetPercentPosition(float percent) {
+  CheckOpen();
+  CancelEdit();
+  if (percent < 0 || percent > 100) throw Error(kErrInvalidArgument);
+  const long total = TotalRows();
+  if (total == 0) return;
+  GoTo(std::min(total - 1, static_cast<long>(percent / 100.0 * total)));
+}
+
+Variant Recordset::GetBookmark() {
+  CheckCurrent();
+  if (m_keyed) return BookmarkOf(m_keys[m_pos], m_pos);
+  return BookmarkOf(-1, m_pos);
+}
+
+Variant Recordset::GetLastModifiedBookmark() const {
+  CheckOpen();
+  if (!m_hasLastModified) throw Error(kErrNoCurrentRecord);
+  return BookmarkOf(m_lastModified, -1);
+}
+
+void Recordset::SetBookmark(const Variant& bookmark) {
+  CheckOpen();
+  CancelEdit();
+  if (bookmark.GetType() != Variant::vtBinary || bookmark.GetBytes().size() != 16) throw Error(kErrNotValidBookmark);
+  std::int64_t key = 0, hint = 0;
+  std::memcpy(&key, bookmark.GetBytes().data(), 8);
+  std::memcpy(&hint, bookmark.GetBytes().data() + 8, 8);
+  if (!m_keyed) {
+    if (hint < 0) throw Error(kErrNotValidBookmark);
+    GoTo(static_cast<long>(hint));
+    if (m_pos >= Count()) throw Error(kErrNotValidBookmark);
+    return;
+  }
+  if (!(m_streaming && hint >= 0 && hint < m_streamed && m_keys[hint] == key)) Freeze();
+  const long n = Count();
+  long at = -1;
+  if (hint >= 0 && hint < n && m_keys[hint] == key) {
+    at = static_cast<long>(hint);
+  } else {
+    // Rows deleted since the bookmark was taken move it towards the start.
+    for (long i = std::min<long>(n - 1, hint < 0 ? n - 1 : static_cast<long>(hint)); i >= 0 && at < 0; --i)
+      if (m_keys[i] == key) at = i;
+    for (long i = n - 1; i >= 0 && at < 0; --i)
+      if (m_keys[i] == key) at = i;
+  }
+  if (at < 0) throw Error(kErrNotValidBookmark);
+  GoTo(at);
+}
+
+bool Recordset::FindFirst(std::string_view criteria) { return Find(criteria, 0, 1); }
+bool Recordset::FindLast(std::string_view criteria) {
+  CheckOpen();
+  Freeze();
+  return Find(criteria, Count() - 1, -1);
+}
+bool Recordset::FindNext(std::string_view criteria) {
+  CheckOpen();
+  const long from = m_pos < 0 ? 0 : (m_onDeleted ? m_pos : m_pos + 1);
+  return Find(criteria, from, 1);
+}
+bool Recordset::FindPrev(std::string_view criteria) {
+  CheckOpen();
+  return Find(criteria, std::min(m_pos, Count()) - 1, -1);
+}
+
+bool Recordset::Find(std::string_view criteria, long from, long step) {
+  CheckOpen();
+  CancelEdit();
+  Freeze();
+  sqlite3* db = m_db->GetHandle();
+  const std::string condition = jet::TranslateCondition(db, criteria);
+  if (!m_findEval || condition != m_findCriteria) {
+    // The condition is evaluated over one row whose columns carry the
+    // fields' names (text compared without regard to case).
+    std::string row;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+      row += i ? ", ?" : "?";
+      row += std::to_string(i + 1);
+      if (IsTextType(m_columns[i].info.type)) row += " COLLATE NOCASE";
+      row += " AS " + QuoteIdentifier(m_columns[i].info.name);
+    }
+    const std::string sql = "SELECT 1 FROM (SELECT " + row + ") WHERE (" + condition + ")";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(db);
+      sqlite3_finalize(stmt);
+      if (message.rfind("no such column: ", 0) == 0) throw Error(kErrUnknownName, message.substr(16));
+      throw Exception(kErrSyntax, ErrorText(kErrSyntax, criteria) + " (" + message + ")");
+    }
+    sqlite3_finalize(stmt);
+    m_findEval = Statement(db, sql);
+    m_findCriteria = condition;
+  }
+  const int n = static_cast<int>(m_columns.size());
+  for (long p = from; p >= 0 && p < Count(); p += step) {
+    m_findEval.Reset();
+    if (m_keyed) {
+      if (!m_fetch) m_fetch = Statement(db, m_fetchSql);
+      m_fetch.Reset();
+      m_fetch.BindInt(1, m_keys[p]);
+      if (!m_fetch.Step()) continue;  // deleted elsewhere
+      for (int i = 0; i < n; ++i)
+        sqlite3_bind_value(m_findEval.get(), i + 1, sqlite3_column_value(m_fetch.get(), i + m_firstValue));
+    } else {
+      for (int i = 0; i < n; ++i) m_findEval.Bind(i + 1, m_rows[p][i]);
+    }
+    const bool match = m_findEval.Step();
+    m_findEval.Reset();
+    if (m_keyed) m_fetch.Reset();
+    if (match) {
+      GoTo(p);
+      return true;
+    }
+  }
+  return false;
+}
+
+int Recordset::GetFieldCount() const {
+  CheckOpen();
+  return static_cast<int>(m_columns.size());
+}
+
+FieldInfo Recordset::GetFieldInfo(int index) const {
+  CheckOpen();
+  if (index < 0 || index >= static_cast<int>(m_columns.size())) throw Error(kErrItemNotFound);
+  return m_columns[index].info;
+}
+
+FieldInfo Recordset::GetFieldInfo(std::string_view name) const { return GetFieldInfo(FieldIndex(name)); }
+
+int Recordset::FindField(std::string_view name) const {
+  CheckOpen();
+  for (std::size_t i = 0; i < m_columns.size(); ++i) {
+    const std::string& n = m_columns[i].info.name;
+    if (n.size() == name.size() && strncasecmp(n.data(), name.data(), name.size()) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Recordset::FieldIndex(std::string_view name) const {
+  const int index = FindField(name);
+  if (index < 0) throw Error(kErrItemNotFound);
+  return index;
+}
+
+Variant Recordset::GetFieldValue(int index) {
+  CheckOpen();
+  if (index < 0 || index >= static_cast<int>(m_columns.size())) throw Error(kErrItemNotFound);
+  if (m_editMode != dbEditNone) return m_buffer[index];
+  CheckCurrent();
+  if (!m_currentLoaded && !m_frozen && m_streaming && m_pos == m_streamed - 1)
+    return ReadColumn(m_stream.get(), index + m_firstValue, index);
+  return CurrentRow()[index];
+}
+
+Variant Recordset::GetFieldValue(std::string_view name) { return GetFieldValue(FieldIndex(name)); }
+
+void Recordset::SetFieldValue(int index, const Variant& value) {
+  CheckOpen();
+  if (index < 0 || index >= static_cast<int>(m_columns.size())) throw Error(kErrItemNotFound);
+  if (m_editMode == dbEditNone) throw Error(kErrUpdateWithoutEdit);
+  const Column& column = m_columns[index];
+  if (column.baseColumn.empty()) throw Error(kErrFieldNotUpdatable);
+  m_buffer[index] = Convert(value, column);
+  m_dirty[index] = true;
+}
+
+void Recordset::SetFieldValue(std::string_view name, const Variant& value) { SetFieldValue(FieldIndex(name), value); }
+
+void Recordset::Edit() {
+  CheckOpen();
+  if (!CanUpdate()) throw Error(kErrReadOnly);
+  CheckCurrent();
+  Freeze();
+  m_buffer = CurrentRow();
+  m_dirty.assign(m_columns.size(), false);
+  m_editMode = dbEditInProgress;
+}
+
+void Recordset::AddNew() {
+  CheckOpen();
+  if (!CanUpdate()) throw Error(kErrReadOnly);
+  // Rows added while the rows are still being read would come round again.
+  Freeze();
+  m_buffer.assign(m_columns.size(), Variant::MakeNull());
+  m_dirty.assign(m_columns.size(), false);
+  m_editMode = dbEditAdd;
+}
+
+void Recordset::CancelUpdate() {
+  CheckOpen();
+  if (m_editMode == dbEditNone) throw Error(kErrUpdateWithoutEdit);
+  m_editMode = dbEditNone;
+}
+
+void Recordset::Update() {
+  CheckOpen();
+  if (m_editMode == dbEditNone) throw Error(kErrUpdateWithoutEdit);
+  sqlite3* db = m_db->GetHandle();
+  const std::string table = QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable);
+  const int n = static_cast<int>(m_columns.size());
+  m_db->BeginImplicitWrite();
+  if (m_editMode == dbEditInProgress) {
+    if (std::find(m_dirty.begin(), m_dirty.end(), true) != m_dirty.end()) {
+      if (!m_update || m_updateMask != m_dirty) {
+        std::string sets;
+        for (int i = 0; i < n; ++i)
+          if (m_dirty[i]) sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn) + " = ?";
+        m_update = Statement(db, "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?");
+        m_updateMask = m_dirty;
+      }
+      m_update.Reset();
+      int k = 1;
+      for (int i = 0; i < n; ++i)
+        if (m_dirty[i]) m_update.Bind(k++, m_buffer[i]);
+      m_update.BindInt(k, m_keys[m_pos]);
+      m_update.Step();
+      m_update.Reset();
+      if (sqlite3_changes(db) == 0) throw Error(kErrRecordDeleted);
+    }
+    m_lastModified = m_keys[m_pos];
+  } else {
+    if (!m_insert || m_insertMask != m_dirty) {
+      std::string names, values;
+      for (int i = 0; i < n; ++i) {
+        if (!m_dirty[i]) continue;
+        names += (names.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn);
+        values += values.empty() ? "?" : ", ?";
+      }
+      m_insert = Statement(db, names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
+      m_insertMask = m_dirty;
+    }
+    m_insert.Reset();
+    int k = 1;
+    for (int i = 0; i < n; ++i)
+      if (m_dirty[i]) m_insert.Bind(k++, m_buffer[i]);
+    m_insert.Step();
+    m_insert.Reset();
+    m_lastModified = sqlite3_last_insert_rowid(db);
+    m_keys.push_back(m_lastModified);
+  }
+  m_hasLastModified = true;
+  m_editMode = dbEditNone;
+  m_currentLoaded = false;
+}
+
+void Recordset::Delete() {
+  CheckOpen();
+  if (!CanUpdate()) throw Error(kErrReadOnly);
+  CancelEdit();
+  CheckCurrent();
+  Freeze();
+  m_db->BeginImplicitWrite();
+  Statement del(m_db->GetHandle(), "DELETE FROM " + QuoteIdentifier(m_baseSchema) + "." +
+                                       QuoteIdentifier(m_baseTable) + " WHERE _rowid_ = ?");
+  del.BindInt(1, m_keys[m_pos]);
+  del.Step();
+  m_keys.erase(m_keys.begin() + m_pos);
+  m_onDeleted = true;
+  m_currentLoaded = false;
+}
+
+void Recordset::Requery() {
+  CheckOpen();
+  const int type = m_type;
+  const std::string source = m_source;
+  const int options = m_readOnly && type != dbOpenSnapshot ? dbReadOnly : 0;
+  Open(type, source, options);
+}
+
+}  // namespace dao

@@ -1,0 +1,268 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "platform/db/Dao.h"
+
+namespace dao {
+namespace {
+
+using testing::NewDatabase;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Five rows A = 1..5 with names.
+std::unique_ptr<Database> FiveRows() {
+  return NewDatabase(
+      "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A LONG, Name TEXT(10) COLLATE NOCASE);"
+      "INSERT INTO T (A, Name) VALUES (1, 'one'), (2, 'Two'), (3, 'three'), (4, 'FOUR'), (5, 'five');");
+}
+
+long A(Recordset& rs) { return rs.GetFieldValue("A").AsLong(); }
+
+TEST(Recordset, MovesThroughTheRowsAndStopsAtTheEnds) {
+  auto db = FiveRows();
+  for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+    SCOPED_TRACE(type);
+    auto rs = db->OpenRecordset("T", type);
+    EXPECT_FALSE(rs->IsBOF());
+    std::vector<long> seen;
+    for (; !rs->IsEOF(); rs->MoveNext()) seen.push_back(A(*rs));
+    EXPECT_EQ(seen, (std::vector<long>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), kErrNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { A(*rs); }), kErrNoCurrentRecord);
+    rs->MovePrev();
+    EXPECT_EQ(A(*rs), 5);
+    rs->Move(-3);
+    EXPECT_EQ(A(*rs), 2);
+    rs->Move(-2);
+    EXPECT_TRUE(rs->IsBOF());
+    rs->Move(2);
+    EXPECT_EQ(A(*rs), 2);
+    rs->MoveLast();
+    EXPECT_EQ(A(*rs), 5);
+    EXPECT_EQ(rs->GetRecordCount(), 5);
+    rs->MoveFirst();
+    EXPECT_EQ(A(*rs), 1);
+    rs->Move(10);
+    EXPECT_TRUE(rs->IsEOF());
+  }
+}
+
+TEST(Recordset, CountsRowsAsDaoDoes) {
+  auto db = FiveRows();
+  auto dynaset = db->OpenRecordset("SELECT * FROM T WHERE A > 1");
+  EXPECT_EQ(dynaset->GetRecordCount(), 1);  // the rows reached so far
+  dynaset->MoveLast();
+  EXPECT_EQ(dynaset->GetRecordCount(), 4);
+  EXPECT_EQ(db->OpenRecordset("T", dbOpenTable)->GetRecordCount(), 5);
+  auto empty = db->OpenRecordset("SELECT * FROM T WHERE A > 9");
+  EXPECT_TRUE(empty->IsBOF());
+  EXPECT_TRUE(empty->IsEOF());
+  EXPECT_EQ(empty->GetRecordCount(), 0);
+  empty->MoveLast();
+  EXPECT_TRUE(empty->IsEOF());
+  EXPECT_EQ(empty->GetPercentPosition(), 0.0f);
+}
+
+TEST(Recordset, PositionsAndPercentages) {
+  auto db = FiveRows();
+  auto rs = db->OpenRecordset("SELECT * FROM T ORDER BY A");
+  EXPECT_EQ(rs->GetAbsolutePosition(), 0);
+  rs->MoveNext();
+  EXPECT_FLOAT_EQ(rs->GetPercentPosition(), 20.0f);  // before reaching the end the rows are counted
+  rs->SetAbsolutePosition(3);
+  EXPECT_EQ(A(*rs), 4);
+  EXPECT_FLOAT_EQ(rs->GetPercentPosition(), 60.0f);
+  rs->SetPercentPosition(40.0f);
+  EXPECT_EQ(A(*rs), 3);
+  EXPECT_EQ(ErrorOf([&] { rs->SetAbsolutePosition(5); }), kErrInvalidArgument);
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_EQ(rs->GetAbsolutePosition(), -1);
+}
+
+TEST(Recordset, BookmarksReturnToTheirRow) {
+  auto db = FiveRows();
+  auto rs = db->OpenRecordset("T");
+  rs->MoveNext();
+  rs->MoveNext();
+  const Variant third = rs->GetBookmark();
+  rs->MoveFirst();
+  rs->Delete();  // earlier rows go away; the bookmark still names its row
+  rs->MoveLast();
+  rs->SetBookmark(third);
+  EXPECT_EQ(A(*rs), 3);
+  EXPECT_EQ(ErrorOf([&] { rs->SetBookmark(Variant(3)); }), kErrNotValidBookmark);
+  auto snapshot = db->OpenRecordset("SELECT A FROM T GROUP BY A", dbOpenSnapshot);
+  snapshot->MoveNext();
+  const Variant mark = snapshot->GetBookmark();
+  snapshot->MoveLast();
+  snapshot->SetBookmark(mark);
+  EXPECT_EQ(A(*snapshot), 3);
+}
+
+TEST(Recordset, FindsRowsByJetCriteria) {
+  auto db = FiveRows();
+  auto rs = db->OpenRecordset("SELECT A, Name, A * 2 AS Twice FROM T");
+  EXPECT_TRUE(rs->FindFirst("Name = 'TWO'"));  // text compares without regard to case
+  EXPECT_EQ(A(*rs), 2);
+  EXPECT_TRUE(rs->FindNext("A > 2"));
+  EXPECT_EQ(A(*rs), 3);
+  EXPECT_TRUE(rs->FindLast("Twice < 9"));
+  EXPECT_EQ(A(*rs), 4);
+  EXPECT_TRUE(rs->FindPrev("Name LIKE 't%'"));
+  EXPECT_EQ(A(*rs), 3);
+  EXPECT_FALSE(rs->FindNext("A = 1"));
+  EXPECT_EQ(A(*rs), 3);  // stays where it was
+  try {
+    rs->FindFirst("Missing = 1");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.number(), kErrUnknownName);
+    EXPECT_NE(std::string(e.text()).find("'Missing'"), std::string::npos);
+  }
+}
+
+TEST(Recordset, EditAddNewDeleteAndCancel) {
+  auto db = FiveRows();
+  auto rs = db->OpenRecordset("SELECT * FROM T ORDER BY A");
+  rs->Edit();
+  rs->SetFieldValue("A", 10);
+  EXPECT_EQ(A(*rs), 10);  // the edit buffer
+  rs->CancelUpdate();
+  EXPECT_EQ(A(*rs), 1);
+  rs->MoveNext();
+  rs->Edit();
+  rs->SetFieldValue("Name", "deux");
+  rs->Update();
+  EXPECT_EQ(rs->GetFieldValue("Name").AsString(), "deux");
+  rs->AddNew();
+  rs->SetFieldValue("A", 6);
+  rs->Update();
+  EXPECT_EQ(A(*rs), 2);  // still where it was
+  rs->SetBookmark(rs->GetLastModifiedBookmark());
+  EXPECT_EQ(A(*rs), 6);
+  EXPECT_EQ(rs->GetFieldValue("ID").AsLong(), 6);
+  EXPECT_TRUE(rs->GetFieldValue("Name").IsNull());
+  rs->MoveFirst();
+  rs->Delete();
+  EXPECT_EQ(ErrorOf([&] { A(*rs); }), kErrRecordDeleted);
+  rs->MoveNext();
+  EXPECT_EQ(A(*rs), 2);
+  rs->MoveLast();
+  EXPECT_EQ(rs->GetRecordCount(), 5);
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), kErrUpdateWithoutEdit);
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("A", 1); }), kErrUpdateWithoutEdit);
+  rs->Close();
+  auto check = db->OpenRecordset("SELECT count(*), sum(A) FROM T", dbOpenSnapshot);
+  EXPECT_EQ(check->GetFieldValue(0).AsLong(), 5);
+  EXPECT_EQ(check->GetFieldValue(1).AsLong(), 2 + 3 + 4 + 5 + 6);
+}
+
+TEST(Recordset, WhatCannotBeWrittenIsRefused) {
+  auto db = FiveRows();
+  db->Execute("CREATE TABLE U (A LONG)");
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("T", dbOpenSnapshot)->Edit(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("SELECT T.A FROM T, U")->Edit(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("SELECT DISTINCT A FROM T")->AddNew(); }), kErrReadOnly);
+  auto rs = db->OpenRecordset("SELECT ID, A, A + 1 AS B, Name FROM T");
+  EXPECT_EQ(rs->GetFieldInfo("B").attributes & dbUpdatableField, 0);
+  EXPECT_NE(rs->GetFieldInfo("A").attributes & dbUpdatableField, 0);
+  EXPECT_EQ(rs->GetFieldInfo("ID").attributes & dbAutoIncrField, dbAutoIncrField);
+  rs->Edit();
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("B", 1); }), kErrFieldNotUpdatable);
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("Name", "eleven chars"); }), kErrFieldTooSmall);
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("A", "many"); }), kErrConversion);
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("A", 1e10); }), kErrNumericOverflow);
+  EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue("Nothing", 1); }), kErrItemNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("Nowhere"); }), kErrTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("SELECT * FROM T", dbOpenTable); }), kErrInvalidOperation);
+}
+
+TEST(Recordset, ValuesKeepTheirDaoTypes) {
+  auto db = NewDatabase(
+      "CREATE TABLE V (B BIT, Y BYTE, S SHORT, L LONG, C CURRENCY, F SINGLE, D DOUBLE, T DATETIME, "
+      "X TEXT(20) COLLATE NOCASE, M MEMO TEXT COLLATE NOCASE, O LONGBINARY BLOB)");
+  const std::vector<std::uint8_t> bytes = {1, 0, 0x19, 0, 0, 0, 0xFF};
+  auto rs = db->OpenRecordset("V");
+  rs->AddNew();
+  rs->SetFieldValue("B", 5.0);          // any non-zero number is True
+  rs->SetFieldValue("Y", 65);
+  rs->SetFieldValue("S", 2.5);          // to the even neighbour
+  rs->SetFieldValue("L", -123456789.0);
+  rs->SetFieldValue("C", 12.34567);
+  rs->SetFieldValue("F", 0.1);
+  rs->SetFieldValue("D", 0.1);
+  rs->SetFieldValue("T", OleDate(1990, 1, 2, 12));
+  rs->SetFieldValue("X", 12.5);
+  rs->SetFieldValue("M", "007");
+  rs->SetFieldValue("O", bytes);
+  rs->Update();
+  rs->Requery();
+  const struct { const char* name; int type; } types[] = {
+      {"B", Variant::vtBoolean}, {"Y", Variant::vtByte},   {"S", Variant::vtInteger}, {"L", Variant::vtLong},
+      {"C", Variant::vtCurrency}, {"F", Variant::vtSingle}, {"D", Variant::vtDouble}, {"T", Variant::vtDate},
+      {"X", Variant::vtString},  {"M", Variant::vtString},  {"O", Variant::vtBinary},
+  };
+  for (const auto& t : types) EXPECT_EQ(rs->GetFieldValue(t.name).GetType(), t.type) << t.name;
+  EXPECT_EQ(rs->GetFieldValue("B").AsLong(), -1);
+  EXPECT_EQ(rs->GetFieldValue("S").AsLong(), 2);
+  EXPECT_EQ(rs->GetFieldValue("C").GetCurrency(), 123457);
+  EXPECT_FLOAT_EQ(static_cast<float>(rs->GetFieldValue("F").AsDouble()), 0.1f);
+  EXPECT_EQ(rs->GetFieldValue("D").AsDouble(), 0.1);
+  EXPECT_DOUBLE_EQ(rs->GetFieldValue("T").AsDate().Value(), 32875.5);
+  EXPECT_EQ(rs->GetFieldValue("X").AsString(), "12.5");
+  EXPECT_EQ(rs->GetFieldValue("M").AsString(), "007");
+  EXPECT_EQ(rs->GetFieldValue("O").GetByteArray(), bytes);
+  rs->Edit();
+  for (const auto& t : types) rs->SetFieldValueNull(t.name);
+  rs->Update();
+  rs->Requery();
+  for (const auto& t : types) EXPECT_TRUE(rs->IsFieldNull(rs->FindField(t.name))) << t.name;
+  EXPECT_EQ(rs->GetFieldInfo("o").ordinalPosition, 10);
+  EXPECT_EQ(rs->GetFieldInfo(1).name, "Y");
+}
+
+TEST(Recordset, UpdatingTheSortKeyDuringAPassVisitsEveryRowOnce) {
+  // The numbering passes rewrite a column of the index that orders them.
+  auto db = NewDatabase("CREATE TABLE H (Ident TEXT(10) COLLATE NOCASE, HN LONG, Event TEXT(5) COLLATE NOCASE);"
+                        "CREATE INDEX \"H.PrimIndex\" ON H (HN, Ident);");
+  for (int i = 0; i < 200; ++i)
+    db->Execute("INSERT INTO H VALUES ('P" + std::to_string(i % 7) + "', 0, '" + (i % 3 ? "IN" : "B") + "')");
+  auto rs = db->OpenRecordset("SELECT * FROM H ORDER BY HN, Ident");
+  int visited = 0;
+  for (; !rs->IsEOF(); rs->MoveNext(), ++visited) {
+    rs->Edit();
+    rs->SetFieldValue("HN", 1000 + visited);
+    rs->Update();
+  }
+  EXPECT_EQ(visited, 200);
+  auto check = db->OpenRecordset("SELECT min(HN), count(*) FROM H", dbOpenSnapshot);
+  EXPECT_EQ(check->GetFieldValue(0).AsLong(), 1000);
+  EXPECT_EQ(check->GetFieldValue(1).AsLong(), 200);
+}
+
+TEST(Recordset, TextSortsAndComparesWithoutRegardToCase) {
+  auto db = NewDatabase("CREATE TABLE E (Ident TEXT(10) COLLATE NOCASE);"
+                        "INSERT INTO E VALUES ('b'), ('A'), ('a'), ('B');");
+  auto rs = db->OpenRecordset("SELECT Ident FROM E WHERE Ident = 'a' OR Ident = 'B' ORDER BY Ident");
+  rs->MoveLast();
+  EXPECT_EQ(rs->GetRecordCount(), 4);
+  rs->MoveFirst();
+  EXPECT_EQ(rs->GetFieldValue(0).AsString().size(), 1u);
+  std::string order;
+  for (; !rs->IsEOF(); rs->MoveNext()) order += rs->GetFieldValue(0).AsString();
+  EXPECT_TRUE(order == "AabB" || order == "aAbB" || order == "AaBb" || order == "aABb") << order;
+}
+
+}  // namespace
+}  // namespace dao
