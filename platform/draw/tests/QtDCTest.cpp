@@ -80,6 +80,57 @@ TEST(QtDC, PenStylesAndWidths) {
   EXPECT_EQ(userRuns[2], 8);
 }
 
+TEST(QtDC, InsideFramePenStaysInTheRectangle) {
+  QImage image = Canvas(60, 60);
+  QtDC dc(image);
+  const Pen frame(PS_INSIDEFRAME, 7, RGB(0, 0, 0));
+  dc.SelectObject(&frame);
+  dc.SelectStockObject(NULL_BRUSH);
+  dc.Rectangle(10, 10, 50, 40);
+  EXPECT_EQ(DarkBox(image), Rect(10, 10, 50, 40));
+  EXPECT_FALSE(test::Dark(image, 30, 25));
+}
+
+TEST(QtDC, HatchesRunTheirWay) {
+  const struct {
+    int hatch, dx, dy;  // a step along the hatch's lines
+  } cases[] = {{HS_HORIZONTAL, 1, 0}, {HS_VERTICAL, 0, 1}, {HS_FDIAGONAL, 1, 1}, {HS_BDIAGONAL, 1, -1}};
+  for (const auto& c : cases) {
+    QImage image = Canvas(40, 40);
+    QtDC dc(image);
+    dc.FillRect(Rect(0, 0, 40, 40), Brush(c.hatch, RGB(0, 0, 0)));
+    int dark = 0;
+    for (int y = 1; y < 39; ++y)
+      for (int x = 1; x < 39; ++x)
+        if (test::Dark(image, x, y)) {
+          ++dark;
+          EXPECT_TRUE(test::Dark(image, x + c.dx, y + c.dy)) << c.hatch << " at " << x << "," << y;
+        }
+    EXPECT_GT(dark, 100) << c.hatch;
+    EXPECT_LT(dark, 700) << c.hatch;
+  }
+}
+
+// Drag outlines are drawn twice with the not-xor operation: the second
+// drawing restores what was there.
+TEST(QtDC, NotXorDrawnTwiceRestoresTheImage) {
+  QImage image = Canvas(60, 60);
+  {
+    QtDC paint(image);
+    paint.FillRect(Rect(0, 0, 30, 60), Brush(RGB(40, 90, 200)));
+  }
+  const QImage before = image;
+  QtDC dc(image);
+  const Pen dot(PS_DOT, 0, RGB(0, 0, 0));
+  dc.SelectObject(&dot);
+  dc.SelectStockObject(NULL_BRUSH);
+  EXPECT_EQ(dc.SetROP2(R2_NOTXORPEN), R2_COPYPEN);
+  dc.Rectangle(5, 5, 50, 50);
+  EXPECT_NE(image, before);
+  dc.Rectangle(5, 5, 50, 50);
+  EXPECT_EQ(image, before);
+}
+
 TEST(QtDC, OpaqueBackgroundFillsTheGapsOfStyledPens) {
   QImage image = Canvas(60, 20, Qt::black);
   QtDC dc(image);
