@@ -41,6 +41,10 @@ Qt::BrushStyle HatchStyle(int hatch) {
   }
 }
 
+QBrush ToQt(const BrushData& brush) {
+  return brush.style == BS_HATCHED ? QBrush(ToQt(brush.color), HatchStyle(brush.hatch)) : QBrush(ToQt(brush.color));
+}
+
 QRegion ToQt(const Region& region) {
   QRegion q;
   for (const Rect& r : region.Rects()) q += QRect(r.left, r.top, r.Width(), r.Height());
@@ -341,40 +345,45 @@ ShapeBox BoxOf(Rect device, int insideFrameInset) {
 
 }  // namespace
 
-bool QtDC::Rectangle(int left, int top, int right, int bottom) {
+// Converts a shape's rectangle, narrowed for an inside-frame pen, and
+// readies the painter; false when nothing can be painted.
+bool QtDC::PrepareShape(int left, int top, int right, int bottom, QRectF* outline, QRect* pixels) {
   if (!Ready()) return false;
   Rect r(left, top, right, bottom);
   LPtoDP(&r);
   const PenData& pen = CurrentPen();
   const ShapeBox box = BoxOf(r, pen.BaseStyle() == PS_INSIDEFRAME ? WidthToDevice(pen.width) : 0);
+  *outline = box.outline;
+  *pixels = box.pixels;
   ApplyState(true);
-  if (!box.pixels.isEmpty()) Fill(CurrentBrush(), [&] { m_painter->drawRect(QRectF(box.pixels)); });
-  Stroke([&] { m_painter->drawRect(box.outline); });
+  return true;
+}
+
+bool QtDC::Rectangle(int left, int top, int right, int bottom) {
+  QRectF outline;
+  QRect pixels;
+  if (!PrepareShape(left, top, right, bottom, &outline, &pixels)) return false;
+  if (!pixels.isEmpty()) Fill(CurrentBrush(), [&] { m_painter->drawRect(QRectF(pixels)); });
+  Stroke([&] { m_painter->drawRect(outline); });
   return true;
 }
 
 bool QtDC::RoundRect(int left, int top, int right, int bottom, int width, int height) {
-  if (!Ready()) return false;
-  Rect r(left, top, right, bottom);
-  LPtoDP(&r);
-  const PenData& pen = CurrentPen();
-  const ShapeBox box = BoxOf(r, pen.BaseStyle() == PS_INSIDEFRAME ? WidthToDevice(pen.width) : 0);
+  QRectF outline;
+  QRect pixels;
+  if (!PrepareShape(left, top, right, bottom, &outline, &pixels)) return false;
   const double rx = std::abs(WidthToDevice(width)) / 2.0, ry = std::abs(HeightToDevice(height)) / 2.0;
-  ApplyState(true);
-  Fill(CurrentBrush(), [&] { m_painter->drawRoundedRect(box.outline, rx, ry); });
-  Stroke([&] { m_painter->drawRoundedRect(box.outline, rx, ry); });
+  Fill(CurrentBrush(), [&] { m_painter->drawRoundedRect(outline, rx, ry); });
+  Stroke([&] { m_painter->drawRoundedRect(outline, rx, ry); });
   return true;
 }
 
 bool QtDC::Ellipse(int left, int top, int right, int bottom) {
-  if (!Ready()) return false;
-  Rect r(left, top, right, bottom);
-  LPtoDP(&r);
-  const PenData& pen = CurrentPen();
-  const ShapeBox box = BoxOf(r, pen.BaseStyle() == PS_INSIDEFRAME ? WidthToDevice(pen.width) : 0);
-  ApplyState(true);
-  Fill(CurrentBrush(), [&] { m_painter->drawEllipse(box.outline); });
-  Stroke([&] { m_painter->drawEllipse(box.outline); });
+  QRectF outline;
+  QRect pixels;
+  if (!PrepareShape(left, top, right, bottom, &outline, &pixels)) return false;
+  Fill(CurrentBrush(), [&] { m_painter->drawEllipse(outline); });
+  Stroke([&] { m_painter->drawEllipse(outline); });
   return true;
 }
 
@@ -438,8 +447,7 @@ void QtDC::FillRect(const Rect& r, const Brush& brush) {
   const BrushData& data = brush.Data();
   if (data.style == BS_NULL) return;
   if (data.style == BS_HATCHED && CurrentState().bkMode == OPAQUE) m_painter->fillRect(pixels, ToQt(CurrentState().bkColor));
-  m_painter->fillRect(pixels, data.style == BS_HATCHED ? QBrush(ToQt(data.color), HatchStyle(data.hatch))
-                                                      : QBrush(ToQt(data.color)));
+  m_painter->fillRect(pixels, ToQt(data));
 }
 
 void QtDC::FrameRect(const Rect& r, const Brush& brush) {
@@ -452,7 +460,7 @@ void QtDC::FrameRect(const Rect& r, const Brush& brush) {
   const BrushData& data = brush.Data();
   if (data.style == BS_NULL) return;
   ApplyState(false);
-  const QBrush q = data.style == BS_HATCHED ? QBrush(ToQt(data.color), HatchStyle(data.hatch)) : QBrush(ToQt(data.color));
+  const QBrush q = ToQt(data);
   m_painter->fillRect(QRect(d.left, d.top, d.Width(), ty), q);
   m_painter->fillRect(QRect(d.left, d.bottom - ty, d.Width(), ty), q);
   m_painter->fillRect(QRect(d.left, d.top, tx, d.Height()), q);

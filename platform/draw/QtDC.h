@@ -18,6 +18,8 @@ class QPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
+class QRect;
+class QRectF;
 class QSaveFile;
 class QString;
 
@@ -84,6 +86,7 @@ class QtDC final : public DC {
   void Stroke(Draw draw);
   template <class Draw>
   void Fill(const BrushData& brush, Draw draw);
+  bool PrepareShape(int left, int top, int right, int bottom, QRectF* outline, QRect* pixels);
   bool ArcShape(Shape shape, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   bool PaintText(int x, int y, std::string_view text, const int* dx);
 
