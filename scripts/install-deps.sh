@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsqlite3-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev
+  qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
 )
@@ -20,10 +20,30 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}), or install sudo." >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 
 echo "Installing: ${missing[*]}"
 apt_opts=(-o DPkg::Lock::Timeout=600 -y -q)
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get "${apt_opts[@]}" update
+# The lock timeout covers dpkg's locks, not the package lists' lock that
+# "update" takes (held, for example, by a background update at boot).
+update_lists() {
+  local out
+  for _ in $(seq 60); do
+    if out=$($SUDO apt-get "${apt_opts[@]}" update 2>&1); then echo "$out"; return 0; fi
+    echo "$out" >&2
+    grep -qi 'lock' <<<"$out" || return 1
+    echo "Waiting for the package lists lock..." >&2
+    sleep 10
+  done
+  return 1
+}
+update_lists
 $SUDO apt-get "${apt_opts[@]}" install --no-install-recommends "${missing[@]}"
