@@ -79,7 +79,9 @@ void Database::Create(const std::string& path) {
 }
 
 void Database::OpenFile(const std::string& path, bool exclusive, bool readOnly, bool create) {
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // A connection is used by one thread: no mutex per call.
+  const int flags = SQLITE_OPEN_NOMUTEX |
+                    (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {

@@ -28,7 +28,12 @@ std::string BracketName(std::string_view name) {
   for (const unsigned char c : name)
     if (c == ']' || c < 0x20) valid = false;
   if (!valid) throw Error(kErrInvalidName, name);
-  return "[" + std::string(name) + "]";
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += '[';
+  out += name;
+  out += ']';
+  return out;
 }
 
 std::string QuoteIdentifier(std::string_view name) { return Doubled(name, '"'); }

@@ -292,24 +292,16 @@ bool Recordset::StreamNext() {
   if (!m_stream.Step()) {
     m_stream.Finalize();
     m_streaming = false;
-    if (m_keyed) m_frozen = true;
     return false;
   }
   ++m_streamed;
-  if (m_keyed) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
   return true;
 }
 
 // Learns every key (keyed) or reads every row (not keyed), so that any row
-// can be reached.
+// can be reached.  A forward pass reads from the stream and keeps nothing.
 void Recordset::Freeze() {
   if (m_frozen) return;
-  if (m_keyed) {
-    while (m_streaming && StreamNext()) {
-    }
-    m_frozen = true;
-    return;
-  }
   Materialize();
 }
 
@@ -318,7 +310,12 @@ void Recordset::Materialize() {
   m_streaming = false;
   Statement all(m_db->GetHandle(), m_sql);
   m_rows.clear();
+  m_keys.clear();
   while (all.Step()) {
+    if (m_keyed) {
+      m_keys.push_back(sqlite3_column_int64(all.get(), 0));
+      continue;
+    }
     std::vector<Variant> row;
     row.reserve(m_columns.size());
     for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) row.push_back(ReadColumn(all.get(), i + m_firstValue, i));
@@ -341,7 +338,7 @@ void Recordset::GoTo(long p) {
       m_pos = p;
       return;
     }
-    if (!m_streaming && !m_keyed && p >= m_streamed) {
+    if (!m_streaming && p >= m_streamed) {
       m_pos = m_streamed;
       return;
     }
@@ -546,6 +543,7 @@ void Recordset::SetPercentPosition(float percent) {
 
 Variant Recordset::GetBookmark() {
   CheckCurrent();
+  if (m_keyed && !m_frozen) return BookmarkOf(sqlite3_column_int64(m_stream.get(), 0), m_pos);
   if (m_keyed) return BookmarkOf(m_keys[m_pos], m_pos);
   return BookmarkOf(-1, m_pos);
 }
@@ -569,7 +567,7 @@ void Recordset::SetBookmark(const Variant& bookmark) {
     if (m_pos >= Count()) throw Error(kErrNotValidBookmark);
     return;
   }
-  if (!(m_streaming && hint >= 0 && hint < m_streamed && m_keys[hint] == key)) Freeze();
+  Freeze();
   const long n = Count();
   long at = -1;
   if (hint >= 0 && hint < n && m_keys[hint] == key) {
