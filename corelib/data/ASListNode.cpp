@@ -1,0 +1,3 @@
+#include "ASListNode.h"
+
+ASListNode::ASListNode(int sourcePosition) : ASNode(kList, sourcePosition) {}
