@@ -31,6 +31,13 @@ int Sign(int v) { return v < 0 ? -1 : 1; }
 
 }  // namespace
 
+int CodePoints(std::string_view text) {
+  int n = 0;
+  for (unsigned char byte : text)
+    if ((byte & 0xC0) != 0x80) ++n;  // every byte but continuation bytes starts a character
+  return n;
+}
+
 DC::DC(const DeviceCaps& caps) : m_caps(caps) {
   m_state.penId = StockPen(BLACK_PEN);
   m_state.pen = m_state.penId->Data();
@@ -255,9 +262,8 @@ int DC::DeviceTextWidth(std::string_view text) const {
 Point DC::TextReference(int x, int y, std::string_view text, const int* dx, int* deviceWidth) {
   int width = 0;
   if (dx) {
-    int logical = 0, i = 0;
-    for (unsigned char byte : text)
-      if ((byte & 0xC0) != 0x80) logical += dx[i++];  // one distance per code point
+    int logical = 0;
+    for (int i = 0, n = CodePoints(text); i < n; ++i) logical += dx[i];
     width = WidthToDevice(logical);
   } else {
     width = DeviceTextWidth(text);

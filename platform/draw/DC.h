@@ -29,6 +29,10 @@
 
 namespace draw {
 
+// The number of characters (code points) of UTF-8 text: ExtTextOut takes
+// one distance for each.
+int CodePoints(std::string_view text);
+
 class DC {
  public:
   virtual ~DC() = default;

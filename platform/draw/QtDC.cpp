@@ -491,8 +491,11 @@ bool QtDC::PaintText(int x, int y, std::string_view text, const int* dx) {
   const QString shown = detail::DisplayText(font, text);
   std::vector<Run> runs;
   if (dx) {
+    // One distance per character of the UTF-8 text; characters that Qt
+    // reads from malformed bytes beyond those get none.
+    const int characters = CodePoints(text);
     int logical = 0, i = 0;
-    for (qsizetype k = 0; k < shown.size(); ++i) {
+    for (qsizetype k = 0; k < shown.size() && i < characters; ++i) {
       const qsizetype n = (shown[k].isHighSurrogate() && k + 1 < shown.size()) ? 2 : 1;
       runs.push_back({shown.mid(k, n), static_cast<double>(WidthToDevice(logical))});
       logical += dx[i];

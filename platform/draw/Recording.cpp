@@ -72,7 +72,7 @@ bool Fits(const Recording::Call& c) {
     case Op::ExtTextOut: {
       // x, y, options, has rect, four edges, has dx, then the distances.
       if (a.size() < 9 || (a[3] != 0 && a[3] != 1) || (a[8] != 0 && a[8] != 1)) return false;
-      return a[8] == 1 || a.size() == 9;
+      return a[8] == 1 ? a.size() - 9 == static_cast<std::size_t>(CodePoints(c.text)) : a.size() == 9;
     }
     case Op::SelectClipRgn: return a.size() == 1 ? a[0] == 0 : (a.size() > 1 && a[0] == 1 && RegionFits(a, 1));
     case Op::ExtSelectClipRgn:

@@ -264,11 +264,7 @@ bool RecordingDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect, s
   const Rect r = rect ? *rect : Rect();
   std::vector<std::int32_t> args{x, y, static_cast<std::int32_t>(options), rect ? 1 : 0,
                                  r.left, r.top, r.right, r.bottom, dx ? 1 : 0};
-  if (dx) {
-    int i = 0;
-    for (unsigned char byte : text)
-      if ((byte & 0xC0) != 0x80) args.push_back(dx[i++]);
-  }
+  if (dx) args.insert(args.end(), dx, dx + CodePoints(text));
   Record(Op::ExtTextOut, std::move(args), std::string(text));
   int width = 0;
   TextReference(x, y, text, dx, &width);

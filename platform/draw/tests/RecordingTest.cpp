@@ -190,6 +190,12 @@ TEST(Recording, LoadRefusesDamagedBytes) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+  // Distances must match the characters one to one ("é" is one).
+  Recording r;
+  using Op = Recording::Op;
+  EXPECT_FALSE(r.Add({Op::ExtTextOut, {0, 0, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5}, "Wide"}));
+  EXPECT_TRUE(r.Add({Op::ExtTextOut, {0, 0, 0, 0, 0, 0, 0, 0, 1, 5, 5, 5, 5}, "Wid\xC3\xA9"}));
+  EXPECT_FALSE(r.Add({Op::LineTo, {1}, ""}));
   std::vector<std::uint8_t> longer = good;
   longer.push_back(0);
   EXPECT_THROW(Recording::Load(longer), Error);
