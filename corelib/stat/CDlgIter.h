@@ -1,0 +1,44 @@
+#pragma once
+// The iteration window of a running estimation (dialog 199): one line per
+// parameter with its previous and current value and derivative, the
+// previous and current objective, and the iteration counters.  The model
+// hands it every iteration of the minimiser.
+//
+// With outer-pass number 0 (an ordinary estimation) only the single counter
+// 1017 shows, beside "Iteration"; with a non-zero number (the incomplete-
+// data estimation) 1017 shows the outer pass and 1014 the iteration in it.
+
+#include <string>
+
+class StatModel;
+
+class CDlgIter {
+ public:
+  explicit CDlgIter(int outerPass);
+
+  // Takes one iteration: the model's values are first brought to x
+  // (StatModel::TransformResults), then the texts are moved to "previous"
+  // and rebuilt.  x and g are in the shape-estimated layout, from index 1.
+  void Update(StatModel& model, const float* x, const float* g, int iteration, bool refresh);
+
+  // Whether the local counter 1014 (and its label "Local") shows.
+  bool LocalCounterShown() const { return m_localShown; }
+  int& OuterPass() { return m_outerPass; }
+  int Local() const { return m_local; }
+  // How often the window was repainted.
+  int Repaints() const { return m_repaints; }
+
+  std::string currentDerivatives;   // 1024
+  std::string previousDerivatives;  // 1023
+  std::string previousFunction;     // 1015
+  std::string variableNames;        // 1020
+  std::string currentValues;        // 1022
+  std::string previousValues;       // 1021
+  std::string currentFunction;      // 1016
+
+ private:
+  bool m_localShown;
+  int m_local = 0;       // 1014
+  int m_outerPass = 0;   // 1017
+  int m_repaints = 0;
+};

@@ -1,0 +1,238 @@
+#pragma once
+// The statistical model of one model document: a Weibull proportional-
+// hazards model of the time to failure,
+//
+//   h(t | z) = (beta/eta) (t/eta)^(beta-1) exp(sum_k gamma_k z_k(t)),
+//
+// fitted by maximum likelihood from the records of a binary working table,
+// or a plain Weibull model when no covariate is chosen.  Time runs from the
+// start of each history.  Between two records of a history the covariate
+// term is the trapezoid of its two ends, so an interval (s, t] adds
+//
+//   exp(sum_k gamma_k (z_k(s) + z_k(t))/2) ((t/eta)^beta - (s/eta)^beta)
+//
+// to the cumulative hazard, and a history ended by a failure at t adds
+// ln h(t | z(t)) to the log-likelihood.
+//
+// The minimiser works on normalised units: u = t / Tbar (Tbar the mean
+// history length), z'_k = (z_k - mean_k) / sd_k, and
+//   h(u | z') = e^alpha' beta u^(beta-1) exp(sum_k gamma'_k z'_k),
+//   alpha' = beta ln(Tbar/eta) + sum_k gamma_k mean_k,   gamma'_k = gamma_k sd_k.
+// F = -ln L; in the data's time units F = F(normalised) + n_f ln Tbar.
+//
+// The model owns its covariates, its transition model (which shares the
+// covariate array), the band maker, the working tables, the second-
+// derivative and covariance matrices, the residuals and the iteration
+// window of a running estimation.  Only one estimation runs at a time: the
+// minimiser's callbacks reach the model through a process-wide pointer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corelib/data/BinaryTable.h"
+#include "corelib/stat/CDlgIter.h"
+#include "corelib/stat/Covar.h"
+#include "corelib/stat/IntMaker.h"
+#include "corelib/stat/SquareMatrix.h"
+#include "corelib/stat/TransitionModel.h"
+
+class TALVOModel;
+
+// One Cox-generalised residual; archived as a block of 40 bytes.
+struct ResidualRecord {
+  // The history's cumulative hazard under the fitted model; plus 1 for a
+  // history ended by a suspension.
+  double residual;
+  // Expected order statistic of the same rank in a unit exponential sample.
+  double expectation;
+  double transformedResidual;     // 1 - exp(-residual)
+  double transformedExpectation;  // 1 - exp(-expectation)
+  // Event code of the history's last record: 100 failure, 1 suspension,
+  // anything else an open end.
+  std::int32_t type;
+  // Position among the histories that received a residual, from 0.
+  std::int32_t history;
+};
+static_assert(sizeof(ResidualRecord) == 40);
+
+class StatModel {
+ public:
+  // Minimiser callbacks: the objective at x[1..n] and its gradient.
+  using Objective = float (*)(float* x, int mode);
+  using Gradient = void (*)(float* x, float* g, int mode);
+
+  // WaldCheck indexes that name no covariate.
+  enum WaldIndex { kWaldChiSquare = -3, kWaldDeviance = -2, kWaldBeta = -1 };
+
+  StatModel();
+  ~StatModel();
+  StatModel(const StatModel&) = delete;
+  StatModel& operator=(const StatModel&) = delete;
+
+  // --- Structure and state ---
+
+  void SetParentTALVO(TALVOModel* document) { parent = document; }
+  TALVOModel* GetParentTALVO() const { return parent; }
+  int NCov() const { return covariateCount; }
+  int BetaFixed() const { return shapeFixed; }
+  int Changed() const { return changed; }
+  // Non-zero also marks the parent document modified.
+  void SetChanged(int value);
+  double Eta() const { return eta; }
+  double Beta() const { return beta; }
+  Covar* Covariates() { return covariates.data(); }
+  TransitionModel& GetTransitionModel() { return transitionModel; }
+
+  // Defines the time, event and covariate columns of the working table and
+  // checks the data (Normalize(0)); 1 when the data can be estimated, 0
+  // after a data-check message.  Requires an open working table.
+  int Define(int timeCol, int eventCol, const int* covariateColumns, int count, const int* bandStateColumns = nullptr);
+  // Drops the residuals, the covariates and the band maker.
+  void Clear();
+  // The number of distinct non-negative group numbers of the covariates.
+  int NGroups() const;
+  // 1 when a working table is open, else the result of SetBinTable.
+  int CheckBinTable();
+  // Takes a written working table as the model's own and opens it; 1 on
+  // success, 0 (and no table) when it cannot be opened.
+  int SetBinTable(std::unique_ptr<BinaryTable> table);
+  // 1 when this model is estimated and nested in `other`.
+  int IsSubmodelOf(const StatModel& other) const;
+  // beta = 1, and the shape is no longer estimated.
+  void ForceBetaOne();
+
+  int TableSelected() const { return tableSelected ? 1 : 0; }
+  int VariablesDefined() const { return variablesDefined && tableSelected ? 1 : 0; }
+  int ParametersEstimated() const { return parametersEstimated && VariablesDefined() ? 1 : 0; }
+  int BandsDefined() const { return bandsDefined && VariablesDefined() ? 1 : 0; }
+  int FqMatrixEstimated() const { return transitionModel.Estimated() && BandsDefined() ? 1 : 0; }
+  int CanOptimizeDecision() const { return ParametersEstimated() && (FqMatrixEstimated() || covariateCount == 0) ? 1 : 0; }
+
+  // --- Likelihood and fit ---
+
+  // Mode 0: data statistics and the full data check; mode 1: only the
+  // inspection-interval statistics.  1 when the data can be used.
+  int Normalize(int mode);
+  // Removes the standardisation (means 0, deviations 1, Tbar 1).
+  void UnNormalize();
+  // alpha external, alpha' and gamma' from eta, beta, gamma.
+  void ComputeWorkingVariables();
+  // eta, gamma, the external derivatives and second derivatives from the
+  // working ones; converts F to the data's time units.
+  void ComputeExternalVariables();
+  // Takes alpha', beta, gamma' from x[1..] (shape-estimated layout), then
+  // as ComputeExternalVariables.
+  void TransformResults(const float* x);
+  // One pass over the working table: level 0 F, level 1 also the working
+  // gradient, level 2 also the working second-derivative matrix.
+  void FunDer(int level);
+  float Func(double alpha, double shape, const double* gammas, int mode);
+  void FirstDeriv(double alpha, double shape, const double* gammas, float& dAlpha, float& dBeta, float* dGammas, int mode);
+  // Estimates the model; pass 0 for complete and interpolated data.
+  void Optimize(int pass);
+  // Hands an iteration to the iteration window (x and g in the minimiser's layout).
+  void UpdateIterView(float f, int n, const float* x, const float* g, int iteration, bool refresh);
+  // The covariance from the external second-derivative matrix; 0 when that
+  // matrix is not positive definite (no covariance is then available).
+  int FindInverse();
+  // True when the covariance is the inverse of a positive definite
+  // second-derivative matrix.
+  bool CovarianceValid() const { return covarianceValid; }
+  // The summary of the estimates with their Wald marks.
+  std::string WeibullParamsString(int warn);
+  // 1 when W is a usable Wald statistic, else 0 after a warning.
+  static int WaldCheck(double W, int index);
+  // The hazard multiplier of a joint band state and its logarithm
+  // sum_k gamma_k BRep_k(state[k]).
+  double Psi(const char* states);
+  double LogPsi(const char* states);
+  // The quasi-Newton minimiser (single precision, vectors indexed 1..n).
+  void dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc, int mode);
+
+  // --- Residuals and goodness of fit ---
+
+  // Computes, sorts and keeps the residuals of the current estimate; false
+  // when the model is not estimated or has no working table.
+  bool Residuals();
+  void CalculateResiduals();
+  void StartResiduals();
+  void AddResidual(double r, int type);
+  void SortResiduals();
+  void ExpectedResiduals();
+  // Kolmogorov-Smirnov test of the residuals allowing for censoring; sets
+  // and returns the p-value (0, nothing stored, without residuals).
+  double KSTest();
+  // Limiting distribution of the Kolmogorov statistic (Stephens' correction).
+  static double KSTestF(long n, double d);
+  double ZTest();
+  static double KSTestP(long k, long n);
+  static double KSTestV(long i, long n, long k);
+
+  // The model being estimated (kept after the estimation).
+  static StatModel* currentModel;
+
+  // --- Data (see the header comment) ---
+
+  TALVOModel* parent = nullptr;
+  std::int32_t changed = 0;
+  double alphaExternal = 0;
+  double eta = 0;
+  double beta = 0;
+  std::int32_t covariateCount = 0;
+  std::int32_t shapeFixed = 0;
+  double alphaWorking = 0;
+  double dBetaWorking = 0;
+  double objective = 0;
+  double dEta = 0;
+  double dAlphaWorking = 0;
+  double dBetaExternal = 0;
+  double meanHistoryLength = 0;
+  double meanInspectionInterval = 0;
+  double sdInspectionInterval = 0;
+  SquareMatrix hessianExternal;
+  SquareMatrix hessianWorking;
+  SquareMatrix covariance;
+  std::int32_t failureCount = 0;
+  std::int32_t suspensionCount = 0;
+  std::int32_t esRecordCount = 0;
+  std::int32_t tmpEsRecordCount = 0;
+  std::int32_t iterations = 0;
+  std::unique_ptr<CDlgIter> iterationWindow;
+  std::unique_ptr<BinaryTable> workingTable;
+  std::unique_ptr<BinaryTable> bandStateTable;
+  std::int32_t timeColumn = 1;
+  std::int32_t eventColumn = 0;
+  TransitionModel transitionModel;
+  std::vector<Covar> covariates;
+  std::int32_t tableSelected = 0;
+  std::int32_t variablesDefined = 0;
+  std::int32_t parametersEstimated = 0;
+  std::int32_t bandsDefined = 0;
+  std::int32_t frequenciesComputed = 0;
+  std::int32_t maintenanceIntervalGiven = 0;
+  std::vector<ResidualRecord> residuals;  // its size is the allocated length
+  std::int32_t residualCapacity = 0;
+  std::int32_t residualCount = 0;
+  double ksStatistic = 0;
+  double ksPValue = 0;
+  double maintenanceInterval = 0;
+  std::unique_ptr<IntMaker> bandMaker;
+  std::string residualTableName;
+  // False when the last FindInverse met an indefinite matrix.
+  bool covarianceValid = false;
+
+ private:
+  void FunDerForMode(int level, int mode);
+  void SetWorking(double alpha, double shape, const double* gammas);
+};
+
+// Backtracking line searches of the minimiser from xold along p (x[1] the
+// working scale, then the shape unless it is fixed, then the covariate
+// coefficients); the accepted point goes to x and its value to f; check = 1
+// when the step became negligible and x was reset to xold.
+void LineSearch(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax, int* check,
+                StatModel::Objective func, int mode);
+void LineSearchShapeFixed(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax,
+                          int* check, StatModel::Objective func, int mode);

@@ -1,0 +1,231 @@
+// The quasi-Newton minimiser of the statistical model: BFGS with the
+// inverse-Hessian update and a backtracking line search, all in single
+// precision, vectors indexed from 1.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "corelib/stat/Askiteration.h"
+#include "corelib/stat/Gamma.h"
+#include "corelib/stat/StatModel.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+constexpr int kIterationLimit = 200;
+constexpr int kIterationCeiling = 2000;
+constexpr float kTolX = 1.2e-7f;       // smallest relative step
+constexpr float kCurvature = 3e-8f;    // smallest relative curvature of an update
+constexpr float kDecrease = 1e-4f;     // sufficient decrease of the line search
+
+// The n x n inverse-Hessian approximation, rows and columns 1..n in one block.
+struct FloatMatrix {
+  int n = 0;
+  std::vector<float> block;
+  float& operator()(int i, int j) { return block[static_cast<size_t>(i - 1) * n + (j - 1)]; }
+};
+
+bool AllocateVector(std::vector<float>& v, int n) {
+  try {
+    v.assign(n + 1, 0.0f);
+    return true;
+  } catch (const std::bad_alloc&) {
+    NumericalError("allocation failure in vector()");
+    return false;
+  }
+}
+
+// The minimiser's matrix allocator.
+FloatMatrix matrix(int n) {
+  FloatMatrix m;
+  try {
+    m.block.assign(static_cast<size_t>(n) * n + 1, 0.0f);
+    m.n = n;
+  } catch (const std::bad_alloc&) {
+    NumericalError("allocation failure 2 in matrix()");
+  }
+  return m;
+}
+
+// Backtracking along p from xold; parameter 1 is the working scale, and
+// with `shapeBounds` parameter 2 the shape, which may neither fall below
+// half its value nor rise by more than 0.5 in one step; the covariate
+// coefficients move by at most 1/sqrt(n+1).
+void Search(bool shapeBounds, int n, const float* xold, float fold, const float* g, float* p, float* x, float* f,
+            float stpmax, int* check, StatModel::Objective func, int mode) {
+  *check = 0;
+  double norm = 0;
+  for (int i = 1; i <= n; ++i) norm += static_cast<double>(p[i]) * p[i];
+  norm = std::sqrt(norm);
+  if (norm > stpmax)
+    for (int i = 1; i <= n; ++i) p[i] = static_cast<float>(p[i] * (stpmax / norm));
+  float slope = 0;
+  for (int i = 1; i <= n; ++i) slope += g[i] * p[i];
+  float test = 0;
+  for (int i = 1; i <= n; ++i) test = std::max(test, std::fabs(p[i]) / std::max(std::fabs(xold[i]), 1.0f));
+  const float lambdaMin = kTolX / test;
+  const float coefficientStep = static_cast<float>(1 / std::sqrt(n + 1.0));
+  const int firstCoefficient = shapeBounds ? 3 : 2;
+  float lambda = 1;
+  const auto halve = [&lambda] { lambda = static_cast<float>(0.5 * lambda); };
+  for (;;) {
+    if (shapeBounds) {
+      while (lambda > 0 && xold[2] + lambda * p[2] < 0.5 * xold[2]) halve();
+      while (lambda * p[2] > 0.5) halve();
+    }
+    while (std::fabs(lambda * p[1]) > 0.5) halve();
+    for (int j = firstCoefficient; j <= n; ++j)
+      while (std::fabs(lambda * p[j]) > coefficientStep) halve();
+    for (int i = 1; i <= n; ++i) x[i] = xold[i] + lambda * p[i];
+    *f = func(x, mode);
+    if (lambda < lambdaMin) {
+      for (int i = 1; i <= n; ++i) x[i] = xold[i];
+      *check = 1;
+      return;
+    }
+    if (*f <= fold + kDecrease * lambda * slope) return;
+    halve();
+  }
+}
+
+}  // namespace
+
+void LineSearch(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax, int* check,
+                StatModel::Objective func, int mode) {
+  Search(true, n, xold, fold, g, p, x, f, stpmax, check, func, mode);
+}
+
+void LineSearchShapeFixed(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax,
+                          int* check, StatModel::Objective func, int mode) {
+  Search(false, n, xold, fold, g, p, x, f, stpmax, check, func, mode);
+}
+
+void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc,
+                       int mode) {
+  std::vector<float> dg, g, hdg, pnew, xi;
+  for (std::vector<float>* v : {&dg, &g, &hdg, &pnew, &xi})
+    if (!AllocateVector(*v, n)) {
+      parametersEstimated = 0;
+      return;
+    }
+  FloatMatrix H = matrix(n);
+  if (H.n != n) {
+    parametersEstimated = 0;
+    return;
+  }
+
+  float fp = func(p, mode);
+  dfunc(p, g.data(), mode);
+  float sum = 0;
+  for (int i = 1; i <= n; ++i) {
+    H(i, i) = 1;
+    xi[i] = -g[i];
+    sum += p[i] * p[i];
+  }
+  const float stpmax = std::max(std::sqrt(sum), static_cast<float>(n));
+  int limit = kIterationLimit;
+  parametersEstimated = 1;
+
+  for (int its = 1; its <= kIterationCeiling; ++its) {
+    *iter = its;
+    UpdateIterView(fp, n, p, g.data(), its, true);
+
+    const char* diverged = nullptr;
+    const auto infinite = [](double v) { return !std::isfinite(v); };
+    if (infinite(eta))
+      diverged = "The procedure failed to converge. The scale parameter (Eta) couldn't be estimated. You either have "
+                 "small sample size, inappropriate covariates, or incorrect data.";
+    else if (!shapeFixed && (p[2] <= 1e-10f || p[2] >= 100))
+      diverged = "The procedure failed to converge. The shape parameter (Beta) couldn't be estimated. You either have "
+                 "small sample size, inappropriate covariates, or incorrect data.";
+    else if (infinite(dAlphaWorking))
+      diverged = "The procedure failed to converge. The derivative related to the scale parameter couldn't be "
+                 "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
+    else if (infinite(dBetaExternal))
+      diverged = "The procedure failed to converge. The derivative related to the shape parameter couldn't be "
+                 "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
+    else if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gamma); }))
+      diverged = "The procedure failed to converge. Some of the covariate parameters (gamma) couldn't be estimated. "
+                 "You either have small sample size, inappropriate covariates, or incorrect data.";
+    else if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gradient); }))
+      diverged = "The procedure failed to converge. Some of the derivatives related to the covariate parameters "
+                 "(gamma) couldn't be calculated. You either have small sample size, inappropriate covariates, or "
+                 "incorrect data.";
+    if (diverged) {
+      NumericalError(diverged);
+      parametersEstimated = 0;
+      return;
+    }
+
+    int check = 0;
+    (shapeFixed ? LineSearchShapeFixed : LineSearch)(n, p, fp, g.data(), xi.data(), pnew.data(), fret, stpmax, &check,
+                                                     func, mode);
+    fp = *fret;
+    float test = 0;
+    for (int i = 1; i <= n; ++i) {
+      xi[i] = pnew[i] - p[i];
+      p[i] = pnew[i];
+      test = std::max(test, std::fabs(xi[i]) / std::max(std::fabs(p[i]), 1.0f));
+    }
+    if (test < kTolX) {
+      UpdateIterView(fp, n, p, g.data(), its, true);
+      if (test == 0)
+        sys::MessageBox(
+            "The procedure is over because two consecutive\nestimates of all parameters are equal. This could\nmean "
+            "that the procedure failed to converge.\n\nCheck the estimates and derivatives. You could\nhave small "
+            "sample size, inappropriate covariates,\nor incorrect data.",
+            sys::MB_OK | sys::MB_ICONWARNING);
+      UpdateIterView(fp, n, p, g.data(), its, true);
+      return;
+    }
+
+    dg = g;
+    dfunc(p, g.data(), mode);
+    test = 0;
+    const float denominator = std::max(*fret, 1.0f);
+    for (int i = 1; i <= n; ++i) test = std::max(test, std::fabs(g[i]) * std::max(std::fabs(p[i]), 1.0f) / denominator);
+    if (test < gtol) {
+      UpdateIterView(fp, n, p, g.data(), its, true);
+      return;
+    }
+
+    for (int i = 1; i <= n; ++i) dg[i] = g[i] - dg[i];
+    for (int i = 1; i <= n; ++i) {
+      hdg[i] = 0;
+      for (int j = 1; j <= n; ++j) hdg[i] += H(i, j) * dg[j];
+    }
+    float fac = 0, fae = 0, sumdg = 0, sumxi = 0;
+    for (int i = 1; i <= n; ++i) {
+      fac += dg[i] * xi[i];
+      fae += dg[i] * hdg[i];
+      sumdg += dg[i] * dg[i];
+      sumxi += xi[i] * xi[i];
+    }
+    // Only a positive curvature along the step keeps H positive definite
+    // and the next direction downhill.
+    if (fac > 0 && fac * fac > kCurvature * sumdg * sumxi) {
+      fac = 1 / fac;
+      const float fad = 1 / fae;
+      for (int i = 1; i <= n; ++i) dg[i] = fac * xi[i] - fad * hdg[i];
+      for (int i = 1; i <= n; ++i)
+        for (int j = i; j <= n; ++j) {
+          H(i, j) += fac * xi[i] * xi[j] - fad * hdg[i] * hdg[j] + fae * dg[i] * dg[j];
+          H(j, i) = H(i, j);
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+      xi[i] = 0;
+      for (int j = 1; j <= n; ++j) xi[i] -= H(i, j) * g[j];
+    }
+
+    if (its == limit) {
+      const int offered = std::min(100, kIterationCeiling - limit);
+      Askiteration ask(its, offered, kIterationCeiling - limit <= 100);
+      ask.DoModal();
+      if (ask.Stopped()) return;
+      limit += ask.Number();
+    }
+    if (its + 1 > limit) return;
+  }
+}

@@ -1,0 +1,217 @@
+// Cox-generalised residuals and the Kolmogorov-Smirnov goodness-of-fit test.
+//
+// The residual of a history is the cumulative hazard the fitted model gives
+// it from its first to its last record.  Under the model the residuals of
+// failure-ended histories are a unit exponential sample and those of
+// suspended ones are censored values of it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "corelib/stat/Gamma.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/TALVOModel.h"
+
+bool StatModel::Residuals() {
+  if (!workingTable && !CheckBinTable()) return false;
+  if (!tableSelected || !variablesDefined || !parametersEstimated) return false;
+  if (!residualTableName.empty()) return true;
+  StartResiduals();
+  // The incomplete-data model computes its residuals over the band-state
+  // working table, which its own estimator builds.
+  if (covariateCount > 0 && parent && parent->GetModelType() == 3) return false;
+  CalculateResiduals();
+  SortResiduals();
+  ExpectedResiduals();
+  return true;
+}
+
+void StatModel::CalculateResiduals() {
+  if (!workingTable->IsOpen() && !workingTable->Open()) return;
+  BinaryTable& table = *workingTable;
+  const int n = covariateCount;
+  const ATabField_tag& time = table[timeColumn];
+  const ATabField_tag& event = table[eventColumn];
+  std::vector<const ATabField_tag*> values(n);
+  for (int k = 0; k < n; ++k) values[k] = &table[covariates[k].column];
+  const double scale = std::pow(eta, beta);
+
+  bool start = true;
+  double S = 0, t0 = 0, pPrevious = 0;
+  int previousCode = 0;
+  std::vector<double> z(n), zPrevious(n);
+  const auto finish = [&] {
+    if (S > 0) AddResidual(S / scale + (previousCode == 1 ? 1 : 0), previousCode);
+  };
+  while (table.ReadRecord()) {
+    const double t = time.Number();
+    const int code = static_cast<int>(event.Number() + 0.5);
+    if (code == 10 && start) continue;
+    for (int k = 0; k < n; ++k) z[k] = values[k]->Number();
+    if (start) {
+      finish();
+      S = 0;
+      start = false;
+      t0 = t;
+      pPrevious = 0;
+    } else {
+      // A code-10 record closes an ordinary interval, as in the likelihood.
+      double x = 0;
+      for (int k = 0; k < n; ++k) x += covariates[k].gamma * (zPrevious[k] + z[k]) / 2;
+      x = std::min(x, 100.0);
+      const double P = t - t0 > 0 ? std::pow(t - t0, beta) : 0.0;
+      S += std::exp(x) * (P - pPrevious);
+      pPrevious = P;
+    }
+    zPrevious = z;
+    if (code == 100 || code == 1) start = true;
+    previousCode = code;
+  }
+  finish();
+  table.Close();
+  table.Open();
+}
+
+void StatModel::StartResiduals() {
+  residualCount = 0;
+  if (residualCapacity == 0) {
+    residualCapacity = 10;
+    residuals.assign(residualCapacity, ResidualRecord{});
+  }
+}
+
+void StatModel::AddResidual(double r, int type) {
+  if (residualCount >= residualCapacity) {
+    residualCapacity += 10;
+    residuals.resize(residualCapacity, ResidualRecord{});
+  }
+  ResidualRecord& record = residuals[residualCount];
+  record = ResidualRecord{};
+  record.residual = r;
+  record.type = type;
+  record.history = residualCount;
+  ++residualCount;
+}
+
+void StatModel::SortResiduals() {
+  for (int i = 0; i < residualCount; ++i) {
+    int smallest = i;
+    for (int j = i + 1; j < residualCount; ++j)
+      if (residuals[j].residual < residuals[smallest].residual) smallest = j;
+    std::swap(residuals[i], residuals[smallest]);
+  }
+}
+
+// E_i = sum_{k=0..i} 1/(n-k): the expected i-th order statistic of n unit
+// exponential variables.
+void StatModel::ExpectedResiduals() {
+  double expectation = 0;
+  for (int i = 0; i < residualCount; ++i) {
+    expectation += 1.0 / (residualCount - i);
+    ResidualRecord& r = residuals[i];
+    r.expectation = expectation;
+    r.transformedExpectation = 1 - std::exp(-expectation);
+    r.transformedResidual = 1 - std::exp(-r.residual);
+  }
+}
+
+// D = max |exp(v) S(v) - 1| / (1 + V) over the residuals v, with S the
+// Kaplan-Meier survival of the residuals and V = n sum 1/(r(r-1)) over the
+// failures so far (r at risk): the relative deviation of the estimated
+// survival from the model's exp(-v), scaled by its variance.
+double StatModel::KSTest() {
+  const int n = residualCount;
+  if (n == 0) return 0;
+  std::vector<std::pair<double, int>> pairs(n);
+  for (int i = 0; i < n; ++i) {
+    const ResidualRecord& r = residuals[i];
+    pairs[i] = {r.type == 1 ? r.residual - 1 : r.residual, r.type};
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (pairs[j].first < pairs[i].first) std::swap(pairs[i], pairs[j]);
+
+  double S = 1, V = 0, D = 0;
+  for (int j = 0; j < n; ++j) {
+    double nextS = S, nextV = V;
+    if (pairs[j].second == 100 && j < n - 1) {
+      const double atRisk = n - j;
+      nextS = S * (1 - 1 / atRisk);
+      nextV = V + n / (atRisk * (atRisk - 1));
+    }
+    const double f = std::exp(pairs[j].first);
+    D = std::max(D, std::fabs(f * S - 1) / (1 + V));
+    if (j < n - 1) D = std::max(D, std::fabs(f * nextS - 1) / (1 + nextV));
+    S = nextS;
+    V = nextV;
+  }
+  ksStatistic = D;
+  ksPValue = 1 - KSTestF(n, D);
+  return ksPValue;
+}
+
+// 1 - 2 sum_k (-1)^(k-1) exp(-2 k^2 lambda^2), lambda = (sqrt(n) + 0.12 +
+// 0.11/sqrt(n)) d.
+double StatModel::KSTestF(long n, double d) {
+  const double rootN = std::sqrt(static_cast<double>(n));
+  const double lambda = (rootN + 0.12 + 0.11 / rootN) * d;
+  if (lambda < 0.22) return 0;
+  const double c = lambda * lambda;
+  double sum = 0;
+  if (std::exp(-2 * c) > 1e-8) {
+    sum = std::exp(-2 * c) - std::exp(-8 * c);
+    if (!(std::exp(-8 * c) / sum < 1e-8)) {
+      for (long k = 3;; k += 2) {
+        const double subtracted = std::exp(-2.0 * (k + 1) * (k + 1) * c);
+        sum += std::exp(-2.0 * k * k * c) - subtracted;
+        if (subtracted / sum < 1e-8) break;
+      }
+    }
+  }
+  return std::clamp(1 - 2 * sum, 0.0, 1.0);
+}
+
+double StatModel::ZTest() {
+  const int n = residualCount;
+  if (n < 2) return 0;
+  const int m = n - 1;
+  double sum = 0;
+  for (int i = 0; i < m; ++i) sum += residuals[i].residual / residuals[m].residual;
+  const double z = (sum - m / 2.0) / std::sqrt(m / 2.0);
+  const double x = static_cast<float>(z * z / 2);
+  if (x > 0.5 + 10 * std::sqrt(0.5)) return 0;
+  double result = 0, gln = 0;
+  if (x < 1.5) {
+    GammaSeries(result, 0.5, x, gln);
+    return static_cast<float>(1 - result);
+  }
+  GammaContinuedFraction(result, 0.5, x, gln);
+  return result;
+}
+
+// P(D_n < k/n) exactly: n!/n^n (H^n)_kk with H_ij = 1/(i-j+1)! for
+// i - j + 1 >= 0; the factors e keep the numbers in range.
+double StatModel::KSTestP(long k, long n) {
+  double c = 1;
+  for (long i = 1; i <= n; ++i) c *= i * std::exp(1.0) / n;
+  return KSTestV(k, n, k) * c;
+}
+
+double StatModel::KSTestV(long i, long n, long k) {
+  const long size = 2 * k;
+  std::vector<double> A(size + 1, 0.0), B(size + 1, 0.0), inverseFactorial(size + 2, 1.0);
+  for (long m = 1; m <= size + 1; ++m) inverseFactorial[m] = inverseFactorial[m - 1] / m;
+  if (k >= 1) A[k] = 1;
+  for (long step = 0; step < n; ++step) {
+    for (long r = 1; r < size; ++r) {
+      double sum = 0;
+      for (long m = 0; m <= r; ++m) sum += A[r + 1 - m] * inverseFactorial[m];
+      B[r] = sum / std::exp(1.0);
+    }
+    B[size] = 0;
+    std::swap(A, B);
+  }
+  return i >= 1 && i <= size ? A[i] : 0;
+}

@@ -1,0 +1,22 @@
+#include "corelib/views/TALVOModel.h"
+
+#include "corelib/stat/StatModel.h"
+
+TALVOModel::TALVOModel() = default;
+
+TALVOModel::~TALVOModel() = default;
+
+void TALVOModel::SetSubmodelName(const char* name, const char* description) {
+  m_submodelName = name;
+  m_submodelDescription = description;
+}
+
+std::string TALVOModel::GetModSubmodName() const {
+  if (m_submodelName.empty() || m_submodelName == " ") return m_modelName;
+  return m_modelName + " (" + m_submodelName + ")";
+}
+
+void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
+  m_statModel = std::move(model);
+  if (m_statModel) m_statModel->SetParentTALVO(this);
+}

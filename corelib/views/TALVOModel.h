@@ -1,0 +1,66 @@
+#pragma once
+// The model object: one model and one of its submodels, with its
+// statistical model and the names, units and type that the models ask for.
+//
+// This holds the plain data of the model document; its views, templates,
+// decision model and storage come with the model document itself.
+
+#include <memory>
+#include <string>
+
+class StatModel;
+
+class TALVOModel {
+ public:
+  TALVOModel();
+  virtual ~TALVOModel();
+  TALVOModel(const TALVOModel&) = delete;
+  TALVOModel& operator=(const TALVOModel&) = delete;
+
+  std::string GetModelName() const { return m_modelName; }
+  std::string GetSubmodelName() const { return m_submodelName; }
+  std::string GetDBName() const { return m_dbName; }
+  void SetDBName(const char* name) { m_dbName = name; }
+  void SetModelName(const char* name) { m_modelName = name; }
+  // Sets the submodel name and its description.
+  void SetSubmodelName(const char* name, const char* description);
+  // The model name, followed by " (", the submodel name and ")" unless the
+  // submodel name is empty or a single blank.
+  std::string GetModSubmodName() const;
+
+  // 1 simple Weibull, 2 proportional hazards with complete data, 3 with
+  // incomplete data, 4 interpolated, 5 combined, 6 marginal; 0 not selected.
+  unsigned char GetModelType() const { return m_modelType; }
+  void SetModelType(unsigned char type) { m_modelType = type; }
+  // The archive version of the statistical model (0 none, 1 or 2).
+  unsigned char GetStatModelVersion() const { return m_statModelVersion; }
+  void SetStatModelVersion(unsigned char version) { m_statModelVersion = version; }
+  // Whether the model works with covariates.
+  bool GetCovariatesFlag() const { return m_covariates != 0; }
+  void SetCovariatesFlag(bool on) { m_covariates = on ? 1 : 0; }
+
+  // The statistical model (owned; null when none).  Setting it points the
+  // model back to this document.
+  StatModel* GetStatModel() const { return m_statModel.get(); }
+  void SetStatModel(std::unique_ptr<StatModel> model);
+
+  // The document's modified flag.
+  void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+  bool IsModified() const { return m_modified; }
+
+  std::string projectTitle;
+  std::string description;
+  std::string timeUnit;
+  std::string costUnit;
+
+ private:
+  std::string m_submodelName;
+  std::string m_modelName;
+  std::string m_submodelDescription;
+  std::string m_dbName;
+  std::unique_ptr<StatModel> m_statModel;
+  unsigned char m_covariates = 0;
+  unsigned char m_statModelVersion = 0;
+  unsigned char m_modelType = 0;
+  bool m_modified = false;
+};
