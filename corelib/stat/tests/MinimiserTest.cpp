@@ -1,0 +1,138 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "corelib/stat/StatModel.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+// A model without covariates, in normalised units, for the minimiser alone.
+struct Bare {
+  StatModel model;
+  Bare() { model.meanHistoryLength = 1; }
+};
+
+// Falls forever along x1 (never converges), a bowl in x2.
+float Slope(float* x, int) { return -0.01f * x[1] + (x[2] - 1.5f) * (x[2] - 1.5f); }
+void SlopeGradient(float* x, float* g, int) {
+  g[1] = -0.01f;
+  g[2] = 2 * (x[2] - 1.5f);
+}
+
+// A bowl whose gradient points the wrong way: no step ever decreases it.
+float Bowl(float* x, int) { return x[1] * x[1] + (x[2] - 1.5f) * (x[2] - 1.5f); }
+void UphillGradient(float* x, float* g, int) {
+  g[1] = -2 * x[1];
+  g[2] = -2 * (x[2] - 1.5f);
+}
+
+std::string Question(int done, int maximum, bool total) {
+  std::string text = "Now the calculation has been performed " + std::to_string(done) +
+                     " iterations. Slow convergence or the incorrect data usually causes this. Check whether the "
+                     "derivatives approach 0 (zero). If you want to continue the calculation, enter the addition "
+                     "number of iterations. The maximum is " +
+                     std::to_string(maximum) + ". ";
+  if (total) text += "The total number of iterations is " + std::to_string(done + maximum) + ". ";
+  return text + "IF CANCEL THE CURRECT VALUE WILL BE UTILIZED.";
+}
+
+}  // namespace
+
+TEST(Minimiser, AsksBeforeGoingPastTheIterationLimit) {
+  Bare b;
+  float p[] = {0, 0, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  {
+    sys::ScriptedPrompter prompter;
+    sys::ScopedPrompter scope(prompter);
+    prompter.answer(sys::IDCANCEL);
+    b.model.dfpmin(p, 2, 1e-4f, &iterations, &f, Slope, SlopeGradient, 0);
+    EXPECT_EQ(iterations, 200);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, Question(200, 100, false));
+    EXPECT_EQ(prompter.shown()[0].caption, "More Iterations?");
+    EXPECT_EQ(b.model.parametersEstimated, 1);  // Cancel keeps the current estimates
+    EXPECT_GT(p[1], 1.0f);
+  }
+  sys::ScriptedPrompter prompter;  // answers OK every time
+  sys::ScopedPrompter scope(prompter);
+  float q[] = {0, 0, 1.5f};
+  b.model.dfpmin(q, 2, 1e-4f, &iterations, &f, Slope, SlopeGradient, 0);
+  EXPECT_EQ(iterations, 2000);
+  ASSERT_EQ(prompter.shown().size(), 19u);  // at 200, 300, ..., 2000
+  EXPECT_EQ(prompter.shown()[1].text, Question(300, 100, false));
+  EXPECT_EQ(prompter.shown()[17].text, Question(1900, 100, true));
+  EXPECT_EQ(prompter.shown()[18].text, Question(2000, 0, true));
+}
+
+TEST(Minimiser, StopsOnDivergenceWithItsMessage) {
+  const struct {
+    float alpha, shape;
+    const char* text;
+  } cases[] = {
+      {-2000, 1, "The procedure failed to converge. The scale parameter (Eta) couldn't be estimated. You either have "
+                 "small sample size, inappropriate covariates, or incorrect data."},
+      {0, 1e-11f, "The procedure failed to converge. The shape parameter (Beta) couldn't be estimated. You either "
+                  "have small sample size, inappropriate covariates, or incorrect data."},
+      {0, 100, "The procedure failed to converge. The shape parameter (Beta) couldn't be estimated. You either have "
+               "small sample size, inappropriate covariates, or incorrect data."},
+  };
+  for (const auto& c : cases) {
+    sys::ScriptedPrompter prompter;
+    sys::ScopedPrompter scope(prompter);
+    Bare b;
+    float p[] = {0, c.alpha, c.shape};
+    int iterations = 0;
+    float f = 0;
+    b.model.dfpmin(p, 2, 1e-4f, &iterations, &f, Bowl, UphillGradient, 0);
+    EXPECT_EQ(b.model.parametersEstimated, 0);
+    EXPECT_EQ(iterations, 1);
+    EXPECT_EQ(prompter.last(), std::string("Numerical run-time error...\n") + c.text + "\n");
+  }
+}
+
+TEST(Minimiser, EqualConsecutiveEstimatesEndTheMinimisationWithAWarning) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  Bare b;
+  float p[] = {0, 1, 1};
+  int iterations = 0;
+  float f = 0;
+  b.model.dfpmin(p, 2, 1e-4f, &iterations, &f, Bowl, UphillGradient, 0);
+  EXPECT_EQ(p[1], 1);
+  EXPECT_EQ(p[2], 1);
+  EXPECT_EQ(b.model.parametersEstimated, 1);
+  EXPECT_EQ(prompter.last(),
+            "The procedure is over because two consecutive\nestimates of all parameters are equal. This could\nmean "
+            "that the procedure failed to converge.\n\nCheck the estimates and derivatives. You could\nhave small "
+            "sample size, inappropriate covariates,\nor incorrect data.");
+}
+
+TEST(Minimiser, LineSearchReturnsAtOnceWithoutADirection) {
+  float xold[] = {0, 1, 2}, g[] = {0, 1, 1}, p[] = {0, 0, 0}, x[] = {0, 0, 0};
+  float f = 0;
+  int check = 0;
+  LineSearch(2, xold, 5, g, p, x, &f, 10, &check, Bowl, 0);
+  EXPECT_EQ(check, 1);
+  EXPECT_EQ(x[1], 1);
+  EXPECT_EQ(x[2], 2);
+}
+
+TEST(Minimiser, LineSearchBoundsTheStepOfEachParameter) {
+  // From shape 2 along -10: the shape may not fall below half its value;
+  // the scale moves by at most 0.5 and a coefficient by 1/sqrt(n+1).
+  float xold[] = {0, 0, 2, 0}, g[] = {0, -1, 10, -1}, p[] = {0, 1, -10, 1}, x[4] = {};
+  float f = 0;
+  int check = 0;
+  const auto flat = [](float* y, int) { return -y[1] - y[3] - 10 * (2 - y[2]); };
+  LineSearch(3, xold, 0, g, p, x, &f, 100, &check, flat, 0);
+  EXPECT_EQ(check, 0);
+  EXPECT_GE(x[2], 1.0f);
+  EXPECT_LE(std::fabs(x[1]), 0.5f);
+  EXPECT_LE(std::fabs(x[3]), 0.5f);
+  float y[4] = {};
+  LineSearchShapeFixed(3, xold, 0, g, p, y, &f, 100, &check, flat, 0);
+  EXPECT_LE(std::fabs(y[2] - 2), 0.5f);  // here parameter 2 is a coefficient
+}

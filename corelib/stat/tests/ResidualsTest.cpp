@@ -1,0 +1,137 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "WorkingTable.h"
+#include "corelib/stat/StatModel.h"
+
+namespace {
+
+// A model over the records with the given estimates taken as fitted.
+struct Estimated {
+  StatModel model;
+  Estimated(const std::vector<Rec>& records, int covariates, double eta, double beta, std::vector<double> gammas = {}) {
+    std::vector<std::string> names;
+    std::vector<int> columns;
+    for (int k = 0; k < covariates; ++k) {
+      names.push_back("z" + std::to_string(k + 1));
+      columns.push_back(4 + k);
+    }
+    model.SetBinTable(WriteWorkingTable(names, records));
+    model.Define(1, 0, columns.data(), covariates);
+    model.eta = eta;
+    model.beta = beta;
+    for (int k = 0; k < covariates; ++k) model.covariates[k].gamma = gammas[k];
+    model.parametersEstimated = 1;
+  }
+  std::vector<ResidualRecord> Records() const {
+    return {model.residuals.begin(), model.residuals.begin() + model.residualCount};
+  }
+};
+
+}  // namespace
+
+TEST(Residuals, AreTheCumulativeHazardOfEachHistory) {
+  // eta 10, beta 2; covariate term exp(0.5 (z(s) + z(t))/2) per interval.
+  const std::vector<Rec> records = {
+      {0, 100, {0}}, {0, 104, {2}}, {100, 110, {2}},  // ((4/10)^2 e^0.5 + ((10/10)^2 - (4/10)^2) e^1)
+      {0, 0, {1}},   {1, 5, {1}},                     // (5/10)^2 e^0.5, plus 1 for the suspension
+      {100, 7, {0}},                                  // a single record: no residual
+      {0, 3, {0}},   {10, 6, {4}}, {0, 8, {4}},       // open end; the code-10 gap keeps its hazard
+  };
+  Estimated e(records, 1, 10, 2, {0.5});
+  ASSERT_TRUE(e.model.Residuals());
+  const double first = 0.16 * std::exp(0.5) + 0.84 * std::exp(1.0);
+  const double second = 0.25 * std::exp(0.5) + 1;
+  const double third = 0.09 * std::exp(1.0) + (0.25 - 0.09) * std::exp(2.0);
+  const std::vector<ResidualRecord> r = e.Records();
+  ASSERT_EQ(r.size(), 3u);
+  // Sorted ascending by residual; history numbers count histories with a residual.
+  EXPECT_NEAR(r[0].residual, second, 1e-12);
+  EXPECT_EQ(r[0].type, 1);
+  EXPECT_EQ(r[0].history, 1);
+  EXPECT_NEAR(r[1].residual, third, 1e-12);
+  EXPECT_EQ(r[1].type, 0);
+  EXPECT_EQ(r[1].history, 2);
+  EXPECT_NEAR(r[2].residual, first, 1e-12);
+  EXPECT_EQ(r[2].type, 100);
+  EXPECT_EQ(r[2].history, 0);
+  // Expected order statistics of 3 unit exponentials: 1/3, 1/3 + 1/2, 1/3 + 1/2 + 1.
+  const double E[] = {1.0 / 3, 1.0 / 3 + 0.5, 1.0 / 3 + 1.5};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(r[i].expectation, E[i], 1e-15);
+    EXPECT_NEAR(r[i].transformedExpectation, 1 - std::exp(-E[i]), 1e-15);
+    EXPECT_NEAR(r[i].transformedResidual, 1 - std::exp(-r[i].residual), 1e-15);
+  }
+}
+
+TEST(Residuals, NeedAnEstimatedModel) {
+  Estimated e({{0, 0, {}}, {100, 5, {}}, {0, 0, {}}, {100, 9, {}}}, 0, 10, 1);
+  e.model.parametersEstimated = 0;
+  EXPECT_FALSE(e.model.Residuals());
+  EXPECT_EQ(e.model.residualCount, 0);
+  e.model.parametersEstimated = 1;
+  EXPECT_TRUE(e.model.Residuals());
+  EXPECT_EQ(e.model.residualCount, 2);
+  EXPECT_NEAR(e.model.residuals[1].residual, 0.9, 1e-15);
+}
+
+TEST(Residuals, ArrayGrowsTenRecordsAtATime) {
+  StatModel m;
+  m.StartResiduals();
+  EXPECT_EQ(m.residualCapacity, 10);
+  for (int i = 0; i < 11; ++i) m.AddResidual(11 - i, 100);
+  EXPECT_EQ(m.residualCapacity, 20);
+  EXPECT_EQ(m.residualCount, 11);
+  m.SortResiduals();
+  EXPECT_EQ(m.residuals[0].residual, 1);
+  EXPECT_EQ(m.residuals[0].history, 10);
+}
+
+TEST(KolmogorovSmirnov, LimitingDistributionMatchesTheTables) {
+  // Critical values c/(sqrt(n) + 0.12 + 0.11/sqrt(n)) of Stephens' table:
+  // c = 1.224, 1.358, 1.628 for levels 0.10, 0.05, 0.01.
+  const struct {
+    double c, level;
+  } cases[] = {{1.224, 0.10}, {1.358, 0.05}, {1.628, 0.01}};
+  for (const long n : {5L, 20L, 100L})
+    for (const auto& c : cases) {
+      const double d = c.c / (std::sqrt(n) + 0.12 + 0.11 / std::sqrt(n));
+      EXPECT_NEAR(1 - StatModel::KSTestF(n, d), c.level, 1e-3) << n << " " << c.c;
+    }
+  EXPECT_EQ(StatModel::KSTestF(10, 0.01), 0);  // lambda < 0.22
+  EXPECT_EQ(StatModel::KSTestF(10, 10), 1);
+}
+
+TEST(KolmogorovSmirnov, ExactSmallSampleProbabilities) {
+  // P(D_n < 1/n) = n!/n^n; P(D_n < 1) = 1.
+  EXPECT_NEAR(StatModel::KSTestP(1, 2), 0.5, 1e-12);
+  EXPECT_NEAR(StatModel::KSTestP(1, 3), 6.0 / 27, 1e-12);
+  EXPECT_NEAR(StatModel::KSTestP(3, 3), 1, 1e-12);
+}
+
+TEST(KolmogorovSmirnov, CensoredTestOfTheResiduals) {
+  StatModel m;
+  m.StartResiduals();
+  m.AddResidual(0.1, 100);
+  m.AddResidual(0.5 + 1, 1);  // suspended: the test uses 0.5
+  m.AddResidual(1.2, 100);
+  m.SortResiduals();
+  m.ExpectedResiduals();
+  // Kaplan-Meier steps at the failures (3 and 1 at risk; none after the last).
+  const double s1 = 2.0 / 3, v1 = 3.0 / (3 * 2);
+  const double d[] = {std::exp(0.1) - 1, std::fabs(std::exp(0.1) * s1 - 1) / (1 + v1),
+                      std::fabs(std::exp(0.5) * s1 - 1) / (1 + v1), std::fabs(std::exp(1.2) * s1 - 1) / (1 + v1)};
+  const double D = *std::max_element(std::begin(d), std::end(d));
+  const double p = m.KSTest();
+  EXPECT_NEAR(m.ksStatistic, D, 1e-15);
+  EXPECT_NEAR(p, 1 - StatModel::KSTestF(3, D), 1e-15);
+  EXPECT_EQ(m.ksPValue, p);
+  StatModel empty;
+  empty.ksPValue = 0.7;
+  EXPECT_EQ(empty.KSTest(), 0);
+  EXPECT_EQ(empty.ksPValue, 0.7);
+  EXPECT_EQ(empty.ZTest(), 0);
+}

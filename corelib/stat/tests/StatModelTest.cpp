@@ -1,0 +1,513 @@
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "WorkingTable.h"
+#include "corelib/stat/Gamma.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+// External parameters (eta, beta, gamma_1..gamma_n) in one vector.
+using Theta = std::vector<double>;
+
+// F = -ln L straight from the model: h(t|z) = (b/e)(t/e)^(b-1) exp(g.z),
+// the interval (s, t] of a history started at t0 adding
+// exp(g.(z(s) + z(t))/2) (((t-t0)/e)^b - ((s-t0)/e)^b), and a failure at t
+// subtracting ln h(t - t0 | z(t)).
+double NegLogLik(const std::vector<Rec>& records, const Theta& theta) {
+  const double eta = theta[0], beta = theta[1];
+  const auto H = [&](double u) { return u > 0 ? std::pow(u / eta, beta) : 0.0; };
+  double F = 0, t0 = 0, previous = 0;
+  bool started = false;
+  std::vector<double> zPrevious;
+  for (const Rec& r : records) {
+    const int code = static_cast<int>(r.code + 0.5);
+    const bool ends = code == 1 || code == 100;
+    if (!started) {
+      if (code == 10) continue;
+      started = !ends;
+      t0 = previous = r.age;
+      zPrevious = r.z;
+      continue;
+    }
+    double s = 0, linear = 0;
+    for (size_t k = 0; k < r.z.size(); ++k) {
+      s += theta[k + 2] * (zPrevious[k] + r.z[k]) / 2;
+      linear += theta[k + 2] * r.z[k];
+    }
+    F += std::exp(std::min(s, 100.0)) * (H(r.age - t0) - H(previous - t0));
+    if (code == 100 && r.age - t0 > 0)
+      F -= std::log(beta / eta) + (beta - 1) * std::log((r.age - t0) / eta) + linear;
+    previous = r.age;
+    zPrevious = r.z;
+    if (ends) started = false;
+  }
+  return F;
+}
+
+using Function = std::function<double(const Theta&)>;
+
+Theta Gradient(const Function& f, const Theta& x) {
+  Theta g(x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double h = 1e-5 * std::max(1.0, std::fabs(x[i]));
+    Theta up = x, down = x;
+    up[i] += h;
+    down[i] -= h;
+    g[i] = (f(up) - f(down)) / (2 * h);
+  }
+  return g;
+}
+
+std::vector<Theta> Hessian(const Function& f, const Theta& x) {
+  const size_t n = x.size();
+  std::vector<Theta> H(n, Theta(n));
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) {
+      const double hi = 1e-4 * std::max(1.0, std::fabs(x[i])), hj = 1e-4 * std::max(1.0, std::fabs(x[j]));
+      const auto at = [&](double si, double sj) {
+        Theta y = x;
+        y[i] += si * hi;
+        y[j] += sj * hj;
+        return f(y);
+      };
+      H[i][j] = (at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4 * hi * hj);
+    }
+  return H;
+}
+
+// A model over the records, defined with covariates in columns 4 on.
+struct Fitted {
+  TALVOModel document;
+  StatModel* model;
+  int defined = 0;
+  Fitted(const std::vector<Rec>& records, int covariates, bool shapeFixed = false) {
+    document.SetStatModel(std::make_unique<StatModel>());
+    model = document.GetStatModel();
+    std::vector<std::string> names;
+    std::vector<int> columns;
+    for (int k = 0; k < covariates; ++k) {
+      names.push_back("z" + std::to_string(k + 1));
+      columns.push_back(4 + k);
+    }
+    EXPECT_EQ(model->SetBinTable(WriteWorkingTable(names, records)), 1);
+    if (shapeFixed) model->ForceBetaOne();
+    defined = model->Define(1, 0, columns.data(), covariates);
+    if (shapeFixed) model->beta = 1;
+  }
+  // Sets the external parameters and evaluates F and its derivatives.
+  void Evaluate(const Theta& theta) {
+    model->eta = theta[0];
+    model->beta = theta[1];
+    for (int k = 0; k < model->NCov(); ++k) model->covariates[k].gamma = theta[k + 2];
+    model->ComputeWorkingVariables();
+    model->FunDer(2);
+    model->ComputeExternalVariables();
+  }
+  Theta Estimates() const {
+    Theta theta = {model->eta, model->beta};
+    for (const Covar& c : model->covariates) theta.push_back(c.gamma);
+    return theta;
+  }
+};
+
+// Four histories with readings that change, a suspension, an open end and
+// a code-10 record in mid-history.
+const std::vector<Rec> kHistories = {
+    {0, 0, {1.0, 3.0}},   {0, 20, {1.5, 2.0}}, {10, 35, {2.5, 2.5}}, {0, 50, {2.0, 1.0}}, {100, 70, {3.0, 0.5}},
+    {0, 5, {0.5, 4.0}},   {0, 40, {1.0, 3.5}}, {1, 90, {1.2, 3.0}},  {0, 0, {2.0, 1.0}},  {0, 30, {2.8, 1.5}},
+    {100, 45, {3.5, 1.0}}, {10, 0, {9, 9}},     {0, 10, {0.2, 2.0}}, {0, 60, {0.4, 2.2}}, {100, 110, {0.9, 2.6}},
+    {0, 0, {1.1, 1.1}},   {0, 25, {1.3, 1.9}}, {0, 50, {1.6, 2.1}},
+};
+
+// Deterministic standard uniform and normal variates.
+struct Random {
+  std::mt19937_64 engine;
+  explicit Random(std::uint64_t seed) : engine(seed) {}
+  double Uniform() { return ((engine() >> 11) + 0.5) * 0x1.0p-53; }
+  double Normal() { return std::sqrt(-2 * std::log(Uniform())) * std::cos(2 * M_PI * Uniform()); }
+};
+
+// A fleet simulated from the model with covariates constant in each
+// history, inspected every 30 units and censored uniformly on (0, 400).
+std::vector<Rec> Simulate(int histories, const Theta& theta, std::uint64_t seed) {
+  Random random(seed);
+  std::vector<Rec> records;
+  for (int h = 0; h < histories; ++h) {
+    const std::vector<double> z = {random.Normal(), 2 * random.Uniform()};
+    const double risk = std::exp(theta[2] * z[0] + theta[3] * z[1]);
+    const double failure = theta[0] * std::pow(-std::log(random.Uniform()) / risk, 1 / theta[1]);
+    const double censor = 400 * random.Uniform();
+    const double end = std::min(failure, censor);
+    for (double t = 0; t < end; t += 30) records.push_back({0, t, z});
+    records.push_back({failure <= censor ? 100.0 : 1.0, end, z});
+  }
+  return records;
+}
+
+// The plain Weibull maximum-likelihood shape of complete failures: the
+// root of 1/b + mean(ln t) - sum t^b ln t / sum t^b, by bisection.
+double WeibullShapeByBisection(const std::vector<double>& t) {
+  const auto score = [&](double b) {
+    double meanLog = 0, sumPower = 0, sumPowerLog = 0;
+    for (const double x : t) {
+      meanLog += std::log(x) / t.size();
+      sumPower += std::pow(x, b);
+      sumPowerLog += std::pow(x, b) * std::log(x);
+    }
+    return 1 / b + meanLog - sumPowerLog / sumPower;
+  };
+  double lo = 0.05, hi = 50;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2;
+    (score(mid) > 0 ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+}  // namespace
+
+TEST(StatModelLikelihood, ValueGradientAndHessianMatchTheFormula) {
+  Fitted f(kHistories, 2);
+  ASSERT_EQ(f.defined, 1);
+  const Theta theta = {80, 1.7, 0.3, -0.2};
+  f.Evaluate(theta);
+  const Function F = [](const Theta& x) { return NegLogLik(kHistories, x); };
+  EXPECT_NEAR(f.model->objective, F(theta), 1e-10 * std::fabs(F(theta)));
+  EXPECT_EQ(f.model->failureCount, 3);
+  const Theta g = Gradient(F, theta);
+  EXPECT_NEAR(f.model->dEta, g[0], 1e-6 * std::max(1.0, std::fabs(g[0])));
+  EXPECT_NEAR(f.model->dBetaExternal, g[1], 1e-6 * std::max(1.0, std::fabs(g[1])));
+  EXPECT_NEAR(f.model->covariates[0].gradient, g[2], 1e-6 * std::max(1.0, std::fabs(g[2])));
+  EXPECT_NEAR(f.model->covariates[1].gradient, g[3], 1e-6 * std::max(1.0, std::fabs(g[3])));
+  const std::vector<Theta> H = Hessian(F, theta);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(f.model->hessianExternal[i][j], H[i][j], 1e-5 * std::max(1.0, std::fabs(H[i][j]))) << i << j;
+}
+
+TEST(StatModelLikelihood, ShapeFixedLeavesTheShapeOutOfTheDerivatives) {
+  Fitted f(kHistories, 2, true);
+  ASSERT_EQ(f.defined, 1);
+  EXPECT_EQ(f.model->beta, 1);
+  const Theta theta = {60, 1, 0.1, 0.4};
+  f.Evaluate(theta);
+  const Function F = [](const Theta& x) { return NegLogLik(kHistories, x); };
+  const Theta g = Gradient(F, theta);
+  EXPECT_NEAR(f.model->objective, F(theta), 1e-10 * std::fabs(F(theta)));
+  EXPECT_NEAR(f.model->dEta, g[0], 1e-6);
+  EXPECT_EQ(f.model->dBetaExternal, 0);
+  EXPECT_EQ(f.model->dBetaWorking, 0);
+  EXPECT_NEAR(f.model->covariates[1].gradient, g[3], 1e-6 * std::max(1.0, std::fabs(g[3])));
+  for (const SquareMatrix* m : {&f.model->hessianWorking, &f.model->hessianExternal}) {
+    EXPECT_EQ((*m)[1][1], 1);
+    for (int j : {0, 2, 3}) {
+      EXPECT_EQ((*m)[1][j], 0);
+      EXPECT_EQ((*m)[j][1], 0);
+    }
+  }
+  const std::vector<Theta> H = Hessian(F, theta);
+  EXPECT_NEAR(f.model->hessianExternal[0][0], H[0][0], 1e-5 * std::fabs(H[0][0]));
+  EXPECT_NEAR(f.model->hessianExternal[2][3], H[2][3], 1e-5 * std::max(1.0, std::fabs(H[2][3])));
+}
+
+TEST(StatModelLikelihood, Code10RecordsKeepTheHazardOfTheirGap) {
+  // With covariates a code-10 record in mid-history closes an ordinary
+  // interval; it opens no failure.  So F equals that of the same data with
+  // code 0 there.  A code-10 record before a history's first record is
+  // passed over, readings included.
+  std::vector<Rec> plain = kHistories;
+  plain[2].code = 0;
+  Fitted withCode10(kHistories, 2), withoutCode10(plain, 2);
+  const Theta theta = {70, 1.4, 0.2, 0.1};
+  withCode10.Evaluate(theta);
+  withoutCode10.Evaluate(theta);
+  EXPECT_NEAR(withCode10.model->objective, withoutCode10.model->objective, 1e-12);
+  EXPECT_EQ(withCode10.model->failureCount, withoutCode10.model->failureCount);
+  // The leading code-10 record with readings 9, 9 is not in the means.
+  double sum = 0;
+  int count = 0;
+  for (size_t i = 0; i < kHistories.size(); ++i)
+    if (i != 11) {
+      sum += kHistories[i].z[0];
+      ++count;
+    }
+  EXPECT_NEAR(withCode10.model->covariates[0].mean, sum / count, 1e-12);
+}
+
+TEST(StatModelLikelihood, CovariateTermIsCappedAt100FromAboveOnly) {
+  const std::vector<Rec> records = {{0, 0, {1000}}, {100, 10, {1000}}, {0, 0, {-1000}}, {100, 10, {-1000}},
+                                    {0, 0, {0}},    {1, 10, {0}}};
+  Fitted f(records, 1);
+  f.Evaluate({10, 1, 1});
+  // Cumulative hazards: e^100 (capped), e^-1000 (not), 1; failures add -1000 + 1000.
+  EXPECT_NEAR(f.model->objective / (std::exp(100.0) + 1), 1.0, 1e-12);
+}
+
+TEST(StatModelFit, PlainWeibullShapeIsTheRootOfItsScoreEquation) {
+  std::vector<double> times;
+  std::vector<Rec> records;
+  for (int i = 1; i <= 40; ++i) {
+    const double t = 100 * std::pow(-std::log(1 - (i - 0.3) / 40.5), 1 / 2.2) * (1 + 0.1 * std::sin(i));
+    times.push_back(t);
+    records.push_back({0, 0, {}});
+    records.push_back({100, t, {}});
+  }
+  Fitted f(records, 0);
+  ASSERT_EQ(f.defined, 1);
+  f.model->Optimize(0);
+  ASSERT_TRUE(f.model->ParametersEstimated());
+  const double beta = WeibullShapeByBisection(times);
+  double sumPower = 0;
+  for (const double t : times) sumPower += std::pow(t, beta);
+  const double eta = std::pow(sumPower / times.size(), 1 / beta);
+  const double seBeta = std::sqrt(f.model->covariance[1][1]);
+  const double seEta = std::sqrt(f.model->covariance[0][0]);
+  // As close as the single-precision minimiser can come.
+  EXPECT_NEAR(f.model->beta, beta, 1e-4 * beta);
+  EXPECT_NEAR(f.model->eta, eta, 1e-4 * eta);
+  EXPECT_LT(seEta, 0.1 * eta);
+  // Asymptotically Var(beta) = 6 beta^2 / (pi^2 n).
+  EXPECT_NEAR(seBeta, beta * std::sqrt(6 / (M_PI * M_PI * 40)), 0.15 * seBeta);
+  EXPECT_TRUE(f.model->CovarianceValid());
+  EXPECT_EQ(f.model->iterationWindow, nullptr);
+  EXPECT_TRUE(f.document.IsModified());
+}
+
+TEST(StatModelFit, FixedShapeGivesTheExponentialEstimate) {
+  // eta = total time on test / failures.
+  const std::vector<Rec> records = {{0, 0, {}}, {100, 30, {}}, {0, 10, {}}, {1, 60, {}},
+                                    {0, 0, {}}, {100, 75, {}}, {0, 5, {}},  {100, 20, {}}};
+  Fitted f(records, 0, true);
+  ASSERT_EQ(f.defined, 1);
+  f.model->Optimize(0);
+  ASSERT_TRUE(f.model->ParametersEstimated());
+  EXPECT_EQ(f.model->beta, 1);
+  EXPECT_NEAR(f.model->eta, (30 + 50 + 75 + 15) / 3.0, 1e-4 * 56.7);
+  // Var(eta) = eta^2 / failures for the exponential.
+  EXPECT_NEAR(f.model->covariance[0][0], f.model->eta * f.model->eta / 3, 1e-3 * f.model->covariance[0][0]);
+  // F in the data's time units: -ln L = n ln eta + T/eta.
+  EXPECT_NEAR(f.model->objective, 3 * std::log(170 / 3.0) + 3, 1e-6);
+}
+
+TEST(StatModelFit, TheOptimumSolvesTheScoreEquations) {
+  const Theta truth = {150, 1.8, 0.5, -0.7};
+  const std::vector<Rec> records = Simulate(300, truth, 7);
+  Fitted f(records, 2);
+  ASSERT_EQ(f.defined, 1);
+  f.model->Optimize(0);
+  ASSERT_TRUE(f.model->ParametersEstimated());
+  ASSERT_TRUE(f.model->CovarianceValid());
+  // The Newton step from the estimate, in standard errors, is negligible.
+  const Function F = [&](const Theta& x) { return NegLogLik(records, x); };
+  const Theta theta = f.Estimates();
+  const Theta g = Gradient(F, theta);
+  for (int i = 0; i < 4; ++i) {
+    double step = 0;
+    for (int j = 0; j < 4; ++j) step += f.model->covariance[i][j] * g[j];
+    EXPECT_LT(std::fabs(step), 0.02 * std::sqrt(f.model->covariance[i][i])) << i;
+  }
+  EXPECT_NEAR(f.model->objective, F(theta), 1e-6 * F(theta));
+}
+
+TEST(StatModelFit, RecoversSimulatedParametersWithinTheirStandardErrors) {
+  const Theta truth = {200, 2.0, 0.5, -0.8};
+  Fitted f(Simulate(3000, truth, 20240611), 2);
+  ASSERT_EQ(f.defined, 1);
+  f.model->Optimize(0);
+  ASSERT_TRUE(f.model->ParametersEstimated());
+  const Theta estimate = f.Estimates();
+  for (int i = 0; i < 4; ++i) {
+    const double se = std::sqrt(f.model->covariance[i][i]);
+    EXPECT_LT(se, 0.1 * std::fabs(truth[i])) << i;
+    EXPECT_LT(std::fabs(estimate[i] - truth[i]), 3 * se) << i << ": " << estimate[i];
+  }
+  const std::string summary = f.model->WeibullParamsString(0);
+  EXPECT_NE(summary.find("Shape = "), std::string::npos);
+  EXPECT_NE(summary.find("  z1 = "), std::string::npos);
+  EXPECT_EQ(summary.find("(NS)"), std::string::npos);  // every effect is strong
+}
+
+TEST(StatModelData, AtLeastTwoFailuresAreNeeded) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  Fitted f({{0, 0, {}}, {100, 10, {}}, {0, 0, {}}, {1, 20, {}}, {0, 0, {}}, {1, 30, {}}}, 0);
+  EXPECT_EQ(f.defined, 0);
+  EXPECT_EQ(prompter.last(), "The number of histories ended by FAILURE (EF) in your\ndata is 1. You need at least 2 "
+                             "failures to start estimation.");
+  EXPECT_EQ(prompter.shown().back().flags & sys::MB_ICONMASK, sys::MB_ICONSTOP);
+}
+
+TEST(StatModelData, SmallSamplesAskBeforeEstimating) {
+  const std::vector<Rec> three = {{0, 0, {1, 2}}, {100, 10, {2, 3}}, {0, 0, {3, 1}},
+                                  {100, 20, {1, 1}}, {0, 0, {2, 2}},  {1, 30, {5, 4}}};
+  {
+    sys::ScriptedPrompter prompter;
+    sys::ScopedPrompter scope(prompter);
+    Fitted f(three, 2, true);  // 3 histories >= 2 + 1
+    EXPECT_EQ(f.defined, 1);
+    EXPECT_TRUE(prompter.shown().empty());
+  }
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  prompter.answer(sys::IDCANCEL);
+  Fitted f(std::vector<Rec>(three.begin(), three.begin() + 4), 2, true);
+  EXPECT_EQ(f.defined, 0);
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.last(),
+            "The number of histories (sample size) in your data is 2, and the\nnumber of selected covariates (#SCov) "
+            "is 2.\n\nYou either have small sample size, or large #SCov. You can press\nOK to proceed with the "
+            "calculation, but the results might be\nunreliable, or press CANCEL to stop the calculation. You "
+            "can\nreduce #SCov, and try again.");
+  EXPECT_EQ(prompter.shown()[0].flags, sys::MB_OKCANCEL | sys::MB_ICONQUESTION);
+}
+
+TEST(StatModelData, ConstantCovariatesAndEmptyHistoriesGiveOneMessage) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  const std::vector<Rec> records = {{0, 5, {1, 2}}, {100, 5, {1, 2}}, {0, 5, {1, 2}}, {100, 5, {1, 2}},
+                                    {0, 5, {1, 2}}, {100, 5, {1, 2}}, {0, 5, {1, 2}}, {1, 5, {1, 2}}};
+  Fitted f(records, 2);
+  EXPECT_EQ(f.defined, 0);
+  EXPECT_EQ(prompter.last(),
+            "The following covariate(s) have constant value:\nz1\nz2\nYou may exclude the covariate(s), and try it "
+            "again.All histories have duration = 0All inspection intervals have duration = 0");
+  EXPECT_EQ(f.model->VariablesDefined(), 1);  // the statistics stay
+  EXPECT_EQ(f.model->eta, 0);
+}
+
+TEST(StatModelData, DefineComputesTheStatisticsAndStartValues) {
+  Fitted f(kHistories, 2);
+  ASSERT_EQ(f.defined, 1);
+  StatModel& m = *f.model;
+  // Histories 0-70, 5-90, 0-45, 10-110; the open one does not count.
+  EXPECT_DOUBLE_EQ(m.meanHistoryLength, (70 + 85 + 45 + 100) / 4.0);
+  EXPECT_DOUBLE_EQ(m.eta, 1.5 * m.meanHistoryLength);
+  EXPECT_EQ(m.beta, 1.5);
+  EXPECT_EQ(m.failureCount, 3);
+  EXPECT_EQ(m.suspensionCount, 1);
+  EXPECT_EQ(m.covariates[0].Name(), "z1");
+  EXPECT_EQ(m.covariates[0].largestValue, 3.5);
+  // Intervals 20, 15, 15, 20 | 35, 50 | 30, 15 | 50, 50 | 25, 25.
+  const double d[] = {20, 15, 15, 20, 35, 50, 30, 15, 50, 50, 25, 25};
+  double sum = 0, squares = 0;
+  for (const double x : d) {
+    sum += x;
+    squares += x * x;
+  }
+  EXPECT_DOUBLE_EQ(m.meanInspectionInterval, sum / 12);
+  EXPECT_NEAR(m.sdInspectionInterval, std::sqrt(squares / 12 - (sum / 12) * (sum / 12)), 1e-12);
+  EXPECT_EQ(m.ParametersEstimated(), 0);
+  EXPECT_EQ(m.CanOptimizeDecision(), 0);
+}
+
+TEST(StatModelState, GroupsSubmodelsAndDecisionReadiness) {
+  Fitted f(kHistories, 2);
+  StatModel& m = *f.model;
+  m.covariates[0].Group() = 0;
+  m.covariates[1].Group() = 0;
+  EXPECT_EQ(m.NGroups(), 1);
+  m.covariates[1].Group() = -1;
+  EXPECT_EQ(m.NGroups(), 1);
+
+  Fitted plain(kHistories, 0);
+  plain.model->parametersEstimated = 1;
+  EXPECT_EQ(plain.model->CanOptimizeDecision(), 1);
+
+  Fitted a(kHistories, 1), ab(kHistories, 2);
+  a.model->parametersEstimated = 1;
+  EXPECT_EQ(a.model->IsSubmodelOf(*ab.model), 1);
+  ab.model->covariates[0].column = 5;  // the other model has no column 4
+  ab.model->covariates[1].column = 5;
+  EXPECT_EQ(a.model->IsSubmodelOf(*ab.model), 0);
+  ab.model->covariates[0].column = 4;
+  ab.model->shapeFixed = 1;
+  EXPECT_EQ(a.model->IsSubmodelOf(*ab.model), 0);
+  ab.model->shapeFixed = 0;
+  a.model->shapeFixed = 1;
+  EXPECT_EQ(a.model->IsSubmodelOf(*ab.model), 1);
+  a.model->parametersEstimated = 0;
+  EXPECT_EQ(a.model->IsSubmodelOf(*ab.model), 0);
+}
+
+TEST(StatModelFit, IndefiniteSecondDerivativesGiveNoCovariance) {
+  Fitted f(kHistories, 1);
+  StatModel& m = *f.model;
+  m.hessianExternal.SetSize(3);
+  const double h[3][3] = {{2, 0, 0}, {0, -1, 0}, {0, 0, 3}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.hessianExternal[i][j] = h[i][j];
+  EXPECT_EQ(m.FindInverse(), 0);
+  EXPECT_FALSE(m.CovarianceValid());
+  EXPECT_TRUE(std::isnan(m.covariance[0][0]));
+  m.parametersEstimated = 1;
+  m.eta = 12.5;
+  m.beta = 2;
+  m.covariates[0].gamma = 0.25;
+  EXPECT_EQ(m.WeibullParamsString(1),
+            "Scale = 12.5\r\nShape = 2 (NA)\r\nGamma\r\n  z1 = 0.25 (NA)\r\nNo standard errors or tests: the "
+            "second-derivative\r\nmatrix is not positive definite.\r\n");
+  m.hessianExternal[1][1] = 4;
+  EXPECT_EQ(m.FindInverse(), 1);
+  EXPECT_DOUBLE_EQ(m.covariance[1][1], 0.25);
+  EXPECT_TRUE(m.CovarianceValid());
+}
+
+TEST(StatModelFit, WaldMarksAndTheFitVerdict) {
+  Fitted f(kHistories, 1);
+  StatModel& m = *f.model;
+  m.parametersEstimated = 1;
+  m.eta = 10;
+  m.beta = 1.5;
+  m.covariates[0].gamma = 2;
+  m.covariance.SetSize(3);
+  m.covariance[1][1] = 0.25 / 4;  // W = 4: p = 0.0455
+  m.covariance[2][2] = 4 / 2.0;                 // W = 2: not significant
+  m.covarianceValid = true;
+  EXPECT_EQ(m.WeibullParamsString(0), "Scale = 10\r\nShape = 1.5 (S)\r\nGamma\r\n  z1 = 2 (NS)\r\n");
+  m.covariance[2][2] = -0.0;  // W = -infinity counts as +infinity
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  EXPECT_NE(m.WeibullParamsString(0).find("z1 = 2 (S)"), std::string::npos);
+  EXPECT_TRUE(prompter.shown().empty());
+  StatModel::currentModel = &m;
+  m.WeibullParamsString(1);
+  EXPECT_EQ(prompter.last(), "Calculation of z1's Wald = inf statistic failed. You either have small sample size, "
+                             "inappropriate covariates,\nor incorrect data.");
+  m.parametersEstimated = 0;
+  m.residualCount = 4;
+  m.ksPValue = 0.05;
+  EXPECT_EQ(m.WeibullParamsString(0), "Not estimated.\r\nHypothesis\r\n'Model fits data': Rejected.");
+  m.ksPValue = 0.2;
+  EXPECT_EQ(m.WeibullParamsString(0), "Not estimated.\r\nHypothesis\r\n'Model fits data': Accepted.");
+}
+
+TEST(StatModelFit, IterationWindowShowsEveryIteration) {
+  Fitted f(kHistories, 2, true);
+  StatModel& m = *f.model;
+  m.iterationWindow = std::make_unique<CDlgIter>(0);
+  m.meanHistoryLength = 1;
+  m.failureCount = 0;
+  for (Covar& c : m.covariates) c.mean = 0, c.sd = 1;
+  const float x[] = {0, std::log(0.5f), 0.25f, -0.5f};  // fixed shape: alpha', gamma'1, gamma'2
+  const float g[] = {0, 1, 2, 3};
+  m.UpdateIterView(3.5f, 3, x, g, 7, true);
+  CDlgIter& w = *m.iterationWindow;
+  EXPECT_FALSE(w.LocalCounterShown());
+  EXPECT_EQ(w.OuterPass(), 7);
+  EXPECT_EQ(w.variableNames, "Eta\r\nBeta\r\nGamma 1\r\nGamma 2\r\n");
+  EXPECT_EQ(w.currentValues, "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01");
+  EXPECT_EQ(m.beta, 1);
+  EXPECT_EQ(m.dBetaExternal, 0);
+  m.UpdateIterView(3.5f, 3, x, g, 8, false);
+  EXPECT_EQ(w.previousValues, "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01");
+  EXPECT_EQ(w.Repaints(), 1);
+  CDlgIter outer(3);
+  EXPECT_TRUE(outer.LocalCounterShown());
+}
