@@ -1,5 +1,8 @@
 #include "corelib/stat/Covar.h"
 
+#include <span>
+
+#include "platform/serial/Archive.h"
 #include "platform/sys/Prompter.h"
 
 void Covar::SetBands(const double* limits, int n) {
@@ -32,4 +35,27 @@ double& Covar::BRep(int i) {
     return m_reps[0];
   }
   return m_reps[i];
+}
+
+void Covar::Serialize(serial::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar << column << static_cast<std::int32_t>(m_limits.size()) << m_group;
+    ar << gamma << workingGamma << mean << sd << gradient << workingGradient << largestValue;
+    ar << m_name;
+    if (!m_limits.empty()) {
+      if (m_reps.size() != m_limits.size()) BuildReps();
+      ar.WriteArray(std::span<const double>(m_limits));
+      ar.WriteArray(std::span<const double>(m_reps));
+    }
+    return;
+  }
+  std::int32_t n = 0;
+  ar >> column >> n >> m_group;
+  ar >> gamma >> workingGamma >> mean >> sd >> gradient >> workingGradient >> largestValue;
+  ar >> m_name;
+  if (n > 0) {
+    ar.RequireBytes(2 * static_cast<std::uint64_t>(n), sizeof(double));
+    m_limits = ar.ReadArray<double>(n);
+    m_reps = ar.ReadArray<double>(n);
+  }
 }

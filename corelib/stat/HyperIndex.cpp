@@ -1,6 +1,9 @@
 #include "corelib/stat/HyperIndex.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/serial/Archive.h"
 
 HyperIndex::HyperIndex(unsigned char depth) : m_digits(depth, 0), m_sizes(depth, 0) {}
 
@@ -75,4 +78,46 @@ bool HyperIndex::operator>(const HyperIndex& other) const {
   for (size_t i = 0; i < n; ++i)
     if (m_digits[i] != other.m_digits[i]) return m_digits[i] > other.m_digits[i];
   return false;
+}
+
+void HyperIndex::Serialize(serial::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<std::int32_t>(m_digits.size());
+    if (m_digits.empty()) return;
+    ar << static_cast<std::int32_t>(m_overflow ? 1 : 0);
+    for (const char d : m_digits) ar << static_cast<std::int32_t>(d);
+    for (const char s : m_sizes) ar << static_cast<std::int32_t>(s);
+    return;
+  }
+  std::int32_t depth = 0;
+  ar >> depth;
+  if (depth < 1) {
+    m_digits.clear();
+    m_sizes.clear();
+    m_overflow = false;
+    return;
+  }
+  if (depth > 255) throw serial::ArchiveException(serial::ArchiveException::Cause::kGeneric, "state index of depth " + std::to_string(depth));
+  ar.RequireBytes(1 + 2 * static_cast<std::uint64_t>(depth), sizeof(std::int32_t));
+  std::int32_t flag = 0;
+  ar >> flag;
+  m_overflow = flag != 0;
+  const std::vector<std::int32_t> digits = ar.ReadArray<std::int32_t>(depth);
+  const std::vector<std::int32_t> sizes = ar.ReadArray<std::int32_t>(depth);
+  m_digits.resize(depth);
+  m_sizes.resize(depth);
+  for (int i = 0; i < depth; ++i) {
+    m_digits[i] = static_cast<char>(digits[i] & 0xFF);
+    m_sizes[i] = static_cast<char>(sizes[i] & 0xFF);
+  }
+}
+
+serial::Archive& operator<<(serial::Archive& ar, HyperIndex& index) {
+  index.Serialize(ar);
+  return ar;
+}
+
+serial::Archive& operator>>(serial::Archive& ar, HyperIndex& index) {
+  index.Serialize(ar);
+  return ar;
 }

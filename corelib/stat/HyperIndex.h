@@ -69,3 +69,8 @@ class HyperIndex {
   std::vector<char> m_digits;
   std::vector<char> m_sizes;
 };
+
+// Both archive operators call HyperIndex::Serialize, which reads or writes
+// by the archive's direction.
+serial::Archive& operator<<(serial::Archive& ar, HyperIndex& index);
+serial::Archive& operator>>(serial::Archive& ar, HyperIndex& index);

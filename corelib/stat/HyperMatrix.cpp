@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
+
+#include "platform/serial/Archive.h"
 
 int HyperMatrix::HyperError = HyperMatrix::kNoError;
 
@@ -444,4 +448,69 @@ bool HyperMatrix::NextIx(char* digits, const char* sizes, int levels) {
     digits[i] = 0;
   }
   return false;
+}
+
+void HyperMatrix::Serialize(serial::Archive& ar) {
+  if (ar.IsLoading()) {
+    Load(ar, nullptr);
+    return;
+  }
+  ar << static_cast<std::int32_t>(m_levels);
+  if (m_levels == 0) return;
+  for (const char s : m_colSizes) ar << static_cast<std::int32_t>(s);
+  for (const char s : m_rowSizes) ar << static_cast<std::int32_t>(s);
+  if (m_levels == 1) {
+    ar.WriteArray(std::span<const double>(m_dense));
+    return;
+  }
+  for (Ptr& block : m_blocks) {
+    ar << static_cast<std::uint8_t>(block ? 1 : 0);
+    if (block) block->Serialize(ar);
+  }
+}
+
+// Reads the stored form; a block (`place` given) must have the shape its
+// place in the matrix above hands down, or the stream is damaged.
+void HyperMatrix::Load(serial::Archive& ar, const HyperMatrix* place) {
+  using serial::ArchiveException;
+  std::int32_t levels = 0;
+  ar >> levels;
+  if (levels <= 0) return;
+  if (levels > 255) throw ArchiveException(ArchiveException::Cause::kGeneric, "block matrix of " + std::to_string(levels) + " levels");
+  const std::vector<std::int32_t> stored = ar.ReadArray<std::int32_t>(2 * static_cast<std::uint64_t>(levels));
+  std::vector<char> colSizes(levels), rowSizes(levels);
+  for (int l = 0; l < levels; ++l) {
+    colSizes[l] = static_cast<char>(stored[l] & 0xFF);
+    rowSizes[l] = static_cast<char>(stored[levels + l] & 0xFF);
+    if (colSizes[l] < 0 || rowSizes[l] < 0)
+      throw ArchiveException(ArchiveException::Cause::kGeneric, "block matrix with a negative size");
+  }
+  if (place && (colSizes != place->m_colSizes || rowSizes != place->m_rowSizes))
+    throw ArchiveException(ArchiveException::Cause::kGeneric, "block of a stored matrix that does not fit its place");
+  const size_t cells = static_cast<size_t>(rowSizes[0]) * colSizes[0];
+  if (levels == 1) {
+    std::vector<double> dense = ar.ReadArray<double>(cells);
+    SetDim(colSizes, rowSizes);
+    m_dense = std::move(dense);
+    return;
+  }
+  ar.RequireBytes(cells);
+  SetDim(colSizes, rowSizes);
+  for (Ptr& block : m_blocks) {
+    std::uint8_t present = 0;
+    ar >> present;
+    if (!present) continue;
+    block = NewSubBlock();
+    block->Load(ar, block.get());
+  }
+}
+
+serial::Archive& operator<<(serial::Archive& ar, HyperMatrix& m) {
+  m.Serialize(ar);
+  return ar;
+}
+
+serial::Archive& operator>>(serial::Archive& ar, HyperMatrix& m) {
+  m.Serialize(ar);
+  return ar;
 }

@@ -153,7 +153,10 @@ class HyperMatrix {
   // Archive form: int32 levels L (0 ends the matrix), L int32 column sizes,
   // L int32 row sizes; at one level the rows of doubles; at more, for each
   // block row by row a byte 1 followed by the block's own form, or 0 when
-  // the block is absent.
+  // the block is absent.  Loading checks every count and size against the
+  // bytes that remain and every block's shape against its place
+  // (serial::ArchiveException otherwise); a stored level count of 0 or less
+  // leaves the matrix as it was.
   void Serialize(serial::Archive& ar);
 
  private:
@@ -176,6 +179,7 @@ class HyperMatrix {
   static Ptr ZerosLike(const HyperMatrix& a) { return std::make_unique<HyperMatrix>(a.m_colSizes, a.m_rowSizes); }
   static Ptr ColOp(const HyperMatrix& a, const HyperMatrix& v, bool divide);
   static bool IsZero(const HyperMatrix& a);
+  void Load(serial::Archive& ar, const HyperMatrix* place);
 
   std::vector<char> m_colSizes;
   std::vector<char> m_rowSizes;
@@ -183,3 +187,7 @@ class HyperMatrix {
   std::vector<double> m_dense;  // one level: rows x columns, row by row
   std::vector<Ptr> m_blocks;    // more levels: rows x columns, row by row
 };
+
+// Both archive operators call HyperMatrix::Serialize.
+serial::Archive& operator<<(serial::Archive& ar, HyperMatrix& m);
+serial::Archive& operator>>(serial::Archive& ar, HyperMatrix& m);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "platform/serial/Archive.h"
 
 void SquareMatrix::SetSize(int n) {
   m_size = n;
@@ -83,4 +86,22 @@ void SquareMatrix::InverseLower(SquareMatrix& result) const {
 
 bool SquareMatrix::IsFinite() const {
   return std::all_of(m_elements.begin(), m_elements.end(), [](double v) { return std::isfinite(v); });
+}
+
+void SquareMatrix::Serialize(serial::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<std::uint16_t>(m_size) << static_cast<std::uint16_t>(m_state);
+    ar.WriteArray(std::span<const double>(m_elements));
+    return;
+  }
+  std::uint16_t size = 0, state = 0;
+  ar >> size >> state;
+  if (size == 0) {
+    Free();
+    m_state = state;
+    return;
+  }
+  std::vector<double> elements = ar.ReadArray<double>(static_cast<std::uint64_t>(size) * size);
+  SetSize(size);
+  m_elements = std::move(elements);
 }
