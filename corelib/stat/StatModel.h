@@ -39,6 +39,9 @@
 #include "corelib/stat/TransitionModel.h"
 
 class TALVOModel;
+namespace dao {
+class Database;
+}
 
 // One Cox-generalised residual; archived as a block of 40 bytes.
 struct ResidualRecord {
@@ -153,9 +156,16 @@ class StatModel {
 
   // --- Residuals and goodness of fit ---
 
-  // Computes, sorts and keeps the residuals of the current estimate; false
-  // when the model is not estimated or has no working table.
+  // Computes, sorts and keeps the residuals of the current estimate and,
+  // when the document has a database, writes them to a new table
+  // "Residuals: <model>(<submodel>) #<n>"; false when the model is not
+  // estimated or has no working table.  The residuals of one estimate are
+  // computed once: later calls reuse them while the table name is set.  A
+  // database error while the table is written passes on as dao::Exception
+  // (the residuals and the table name stay set).
   bool Residuals();
+  // Writes the residuals table (see Residuals).
+  void WriteResidualsTable(dao::Database& db);
   void CalculateResiduals();
   void StartResiduals();
   void AddResidual(double r, int type);

@@ -13,6 +13,20 @@
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/MessageBus.h"
+
+namespace {
+
+const char* TypeText(int type) { return type == 100 ? "EF" : type == 1 ? "ES" : "UN"; }
+
+// The variance-stabilised transform 1 - (2/pi) asin(exp(-x/2)).
+double VarStab(double x) { return 1 - 2 / M_PI * std::asin(std::exp(-x / 2)); }
+
+}  // namespace
 
 bool StatModel::Residuals() {
   if (!workingTable && !CheckBinTable()) return false;
@@ -25,7 +39,51 @@ bool StatModel::Residuals() {
   CalculateResiduals();
   SortResiduals();
   ExpectedResiduals();
+  if (parent && parent->GetDaoDatabase()) WriteResidualsTable(*parent->GetDaoDatabase());
   return true;
+}
+
+void StatModel::WriteResidualsTable(dao::Database& db) {
+  const std::string model = parent->GetModelName(), submodel = parent->GetSubmodelName();
+  for (int c = 1;; ++c) {
+    residualTableName = sys::strprintf("Residuals: %s(%s) #%d", model.c_str(), submodel.c_str(), c);
+    try {
+      db.GetTableDefInfo(residualTableName);
+    } catch (const std::exception&) {
+      break;  // any failure of the look-up counts as a free name
+    }
+  }
+  dao::TableDef table(db);
+  table.Create(residualTableName);
+  table.CreateField("History", dao::dbLong);
+  table.CreateField("Type", dao::dbText, 2);
+  for (const char* name : {"Residual", "Expectation", "Transformed Resid", "Transformed Expect", "VarStab Resid",
+                           "VarStab Expect"})
+    table.CreateField(name, dao::dbDouble);
+  table.CreateField("Order by Resid", dao::dbInteger);
+  dao::IndexInfo index;
+  index.name = "PrimIndex";
+  index.fields = {{"History", false}};
+  table.CreateIndex(index);
+  table.Append();
+
+  std::unique_ptr<dao::Recordset> rows = db.OpenRecordset(residualTableName, dao::dbOpenTable);
+  for (int i = 0; i < residualCount; ++i) {
+    const ResidualRecord& r = residuals[i];
+    rows->AddNew();
+    rows->SetFieldValue("History", dao::Variant(r.history + 1));
+    rows->SetFieldValue("Type", dao::Variant(TypeText(r.type)));
+    rows->SetFieldValue("Residual", dao::Variant(r.residual));
+    rows->SetFieldValue("Expectation", dao::Variant(r.expectation));
+    rows->SetFieldValue("Transformed Resid", dao::Variant(1 - std::exp(-r.residual)));
+    rows->SetFieldValue("Transformed Expect", dao::Variant(1 - std::exp(-r.expectation)));
+    rows->SetFieldValue("VarStab Resid", dao::Variant(VarStab(r.residual)));
+    rows->SetFieldValue("VarStab Expect", dao::Variant(VarStab(r.expectation)));
+    rows->SetFieldValue("Order by Resid", dao::Variant(i + 1));
+    rows->Update();
+  }
+  rows->Close();
+  sys::PostMessage({sys::RegisterMessage("TALVO Update DataView:Tables")}, true);
 }
 
 void StatModel::CalculateResiduals() {

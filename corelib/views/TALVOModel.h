@@ -9,6 +9,9 @@
 #include <string>
 
 class StatModel;
+namespace dao {
+class Database;
+}
 
 class TALVOModel {
  public:
@@ -44,6 +47,10 @@ class TALVOModel {
   StatModel* GetStatModel() const { return m_statModel.get(); }
   void SetStatModel(std::unique_ptr<StatModel> model);
 
+  // The open database of the model (not owned; null when none).
+  dao::Database* GetDaoDatabase() const { return m_database; }
+  void SetDaoDatabase(dao::Database* database) { m_database = database; }
+
   // The document's modified flag.
   void SetModifiedFlag(bool modified = true) { m_modified = modified; }
   bool IsModified() const { return m_modified; }
@@ -59,6 +66,7 @@ class TALVOModel {
   std::string m_submodelDescription;
   std::string m_dbName;
   std::unique_ptr<StatModel> m_statModel;
+  dao::Database* m_database = nullptr;
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
   unsigned char m_modelType = 0;

@@ -6,6 +6,12 @@
 
 #include "WorkingTable.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/sys/MessageBus.h"
+#include "platform/sys/TempFiles.h"
 
 namespace {
 
@@ -134,4 +140,74 @@ TEST(KolmogorovSmirnov, CensoredTestOfTheResiduals) {
   EXPECT_EQ(empty.KSTest(), 0);
   EXPECT_EQ(empty.ksPValue, 0.7);
   EXPECT_EQ(empty.ZTest(), 0);
+}
+
+TEST(Residuals, AreWrittenToANewTableOncePerEstimate) {
+  dao::Database db;
+  const std::string path = sys::TempFolder() + "/residuals.dbq";
+  std::remove(path.c_str());
+  db.Create(path);
+  db.Execute("CREATE TABLE [Residuals: Oil(A) #1] (X LONG)");  // the first name is taken
+  TALVOModel document;
+  document.SetModelName("Oil");
+  document.SetSubmodelName("A", "");
+  document.SetDaoDatabase(&db);
+  Estimated e({{0, 0, {}}, {100, 5, {}}, {0, 0, {}}, {1, 9, {}}, {0, 0, {}}, {100, 2, {}}}, 0, 10, 1);
+  e.model.SetParentTALVO(&document);
+  int notices = 0;
+  const int token = sys::MessageBus::Instance().Subscribe(&notices, sys::RegisterMessage("TALVO Update DataView:Tables"),
+                                                          [&](const sys::Message&) { return ++notices; });
+  ASSERT_TRUE(e.model.Residuals());
+  sys::MessageBus::Instance().DrainPosted();
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(e.model.residualTableName, "Residuals: Oil(A) #2");
+
+  dao::TableDef table(db);
+  table.Open("Residuals: Oil(A) #2");
+  const std::vector<std::pair<std::string, int>> fields = {
+      {"History", dao::dbLong},          {"Type", dao::dbText},           {"Residual", dao::dbDouble},
+      {"Expectation", dao::dbDouble},    {"Transformed Resid", dao::dbDouble}, {"Transformed Expect", dao::dbDouble},
+      {"VarStab Resid", dao::dbDouble},  {"VarStab Expect", dao::dbDouble}, {"Order by Resid", dao::dbInteger}};
+  ASSERT_EQ(table.GetFieldCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(table.GetFieldInfo(i).name, fields[i].first);
+    EXPECT_EQ(table.GetFieldInfo(i).type, fields[i].second);
+  }
+  EXPECT_EQ(table.GetFieldInfo("Type").size, 2);
+  const dao::IndexInfo index = table.GetIndexInfo("PrimIndex");
+  EXPECT_FALSE(index.primary);
+  EXPECT_FALSE(index.unique);
+  ASSERT_EQ(index.fields.size(), 1u);
+  EXPECT_EQ(index.fields[0].name, "History");
+
+  // Rows in ascending order of the residual: 0.2 (EF), 0.5 (EF), 0.9 + 1 (ES).
+  auto rows = db.OpenRecordset("Residuals: Oil(A) #2", dao::dbOpenTable);
+  const struct {
+    long history;
+    const char* type;
+    double r, E;
+  } want[] = {{3, "EF", 0.2, 1.0 / 3}, {1, "EF", 0.5, 1.0 / 3 + 0.5}, {2, "ES", 1.9, 1.0 / 3 + 1.5}};
+  for (int i = 0; i < 3; ++i, rows->MoveNext()) {
+    ASSERT_FALSE(rows->IsEOF());
+    EXPECT_EQ(rows->GetFieldValue("History").AsLong(), want[i].history);
+    EXPECT_EQ(rows->GetFieldValue("Type").AsString(), want[i].type);
+    EXPECT_NEAR(rows->GetFieldValue("Residual").AsDouble(), want[i].r, 1e-15);
+    EXPECT_NEAR(rows->GetFieldValue("Expectation").AsDouble(), want[i].E, 1e-15);
+    EXPECT_NEAR(rows->GetFieldValue("VarStab Resid").AsDouble(), 1 - 2 / M_PI * std::asin(std::exp(-want[i].r / 2)), 1e-15);
+    EXPECT_NEAR(rows->GetFieldValue("Transformed Expect").AsDouble(), 1 - std::exp(-want[i].E), 1e-15);
+    EXPECT_EQ(rows->GetFieldValue("Order by Resid").AsLong(), i + 1);
+  }
+  EXPECT_TRUE(rows->IsEOF());
+  rows->Close();
+
+  // The same estimate: nothing new.  A new estimate: the next free number.
+  ASSERT_TRUE(e.model.Residuals());
+  EXPECT_EQ(db.GetTableDefInfo("Residuals: Oil(A) #2").name, "Residuals: Oil(A) #2");
+  EXPECT_THROW(db.GetTableDefInfo("Residuals: Oil(A) #3"), dao::Exception);
+  e.model.residualTableName.clear();
+  ASSERT_TRUE(e.model.Residuals());
+  EXPECT_EQ(e.model.residualTableName, "Residuals: Oil(A) #3");
+  sys::MessageBus::Instance().Unsubscribe(token);
+  db.Close();
+  std::remove(path.c_str());
 }
