@@ -189,6 +189,12 @@ HyperMatrix::Ptr HyperMatrix::Scaled(const HyperMatrix* a, double x) {
 
 HyperMatrix::Ptr HyperMatrix::Neg(const HyperMatrix* a) { return Scaled(a, -1.0); }
 
+void HyperMatrix::Scale(double x) {
+  for (double& e : m_dense) e *= x;
+  for (Ptr& b : m_blocks)
+    if (b) b->Scale(x);
+}
+
 HyperMatrix::Ptr HyperMatrix::Times(const HyperMatrix* a, double x) {
   if (!a || x == 0) return nullptr;
   return Scaled(a, x);
@@ -216,35 +222,36 @@ HyperMatrix::Ptr HyperMatrix::Times(const HyperMatrix* a, const HyperMatrix* b) 
     HyperError = kLevels;
     return nullptr;
   }
+  Ptr r = std::make_unique<HyperMatrix>(b->m_colSizes, a->m_rowSizes);
   if (a->m_colSizes != b->m_rowSizes) {
     HyperError = kDimensions;
-    return std::make_unique<HyperMatrix>(b->m_colSizes, a->m_rowSizes);
-  }
-  Ptr r = std::make_unique<HyperMatrix>(b->m_colSizes, a->m_rowSizes);
-  const int n = a->Rows(), inner = a->Cols(), m = b->Cols();
-  if (a->m_levels == 1) {
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < inner; ++j) {
-        const double aij = a->Dense(i, j);
-        if (aij == 0) continue;
-        for (int k = 0; k < m; ++k) r->Dense(i, k) += aij * b->Dense(j, k);
-      }
     return r;
   }
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < m; ++k) {
-      Ptr sum;
-      for (int j = 0; j < inner; ++j) {
-        Ptr product = Times(a->Block(i, j).get(), b->Block(j, k).get());
-        if (!product) continue;
-        if (!sum)
-          sum = std::move(product);
-        else
-          AddInto(sum, *product);
-      }
-      r->Block(i, k) = std::move(sum);
-    }
+  MultiplyInto(r, *a, *b);
   return r;
+}
+
+// sum += a x b, in place; block (i, k) of the sum is created only when some
+// a(i, j) x b(j, k) has both blocks present.
+void HyperMatrix::MultiplyInto(Ptr& sum, const HyperMatrix& a, const HyperMatrix& b) {
+  if (!sum) sum = std::make_unique<HyperMatrix>(b.m_colSizes, a.m_rowSizes);
+  const int n = a.Rows(), inner = a.Cols(), m = b.Cols();
+  if (a.m_levels == 1) {
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < inner; ++j) {
+        const double aij = a.Dense(i, j);
+        if (aij == 0) continue;
+        for (int k = 0; k < m; ++k) sum->Dense(i, k) += aij * b.Dense(j, k);
+      }
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < inner; ++j) {
+      const HyperMatrix* aij = a.Block(i, j).get();
+      if (!aij) continue;
+      for (int k = 0; k < m; ++k)
+        if (const HyperMatrix* bjk = b.Block(j, k).get()) MultiplyInto(sum->Block(i, k), *aij, *bjk);
+    }
 }
 
 HyperMatrix::Ptr HyperMatrix::ColOp(const HyperMatrix& a, const HyperMatrix& v, bool divide) {
@@ -395,8 +402,10 @@ HyperMatrix::Ptr HyperMatrix::Exp() const {
     c /= k;
     const double next = sum + c;
     term = Times(term.get(), a.get());
-    term = Times(term.get(), 1.0 / k);
-    if (term) AddInto(result, *term);
+    if (term) {
+      term->Scale(1.0 / k);
+      AddInto(result, *term);
+    }
     if (!(next > sum)) break;
     sum = next;
   }

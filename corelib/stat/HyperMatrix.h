@@ -175,6 +175,8 @@ class HyperMatrix {
   bool SameShape(const HyperMatrix& other) const;
   static Ptr Copy(const HyperMatrix* a) { return a ? std::make_unique<HyperMatrix>(*a) : nullptr; }
   static Ptr Scaled(const HyperMatrix* a, double x);
+  void Scale(double x);
+  static void MultiplyInto(Ptr& sum, const HyperMatrix& a, const HyperMatrix& b);
   static void AddInto(Ptr& sum, const HyperMatrix& term);
   static Ptr ZerosLike(const HyperMatrix& a) { return std::make_unique<HyperMatrix>(a.m_colSizes, a.m_rowSizes); }
   static Ptr ColOp(const HyperMatrix& a, const HyperMatrix& v, bool divide);

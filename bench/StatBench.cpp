@@ -1,0 +1,142 @@
+// The statistical core on a simulated fleet: 1000 histories with about
+// 20 000 inspection intervals and 3 covariates.  A likelihood evaluation
+// should cost about one pass over the records; the fit takes a few dozen
+// of them.  The transition model has 3 covariates of 5 bands (125 states).
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "corelib/data/BinaryTable.h"
+#include "corelib/data/SegmentedBinaryTable.h"
+#include "corelib/stat/StatModel.h"
+
+namespace {
+
+constexpr int kHistories = 1000;
+constexpr int kCovariates = 3;
+
+// Counts the passes over the file: every pass ends by opening it again.
+class CountingTable : public BinaryTable {
+ public:
+  int Open(const std::string& fileName) override {
+    ++opened;
+    return BinaryTable::Open(fileName);
+  }
+  using BinaryTable::Open;
+  long opened = 0;
+};
+
+// The fleet, the same on every run: per history three covariate levels,
+// a Weibull failure time under them (eta 200, beta 2, gamma 0.4, -0.3,
+// 0.2), uniform censoring on (0, 600), and an inspection every 7.5 units
+// whose readings scatter around the levels.
+std::unique_ptr<CountingTable> Fleet(long& intervals) {
+  std::mt19937_64 engine(1234567);
+  const auto uniform = [&] { return ((engine() >> 11) + 0.5) * 0x1.0p-53; };
+  const auto normal = [&] { return std::sqrt(-2 * std::log(uniform())) * std::cos(2 * M_PI * uniform()); };
+  std::vector<BinaryTable::Column> columns = {
+      {"Record Type", 1, 8}, {"Working Age", 1, 8}, {"Oil Change", 1, 8}, {"Unit Id", 1, 0}};
+  for (int k = 0; k < kCovariates; ++k) columns.push_back({"z" + std::to_string(k + 1), 1, 8});
+  auto table = std::make_unique<CountingTable>();
+  table->BeginFile(BinaryTable::NewWorkingFileName(), columns);
+  const double gamma[kCovariates] = {0.4, -0.3, 0.2};
+  intervals = 0;
+  std::vector<double> record(columns.size(), 0.0);
+  for (int h = 0; h < kHistories; ++h) {
+    double level[kCovariates], risk = 0;
+    for (int k = 0; k < kCovariates; ++k) {
+      level[k] = normal();
+      risk += gamma[k] * level[k];
+    }
+    const double failure = 200 * std::pow(-std::log(uniform()) / std::exp(risk), 0.5);
+    const double end = std::min(failure, 600 * uniform());
+    const auto write = [&](double code, double age) {
+      record[0] = code;
+      record[1] = age;
+      for (int k = 0; k < kCovariates; ++k) record[4 + k] = level[k] + 0.3 * normal();
+      table->WriteNumbers(record);
+    };
+    double t = 0;
+    for (; t < end; t += 7.5, ++intervals) write(0, t);
+    write(end == failure ? 100 : 1, end);
+  }
+  table->EndFile();
+  return table;
+}
+
+struct Model {
+  std::unique_ptr<StatModel> model = std::make_unique<StatModel>();
+  CountingTable* table = nullptr;
+  long intervals = 0;
+  Model() {
+    auto fleet = Fleet(intervals);
+    table = fleet.get();
+    model->SetBinTable(std::move(fleet));
+    const int columns[kCovariates] = {4, 5, 6};
+    model->Define(1, 0, columns, kCovariates);
+  }
+};
+
+void BM_LikelihoodWithGradientAndHessian(benchmark::State& state) {
+  Model m;
+  m.model->ComputeWorkingVariables();
+  for (auto _ : state) m.model->FunDer(2);
+  state.counters["records"] = static_cast<double>(m.intervals + kHistories);
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(m.intervals + kHistories), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LikelihoodWithGradientAndHessian)->Unit(benchmark::kMillisecond);
+
+void BM_Fit(benchmark::State& state) {
+  Model m;
+  const double eta = m.model->eta, beta = m.model->beta;
+  long passes = 0;
+  for (auto _ : state) {
+    m.model->eta = eta;
+    m.model->beta = beta;
+    for (Covar& c : m.model->covariates) c.gamma = 0;
+    const long before = m.table->opened;
+    m.model->Optimize(0);
+    passes = m.table->opened - before;
+    if (!m.model->ParametersEstimated()) state.SkipWithError("the fit did not converge");
+  }
+  state.counters["evaluations"] = static_cast<double>(passes);
+  state.counters["iterations"] = m.model->iterations;
+  state.counters["intervals"] = static_cast<double>(m.intervals);
+}
+BENCHMARK(BM_Fit)->Unit(benchmark::kMillisecond);
+
+void BM_TransitionModel(benchmark::State& state) {
+  Model m;
+  const double limits[] = {-3, -1, -0.3, 0.3, 1};
+  for (Covar& c : m.model->covariates) c.SetBands(limits, 5);
+  const std::string file = m.table->FileName();
+  TransitionModel& transitions = m.model->GetTransitionModel();
+  for (auto _ : state) {
+    SegmentedBinaryTable segmented;
+    segmented.Open(file);
+    segmented.SetCovariates(m.model->Covariates(), kCovariates, 0, 1);
+    transitions.ComputeFrequences(segmented, 1, 0, m.model->Covariates(), kCovariates);
+  }
+  state.counters["states"] = static_cast<double>(transitions.GetHyperIndex().StateCount());
+  state.counters["steps"] = transitions.StepsPerInterval()[0];
+}
+BENCHMARK(BM_TransitionModel)->Unit(benchmark::kMillisecond);
+
+void BM_TransitionProbabilities(benchmark::State& state) {
+  Model m;
+  const double limits[] = {-3, -1, -0.3, 0.3, 1};
+  for (Covar& c : m.model->covariates) c.SetBands(limits, 5);
+  TransitionModel& transitions = m.model->GetTransitionModel();
+  m.table->Close();
+  m.table->Open();
+  transitions.ComputeFrequences(*m.table, 1, 0, m.model->Covariates(), kCovariates);
+  for (auto _ : state) benchmark::DoNotOptimize(transitions.ProbabilityFromDensity(0, 7.5));
+}
+BENCHMARK(BM_TransitionProbabilities)->Unit(benchmark::kMillisecond);
+
+}  // namespace
