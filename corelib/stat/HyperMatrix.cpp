@@ -157,17 +157,24 @@ void HyperMatrix::AddInto(Ptr& sum, const HyperMatrix& term) {
     if (term.m_blocks[i]) AddInto(sum->m_blocks[i], *term.m_blocks[i]);
 }
 
+// Element-by-element operands must agree in levels (error 2) and sizes
+// (error 1); false after setting the error.
+bool HyperMatrix::Conform(const HyperMatrix& a, const HyperMatrix& b) {
+  if (a.m_levels != b.m_levels) {
+    HyperError = kLevels;
+    return false;
+  }
+  if (!a.SameShape(b)) {
+    HyperError = kDimensions;
+    return false;
+  }
+  return true;
+}
+
 HyperMatrix::Ptr HyperMatrix::Plus(const HyperMatrix* a, const HyperMatrix* b) {
   if (!a) return Copy(b);
   if (!b) return Copy(a);
-  if (a->m_levels != b->m_levels) {
-    HyperError = kLevels;
-    return ZerosLike(*a);
-  }
-  if (!a->SameShape(*b)) {
-    HyperError = kDimensions;
-    return ZerosLike(*a);
-  }
+  if (!Conform(*a, *b)) return ZerosLike(*a);
   Ptr sum = Copy(a);
   AddInto(sum, *b);
   return sum;
@@ -202,14 +209,7 @@ HyperMatrix::Ptr HyperMatrix::Times(const HyperMatrix* a, double x) {
 
 HyperMatrix::Ptr HyperMatrix::TimesIP(const HyperMatrix* a, const HyperMatrix* b) {
   if (!a || !b) return nullptr;
-  if (a->m_levels != b->m_levels) {
-    HyperError = kLevels;
-    return ZerosLike(*a);
-  }
-  if (!a->SameShape(*b)) {
-    HyperError = kDimensions;
-    return ZerosLike(*a);
-  }
+  if (!Conform(*a, *b)) return ZerosLike(*a);
   Ptr r = ZerosLike(*a);
   for (size_t i = 0; i < a->m_dense.size(); ++i) r->m_dense[i] = a->m_dense[i] * b->m_dense[i];
   for (size_t i = 0; i < a->m_blocks.size(); ++i) r->m_blocks[i] = TimesIP(a->m_blocks[i].get(), b->m_blocks[i].get());

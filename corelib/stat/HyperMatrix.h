@@ -173,6 +173,7 @@ class HyperMatrix {
   bool InRange(const char* row, const char* col) const;
   double* Element(const char* row, const char* col, bool create);
   bool SameShape(const HyperMatrix& other) const;
+  static bool Conform(const HyperMatrix& a, const HyperMatrix& b);
   static Ptr Copy(const HyperMatrix* a) { return a ? std::make_unique<HyperMatrix>(*a) : nullptr; }
   static Ptr Scaled(const HyperMatrix* a, double x);
   void Scale(double x);

@@ -27,15 +27,6 @@ IntMaker Fed(int n, int modelType = 2) {
   return maker;
 }
 
-std::vector<Covar> Banded(int count, std::vector<double> limits) {
-  std::vector<Covar> covariates(count);
-  for (int k = 0; k < count; ++k) {
-    covariates[k].SetBands(limits.data(), static_cast<int>(limits.size()));
-    covariates[k].column = 4 + k;
-  }
-  return covariates;
-}
-
 }  // namespace
 
 TEST(IntMaker, SplitsABudgetOf1024StatesBySpread) {
@@ -269,13 +260,8 @@ TEST(TransitionTests, HomogeneityOfTimeIntervals) {
 }
 
 TEST(TransitionTests, GroupingCountsTheFreeRatesOfEachGroup) {
-  auto table = WriteWorkingTable({"x", "y"}, {{0, 0, {5, 5}}, {0, 2, {15, 5}}, {100, 5, {15, 15}}, {0, 0, {5, 5}},
-                                              {0, 4, {5, 15}}, {1, 5, {15, 15}}, {0, 0, {15, 15}}, {100, 6, {5, 5}}});
-  ASSERT_TRUE(table && table->Open());
-  std::vector<Covar> covariates = Banded(2, {0, 10});
-  covariates[1].Group() = 1;
-  TransitionModel model;
-  model.ComputeFrequences(*table, 1, 0, covariates.data(), 2);
+  TwoCovariateModel two;
+  const TransitionModel& model = two.model;
   // x moves 0->1 and 1->0, y moves 0->1 and 1->0: two free rates per group.
   EXPECT_EQ(model.TestComputeDFSP(model.rateCounts[0].get()), 4);
   EXPECT_EQ(model.TestComputeDFSP(model.groupedRates[0].get()), 4);

@@ -175,27 +175,8 @@ TEST(TransitionModelStorage, AnUnestimatedModel) {
 }
 
 TEST(TransitionModelStorage, AnEstimatedModelReadsBackEqual) {
-  auto table = WriteWorkingTable({"x", "y"}, {{0, 0, {5, 5}},
-                                              {0, 2, {15, 5}},
-                                              {100, 5, {15, 15}},
-                                              {0, 0, {5, 5}},
-                                              {0, 4, {5, 15}},
-                                              {1, 5, {15, 15}},
-                                              {0, 0, {15, 15}},
-                                              {100, 6, {5, 5}}});
-  ASSERT_TRUE(table && table->Open());
-  std::vector<Covar> covariates(2);
-  const double limits[] = {0, 10};
-  for (int k = 0; k < 2; ++k) {
-    covariates[k].SetBands(limits, 2);
-    covariates[k].column = 4 + k;
-  }
-  covariates[1].Group() = 1;
-  TransitionModel model;
-  const double bounds[] = {0, 4.5};
-  const int n = 2;
-  model.SetTimeIntervals(bounds, &n);
-  model.ComputeFrequences(*table, 1, 0, covariates.data(), 2);
+  TwoCovariateModel two({0, 4.5});
+  TransitionModel& model = two.model;
   ASSERT_TRUE(model.Changed());
   const std::vector<std::uint8_t> bytes = Store(model);
   EXPECT_FALSE(model.Changed());

@@ -9,31 +9,8 @@
 
 namespace {
 
-std::vector<Covar> Banded(int count, std::vector<double> limits) {
-  std::vector<Covar> covariates(count);
-  for (int k = 0; k < count; ++k) {
-    covariates[k].SetBands(limits.data(), static_cast<int>(limits.size()));
-    covariates[k].column = 4 + k;
-  }
-  return covariates;
-}
-
 double Q(const HyperMatrix& m, std::vector<char> from, std::vector<char> to) { return m.Get(from.data(), to.data()); }
 double Col(const HyperMatrix& m, std::vector<char> row) { return m.GetColumn(row.data()); }
-
-// Two covariates x, y banded at 10; in separate groups they move
-// independently.  Steps: (0,0)->(1,0) for 2, (1,0)->(1,1) for 3;
-// (0,0)->(0,1) for 4, (0,1)->(1,1) for 1; (1,1)->(0,0) for 6.
-std::unique_ptr<BinaryTable> TwoCovariateTable() {
-  return WriteWorkingTable({"x", "y"}, {{0, 0, {5, 5}},
-                                        {0, 2, {15, 5}},
-                                        {100, 5, {15, 15}},
-                                        {0, 0, {5, 5}},
-                                        {0, 4, {5, 15}},
-                                        {1, 5, {15, 15}},
-                                        {0, 0, {15, 15}},
-                                        {100, 6, {5, 5}}});
-}
 
 // exp(Qt) of a two-state generator [[-a, a], [b, -b]].
 double TwoState(double a, double b, double t, int i, int j) {
@@ -105,12 +82,9 @@ TEST(TransitionModel, AStepBelongsToTheIntervalInWhichItEnds) {
 }
 
 TEST(TransitionModel, GroupedRatesSumThePerGroupGenerators) {
-  auto table = TwoCovariateTable();
-  ASSERT_TRUE(table && table->Open());
-  std::vector<Covar> covariates = Banded(2, {0, 10});
-  covariates[1].Group() = 1;
-  TransitionModel model;
-  model.ComputeFrequences(*table, 1, 0, covariates.data(), 2);
+  TwoCovariateModel two;
+  TransitionModel& model = two.model;
+  ASSERT_TRUE(model.Estimated());
 
   // Ungrouped: (0,0) was left twice in 6 time units, (1,1) once in 6.
   const HyperMatrix& rates = *model.rates[0];
@@ -144,7 +118,7 @@ TEST(TransitionModel, GroupedRatesSumThePerGroupGenerators) {
   EXPECT_EQ(identity->Total(), 4);
 
   // One group for both: the grouped rates are the rates.
-  covariates[1].Group() = 0;
+  two.covariates[1].Group() = 0;
   model.ComputeGroups();
   EXPECT_DOUBLE_EQ(Q(*model.groupedRates[0], {0, 0}, {1, 0}), 1.0 / 6);
   EXPECT_DOUBLE_EQ(Q(*model.groupedRates[0], {1, 1}, {0, 0}), 1.0 / 6);
