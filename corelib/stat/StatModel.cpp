@@ -11,6 +11,7 @@ StatModel::StatModel() { transitionModel.SetParent(this); }
 
 StatModel::~StatModel() {
   if (currentModel == this) currentModel = nullptr;
+  parent = nullptr;  // the document may be going too
   Clear();
   transitionModel.SetParent(nullptr);
   transitionModel.Clear(true);

@@ -236,9 +236,22 @@ void StatModel::TransformResults(const float* x) {
 
 // --- Likelihood ---
 
+namespace {
+
+// The working table could not be opened again: the estimation cannot go on.
+struct WorkingTableLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
 void StatModel::FunDer(int level) {
   if (!workingTable || !workingTable->IsOpen()) {
-    if (!CheckBinTable()) throw std::logic_error("FunDer needs an open working table");
+    const std::string name = workingTable ? workingTable->FileName() : std::string();
+    if (!CheckBinTable()) {
+      sys::MessageBox(sys::strprintf("Can't open the file named %s.", name.c_str()), sys::MB_OK);
+      throw WorkingTableLost(name);
+    }
   }
   BinaryTable& table = *workingTable;
   const int n = covariateCount;
@@ -388,15 +401,21 @@ void StatModel::Optimize(int pass) {
   for (int k = 0; k < covariateCount; ++k) p[first + k] = static_cast<float>(covariates[k].workingGamma);
 
   float fret = 0;
-  dfpmin(p.data(), n, 1e-4f, &iterations, &fret, ObjectiveCallback, GradientCallback, pass);
+  try {
+    dfpmin(p.data(), n, 1e-4f, &iterations, &fret, ObjectiveCallback, GradientCallback, pass);
+    if (parametersEstimated) {
+      alphaWorking = p[1];
+      if (!shapeFixed) beta = p[2];
+      for (int k = 0; k < covariateCount; ++k) covariates[k].workingGamma = p[first + k];
+      ComputeExternalVariables();
+      FunDerForMode(2, pass);
+      ComputeExternalVariables();
+    }
+  } catch (const WorkingTableLost&) {
+    parametersEstimated = 0;
+  }
 
   if (parametersEstimated) {
-    alphaWorking = p[1];
-    if (!shapeFixed) beta = p[2];
-    for (int k = 0; k < covariateCount; ++k) covariates[k].workingGamma = p[first + k];
-    ComputeExternalVariables();
-    FunDerForMode(2, pass);
-    ComputeExternalVariables();
     FindInverse();
     if (pass == 0) iterationWindow.reset();
     residualTableName.clear();

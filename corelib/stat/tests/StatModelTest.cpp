@@ -511,3 +511,18 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   CDlgIter outer(3);
   EXPECT_TRUE(outer.LocalCounterShown());
 }
+
+TEST(StatModelFit, ALostWorkingFileEndsTheEstimationWithAMessage) {
+  Fitted f(kHistories, 1);
+  ASSERT_EQ(f.defined, 1);
+  const std::string file = f.model->workingTable->FileName();
+  f.model->workingTable->Close();
+  std::remove(file.c_str());
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  f.model->Optimize(0);
+  EXPECT_EQ(f.model->ParametersEstimated(), 0);
+  EXPECT_EQ(f.model->iterationWindow, nullptr);
+  EXPECT_EQ(prompter.last(), "Can't open the file named " + file + ".");
+  EXPECT_EQ(f.model->TableSelected(), 0);
+}
