@@ -150,9 +150,9 @@ void Database::Close() {
   if (failure) throw *failure;
 }
 
-void Database::Unregister(Recordset* rs) {
+void Database::Unregister(Recordset* rs, bool wrote) {
   m_recordsets.erase(rs);
-  if (m_recordsets.empty() && m_implicit) {
+  if ((wrote || m_recordsets.empty()) && m_implicit) {
     try {
       CommitImplicit();
     } catch (const Exception& e) {

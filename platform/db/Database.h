@@ -153,12 +153,14 @@ class Database {
 
   // Recordset writes run in one implicit transaction, committed when the
   // program returns to its event loop, when a statement or catalogue
-  // change runs, a transaction begins, the last writing recordset closes
-  // or the database closes.
+  // change runs, a transaction begins, a recordset that wrote closes or
+  // the database closes.
   void BeginImplicitWrite();
   void CommitImplicit();
   void Register(Recordset* rs) { m_recordsets.insert(rs); }
-  void Unregister(Recordset* rs);
+  // A recordset closes; one that wrote commits the implicit transaction,
+  // so that other connections see its rows.
+  void Unregister(Recordset* rs, bool wrote);
   // Throws 3211 when a recordset of this database is open on `table`.
   void CheckNotInUse(std::string_view table) const;
 

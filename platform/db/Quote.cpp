@@ -38,6 +38,10 @@ std::string BracketName(std::string_view name) {
 
 std::string QuoteIdentifier(std::string_view name) { return Doubled(name, '"'); }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
 std::string StoredIndexName(std::string_view table, std::string_view index) {
   return std::string(table) + "." + std::string(index);
 }

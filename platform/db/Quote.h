@@ -21,6 +21,10 @@ std::string BracketName(std::string_view name);
 // hold any name.  The layer uses it in the SQLite statements it composes.
 std::string QuoteIdentifier(std::string_view name);
 
+// True when two names of tables, queries, fields or indexes are the same:
+// names compare without regard to case.
+bool SameName(std::string_view a, std::string_view b);
+
 // The SQLite name of index `index` of table `table`.  Index names are
 // scoped per table (every table may have its own "PrimIndex"); SQLite's
 // are per database, so the stored name carries the table's.

@@ -166,6 +166,7 @@ void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const s
   m_keys.clear();
   m_rows.clear();
   m_open = true;
+  m_wrote = false;
   m_db->Register(this);
   try {
     const bool hasRow = StreamNext();
@@ -244,8 +245,9 @@ void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
 
 void Recordset::Close() {
   if (!m_open) return;
+  const bool wrote = m_wrote;
   Invalidate();
-  m_db->Unregister(this);
+  m_db->Unregister(this, wrote);
 }
 
 void Recordset::Invalidate() {
@@ -265,10 +267,7 @@ void Recordset::Invalidate() {
 }
 
 bool Recordset::UsesTable(std::string_view name) const {
-  const auto same = [&](const std::string& s) {
-    return s.size() == name.size() && strncasecmp(s.data(), name.data(), name.size()) == 0;
-  };
-  return m_open && (same(m_baseName) || same(m_baseTable));
+  return m_open && (SameName(m_baseName, name) || SameName(m_baseTable, name));
 }
 
 bool Recordset::CanUpdate() const { return m_open && m_keyed && !m_readOnly && m_db->CanUpdate(); }
@@ -666,10 +665,8 @@ FieldInfo Recordset::GetFieldInfo(std::string_view name) const { return GetField
 
 int Recordset::FindField(std::string_view name) const {
   CheckOpen();
-  for (std::size_t i = 0; i < m_columns.size(); ++i) {
-    const std::string& n = m_columns[i].info.name;
-    if (n.size() == name.size() && strncasecmp(n.data(), name.data(), name.size()) == 0) return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < m_columns.size(); ++i)
+    if (SameName(m_columns[i].info.name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -736,6 +733,7 @@ void Recordset::Update() {
   const std::string table = QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable);
   const int n = static_cast<int>(m_columns.size());
   m_db->BeginImplicitWrite();
+  m_wrote = true;
   if (m_editMode == dbEditInProgress) {
     if (std::find(m_dirty.begin(), m_dirty.end(), true) != m_dirty.end()) {
       if (!m_update || m_updateMask != m_dirty) {
@@ -788,6 +786,7 @@ void Recordset::Delete() {
   CheckCurrent();
   Freeze();
   m_db->BeginImplicitWrite();
+  m_wrote = true;
   Statement del(m_db->GetHandle(), "DELETE FROM " + QuoteIdentifier(m_baseSchema) + "." +
                                        QuoteIdentifier(m_baseTable) + " WHERE _rowid_ = ?");
   del.BindInt(1, m_keys[m_pos]);

@@ -199,6 +199,7 @@ class Recordset {
   std::vector<bool> m_dirty;
   std::int64_t m_lastModified = 0;
   bool m_hasLastModified = false;
+  bool m_wrote = false;
 };
 
 }  // namespace dao

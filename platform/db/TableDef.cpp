@@ -1,6 +1,5 @@
 #include "platform/db/TableDef.h"
 
-#include <strings.h>
 
 #include "platform/db/Connect.h"
 #include "platform/db/Exception.h"
@@ -8,13 +7,6 @@
 #include "platform/db/Statement.h"
 
 namespace dao {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-}  // namespace
 
 TableDef::TableDef(Database& db) : m_db(&db) {}
 

@@ -10,18 +10,10 @@
 namespace dao {
 namespace {
 
+using testing::ErrorOf;
 using testing::NewDatabase;
 using testing::NewFile;
 using testing::NewPath;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 std::string FileOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }

@@ -12,6 +12,7 @@
 namespace dao {
 namespace {
 
+using testing::ErrorOf;
 using testing::NewDatabase;
 using testing::NewFile;
 using testing::NewPath;
@@ -26,15 +27,6 @@ std::string Contents(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;
-}
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 long Count(Database& db, const std::string& table) {
@@ -122,6 +114,7 @@ TEST(Database, RecordsetWritesReachTheFile) {
   Database writer;
   writer.Create(path);
   writer.Execute("CREATE TABLE T (A LONG)");
+  auto stillOpen = writer.OpenRecordset("T");
   {
     auto rs = writer.OpenRecordset("T");
     for (int i = 0; i < 3; ++i) {

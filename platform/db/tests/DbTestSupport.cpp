@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/Exception.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/TempFiles.h"
 
@@ -19,6 +20,15 @@ std::unique_ptr<Database> NewDatabase(const std::string& sql) {
   db->Create(NewPath());
   if (!sql.empty()) Exec(db->GetHandle(), sql);
   return db;
+}
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.number();
+  }
+  return 0;
 }
 
 std::string NewFile(const std::string& bytes) {

@@ -2,6 +2,7 @@
 // Fresh database files for the tests of the database layer, in the
 // private temporary folder of the test process.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace dao::testing {
 std::string NewPath(const std::string& extension = ".dbq");
 // A new database at a new path, with `sql` (SQLite statements) run in it.
 std::unique_ptr<Database> NewDatabase(const std::string& sql = {});
+// The number of the dao::Exception that `f` throws, 0 when it throws none.
+int ErrorOf(const std::function<void()>& f);
 // Writes `bytes` into a new file and returns its path.
 std::string NewFile(const std::string& bytes);
 

@@ -8,16 +8,8 @@
 namespace dao {
 namespace {
 
+using testing::ErrorOf;
 using testing::NewDatabase;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 // Five rows A = 1..5 with names.
 std::unique_ptr<Database> FiveRows() {
