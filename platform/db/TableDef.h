@@ -18,6 +18,8 @@ namespace dao {
 class TableDef {
  public:
   explicit TableDef(Database& db);
+  // The database the definition belongs to.
+  Database& GetDatabase() const { return *m_db; }
 
   // A new table.  With a source table and a connection text
   // (";DATABASE=<file>") it is a link to that table of another database
