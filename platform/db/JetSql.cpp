@@ -1,29 +1,132 @@
 #include "platform/db/JetSql.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
 #include <sqlite3.h>
 
-// Statements that are already SQLite's dialect pass through unchanged
-// until the full Jet translation is in place.
-namespace dao::jet {
+#include "platform/db/JetErrors.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetParser.h"
+#include "platform/db/JetRewriter.h"
 
-std::vector<std::string> TranslateStatement(sqlite3*, std::string_view jetSql) {
-  return {std::string(jetSql)};
+namespace dao::jet {
+namespace {
+
+constexpr std::string_view kNoSuchColumn = "no such column: ";
+constexpr std::string_view kNoSuchTable = "no such table: ";
+
+// The end of the (qualified) name that starts at `at` in SQLite text.
+size_t NameEnd(const std::string& sql, size_t at) {
+  size_t i = at;
+  for (;;) {
+    if (i >= sql.size()) return i;
+    const char c = sql[i];
+    if (c == '[' || c == '`' || c == '"') {
+      const char close = c == '[' ? ']' : c;
+      const size_t j = sql.find(close, i + 1);
+      if (j == std::string::npos) return sql.size();
+      i = j + 1;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+      while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
+                                static_cast<unsigned char>(sql[i]) >= 0x80))
+        ++i;
+    } else {
+      return i;
+    }
+    if (i < sql.size() && sql[i] == '.') ++i;
+    else return i;
+  }
 }
 
-std::string TranslateCondition(sqlite3*, std::string_view jetCondition) { return std::string(jetCondition); }
+}  // namespace
 
-std::string TranslateQueryText(sqlite3*, std::string_view jetSelect) { return std::string(jetSelect); }
+std::vector<std::string> TranslateStatement(sqlite3* db, std::string_view jetSql) {
+  return Rewriter(db).Statement(ParseStatement(jetSql));
+}
 
-void RegisterFunctions(sqlite3*) {}
+std::string TranslateCondition(sqlite3* db, std::string_view jetCondition, std::string_view table) {
+  return Rewriter(db).Condition(*ParseCondition(jetCondition), table);
+}
+
+std::string TranslateQueryText(sqlite3* db, std::string_view jetSelect) {
+  Statement statement = ParseStatement(jetSelect);
+  auto* select = std::get_if<std::unique_ptr<Select>>(&statement);
+  if (!select) Fail(kErrNotSupported, "Only a SELECT query can be stored as a query here.");
+  return Rewriter(db).QueryText(**select);
+}
+
+std::vector<ResultColumn> DescribeSelect(sqlite3* db, std::string_view jetSelect) {
+  Statement statement = ParseStatement(jetSelect);
+  auto* select = std::get_if<std::unique_ptr<Select>>(&statement);
+  if (!select || (*select)->cores.front().into) Fail(kErrInvalidStatement, "The statement is no SELECT query.");
+  return Rewriter(db).Describe(**select);
+}
+
+void RegisterFunctions(sqlite3* db) {
+  // Unknown names in double quotes must stay unknown names: Jet counts
+  // them as parameters.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  RegisterJetFunctions(db);
+}
+
+std::vector<std::string> UnresolvedNames(sqlite3* db, std::string_view sqliteSql) {
+  std::string sql(sqliteSql);
+  std::vector<std::pair<size_t, std::string>> found;  // original offset, name
+  std::vector<std::pair<size_t, long>> shifts;          // where the text changed, by how much
+  for (size_t guard = 0; guard <= sqliteSql.size(); ++guard) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) break;
+    const std::string message = sqlite3_errmsg(db);
+    const int offset = sqlite3_error_offset(db);
+    if (message.rfind(kNoSuchColumn, 0) != 0 || offset < 0 || static_cast<size_t>(offset) >= sql.size()) break;
+    const std::string name = message.substr(kNoSuchColumn.size());
+    // Each use of the name is replaced by Null until the statement prepares.
+    const size_t at = static_cast<size_t>(offset);
+    const size_t end = NameEnd(sql, at);
+    if (end == at) break;
+    long original = static_cast<long>(at);
+    for (const auto& [where, by] : shifts)
+      if (where < at) original -= by;
+    sql.replace(at, end - at, "NULL");
+    shifts.emplace_back(at, static_cast<long>(4) - static_cast<long>(end - at));
+    const bool known = std::any_of(found.begin(), found.end(), [&](const auto& f) { return SameName(f.second, name); });
+    if (!known) found.emplace_back(static_cast<size_t>(std::max(0L, original)), name);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (auto& f : found) names.push_back(std::move(f.second));
+  return names;
+}
 
 int CountUnresolvedNames(sqlite3* db, std::string_view sqliteSql) {
-  sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sqliteSql.data(), static_cast<int>(sqliteSql.size()), &stmt, nullptr);
-  sqlite3_finalize(stmt);
-  if (rc == SQLITE_OK) return 0;
-  return std::strncmp(sqlite3_errmsg(db), "no such column", 14) == 0 ? 1 : 0;
+  return static_cast<int>(UnresolvedNames(db, sqliteSql).size());
+}
+
+Exception PrepareError(sqlite3* db, std::string_view sqliteSql) {
+  sqlite3_stmt* st = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sqliteSql.data(), static_cast<int>(sqliteSql.size()), &st, nullptr);
+  sqlite3_finalize(st);
+  const std::string message = rc == SQLITE_OK ? std::string("The statement prepares.") : sqlite3_errmsg(db);
+  if (message.rfind(kNoSuchColumn, 0) == 0) {
+    const int n = CountUnresolvedNames(db, sqliteSql);
+    return Exception(kErrTooFewParameters, "Too few parameters. Expected " + std::to_string(n) + ".");
+  }
+  if (message.rfind(kNoSuchTable, 0) == 0) {
+    const std::string table = message.substr(kNoSuchTable.size());
+    return Exception(kErrTableNotFound, "The database engine cannot find the input table or query '" + table +
+                                            "'. Make sure it exists and that its name is spelled correctly.");
+  }
+  return Exception(kErrEngine, message);
+}
+
+std::string IndexStorageName(std::string_view table, std::string_view index) {
+  return std::string(table) + ":" + std::string(index);
 }
 
 }  // namespace dao::jet

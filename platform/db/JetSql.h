@@ -4,11 +4,15 @@
 // SQL, and the Jet functions that translated statements call.
 //
 // The database layer calls these for every statement, criterion and stored
-// query text.  Errors throw dao::Exception with the DAO number and text.
+// query text.  Errors throw dao::Exception with the DAO number and text
+// (platform/db/JetErrors.h lists the numbers of the translation).
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/db/Exception.h"
+#include "platform/db/Types.h"
 
 struct sqlite3;
 
@@ -21,20 +25,48 @@ namespace dao::jet {
 std::vector<std::string> TranslateStatement(sqlite3* db, std::string_view jetSql);
 
 // A Jet condition (a WHERE text or a find criterion, without WHERE) as an
-// SQLite expression.
-std::string TranslateCondition(sqlite3* db, std::string_view jetCondition);
+// SQLite expression.  `table`, when given, is the table or view the
+// condition is about: a date text compared with one of its date columns
+// then reads as a date, as in Jet.
+std::string TranslateCondition(sqlite3* db, std::string_view jetCondition, std::string_view table = {});
 
 // The SELECT that a stored query's Jet text stands for, as the body of an
-// SQLite view.
+// SQLite view ("CREATE VIEW [name] AS " + body).  The body begins with a
+// comment that records the DAO types of the view's columns; keep it.
 std::string TranslateQueryText(sqlite3* db, std::string_view jetSelect);
 
+// One column of a query's result: its name and DAO type.  Computed
+// columns get the type Jet gives them (0 Long, 0.0 Double, 'x' Text,
+// arithmetic Double, ...).
+struct ResultColumn {
+  std::string name;
+  DeclaredType type;
+};
+// The columns of a Jet SELECT, or of a table or stored query by name
+// ("SELECT * FROM [q]").  Throws as TranslateStatement.
+std::vector<ResultColumn> DescribeSelect(sqlite3* db, std::string_view jetSelect);
+
 // Registers the Jet functions (SQR, IIf, Nz, DateAdd, Format, ...) and the
-// collations the translation uses on a new connection.
+// helpers of the translation on a new connection, and turns off SQLite's
+// reading of unknown "names" as strings, so that every unknown name is
+// reported.
 void RegisterFunctions(sqlite3* db);
 
-// The number of names in an SQLite statement that resolve to no column,
-// table or function: Jet reads them as parameters ("Too few parameters.
-// Expected n.").  0 when the statement prepares.
+// The names in an SQLite statement that resolve to no column, in the order
+// of the statement, each once: Jet reads them as parameters ("Too few
+// parameters. Expected n.").  Empty when the statement prepares.
+std::vector<std::string> UnresolvedNames(sqlite3* db, std::string_view sqliteSql);
+// The number of UnresolvedNames.
 int CountUnresolvedNames(sqlite3* db, std::string_view sqliteSql);
+
+// The error of an SQLite statement that does not prepare, as Jet gives it:
+// unknown names are parameters (3061 "Too few parameters. Expected n."),
+// a missing table is 3078, anything else SQLite's text.
+Exception PrepareError(sqlite3* db, std::string_view sqliteSql);
+
+// SQLite's name of index `index` of table `table`.  Jet scopes index names
+// per table, SQLite per database: the table's name comes first so that
+// every table may have its own "PrimIndex".
+std::string IndexStorageName(std::string_view table, std::string_view index);
 
 }  // namespace dao::jet

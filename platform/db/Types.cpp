@@ -57,26 +57,32 @@ int TypeSize(FieldType type, int textLength) {
   return 0;
 }
 
-DeclaredType ParseDeclaredType(std::string_view declared) {
-  const std::string d = Upper(declared);
-  std::string head = d.substr(0, d.find_first_of("( "));
+std::optional<DeclaredType> ParseTypeName(std::string_view name) {
+  const std::string d = Upper(name);
+  const std::string head = d.substr(0, d.find_first_of("( "));
   auto is = [&](std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return head == n; });
   };
-  if (is({"BIT", "BOOLEAN", "LOGICAL", "YESNO"})) return {dbBoolean, 1};
-  if (is({"BYTE", "TINYINT"})) return {dbByte, 1};
-  if (is({"SHORT", "SMALLINT", "INTEGER2"})) return {dbInteger, 2};
-  if (is({"LONG", "INT", "INTEGER", "INTEGER4", "COUNTER", "AUTOINCREMENT"})) return {dbLong, 4};
-  if (is({"CURRENCY", "MONEY"})) return {dbCurrency, 8};
-  if (is({"SINGLE", "REAL", "FLOAT4", "IEEESINGLE"})) return {dbSingle, 4};
-  if (is({"DOUBLE", "FLOAT", "FLOAT8", "IEEEDOUBLE", "NUMBER", "NUMERIC", "DECIMAL"})) return {dbDouble, 8};
-  if (is({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return {dbDate, 8};
+  if (is({"BIT", "BOOLEAN", "LOGICAL", "LOGICAL1", "YESNO"})) return DeclaredType{dbBoolean, 1};
+  if (is({"BYTE", "TINYINT", "INTEGER1"})) return DeclaredType{dbByte, 1};
+  if (is({"SHORT", "SMALLINT", "INTEGER2"})) return DeclaredType{dbInteger, 2};
+  if (is({"LONG", "INT", "INTEGER", "INTEGER4", "COUNTER", "AUTOINCREMENT"})) return DeclaredType{dbLong, 4};
+  if (is({"CURRENCY", "MONEY"})) return DeclaredType{dbCurrency, 8};
+  if (is({"SINGLE", "REAL", "FLOAT4", "IEEESINGLE"})) return DeclaredType{dbSingle, 4};
+  if (is({"DOUBLE", "FLOAT", "FLOAT8", "IEEEDOUBLE", "NUMBER", "NUMERIC", "DECIMAL", "DEC"})) return DeclaredType{dbDouble, 8};
+  if (is({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return DeclaredType{dbDate, 8};
   if (is({"TEXT", "CHAR", "VARCHAR", "CHARACTER", "STRING", "ALPHANUMERIC", "NCHAR", "NVARCHAR"})) {
-    if (d.find('(') == std::string::npos && head == "TEXT") return {dbText, 255};
-    return {dbText, std::clamp(ParenthesisedSize(d, 255), 1, 255)};
+    if (d.find('(') == std::string::npos && head == "TEXT") return DeclaredType{dbText, 255};
+    return DeclaredType{dbText, std::clamp(ParenthesisedSize(d, 255), 1, 255)};
   }
-  if (is({"LONGBINARY", "BINARY", "VARBINARY", "OLEOBJECT", "GENERAL", "IMAGE", "BLOB"})) return {dbLongBinary, 0};
-  if (is({"MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "CLOB"})) return {dbMemo, 0};
+  if (is({"LONGBINARY", "BINARY", "VARBINARY", "OLEOBJECT", "GENERAL", "IMAGE", "BLOB"})) return DeclaredType{dbLongBinary, 0};
+  if (is({"MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "NTEXT", "CLOB"})) return DeclaredType{dbMemo, 0};
+  return std::nullopt;
+}
+
+DeclaredType ParseDeclaredType(std::string_view declared) {
+  if (const auto known = ParseTypeName(declared)) return *known;
+  const std::string d = Upper(declared);
   // SQLite's affinity rules for anything else.
   if (d.find("INT") != std::string::npos) return {dbLong, 4};
   if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos ||

@@ -3,6 +3,7 @@
 // keeps its DAO type through its declared type, so field information reads
 // back as DAO would give it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ std::string DeclaredTypeName(FieldType type, int size = 0);
 // FLOAT, REAL, DATE, ...); an unknown or empty declaration gives dbText
 // for text affinity, dbDouble for REAL affinity, dbLong for INTEGER.
 DeclaredType ParseDeclaredType(std::string_view declared);
+// The DAO type of a type name that ParseDeclaredType reads by name, with
+// its size ("TEXT(50)", "SHORT", "VARCHAR(20)"); nullopt for any other
+// name.  Jet DDL accepts exactly these.
+std::optional<DeclaredType> ParseTypeName(std::string_view name);
 // The byte size DAO reports for a type (text: its length).
 int TypeSize(FieldType type, int textLength = 255);
 
