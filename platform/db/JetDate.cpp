@@ -4,39 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
+
+#include "platform/db/OleDate.h"
 
 namespace dao::jet {
 namespace {
 
 constexpr long long kSecondsPerDay = 86400;
-// Days from 1970-01-01 to 1899-12-30.
-constexpr long long kEpochShift = 25569;
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-long long DaysFromCivil(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(long long z, int& year, int& month, int& day) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-long long MinSeconds() { return DayNumber(kMinYear, 1, 1) * kSecondsPerDay; }
-long long MaxSeconds() { return (DayNumber(kMaxYear, 12, 31) + 1) * kSecondsPerDay - 1; }
 
 // ---- reading date texts ----
 
@@ -201,18 +177,8 @@ bool ReadDate(const std::vector<DateToken>& tokens, DateParts& parts, bool& hasD
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 bool IsValidDate(const DateParts& p) {
-  return p.year >= kMinYear && p.year <= kMaxYear && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
-         p.day <= DaysInMonth(p.year, p.month) && p.hour >= 0 && p.hour <= 23 && p.minute >= 0 && p.minute <= 59 &&
-         p.second >= 0 && p.second <= 59;
+  return OleDate(p.year, p.month, p.day, p.hour, p.minute, p.second).IsValid();
 }
 
 int ExpandTwoDigitYear(int year) {
@@ -221,55 +187,32 @@ int ExpandTwoDigitYear(int year) {
   return year;
 }
 
-long long DayNumber(int year, int month, int day) { return DaysFromCivil(year, month, day) + kEpochShift; }
+long long DayNumber(int year, int month, int day) {
+  return static_cast<long long>(OleDate(year, month, day).Continuous());
+}
 
 int WeekdayOfDayNumber(long long dayNumber) {
   // Day 0, 30 December 1899, was a Saturday.
   return static_cast<int>(((dayNumber + 6) % 7 + 7) % 7) + 1;
 }
 
-double OleDate(const DateParts& p) {
-  const long long seconds =
-      DayNumber(p.year, p.month, p.day) * kSecondsPerDay + p.hour * 3600LL + p.minute * 60LL + p.second;
-  return SecondsToOle(seconds).value_or(0.0);
-}
+double DateNumber(const DateParts& p) { return OleDate(p.year, p.month, p.day, p.hour, p.minute, p.second).Value(); }
 
 std::optional<long long> OleToSeconds(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e7) return std::nullopt;
-  const double whole = std::trunc(value);
-  const double fraction = std::fabs(value - whole);
-  const long long seconds = std::llround((whole + fraction) * static_cast<double>(kSecondsPerDay));
-  if (seconds < MinSeconds() || seconds > MaxSeconds()) return std::nullopt;
-  return seconds;
+  if (!OleDate(value).IsValid()) return std::nullopt;
+  return std::llround(OleDate::ToContinuous(value) * static_cast<double>(kSecondsPerDay));
 }
 
 std::optional<double> SecondsToOle(long long seconds) {
-  if (seconds < MinSeconds() || seconds > MaxSeconds()) return std::nullopt;
-  long long day = seconds / kSecondsPerDay;
-  long long rest = seconds % kSecondsPerDay;
-  if (rest < 0) {
-    rest += kSecondsPerDay;
-    --day;
-  }
-  const double fraction = static_cast<double>(rest) / static_cast<double>(kSecondsPerDay);
-  return day >= 0 ? static_cast<double>(day) + fraction : static_cast<double>(day) - fraction;
+  const double value = OleDate::FromContinuous(static_cast<double>(seconds) / static_cast<double>(kSecondsPerDay));
+  if (!OleDate(value).IsValid()) return std::nullopt;
+  return value;
 }
 
 std::optional<DateParts> SplitOleDate(double value) {
-  const auto seconds = OleToSeconds(value);
-  if (!seconds) return std::nullopt;
-  long long day = *seconds / kSecondsPerDay;
-  long long rest = *seconds % kSecondsPerDay;
-  if (rest < 0) {
-    rest += kSecondsPerDay;
-    --day;
-  }
-  DateParts p;
-  CivilFromDays(day - kEpochShift, p.year, p.month, p.day);
-  p.hour = static_cast<int>(rest / 3600);
-  p.minute = static_cast<int>(rest / 60 % 60);
-  p.second = static_cast<int>(rest % 60);
-  return p;
+  std::tm tm{};
+  if (!OleDate(value).GetAsTm(tm)) return std::nullopt;
+  return DateParts{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 std::optional<double> ParseDateText(std::string_view text) {
@@ -284,10 +227,10 @@ std::optional<double> ParseDateText(std::string_view text) {
   if (parts.second == 60) {  // a rounded fraction of a second
     parts.second = 59;
     if (!IsValidDate(parts)) return std::nullopt;
-    return SecondsToOle(*OleToSeconds(OleDate(parts)) + 1);
+    return SecondsToOle(*OleToSeconds(DateNumber(parts)) + 1);
   }
   if (!IsValidDate(parts)) return std::nullopt;
-  return OleDate(parts);
+  return DateNumber(parts);
 }
 
 std::string GeneralDateText(double value) {

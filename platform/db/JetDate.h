@@ -1,9 +1,8 @@
 #pragma once
-// Date/Time values as Jet keeps them: OLE Automation date numbers, the
-// days since 30 December 1899 with the time of day as the fraction.  Before
-// that day the number is negative while its fraction still counts forward
-// from midnight: -1.25 is 29 December 1899, 06:00.  Valid years are 100 to
-// 9999.  Times are kept to the second, as Jet rounds them.
+// Date/Time values as Jet's functions see them: OLE date numbers
+// (dao::OleDate does the calendar), read from Jet's date literals and
+// texts, split into parts and moved on a linear time line.  Times are kept
+// to the second, as Jet rounds them.
 
 #include <optional>
 #include <string>
@@ -19,8 +18,6 @@ struct DateParts {
 inline constexpr int kMinYear = 100;
 inline constexpr int kMaxYear = 9999;
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
 // True when the parts name a calendar date of years 100 to 9999 and a time
 // of day (hours 0 to 23, minutes and seconds 0 to 59).
 bool IsValidDate(const DateParts& parts);
@@ -28,14 +25,13 @@ bool IsValidDate(const DateParts& parts);
 // are 1930 to 1999; other years are kept.
 int ExpandTwoDigitYear(int year);
 
-// Days since 30 December 1899 of a date (any year of the proleptic
-// Gregorian calendar).
+// Days since 30 December 1899 of a valid date (negative before it).
 long long DayNumber(int year, int month, int day);
 // 1 Sunday ... 7 Saturday.
 int WeekdayOfDayNumber(long long dayNumber);
 
 // The date number of valid parts.
-double OleDate(const DateParts& parts);
+double DateNumber(const DateParts& parts);
 // The parts of a date number, rounded to the second; nullopt for a number
 // outside years 100 to 9999 or not finite.
 std::optional<DateParts> SplitOleDate(double value);

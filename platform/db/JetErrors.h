@@ -1,6 +1,7 @@
 #pragma once
 // The errors of the Jet SQL translation: DAO error numbers and the texts
-// Jet gives for them.
+// Jet gives for them.  The numbers shared with the rest of the database
+// layer are dao::ErrorNumber (Exception.h).
 
 #include <string>
 
@@ -8,24 +9,18 @@
 
 namespace dao::jet {
 
+// Jet's syntax errors, besides the numbers of dao::ErrorNumber.
 enum JetError : int {
-  kErrEngine = 3000,                  // an error of the database engine, with its own text
-  kErrTableExists = 3010,             // "Table 'x' already exists."
-  kErrSyntaxInExpression = 3075,      // "Syntax error ... in query expression '...'."
   kErrSyntaxInCriteria = 3077,        // "Syntax error (missing operator) in expression."
-  kErrUndefinedFunction = 3085,       // "Undefined function 'x' in expression."
   kErrUnknownInsertField = 3127,      // "The INSERT INTO statement contains the following unknown field name: ..."
-  kErrInvalidStatement = 3129,        // "Invalid SQL statement; expected 'DELETE', 'INSERT', ..."
   kErrSyntaxInFrom = 3131,            // "Syntax error in FROM clause."
   kErrSyntaxInInsert = 3134,          // "Syntax error in INSERT INTO statement."
   kErrSyntaxInOrderBy = 3138,         // "Syntax error in ORDER BY clause."
   kErrSyntaxInSelect = 3141,          // "The SELECT statement includes a reserved word ..."
   kErrCharactersAfterEnd = 3142,      // "Characters found after end of SQL statement."
   kErrSyntaxInUpdate = 3144,          // "Syntax error in UPDATE statement."
-  kErrDuplicateField = 3191,          // "Cannot define field more than once."
-  kErrNotSupported = 3251,            // "Operation is not supported for this type of object."
-  kErrSyntaxInFieldDefinition = 3292, // "Syntax error in field definition."
   kErrSyntaxInCreateTable = 3290,     // "Syntax error in CREATE TABLE statement."
+  kErrSyntaxInFieldDefinition = 3292, // "Syntax error in field definition."
   kErrSyntaxInAlterTable = 3293,      // "Syntax error in ALTER TABLE statement."
   kErrQueryTooComplex = 3360,         // "Query is too complex."
 };

@@ -517,8 +517,9 @@ JET_FUNCTION(DateAdd) {
     if (year < kMinYear || year > kMaxYear) return InvalidCall(ctx, "DateAdd");
     p->year = static_cast<int>(year);
     p->month = static_cast<int>(total - year * 12) + 1;
-    p->day = std::min(p->day, DaysInMonth(p->year, p->month));
-    return sqlite3_result_double(ctx, OleDate(*p));
+    // The 31st in a shorter month is its last day.
+    while (p->day > 28 && !IsValidDate(*p)) --p->day;
+    return sqlite3_result_double(ctx, DateNumber(*p));
   }
   long long step;
   if (iv == "y" || iv == "d" || iv == "w") step = 86400;
@@ -575,10 +576,11 @@ JET_FUNCTION(DateSerial) {
   if (year >= 0 && year <= 99) year = ExpandTwoDigitYear(static_cast<int>(year));
   const long long total = year * 12 + static_cast<long long>(RoundHalfEven(m)) - 1;
   const long long whole = FloorDiv(total, 12);
-  if (whole < kMinYear - 1 || whole > kMaxYear + 1) return InvalidCall(ctx, "DateSerial");
-  const long long day =
-      DayNumber(static_cast<int>(whole), static_cast<int>(total - whole * 12) + 1, 1) + static_cast<long long>(RoundHalfEven(d)) - 1;
-  ResultDate(ctx, static_cast<double>(day), "DateSerial");
+  const DateParts first{static_cast<int>(std::clamp<long long>(whole, 0, kMaxYear + 1)), static_cast<int>(total - whole * 12) + 1, 1};
+  if (whole != first.year || !IsValidDate(first)) return InvalidCall(ctx, "DateSerial");
+  const auto day = SecondsToOle((DayNumber(first.year, first.month, 1) + static_cast<long long>(RoundHalfEven(d)) - 1) * 86400);
+  if (!day) return InvalidCall(ctx, "DateSerial");
+  sqlite3_result_double(ctx, *day);
 }
 
 JET_FUNCTION(DateValue) {
@@ -604,7 +606,7 @@ JET_FUNCTION(Clock) {
     p.minute = local.tm_min;
     p.second = std::min(local.tm_sec, 59);
   }
-  sqlite3_result_double(ctx, OleDate(p));
+  sqlite3_result_double(ctx, DateNumber(p));
 }
 
 // ---- operators ----

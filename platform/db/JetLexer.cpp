@@ -12,7 +12,7 @@ bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 [[noreturn]] void FailAt(std::string_view sql, size_t from, const char* what) {
-  Fail(kErrSyntaxInExpression,
+  Fail(kErrSyntax,
        std::string("Syntax error in ") + what + " in query expression '" + std::string(sql.substr(from)) + "'.");
 }
 
@@ -82,7 +82,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       const char close = c == '[' ? ']' : '`';
       const size_t j = sql.find(close, i + 1);
       if (j == std::string_view::npos)
-        Fail(kErrSyntaxInExpression, "Invalid bracketing of name '" + std::string(sql.substr(i)) + "'.");
+        Fail(kErrSyntax, "Invalid bracketing of name '" + std::string(sql.substr(i)) + "'.");
       t.kind = TokenKind::Bracketed;
       t.text = std::string(sql.substr(i + 1, j - i - 1));
       i = j + 1;
@@ -110,7 +110,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
         if (sql.substr(i, 2) == two) t.text = std::string(two);
       if (t.text.empty()) {
         if (std::string_view("+-*/\\^&=<>(),.;").find(static_cast<char>(c)) == std::string_view::npos)
-          Fail(kErrSyntaxInExpression, "Invalid character '" + std::string(1, static_cast<char>(c)) +
+          Fail(kErrSyntax, "Invalid character '" + std::string(1, static_cast<char>(c)) +
                                            "' in query expression '" + std::string(sql.substr(i)) + "'.");
         t.text = std::string(1, static_cast<char>(c));
       }

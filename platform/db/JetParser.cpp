@@ -110,7 +110,7 @@ class Parser {
       case kErrSyntaxInFieldDefinition: Fail(error, "Syntax error in field definition.");
       case kErrInvalidStatement:
         Fail(error, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-      case kErrSyntaxInExpression: FailExpression();
+      case kErrSyntax: FailExpression();
       default:
         Fail(kErrSyntaxInSelect,
              "The SELECT statement includes a reserved word or an argument name that is misspelled or missing, "
@@ -122,7 +122,7 @@ class Parser {
     const size_t end = std::max(Peek().end, m_exprStart);
     const std::string text(m_sql.substr(m_exprStart, end - m_exprStart));
     if (m_criteria) Fail(kErrSyntaxInCriteria, "Syntax error (missing operator) in expression '" + text + "'.");
-    Fail(kErrSyntaxInExpression, "Syntax error (missing operator) in query expression '" + text + "'.");
+    Fail(kErrSyntax, "Syntax error (missing operator) in query expression '" + text + "'.");
   }
 
   struct DepthGuard {
@@ -368,7 +368,7 @@ class Parser {
       Next();
       Next();
     }
-    Expect("FROM", kErrInvalidStatement);
+    Expect("FROM", kErrSyntax);
     do s.from.push_back(ParseFromTerm());
     while (AcceptSymbol(","));
     if (Accept("WHERE")) s.where = ParseTopExpression();
@@ -587,14 +587,14 @@ class Parser {
         left = MakeOp(ExprKind::Like, "LIKE", std::move(left), ParseConcat());
       } else if (Accept("BETWEEN")) {
         auto e = MakeOp(ExprKind::Between, "BETWEEN", std::move(left), ParseConcat());
-        Expect("AND", kErrSyntaxInExpression);
+        Expect("AND", kErrSyntax);
         e->args.push_back(ParseConcat());
         left = std::move(e);
       } else if (Accept("IN")) {
         left = ParseIn(std::move(left));
       } else if (Accept("IS")) {
         negated = Accept("NOT");
-        Expect("NULL", kErrSyntaxInExpression);
+        Expect("NULL", kErrSyntax);
         left = MakeOp(ExprKind::IsNull, "IS NULL", std::move(left));
       } else {
         return left;
@@ -605,17 +605,17 @@ class Parser {
 
   ExprPtr ParseIn(ExprPtr left) {
     if (Peek().kind == TokenKind::String) Refuse("A table of another database file (IN '" + Peek().text + "')");
-    ExpectSymbol("(", kErrSyntaxInExpression);
+    ExpectSymbol("(", kErrSyntax);
     if (Peek().Is("SELECT")) {
       auto e = MakeOp(ExprKind::InSelect, "IN", std::move(left));
       e->query = ParseSelect();
-      ExpectSymbol(")", kErrSyntaxInExpression);
+      ExpectSymbol(")", kErrSyntax);
       return e;
     }
     auto e = MakeOp(ExprKind::InList, "IN", std::move(left));
     do e->args.push_back(ParseExpression());
     while (AcceptSymbol(","));
-    ExpectSymbol(")", kErrSyntaxInExpression);
+    ExpectSymbol(")", kErrSyntax);
     return e;
   }
 
@@ -704,11 +704,11 @@ class Parser {
     if (Accept("NULL")) return MakeExpr(ExprKind::Null);
     if (t.Is("EXISTS")) {
       Next();
-      ExpectSymbol("(", kErrSyntaxInExpression);
+      ExpectSymbol("(", kErrSyntax);
       if (!Peek().Is("SELECT")) FailExpression();
       auto e = MakeExpr(ExprKind::Exists);
       e->query = ParseSelect();
-      ExpectSymbol(")", kErrSyntaxInExpression);
+      ExpectSymbol(")", kErrSyntax);
       return e;
     }
     if (AcceptSymbol("(")) {
@@ -716,11 +716,11 @@ class Parser {
       if (Peek().Is("SELECT")) {
         auto e = MakeExpr(ExprKind::Subquery);
         e->query = ParseSelect();
-        ExpectSymbol(")", kErrSyntaxInExpression);
+        ExpectSymbol(")", kErrSyntax);
         return e;
       }
       ExprPtr inner = ParseExpression();
-      ExpectSymbol(")", kErrSyntaxInExpression);
+      ExpectSymbol(")", kErrSyntax);
       return inner;
     }
     // Left and Right are join words and functions.
@@ -749,7 +749,7 @@ class Parser {
     }
     do e->args.push_back(ParseExpression());
     while (AcceptSymbol(","));
-    ExpectSymbol(")", kErrSyntaxInExpression);
+    ExpectSymbol(")", kErrSyntax);
     return e;
   }
 

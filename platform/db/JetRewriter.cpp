@@ -9,6 +9,7 @@
 #include "platform/db/JetDate.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/Quote.h"
 
 namespace dao::jet {
 namespace {
@@ -102,12 +103,6 @@ std::string QuoteName(std::string_view name) {
   std::string out = "`";
   for (char c : name) out += c == '`' ? std::string("``") : std::string(1, c);
   return out + "`";
-}
-
-std::string QuoteText(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
 }
 
 std::string RealLiteral(double value) {
@@ -400,7 +395,7 @@ std::string Rewriter::EmitValue(const Expr& e, const Scope& scope) {
   if (IsConditionKind(e.kind)) return "(-" + Paren(EmitCondition(e, scope)) + ")";
   switch (e.kind) {
     case ExprKind::Number: return e.text;
-    case ExprKind::String: return QuoteText(e.text);
+    case ExprKind::String: return QuoteValue(e.text);
     case ExprKind::Date: return RealLiteral(e.number);
     case ExprKind::Boolean: return e.number != 0 ? "-1" : "0";
     case ExprKind::Null: return "NULL";
@@ -465,7 +460,7 @@ std::string Rewriter::EmitCall(const Expr& e, const Scope& scope) {
   const int n = static_cast<int>(e.args.size());
   const bool star = n == 1 && e.args[0]->kind == ExprKind::Star;
   if (n < f->minArgs || n > f->maxArgs || (star && f->name != "COUNT"))
-    Fail(kErrSyntaxInExpression, "Wrong number of arguments used with function in query expression '" + e.text + "'.");
+    Fail(kErrSyntax, "Wrong number of arguments used with function in query expression '" + e.text + "'.");
   std::vector<std::string> args;
   for (const ExprPtr& a : e.args) args.push_back(EmitValue(*a, scope));
   std::string name = QuoteName(f->name);

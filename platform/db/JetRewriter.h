@@ -104,8 +104,6 @@ class Rewriter {
 // A name as an SQLite identifier: bare when it is a plain word that SQLite
 // does not reserve, else in brackets.
 std::string QuoteName(std::string_view name);
-// A text as an SQLite string literal.
-std::string QuoteText(std::string_view text);
 // A number that SQLite reads as a real number ("36965.0").
 std::string RealLiteral(double value);
 // Case-insensitive (ASCII) equality of names.

@@ -11,6 +11,8 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetRewriter.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Statement.h"
 
 namespace dao::jet {
 namespace {
@@ -95,7 +97,7 @@ const std::optional<std::vector<ResultColumn>>& Rewriter::TableColumns(const std
   const auto found = m_tables.find(key);
   if (found != m_tables.end()) return found->second;
   std::optional<std::vector<ResultColumn>>& entry = m_tables[key];
-  const std::string sql = "PRAGMA table_info(" + QuoteText(table) + ")";
+  const std::string sql = "PRAGMA table_info(" + QuoteValue(table) + ")";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
@@ -209,9 +211,10 @@ std::optional<DeclaredType> Rewriter::TypeOf(const Expr& e, const Scope& scope) 
 
 std::vector<ResultColumn> Rewriter::DescribeWith(const Select& select, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+  const int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) {
     sqlite3_finalize(st);
-    throw PrepareError(m_db, sql);
+    throw SqliteError(m_db, rc, sql);
   }
   const int n = sqlite3_column_count(st);
 

@@ -16,7 +16,6 @@ namespace dao::jet {
 namespace {
 
 constexpr std::string_view kNoSuchColumn = "no such column: ";
-constexpr std::string_view kNoSuchTable = "no such table: ";
 
 // The end of the (qualified) name that starts at `at` in SQLite text.
 size_t NameEnd(const std::string& sql, size_t at) {
@@ -106,27 +105,6 @@ std::vector<std::string> UnresolvedNames(sqlite3* db, std::string_view sqliteSql
 
 int CountUnresolvedNames(sqlite3* db, std::string_view sqliteSql) {
   return static_cast<int>(UnresolvedNames(db, sqliteSql).size());
-}
-
-Exception PrepareError(sqlite3* db, std::string_view sqliteSql) {
-  sqlite3_stmt* st = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sqliteSql.data(), static_cast<int>(sqliteSql.size()), &st, nullptr);
-  sqlite3_finalize(st);
-  const std::string message = rc == SQLITE_OK ? std::string("The statement prepares.") : sqlite3_errmsg(db);
-  if (message.rfind(kNoSuchColumn, 0) == 0) {
-    const int n = CountUnresolvedNames(db, sqliteSql);
-    return Exception(kErrTooFewParameters, "Too few parameters. Expected " + std::to_string(n) + ".");
-  }
-  if (message.rfind(kNoSuchTable, 0) == 0) {
-    const std::string table = message.substr(kNoSuchTable.size());
-    return Exception(kErrTableNotFound, "The database engine cannot find the input table or query '" + table +
-                                            "'. Make sure it exists and that its name is spelled correctly.");
-  }
-  return Exception(kErrEngine, message);
-}
-
-std::string IndexStorageName(std::string_view table, std::string_view index) {
-  return std::string(table) + ":" + std::string(index);
 }
 
 }  // namespace dao::jet

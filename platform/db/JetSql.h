@@ -59,14 +59,4 @@ std::vector<std::string> UnresolvedNames(sqlite3* db, std::string_view sqliteSql
 // The number of UnresolvedNames.
 int CountUnresolvedNames(sqlite3* db, std::string_view sqliteSql);
 
-// The error of an SQLite statement that does not prepare, as Jet gives it:
-// unknown names are parameters (3061 "Too few parameters. Expected n."),
-// a missing table is 3078, anything else SQLite's text.
-Exception PrepareError(sqlite3* db, std::string_view sqliteSql);
-
-// SQLite's name of index `index` of table `table`.  Jet scopes index names
-// per table, SQLite per database: the table's name comes first so that
-// every table may have its own "PrimIndex".
-std::string IndexStorageName(std::string_view table, std::string_view index);
-
 }  // namespace dao::jet

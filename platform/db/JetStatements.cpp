@@ -8,6 +8,7 @@
 
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetRewriter.h"
+#include "platform/db/Quote.h"
 
 namespace dao::jet {
 namespace {
@@ -29,7 +30,7 @@ std::string NameList(const std::vector<std::string>& names) {
 }
 
 [[noreturn]] void FailDuplicate(const std::string& name) {
-  Fail(kErrDuplicateField, "Duplicate output destination '" + name + "'.");
+  Fail(kErrFieldExists, "Duplicate output destination '" + name + "'.");
 }
 
 // The tables of a FROM item and the ON conditions that join them; false
@@ -68,7 +69,7 @@ std::vector<std::string> Rewriter::Statement(const jet::Statement& statement) {
         } else if constexpr (std::is_same_v<T, CreateIndexStatement>) {
           return CreateIndex(s);
         } else {
-          return {"DROP INDEX " + QuoteName(IndexStorageName(s.table, s.index))};
+          return {"DROP INDEX " + QuoteName(StoredIndexName(s.table, s.index))};
         }
       },
       statement);
@@ -145,7 +146,7 @@ std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
   if (!s.columns.empty()) return {head + " (" + NameList(s.columns) + ") " + query};
   // Without a column list Jet matches the query's columns to the table's
   // by name; columns the query does not give stay Null.
-  if (!target) throw PrepareError(m_db, "SELECT * FROM " + QuoteName(s.table));
+  if (!target) throw Error(kErrTableNotFound, s.table);
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (const ResultColumn& c : DescribeWith(*s.select, query)) {
@@ -298,7 +299,7 @@ std::vector<std::string> Rewriter::AlterTable(const AlterTableStatement& s) {
 std::vector<std::string> Rewriter::CreateIndex(const CreateIndexStatement& s) {
   std::string columns;
   for (const IndexColumn& c : s.columns) columns += (columns.empty() ? "" : ", ") + QuoteName(c.name) + (c.descending ? " DESC" : "");
-  return {std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX " + QuoteName(IndexStorageName(s.table, s.index)) +
+  return {std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX " + QuoteName(StoredIndexName(s.table, s.index)) +
           " ON " + QuoteName(s.table) + " (" + columns + ")"};
 }
 

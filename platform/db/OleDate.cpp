@@ -1,11 +1,9 @@
 #include "platform/db/OleDate.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
-#include <strings.h>
+#include "platform/db/JetDate.h"
 
 namespace dao {
 namespace {
@@ -88,47 +86,11 @@ OleDate OleDate::Now() {
 }
 
 OleDate OleDate::Parse(const std::string& text) {
-  int a = 0, b = 0, c = 0, consumed = 0;
-  int year = 0, month = 0, day = 0;
-  const char* s = text.c_str();
-  while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-  if (std::sscanf(s, "%d-%d-%d%n", &a, &b, &c, &consumed) == 3 && a > 31) {
-    year = a, month = b, day = c;
-  } else if (std::sscanf(s, "%d/%d/%d%n", &a, &b, &c, &consumed) == 3) {
-    month = a, day = b, year = c;
-    int yearDigits = 0;
-    while (yearDigits < consumed && std::isdigit(static_cast<unsigned char>(s[consumed - 1 - yearDigits])))
-      ++yearDigits;
-    if (yearDigits <= 2) year += year < 30 ? 2000 : 1900;  // two-digit years: 00-29 are 20xx
-  } else {
-    OleDate bad;
-    bad.m_status = invalid;
-    return bad;
-  }
-  s += consumed;
-  int hour = 0, minute = 0, second = 0, n = 0;
-  while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-  if (*s) {
-    if (std::sscanf(s, "%d:%d:%d%n", &hour, &minute, &second, &n) == 3 ||
-        (second = 0, std::sscanf(s, "%d:%d%n", &hour, &minute, &n) == 2)) {
-      s += n;
-      while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-      const bool pm = strncasecmp(s, "PM", 2) == 0;
-      const bool am = strncasecmp(s, "AM", 2) == 0;
-      if (pm || am) {
-        if (hour < 1 || hour > 12) hour = -1;
-        else hour = hour % 12 + (pm ? 12 : 0);
-        s += 2;
-      }
-      while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-    }
-    if (*s) {
-      OleDate bad;
-      bad.m_status = invalid;
-      return bad;
-    }
-  }
-  return OleDate(year, month, day, hour, minute, second);
+  // Jet's reading of date texts, shared with the translation of date literals.
+  if (const auto value = jet::ParseDateText(text)) return OleDate(*value);
+  OleDate bad;
+  bad.m_status = invalid;
+  return bad;
 }
 
 bool OleDate::Split(Fields& f) const {

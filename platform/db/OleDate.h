@@ -27,7 +27,8 @@ class OleDate {
   static OleDate Null();
   // The current local date and time.
   static OleDate Now();
-  // Reads "m/d/yyyy", "m/d/yy" (00-29 give 20xx), "yyyy-mm-dd", each
+  // Reads a date text as Jet does (jet::ParseDateText): "m/d/yyyy",
+  // "m/d/yy" (00-29 give 20xx), "yyyy-mm-dd", "15-Mar-2001", ..., each
   // optionally followed by "h:mm[:ss]" with an optional AM/PM.  An
   // unreadable text gives an invalid date.
   static OleDate Parse(const std::string& text);

@@ -249,7 +249,7 @@ TEST_F(LinkedTables, LinkedTableIsReadWrittenAndReattachedAtOpen) {
   EXPECT_EQ(info.connect, ";DATABASE=" + FileOf(m_otherPath));
   EXPECT_EQ(Count("DecModels"), 2);
   m_db->Execute("DELETE FROM DecModels WHERE Model = 'fan'");
-  m_db->Execute("INSERT INTO DecModels SELECT 'Valve', 5 FROM Local WHERE 1 = 0");
+  m_db->Execute("INSERT INTO DecModels SELECT 'Valve' AS Model, 5 AS Cost FROM Local WHERE 1 = 0");
   {
     auto rs = m_db->OpenRecordset("SELECT * FROM DecModels WHERE Model = 'Pump'");
     ASSERT_TRUE(rs->CanUpdate());

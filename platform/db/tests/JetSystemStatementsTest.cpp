@@ -86,13 +86,15 @@ TEST_F(JetSystemStatements, DataLayer) {
   EXPECT_EQ(Run("SELECT Event, HN FROM Histories ORDER BY Ident,Date,WorkingAge,Precedence ASC").size(), 8u);
 
   // The last history of unit U1, from one second before its last B's day.
-  const char* filter = "Ident = 'U1' AND Date >= DateAdd(\"s\", -1, \"2001-03-20\")";
-  EXPECT_EQ(Run(std::string("SELECT * FROM Events WHERE ((((Events.Ident) Is Null)) OR (((Events.Date) Is Null)) OR "
-                            "(((Events.WorkingAge) Is Null)) OR (((Events.Event) Is Null))) AND ") + filter),
-            Rows{});
-  Run(std::string("SELECT Ident,Date,WorkingAge,WorkingAge AS OrgWorkingAge,0.0 AS HN,Precedence, Events.Event INTO "
-                  "LH_Events FROM Events LEFT JOIN EventsDescription ON Events.Event = EventsDescription.EventName WHERE ") +
-      filter);
+  const std::string filter = "Ident = 'U1' AND Date >= DateAdd(\"s\", -1, \"2001-03-20\")";
+  const std::string nullCheck =
+      "SELECT * FROM Events WHERE ((((Events.Ident) Is Null)) OR (((Events.Date) Is Null)) OR "
+      "(((Events.WorkingAge) Is Null)) OR (((Events.Event) Is Null))) AND ";
+  EXPECT_EQ(Run(nullCheck + filter), Rows{});
+  const std::string makeTable =
+      "SELECT Ident,Date,WorkingAge,WorkingAge AS OrgWorkingAge,0.0 AS HN,Precedence, Events.Event INTO LH_Events "
+      "FROM Events LEFT JOIN EventsDescription ON Events.Event = EventsDescription.EventName WHERE ";
+  Run(makeTable + filter);
   Run("DELETE * FROM LH_Events WHERE Event IN ('BSA','ESA')");
   EXPECT_EQ(Run("Select Ident, Date, OrgWorkingAge, HN, Event from LH_Events ORDER BY Date,WorkingAge,Precedence ASC"),
             Rows{"U1|36970|110.0|0.0|B"});

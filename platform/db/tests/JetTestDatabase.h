@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/JetSql.h"
+#include "platform/db/Statement.h"
 
 namespace dao::jet::test {
 
@@ -65,8 +66,11 @@ class JetTestDatabase {
   std::vector<std::string> RunSqlite(const std::string& sql) {
     std::vector<std::string> rows;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw PrepareError(m_db, sql);
-    int rc;
+    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      throw SqliteError(m_db, rc, sql);
+    }
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       std::string row;
       for (int i = 0; i < sqlite3_column_count(st); ++i) {
@@ -75,9 +79,12 @@ class JetTestDatabase {
       }
       rows.push_back(row);
     }
-    const std::string message = sqlite3_errmsg(m_db);
+    if (rc != SQLITE_DONE) {
+      const Exception error = SqliteError(m_db, rc, sql);
+      sqlite3_finalize(st);
+      throw error;
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw Exception(3000, message);
     return rows;
   }
 

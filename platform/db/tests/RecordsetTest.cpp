@@ -111,7 +111,7 @@ TEST(Recordset, FindsRowsByJetCriteria) {
   EXPECT_EQ(A(*rs), 3);
   EXPECT_TRUE(rs->FindLast("Twice < 9"));
   EXPECT_EQ(A(*rs), 4);
-  EXPECT_TRUE(rs->FindPrev("Name LIKE 't%'"));
+  EXPECT_TRUE(rs->FindPrev("Name LIKE 't*'"));  // Jet's wildcards
   EXPECT_EQ(A(*rs), 3);
   EXPECT_FALSE(rs->FindNext("A = 1"));
   EXPECT_EQ(A(*rs), 3);  // stays where it was
