@@ -113,13 +113,6 @@ std::string RealLiteral(double value) {
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 std::string ColumnSql(const std::string& name, const DeclaredType& type) {
   std::string def = QuoteName(name) + " " + DeclaredTypeName(type.type, type.size);
   if (type.type == dbText || type.type == dbMemo) def += " COLLATE NOCASE";

@@ -106,8 +106,6 @@ class Rewriter {
 std::string QuoteName(std::string_view name);
 // A number that SQLite reads as a real number ("36965.0").
 std::string RealLiteral(double value);
-// Case-insensitive (ASCII) equality of names.
-bool SameName(std::string_view a, std::string_view b);
 // The column definition of a DAO type: "[name] TYPE" with NOCASE for text.
 std::string ColumnSql(const std::string& name, const DeclaredType& type);
 

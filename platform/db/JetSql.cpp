@@ -11,6 +11,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetParser.h"
 #include "platform/db/JetRewriter.h"
+#include "platform/db/Quote.h"
 
 namespace dao::jet {
 namespace {

@@ -50,6 +50,18 @@ std::int64_t CheckedInteger(double x, double low, double high) {
   return static_cast<std::int64_t>(r);
 }
 
+// The columns of a query source (a stored query's name or a Jet SELECT)
+// with the types the translation gives computed columns, which SQLite
+// leaves undeclared; empty when the source cannot be described.
+std::vector<jet::ResultColumn> TranslatedColumns(sqlite3* db, const std::string& source) {
+  try {
+    const bool statement = source.find_first_of(" \t\r\n") != std::string::npos;
+    return jet::DescribeSelect(db, statement ? source : "SELECT * FROM " + BracketName(SourceName(source)));
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
 Variant BookmarkOf(std::int64_t key, std::int64_t hint) {
   std::uint8_t bytes[16];
   std::memcpy(bytes, &key, 8);
@@ -191,6 +203,8 @@ void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
   sqlite3* db = m_db->GetHandle();
   m_columns.clear();
   const int count = sqlite3_column_count(stmt);
+  std::vector<jet::ResultColumn> translated;
+  bool described = false;
   for (int c = m_firstValue; c < count; ++c) {
     Column column;
     FieldInfo& f = column.info;
@@ -203,18 +217,30 @@ void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
       f.size = t.type == dbText ? t.size : TypeSize(t.type);
     } else {
       column.declared = false;
-      const int storage = hasRow ? sqlite3_column_type(stmt, c) : SQLITE_FLOAT;
-      f.type = storage == SQLITE_INTEGER ? dbLong
-               : storage == SQLITE_TEXT  ? dbText
-               : storage == SQLITE_BLOB  ? dbLongBinary
-               : storage == SQLITE_NULL  ? dbText
-                                         : dbDouble;
-      if (storage == SQLITE_INTEGER) {
-        const auto n = sqlite3_column_int64(stmt, c);
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
-          f.type = dbDouble;
+      // A computed column: the type the translation gives it, else the
+      // storage class of its first value.
+      if (!described) {
+        translated = TranslatedColumns(db, m_source);
+        described = true;
       }
-      f.size = f.type == dbText ? 255 : TypeSize(static_cast<FieldType>(f.type));
+      const auto i = static_cast<std::size_t>(c - m_firstValue);
+      if (i < translated.size() && SameName(translated[i].name, f.name)) {
+        f.type = translated[i].type.type;
+        f.size = f.type == dbText ? translated[i].type.size : TypeSize(translated[i].type.type);
+      } else {
+        const int storage = hasRow ? sqlite3_column_type(stmt, c) : SQLITE_FLOAT;
+        f.type = storage == SQLITE_INTEGER ? dbLong
+                 : storage == SQLITE_TEXT  ? dbText
+                 : storage == SQLITE_BLOB  ? dbLongBinary
+                 : storage == SQLITE_NULL  ? dbText
+                                           : dbDouble;
+        if (storage == SQLITE_INTEGER) {
+          const auto n = sqlite3_column_int64(stmt, c);
+          if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+            f.type = dbDouble;
+        }
+        f.size = f.type == dbText ? 255 : TypeSize(static_cast<FieldType>(f.type));
+      }
     }
     f.attributes = AttributesOf(f.type);
     const char* schema = sqlite3_column_database_name(stmt, c);
