@@ -109,16 +109,22 @@ void ResultDate(sqlite3_context* ctx, double date, const char* function) {
 
 #define JET_FUNCTION(name) void name(sqlite3_context* ctx, [[maybe_unused]] int argc, [[maybe_unused]] Args argv)
 
-// Reads argument i as a number or ends the call with an error.
-#define NUMBER_ARG(var, i, function)          \
-  const auto var##Opt = Number(argv[i]);      \
-  if (!var##Opt) return TypeMismatch(ctx, function); \
-  const double var = *var##Opt
+// Reads a numeric argument; false, with the call's error set, when it is
+// no number.
+bool ReadNumber(sqlite3_context* ctx, sqlite3_value* v, const char* function, double& out) {
+  const auto n = Number(v);
+  if (!n) TypeMismatch(ctx, function);
+  out = n.value_or(0.0);
+  return n.has_value();
+}
 
-#define DATE_ARG(var, i, function)                 \
-  const auto var##Opt = DateValueOf(argv[i]);      \
-  if (!var##Opt) return TypeMismatch(ctx, function); \
-  const double var = *var##Opt
+// Reads a date argument (a date number or a date text) the same way.
+bool ReadDate(sqlite3_context* ctx, sqlite3_value* v, const char* function, double& out) {
+  const auto d = DateValueOf(v);
+  if (!d) TypeMismatch(ctx, function);
+  out = d.value_or(0.0);
+  return d.has_value();
+}
 
 // ---- mathematics ----
 
@@ -130,7 +136,8 @@ double Tan(double x) { return std::tan(x); }
 template <double (*F)(double)>
 JET_FUNCTION(MathFunction) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "a mathematical function");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "a mathematical function", x)) return;
   const double r = F(x);
   if (!std::isfinite(r)) return InvalidCall(ctx, "a mathematical function");
   sqlite3_result_double(ctx, r);
@@ -138,21 +145,24 @@ JET_FUNCTION(MathFunction) {
 
 JET_FUNCTION(Sqr) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "Sqr");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "Sqr", x)) return;
   if (x < 0) return InvalidCall(ctx, "Sqr");
   sqlite3_result_double(ctx, std::sqrt(x));
 }
 
 JET_FUNCTION(Log) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "Log");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "Log", x)) return;
   if (x <= 0) return InvalidCall(ctx, "Log");
   sqlite3_result_double(ctx, std::log(x));
 }
 
 JET_FUNCTION(Exp) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "Exp");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "Exp", x)) return;
   const double r = std::exp(x);
   if (!std::isfinite(r)) return Error(ctx, "Overflow in Exp.");
   sqlite3_result_double(ctx, r);
@@ -168,7 +178,8 @@ JET_FUNCTION(WholeFunction) {
     if (Kind == 3) return sqlite3_result_int(ctx, (i > 0) - (i < 0));
     return sqlite3_result_int64(ctx, i);
   }
-  NUMBER_ARG(x, 0, "a numeric function");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "a numeric function", x)) return;
   switch (Kind) {
     case 0: return sqlite3_result_double(ctx, std::fabs(x));
     case 1: return sqlite3_result_double(ctx, std::floor(x));
@@ -179,10 +190,12 @@ JET_FUNCTION(WholeFunction) {
 
 JET_FUNCTION(Round) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "Round");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "Round", x)) return;
   double places = 0;
   if (argc > 1) {
-    NUMBER_ARG(p, 1, "Round");
+    double p;
+    if (!ReadNumber(ctx, argv[1], "Round", p)) return;
     places = RoundHalfEven(p);
   }
   if (places < 0 || places > 15) return InvalidCall(ctx, "Round");
@@ -262,7 +275,8 @@ JET_FUNCTION(Str) {
     const sqlite3_int64 i = sqlite3_value_int64(argv[0]);
     return ResultText(ctx, (i >= 0 ? " " : "") + std::to_string(i));
   }
-  NUMBER_ARG(x, 0, "Str");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "Str", x)) return;
   ResultText(ctx, StrText(x));
 }
 
@@ -273,13 +287,15 @@ JET_FUNCTION(CStr) {
 
 JET_FUNCTION(CDbl) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "CDbl");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "CDbl", x)) return;
   sqlite3_result_double(ctx, x);
 }
 
 JET_FUNCTION(CSng) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "CSng");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "CSng", x)) return;
   if (std::fabs(x) > 3.402823466e38) return Error(ctx, "Overflow in CSng.");
   sqlite3_result_double(ctx, static_cast<double>(static_cast<float>(x)));
 }
@@ -287,7 +303,8 @@ JET_FUNCTION(CSng) {
 template <long long Min, long long Max>
 JET_FUNCTION(WholeConversion) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(x, 0, "a conversion to a whole number");
+  double x;
+  if (!ReadNumber(ctx, argv[0], "a conversion to a whole number", x)) return;
   const double r = RoundHalfEven(x);
   if (r < static_cast<double>(Min) || r > static_cast<double>(Max)) return Error(ctx, "Overflow in a conversion to a whole number.");
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
@@ -295,7 +312,8 @@ JET_FUNCTION(WholeConversion) {
 
 JET_FUNCTION(CDate) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  DATE_ARG(d, 0, "CDate");
+  double d;
+  if (!ReadDate(ctx, argv[0], "CDate", d)) return;
   ResultDate(ctx, d, "CDate");
 }
 
@@ -334,14 +352,16 @@ JET_FUNCTION(FormatAsDate) {
     if (NullSectionText(format, nullText)) return ResultText(ctx, nullText);
     return sqlite3_result_null(ctx);
   }
-  DATE_ARG(d, 0, "Format");
+  double d;
+  if (!ReadDate(ctx, argv[0], "Format", d)) return;
   ResultText(ctx, format.empty() || IsDateFormat(format) ? FormatDate(d, format) : FormatNumber(d, format));
 }
 
 JET_FUNCTION(DateText) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
-  NUMBER_ARG(d, 0, "a date");
+  double d;
+  if (!ReadNumber(ctx, argv[0], "a date", d)) return;
   ResultText(ctx, GeneralDateText(d));
 }
 
@@ -349,7 +369,8 @@ JET_FUNCTION(DateText) {
 template <bool FromLeft>
 JET_FUNCTION(Side) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(n, 1, FromLeft ? "Left" : "Right");
+  double n;
+  if (!ReadNumber(ctx, argv[1], FromLeft ? "Left" : "Right", n)) return;
   if (n < 0) return InvalidCall(ctx, FromLeft ? "Left" : "Right");
   const std::u32string s = Utf32(Text(argv[0]));
   const size_t count = std::min(s.size(), static_cast<size_t>(RoundHalfEven(std::min(n, 1e9))));
@@ -358,12 +379,10 @@ JET_FUNCTION(Side) {
 
 JET_FUNCTION(Mid) {
   if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2]))) return sqlite3_result_null(ctx);
-  NUMBER_ARG(start, 1, "Mid");
+  double start;
+  if (!ReadNumber(ctx, argv[1], "Mid", start)) return;
   double length = 1e9;
-  if (argc > 2) {
-    NUMBER_ARG(l, 2, "Mid");
-    length = l;
-  }
+  if (argc > 2 && !ReadNumber(ctx, argv[2], "Mid", length)) return;
   const double first = RoundHalfEven(start);
   if (first < 1 || length < 0) return InvalidCall(ctx, "Mid");
   const std::u32string s = Utf32(Text(argv[0]));
@@ -384,15 +403,11 @@ JET_FUNCTION(InStr) {
   const int textArg = withStart ? 1 : 0;
   if (IsNull(argv[textArg]) || IsNull(argv[textArg + 1]) || (withStart && IsNull(argv[0]))) return sqlite3_result_null(ctx);
   double start = 1;
-  if (withStart) {
-    NUMBER_ARG(s, 0, "InStr");
-    start = RoundHalfEven(s);
-  }
-  bool binary = false;
-  if (argc == 4 && !IsNull(argv[3])) {
-    NUMBER_ARG(c, 3, "InStr");
-    binary = c == 0;
-  }
+  if (withStart && !ReadNumber(ctx, argv[0], "InStr", start)) return;
+  start = RoundHalfEven(start);
+  double compare = 1;
+  if (argc == 4 && !IsNull(argv[3]) && !ReadNumber(ctx, argv[3], "InStr", compare)) return;
+  const bool binary = compare == 0;
   if (start < 1) return InvalidCall(ctx, "InStr");
   std::u32string text = Utf32(Text(argv[textArg]));
   std::u32string sought = Utf32(Text(argv[textArg + 1]));
@@ -433,7 +448,8 @@ JET_FUNCTION(TrimBlanks) {
 template <int Part>
 JET_FUNCTION(DatePartOf) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  DATE_ARG(d, 0, "a date function");
+  double d;
+  if (!ReadDate(ctx, argv[0], "a date function", d)) return;
   const auto p = SplitOleDate(d);
   if (!p) return InvalidCall(ctx, "a date function");
   const int parts[] = {p->year, p->month, p->day, p->hour, p->minute, p->second};
@@ -462,7 +478,8 @@ long long WeekIndex(long long dayNumber, int firstDay) {
 
 JET_FUNCTION(Weekday) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  DATE_ARG(d, 0, "Weekday");
+  double d;
+  if (!ReadDate(ctx, argv[0], "Weekday", d)) return;
   const auto p = SplitOleDate(d);
   const auto first = FirstDay(argc, argv, 1);
   if (!p || !first) return InvalidCall(ctx, "Weekday");
@@ -477,7 +494,8 @@ std::string Interval(sqlite3_value* v) {
 
 JET_FUNCTION(DatePart) {
   if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  DATE_ARG(d, 1, "DatePart");
+  double d;
+  if (!ReadDate(ctx, argv[1], "DatePart", d)) return;
   const auto p = SplitOleDate(d);
   const auto first = FirstDay(argc, argv, 2);
   const bool firstWeekJan1 = argc < 4 || IsNull(argv[3]) || Number(argv[3]).value_or(-1) <= 1;
@@ -503,8 +521,10 @@ JET_FUNCTION(DatePart) {
 // of a shorter month; other intervals move the date by their length.
 JET_FUNCTION(DateAdd) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(count, 1, "DateAdd");
-  DATE_ARG(date, 2, "DateAdd");
+  double count;
+  if (!ReadNumber(ctx, argv[1], "DateAdd", count)) return;
+  double date;
+  if (!ReadDate(ctx, argv[2], "DateAdd", date)) return;
   if (std::fabs(count) > 1e7) return InvalidCall(ctx, "DateAdd");
   const long long n = static_cast<long long>(RoundHalfEven(count));
   const std::string iv = Interval(argv[0]);
@@ -539,8 +559,10 @@ JET_FUNCTION(DateAdd) {
 // interval boundaries between the two dates.
 JET_FUNCTION(DateDiff) {
   if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-  DATE_ARG(d1, 1, "DateDiff");
-  DATE_ARG(d2, 2, "DateDiff");
+  double d1;
+  if (!ReadDate(ctx, argv[1], "DateDiff", d1)) return;
+  double d2;
+  if (!ReadDate(ctx, argv[2], "DateDiff", d2)) return;
   const auto s1 = OleToSeconds(d1);
   const auto s2 = OleToSeconds(d2);
   const auto p1 = SplitOleDate(d1);
@@ -568,9 +590,12 @@ JET_FUNCTION(DateDiff) {
 // over; years 0 to 99 read as two-digit years.
 JET_FUNCTION(DateSerial) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(y, 0, "DateSerial");
-  NUMBER_ARG(m, 1, "DateSerial");
-  NUMBER_ARG(d, 2, "DateSerial");
+  double y;
+  if (!ReadNumber(ctx, argv[0], "DateSerial", y)) return;
+  double m;
+  if (!ReadNumber(ctx, argv[1], "DateSerial", m)) return;
+  double d;
+  if (!ReadNumber(ctx, argv[2], "DateSerial", d)) return;
   if (std::fabs(y) > 1e5 || std::fabs(m) > 1e6 || std::fabs(d) > 1e7) return InvalidCall(ctx, "DateSerial");
   long long year = static_cast<long long>(RoundHalfEven(y));
   if (year >= 0 && year <= 99) year = ExpandTwoDigitYear(static_cast<int>(year));
@@ -585,7 +610,8 @@ JET_FUNCTION(DateSerial) {
 
 JET_FUNCTION(DateValue) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  DATE_ARG(d, 0, "DateValue");
+  double d;
+  if (!ReadDate(ctx, argv[0], "DateValue", d)) return;
   ResultDate(ctx, std::trunc(d), "DateValue");
 }
 
@@ -644,15 +670,19 @@ JET_FUNCTION(Add) {
     if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
       return sqlite3_result_int64(ctx, r);
   }
-  NUMBER_ARG(a, 0, "+");
-  NUMBER_ARG(b, 1, "+");
+  double a;
+  if (!ReadNumber(ctx, argv[0], "+", a)) return;
+  double b;
+  if (!ReadNumber(ctx, argv[1], "+", b)) return;
   sqlite3_result_double(ctx, a + b);
 }
 
 JET_FUNCTION(Divide) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(a, 0, "/");
-  NUMBER_ARG(b, 1, "/");
+  double a;
+  if (!ReadNumber(ctx, argv[0], "/", a)) return;
+  double b;
+  if (!ReadNumber(ctx, argv[1], "/", b)) return;
   if (b == 0) return Error(ctx, "Division by zero.");
   sqlite3_result_double(ctx, a / b);
 }
@@ -661,8 +691,10 @@ JET_FUNCTION(Divide) {
 template <bool Remainder>
 JET_FUNCTION(WholeDivide) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(a, 0, Remainder ? "Mod" : "\\");
-  NUMBER_ARG(b, 1, Remainder ? "Mod" : "\\");
+  double a;
+  if (!ReadNumber(ctx, argv[0], Remainder ? "Mod" : "\\", a)) return;
+  double b;
+  if (!ReadNumber(ctx, argv[1], Remainder ? "Mod" : "\\", b)) return;
   const double x = RoundHalfEven(a);
   const double y = RoundHalfEven(b);
   if (y == 0) return Error(ctx, "Division by zero.");
@@ -675,8 +707,10 @@ JET_FUNCTION(WholeDivide) {
 
 JET_FUNCTION(Power) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  NUMBER_ARG(a, 0, "^");
-  NUMBER_ARG(b, 1, "^");
+  double a;
+  if (!ReadNumber(ctx, argv[0], "^", a)) return;
+  double b;
+  if (!ReadNumber(ctx, argv[1], "^", b)) return;
   const double r = std::pow(a, b);
   if (std::isnan(r)) return InvalidCall(ctx, "^");
   if (!std::isfinite(r)) return Error(ctx, "Overflow.");

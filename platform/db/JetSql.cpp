@@ -41,6 +41,14 @@ size_t NameEnd(const std::string& sql, size_t at) {
   }
 }
 
+// "[t].[Foo]" as SQLite names it in its messages: "t.Foo".
+std::string Unquoted(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (c != '[' && c != ']' && c != '`' && c != '"') out += c;
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> TranslateStatement(sqlite3* db, std::string_view jetSql) {
@@ -84,19 +92,21 @@ std::vector<std::string> UnresolvedNames(sqlite3* db, std::string_view sqliteSql
     if (rc == SQLITE_OK) break;
     const std::string message = sqlite3_errmsg(db);
     const int offset = sqlite3_error_offset(db);
-    if (message.rfind(kNoSuchColumn, 0) != 0 || offset < 0 || static_cast<size_t>(offset) >= sql.size()) break;
+    if (message.rfind(kNoSuchColumn, 0) != 0) break;
     const std::string name = message.substr(kNoSuchColumn.size());
     // Each use of the name is replaced by Null until the statement prepares.
-    const size_t at = static_cast<size_t>(offset);
+    const size_t at = offset < 0 ? sql.size() : std::min(static_cast<size_t>(offset), sql.size());
     const size_t end = NameEnd(sql, at);
-    if (end == at) break;
     long original = static_cast<long>(at);
     for (const auto& [where, by] : shifts)
       if (where < at) original -= by;
-    sql.replace(at, end - at, "NULL");
-    shifts.emplace_back(at, static_cast<long>(4) - static_cast<long>(end - at));
     const bool known = std::any_of(found.begin(), found.end(), [&](const auto& f) { return SameName(f.second, name); });
     if (!known) found.emplace_back(static_cast<size_t>(std::max(0L, original)), name);
+    // A name inside a stored query that the statement reads is not in this
+    // text: it is counted, and the search ends there.
+    if (end == at || !SameName(Unquoted(sql.substr(at, end - at)), name)) break;
+    sql.replace(at, end - at, "NULL");
+    shifts.emplace_back(at, static_cast<long>(4) - static_cast<long>(end - at));
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> names;

@@ -205,6 +205,10 @@ TEST(JetTranslate, UnknownNamesAreParameters) {
   EXPECT_EQ(CountUnresolvedNames(t.db(), sql), 3);
   EXPECT_EQ(CountUnresolvedNames(t.db(), t.Sql("SELECT Fe FROM Inspections")), 0);
   EXPECT_EQ(t.Error("SELECT Fe, Foo, t.Bar FROM Inspections AS t WHERE [Baz qux] > Foo"), "Too few parameters. Expected 3.");
+  // A name missing inside a stored query counts once.
+  t.Exec("CREATE TABLE Old (A LONG, B LONG); CREATE VIEW V AS SELECT A, B FROM Old; DROP TABLE Old; "
+         "CREATE TABLE Old (A LONG)");
+  EXPECT_EQ(UnresolvedNames(t.db(), "SELECT A, Nope FROM V"), std::vector<std::string>{"B"});
   // A make-table or matched insert meets them while it reads the query.
   EXPECT_EQ(t.Error("SELECT Fe, Foo INTO T2 FROM Inspections"), "Too few parameters. Expected 1.");
 }
