@@ -1,0 +1,199 @@
+#pragma once
+// The facade over the one database that the system has open at a time.
+// It owns the database object, knows the file's path and the current
+// model, and offers what the rest of the system composes: tests for
+// tables, queries and fields, SQL in two strictness levels, stored
+// queries, linked tables, table and query lists, compaction and copies of
+// the file, covariate lists, and the stored programs of TableComputations.
+//
+// The program derives TLDataBase from it; that owner opens the database
+// (not exclusive, not read-only) at the path it stores here, makes sure
+// TableComputations has its Text field Type, sets the current model and
+// the decision mode.  The facade reopens the database only at that path.
+//
+// Every failure is shown where it is met (through the prompter) and the
+// operation returns 0, false or null; the exceptions that reach the caller
+// are named per operation.  Composed SQL quotes every value and brackets
+// every name (platform/db/Quote.h).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corelib/data/TalvoProgtype.h"
+#include "platform/db/Database.h"
+#include "platform/db/FieldInfo.h"
+#include "platform/serial/Object.h"
+
+class TALVOModelFromDao;
+
+namespace dao {
+class QueryDef;
+class Recordset;
+class TableDef;
+}  // namespace dao
+
+class TLDataBase0 : public serial::Object {
+ public:
+  TLDataBase0();
+  // Destroys the database object (closing it); leaves the current model
+  // to the owner.
+  ~TLDataBase0() override;
+  TLDataBase0(const TLDataBase0&) = delete;
+  TLDataBase0& operator=(const TLDataBase0&) = delete;
+
+  dao::Database* GetDaoDatabase() { return &m_daoDB; }
+  // The current model (not owned here); null when there is none.
+  TALVOModelFromDao* Model() const { return m_pTALVOModel; }
+  TALVOModelFromDao* GetTALVOModel() const { return m_pTALVOModel; }
+  const std::string& GetDBPath() const { return m_DBPath; }
+  bool GetDecisionMode() const { return m_DecisionMode; }
+  void SetDecisionMode(bool decisionMode) { m_DecisionMode = decisionMode; }
+  // The kind of the stored program being run; UNKN when none runs.
+  TalvoProgtype GetLastProgType() const { return m_LastProgType; }
+  // The covariate names read by GetCovariates(database).
+  const std::vector<std::string>& GetCovariateNames() const { return m_Covariates; }
+
+  // --- Tables, queries and fields ---
+
+  // Whether a table (local or linked) or a stored query of that name
+  // exists; any failure counts as no.
+  bool ExistsTable(const std::string& name);
+  bool ExistsQuery(const std::string& name);
+  // Whether the table has the field (names compared without regard to
+  // case).  A missing field with `checkOnly` clear is created: Text (10)
+  // from `info` or as Text 50 updatable; Long Binary (11) updatable, each
+  // existing row then holding the comment script "// <name>:\r\n"; any
+  // other type shows "undefined field type" and gives false.  A database
+  // error is shown and gives false.
+  static bool CheckFieldExist(dao::TableDef& table, const std::string& name, int type, bool checkOnly,
+                              const dao::FieldInfo* info = nullptr);
+  // Whether the query returns a field of that name (without regard to case).
+  static bool CheckFieldExist(dao::QueryDef& query, const std::string& name);
+
+  // --- Statements ---
+
+  // Runs one statement with fail-on-error (an error leaves nothing of it),
+  // closes and reopens the database, posts the tables update; 1.  On
+  // failure shows "Can't execute SQL command" with the statement and the
+  // error; 0.
+  int ExecuteSQL(const std::string& sql);
+  // Runs one statement with fail-on-error; nothing reopened, nothing
+  // posted.  With `rethrow` every failure reaches the caller.  Otherwise a
+  // statement that cannot be prepared shows the "Because" message and
+  // gives 0, and an execution error is consumed and gives 1.
+  int ExecuteSQLSimple(const std::string& sql, bool rethrow = false);
+  // Stores the query under `name`, replacing any table or query of that
+  // name; posts the queries update.  1, or 0 after a message.
+  int AddQuery(const std::string& name, const std::string& sql);
+  // Links table `source` of another database under `local`, replacing any
+  // table or query named `local`.  The connection text is `type` + ";"
+  // then, unless `type` is "ODBC", "DATABASE=" and the path (a relative
+  // path is taken from the database's folder); for "ODBC" the path is the
+  // rest of the connection text.  A link that exists already counts as
+  // made.  Posts the tables update; 1, or 0 after a message.
+  int AttachTable(const std::string& local, const std::string& type, const std::string& source,
+                  const std::string& path);
+  // Deletes the table and posts the tables update; 1.  A missing table
+  // gives 1 silently; a deletion that fails is shown and gives 0.
+  int DeleteTable(const std::string& name);
+  // Deletes the stored query and posts the queries update; 1.  Any
+  // failure (a missing query too) gives 0 silently.
+  int DeleteQuery(const std::string& name);
+  // The names of the tables (linked ones included, system ones left out)
+  // or of the stored queries, in the database's order; reopens a closed
+  // database.  Returns the count; 0 after a message on failure.
+  int GetTableList(std::vector<std::string>& names);
+  int GetQueriesList(std::vector<std::string>& names);
+
+  // --- The database file ---
+
+  // Compacts the database through "temp___.mdb" in its folder; the
+  // compacted copy replaces the file in one atomic rename, so a failure
+  // leaves the original as it was.  Reopens the database when it was
+  // open.  False when the copy failed (after its message); a failed
+  // rename throws std::filesystem::filesystem_error.
+  bool CompactDatabase();
+  // Writes a compacted copy of the database to `target`, replacing a file
+  // there without asking (only once the copy is complete).  The database
+  // is closed meanwhile and reopened when it was open.  False after a
+  // message when `target` is the database's path or the copy failed (the
+  // database is then left closed).
+  bool CopyDatabase(const std::string& target);
+  // The same for any two files; asks before replacing an existing target.
+  static bool CopyDatabase(const std::string& source, const std::string& target);
+  // While the model-database attach script runs (outside the decision
+  // mode): when `fileName` is a plain file name in the database's folder
+  // and no file is there, puts a copy of the template decision database
+  // there.  Anything else does nothing.
+  void CheckDBFile(const std::string& fileName);
+
+  // Reads the covariate names (VarDescription without WorkingAge) of
+  // `database` into the facade's list; text values only.
+  void GetCovariates(dao::Database* database);
+
+  // --- Stored programs (TableComputations) ---
+
+  // Stores `text` as program `name` of `kind` (a kind outside UNKN..ATTD
+  // leaves Type as it is), adding the row when it is new.
+  void SaveProgram(const std::string& name, const std::string& text, TalvoProgtype kind, int resave);
+  // Reads program `name` into `text` (and its kind); 1.  A missing program
+  // is created with the entry `text` and the kind of a standard script,
+  // else the entry `*kind` (UNKN without `kind`); then `text` is emptied
+  // and 0 returned.  0 and empty `text` after a message on failure.
+  int LoadProgram(const std::string& name, std::string& text, TalvoProgtype* kind = nullptr);
+  // Deletes program `name`; with `notify` posts the programs update.  1,
+  // or 0 when missing (silently) or after a message.
+  int DeleteProgram(const std::string& name, int notify);
+  // Loads and runs program `name`: SQL for kind UNKN, the command language
+  // for every other kind.  `result` gets "Done.", the error text, or "Can't
+  // find script <name>"; `errorPos` the position of a syntax error (-1 when
+  // the program is missing).  1 success, 0 failure.
+  int LoadExecuteProgram(const std::string& name, std::string& result, int* errorPos = nullptr);
+  // Runs `text`: one SQL statement without `language`, a command-language
+  // program with it.  Sets `result` and status pane 0; a failure sounds
+  // the warning beep.  1 success, 0 failure.
+  int ExecuteProgram(const std::string& text, int language, std::string& result, int* errorPos = nullptr);
+
+  // --- Model scripts ---
+
+  // The SetupScript of the model row (model, and submodel or, with
+  // `defaultRow`, the default row; an empty submodel matches "*"), after
+  // making sure `table` has its three script fields; a missing script or
+  // "?" gives the comment line.  No row: nullopt.  Failures to open or
+  // extend the table reach the caller; later ones are shown.
+  std::optional<std::string> GetModelSetupScript(const char* model, const char* submodel, const std::string& table,
+                                                 int defaultRow);
+  // Stores `text` as the SetupScript of every row of `model` in `table`.
+  void SetModelSetupScript(const std::string& text, const std::string& model, const std::string& table);
+
+ protected:
+  // Copies script `name` of the model row under `rs` into TableComputations
+  // with `kind`: its text, or the comment line when it has none or "?".
+  void GetModelScript(dao::Recordset& rs, const std::string& name, TalvoProgtype kind);
+
+  TALVOModelFromDao* m_pTALVOModel = nullptr;
+  int m_DecisionDataLoaded = 0;
+  std::string m_DBPath;
+  dao::Database m_daoDB;
+  std::vector<std::string> m_Covariates;
+  unsigned char m_ReportFlag = 0;
+  TalvoProgtype m_LastProgType = UNKN;
+  std::vector<std::string> m_InspectionsAttached;
+  bool m_DecisionMode = false;
+
+ private:
+  // Reopens the database at its path.
+  void Reopen();
+};
+
+// The folder of the running program with a trailing separator; false
+// (`folder` unchanged) when it cannot be found.
+bool GetProgramDirectory(std::string& folder);
+
+// Shows `text` in pane 0 of the main frame's status bar.
+void SetStatusText(const std::string& text);
+// The receiver of the status text (the main frame); null: none.  Returns
+// the previous one.
+using StatusTextHandler = void (*)(const std::string& text);
+StatusTextHandler SetStatusTextHandler(StatusTextHandler handler);
