@@ -120,6 +120,10 @@ TEST(DBField, ClassifiesColumns) {
   for (const char* other : {"B", "C", "T1", "X"}) EXPECT_FALSE(DBField(rs.get(), other).IsNumeric()) << other;
   EXPECT_EQ(DBField(rs.get(), 4).Name(), "L");
   EXPECT_EQ(DBField(rs.get(), "L").Index(), 4);
+  // The position is the recordset's, not the table's.
+  auto selected = db->OpenRecordset("SELECT NEG, L FROM T");
+  EXPECT_EQ(DBField(selected.get(), "L").Index(), 1);
+  EXPECT_EQ(static_cast<double>(DBField(selected.get(), "L")), 42.0);
 }
 
 TEST(DBField, TextThatIsNoNumberShowsItsNameAndThrows) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -254,25 +255,26 @@ int TLDataBase0::DeleteQuery(const std::string& name) {
 }
 
 int TLDataBase0::GetTableList(std::vector<std::string>& names) {
-  names.clear();
-  try {
-    if (!m_daoDB.IsOpen()) Reopen();
+  return ListNames(names, "Can't make table list in ", [this, &names] {
     for (const dao::TableDefInfo& table : m_daoDB.GetTableDefs())
       if ((table.attributes & dao::dbSystemObject) == 0) names.push_back(table.name);
-  } catch (const std::exception& e) {
-    sys::MessageBox("Can't make table list in \"" + m_DBPath + "\".\n" + ErrorText(e, 255), sys::MB_ICONERROR);
-    return 0;
-  }
-  return static_cast<int>(names.size());
+  });
 }
 
 int TLDataBase0::GetQueriesList(std::vector<std::string>& names) {
+  return ListNames(names, "Can't make list of queries in ", [this, &names] {
+    for (const dao::QueryDefInfo& query : m_daoDB.GetQueryDefs()) names.push_back(query.name);
+  });
+}
+
+int TLDataBase0::ListNames(std::vector<std::string>& names, const char* failure, const std::function<void()>& fill) {
   names.clear();
   try {
     if (!m_daoDB.IsOpen()) Reopen();
-    for (const dao::QueryDefInfo& query : m_daoDB.GetQueryDefs()) names.push_back(query.name);
+    fill();
   } catch (const std::exception& e) {
-    sys::MessageBox("Can't make list of queries in \"" + m_DBPath + "\".\n" + ErrorText(e, 255), sys::MB_ICONERROR);
+    sys::MessageBox(failure + ("\"" + m_DBPath + "\".\n") + ErrorText(e, 255), sys::MB_ICONERROR);
+    names.clear();
     return 0;
   }
   return static_cast<int>(names.size());

@@ -16,6 +16,7 @@
 // are named per operation.  Composed SQL quotes every value and brackets
 // every name (platform/db/Quote.h).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +186,9 @@ class TLDataBase0 : public serial::Object {
  private:
   // Reopens the database at its path.
   void Reopen();
+  // Empties `names`, reopens a closed database and lets `fill` append the
+  // names; the count, or 0 after "<failure>\"<path>\".\n<error>".
+  int ListNames(std::vector<std::string>& names, const char* failure, const std::function<void()>& fill);
 };
 
 // The folder of the running program with a trailing separator; false
