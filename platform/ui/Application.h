@@ -1,0 +1,157 @@
+#pragma once
+// The application object: one per program.  Run() calls InitInstance,
+// enters the event loop when it returned true and calls ExitInstance at
+// the end.  The object keeps the main window, the registered document
+// templates, the profile and the recent-file list, and a pointer to the
+// current document that documents clear when they go.
+//
+// Idle processing.  When the event loop has handled input or a posted
+// message and runs dry, OnIdle(0), OnIdle(1), ... run while they ask for
+// more; while OnIdle keeps asking, it is called again every 20 ms until it
+// stops or new input arrives.  The base updates the toolbars (count 0).
+//
+// Pre-translation.  Key presses, mouse button presses and posted window
+// messages pass PreTranslateMessage before their window sees them; a true
+// answer swallows them.
+//
+// Opening documents.  New, Open, a recent file, a dropped file and a shell
+// request all ask AllowOpen first; the program enforces its rule there
+// (for instance that only one document is open at a time).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+
+#include "platform/ui/CmdTarget.h"
+
+class QEvent;
+class QWidget;
+
+namespace ui {
+
+class CommandLineInfo;
+class DocTemplate;
+class Document;
+class MainFrame;
+class RecentFileList;
+
+// Messages as PreTranslateMessage sees them.
+inline constexpr unsigned WM_KEYDOWN = 0x100;
+inline constexpr unsigned WM_SYSKEYDOWN = 0x104;
+inline constexpr unsigned WM_LBUTTONDOWN = 0x201;
+inline constexpr unsigned WM_LBUTTONDBLCLK = 0x203;
+inline constexpr unsigned WM_RBUTTONDOWN = 0x204;
+inline constexpr unsigned WM_RBUTTONDBLCLK = 0x206;
+inline constexpr unsigned WM_MBUTTONDOWN = 0x207;
+inline constexpr unsigned WM_NCLBUTTONDOWN = 0xA1;
+inline constexpr unsigned WM_NCRBUTTONDOWN = 0xA4;
+inline constexpr unsigned WM_NCMBUTTONDOWN = 0xA7;
+
+struct Msg {
+  QWidget* hwnd = nullptr;   // the receiving window
+  unsigned message = 0;
+  std::intptr_t wParam = 0;  // keys: the Qt key code
+  std::intptr_t lParam = 0;
+  QPoint pt;                 // mouse messages: the point in global coordinates
+  QEvent* event = nullptr;
+};
+
+class Application : public CmdTarget {
+ public:
+  enum class OpenRequest { New, Open, RecentFile, Drop, Shell };
+
+  // `appName` empty: the title is string AFX_IDS_APP_TITLE (or "TALVO").
+  explicit Application(std::string appName = {});
+  ~Application() override;
+  static Application* Instance();
+
+  int Run();
+  virtual bool InitInstance() { return true; }
+  virtual int ExitInstance() { return 0; }
+  virtual bool OnIdle(long count);
+  virtual bool PreTranslateMessage(Msg& msg);
+  // Runs the idle rounds now (at most `maxRounds`), as the loop does when it runs dry.
+  void RunIdle(int maxRounds = 8);
+
+  const std::string& AppName() const { return m_appName; }
+  QWidget* GetMainWnd() const { return m_mainWnd; }
+  void SetMainWnd(QWidget* window);
+  MainFrame* GetMainFrame() const;
+  // The program's command-line words, the program name first.
+  const std::vector<std::string>& Arguments() const { return m_arguments; }
+  void ParseCommandLine(CommandLineInfo& info) const;
+  // Opens the file of a FileOpen command, or runs File New; false when that failed.
+  bool ProcessShellCommand(const CommandLineInfo& info);
+  void EnableShellOpen() { m_shellOpen = true; }
+  // A request from outside while the program runs (a dropped file, a shell
+  // open): asks AllowOpen(how), then opens the file.
+  Document* OpenFromOutside(const std::string& path, OpenRequest how);
+
+  // Profile.
+  void SetRegistryKey(const std::string& key);
+  void LoadStdProfileSettings(int maxRecentFiles);
+  std::string GetProfileString(const std::string& section, const std::string& entry,
+                               const std::string& fallback = {}) const;
+  int GetProfileInt(const std::string& section, const std::string& entry, int fallback) const;
+  bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value);
+  bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+  RecentFileList* GetRecentFileList() const { return m_recent.get(); }
+  void AddToRecentFileList(const std::string& path);
+
+  // Templates and documents.
+  DocTemplate* AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
+  const std::vector<std::unique_ptr<DocTemplate>>& GetDocTemplates() const { return m_templates; }
+  std::vector<Document*> GetOpenDocuments() const;
+  // Brings an open document of `path` forward, or opens it with the first template.
+  virtual Document* OpenDocumentFile(const std::string& path);
+  virtual bool AllowOpen(OpenRequest) { return true; }
+  // Closes every open document (asking to save modified ones); false when
+  // the user cancelled.
+  bool CloseAllDocuments(bool endSession);
+
+  Document* GetCurrentDocument() const { return m_currentDocument; }
+  void SetCurrentDocument(Document* doc) { m_currentDocument = doc; }
+  // A document that goes clears itself as the current document.
+  void DocumentGone(Document* doc);
+
+  // Whether the system has a default printer.
+  static bool HasDefaultPrinter();
+
+ protected:
+  void OnFileNew();
+  void OnFileOpen();
+  virtual void OnOpenRecentFile(unsigned id);
+  void OnAppExit();
+  void OnFilePrintSetup();
+
+ private:
+  class EventHook;
+  void ArmIdle();
+  void IdleTick();
+
+  std::string m_appName;
+  std::string m_profileName;
+  std::vector<std::string> m_arguments;
+  QWidget* m_mainWnd = nullptr;
+  std::vector<std::unique_ptr<DocTemplate>> m_templates;
+  std::unique_ptr<RecentFileList> m_recent;
+  Document* m_currentDocument = nullptr;
+  bool m_shellOpen = false;
+  std::unique_ptr<EventHook> m_hook;
+  long m_idleCount = 0;
+  bool m_idleScheduled = false;
+};
+
+Application* AfxGetApp();
+QWidget* AfxGetMainWnd();
+
+// The text "Failed to create empty document.".
+inline constexpr const char* kFailedToCreateDoc = "Failed to create empty document.";
+// "Save changes to %s?".
+inline constexpr const char* kAskToSave = "Save changes to %s?";
+inline constexpr const char* kNoDefaultPrinter = "You have no default printer!";
+
+}  // namespace ui

@@ -1,0 +1,207 @@
+#include "platform/ui/ChildFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/ControlIds.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+namespace {
+
+View* ViewOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* v = dynamic_cast<View*>(w)) return v;
+  return nullptr;
+}
+
+// The view that gets the focus becomes the active view of its frame.
+void FollowFocus() {
+  static bool connected = false;
+  if (connected) return;
+  connected = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    View* view = ViewOf(now);
+    if (!view) return;
+    if (ChildFrame* frame = view->GetParentFrame(); frame && !frame->IsDestroyed() && frame->GetActiveView() != view)
+      frame->SetActiveView(view);
+  });
+}
+
+}  // namespace
+
+ChildFrame* FrameOf(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* f = dynamic_cast<ChildFrame*>(w)) return f;
+  return nullptr;
+}
+
+ChildFrame::ChildFrame() {
+  FollowFocus();
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+ChildFrame::~ChildFrame() {
+  m_destroyed = true;
+  for (View* v : GetViews()) v->DetachFromDocument();
+}
+
+bool ChildFrame::LoadFrame(unsigned resourceId, CreateContext& context) {
+  m_menuId = resourceId;
+  if (context.newDocTemplate) context.newDocTemplate->GetDocString(m_defaultTitle, DocTemplate::windowTitle);
+  if (Application* app = Application::Instance())
+    if (MainFrame* main = app->GetMainFrame()) {
+      main->MdiClient()->addSubWindow(this);
+      hide();
+    }
+  setWindowTitle(QString::fromStdString(m_defaultTitle));
+  return OnCreateClient(context);
+}
+
+bool ChildFrame::OnCreateClient(CreateContext& context) {
+  View* view = CreateView(context);
+  if (!view) return false;
+  setWidget(view);
+  return true;
+}
+
+View* ChildFrame::CreateView(CreateContext& context, QWidget* parent) {
+  View* view = context.newView ? context.newView() : nullptr;
+  if (!view) return nullptr;
+  view->setParent(parent ? parent : this);
+  if (!view->OnCreate()) {
+    delete view;
+    return nullptr;
+  }
+  if (!GetDlgCtrlID(view)) view->setObjectName(QString::fromStdString(ControlName(AFX_IDW_PANE_FIRST)));
+  if (context.currentDoc) context.currentDoc->AddView(view);
+  return view;
+}
+
+void ChildFrame::InitialUpdateFrame(Document* doc, bool makeVisible) {
+  const std::vector<View*> views = GetViews();
+  if (!m_activeView && !views.empty()) SetActiveView(views.front(), false);
+  for (View* v : views) v->OnInitialUpdate();
+  if (makeVisible) {
+    ActivateFrame();
+    if (m_activeView) m_activeView->OnActivateView(true, m_activeView, m_activeView);
+  }
+  if (doc) doc->UpdateFrameCounts();
+  OnUpdateFrameTitle();
+}
+
+void ChildFrame::SetActiveView(View* view, bool notify) {
+  View* previous = m_activeView;
+  if (view == previous) return;
+  m_activeView = view;
+  if (!notify) return;
+  if (previous) previous->OnActivateView(false, view, previous);
+  if (view) view->OnActivateView(true, view, previous);
+}
+
+Document* ChildFrame::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
+
+std::vector<View*> ChildFrame::GetViews() const {
+  std::vector<View*> views;
+  // View has no meta-object of its own: find widgets, then look at their class.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* v = dynamic_cast<View*>(w); v && FrameOf(v) == this) views.push_back(v);
+  return views;
+}
+
+void ChildFrame::OnUpdateFrameTitle() {
+  if (!m_addToTitle) return;
+  Document* doc = GetActiveDocument();
+  if (!doc) {
+    const std::vector<View*> views = GetViews();
+    for (View* v : views)
+      if ((doc = v->GetDocument())) break;
+  }
+  if (!doc) return;
+  std::string title = doc->GetTitle();
+  if (m_windowNumber > 0) title += ":" + std::to_string(m_windowNumber);
+  setWindowTitle(QString::fromStdString(title));
+  if (Application* app = Application::Instance())
+    if (MainFrame* main = app->GetMainFrame()) main->OnUpdateFrameTitle();
+}
+
+void ChildFrame::SetWindowText(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+std::string ChildFrame::GetWindowText() const { return windowTitle().toStdString(); }
+
+void ChildFrame::PlaceInClient(double left, double top, double right, double bottom) {
+  QMdiArea* area = mdiArea();
+  if (!area) return;
+  const QRect client = area->viewport()->rect();
+  const auto x = [&](double f) { return static_cast<int>(client.width() * f); };
+  const auto y = [&](double f) { return static_cast<int>(client.height() * f); };
+  if (isMaximized()) showNormal();
+  setGeometry(QRect(QPoint(x(left), y(top)), QPoint(x(right) - 1, y(bottom) - 1)));
+}
+
+void ChildFrame::ActivateFrame() {
+  if (m_createMaximized && !isVisible()) showMaximized();
+  else if (!isVisible()) show();
+  BringToTop();
+}
+
+void ChildFrame::BringToTop() {
+  raise();
+  if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+  if (m_activeView) m_activeView->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildFrame::RequestClose() { OnClose(); }
+
+void ChildFrame::OnClose() {
+  Document* doc = GetActiveDocument();
+  if (!doc)
+    for (View* v : GetViews())
+      if ((doc = v->GetDocument())) break;
+  if (doc && !doc->CanCloseFrame(this)) return;
+  // The last frame of a document closes the document.
+  if (doc) {
+    bool other = false;
+    for (View* v : doc->GetViews())
+      if (ChildFrame* f = v->GetParentFrame(); f && f != this && !f->IsDestroyed()) other = true;
+    if (!other) {
+      doc->PreCloseFrame(this);
+      doc->OnCloseDocument();
+      if (!m_destroyed) DestroyWindow();
+      return;
+    }
+  }
+  DestroyWindow();
+}
+
+void ChildFrame::DestroyWindow() {
+  if (m_destroyed) return;
+  m_destroyed = true;
+  m_activeView = nullptr;
+  for (View* v : GetViews()) v->DetachFromDocument();
+  hide();
+  if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);
+  deleteLater();
+}
+
+bool ChildFrame::OnCmdMsg(unsigned id, CmdUI* cmdUI) {
+  if (m_activeView && m_activeView->OnCmdMsg(id, cmdUI)) return true;
+  return DispatchOwnCommand(id, cmdUI);
+}
+
+bool ChildFrame::event(QEvent* event) {
+  if (DeliverWindowMessage(this, event)) return true;
+  return QMdiSubWindow::event(event);
+}
+
+void ChildFrame::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!m_destroyed) OnClose();
+}
+
+}  // namespace ui

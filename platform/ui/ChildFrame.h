@@ -1,0 +1,93 @@
+#pragma once
+// A child frame: an MDI child window (QMdiSubWindow) of the main frame
+// that holds one view, or several views in splitters.  It knows its active
+// view (the view that has or last had the focus inside it), which starts
+// the command route; commands the view and its document leave go to the
+// frame, then to the main frame.
+//
+// The caption shows the document's title (with ":n" when the document has
+// several frames) unless add-to-title is off; then it shows only what is
+// set with SetWindowText.  Closing the frame (the close box, RequestClose)
+// asks the document: the last frame of a document closes the document;
+// other frames just go.  DestroyWindow removes the frame at once: its
+// views leave their documents and the objects are deleted afterwards.
+
+#include <string>
+
+#include <QMdiSubWindow>
+
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/DocTemplate.h"
+
+namespace ui {
+
+class Document;
+class View;
+
+class ChildFrame : public QMdiSubWindow, public CmdTarget {
+ public:
+  ChildFrame();
+  ~ChildFrame() override;
+
+  // Adds the frame (hidden) to the main frame's MDI area, keeps the menu
+  // number and creates the client; false when the client failed.
+  bool LoadFrame(unsigned resourceId, CreateContext& context);
+  // The client: the base creates one view and makes it the frame's widget.
+  virtual bool OnCreateClient(CreateContext& context);
+  // A new view of the context's class inside `parent` (null: to become the
+  // frame's widget), attached to the context's document.
+  View* CreateView(CreateContext& context, QWidget* parent = nullptr);
+  void InitialUpdateFrame(Document* doc, bool makeVisible);
+
+  View* GetActiveView() const { return m_activeView; }
+  void SetActiveView(View* view, bool notify = true);
+  Document* GetActiveDocument() const;
+  // The views inside the frame, in window order.
+  std::vector<View*> GetViews() const;
+  unsigned GetMenuResource() const { return m_menuId; }
+  void SetMenuResource(unsigned id) { m_menuId = id; }
+
+  void SetAddToTitle(bool on) { m_addToTitle = on; }
+  bool GetAddToTitle() const { return m_addToTitle; }
+  // The caption from the document's title (when add-to-title is on).
+  virtual void OnUpdateFrameTitle();
+  void SetWindowNumber(int n) { m_windowNumber = n; }
+  void SetWindowText(const std::string& text);
+  std::string GetWindowText() const;
+
+  // Moves the frame to the rectangle given as fractions of the MDI client area.
+  void PlaceInClient(double left, double top, double right, double bottom);
+  // The frame shows maximised when it is first shown.
+  void SetCreateMaximized(bool on) { m_createMaximized = on; }
+  // Shows the frame and makes it the active child.
+  void ActivateFrame();
+  void BringToTop();
+  bool IsWindowVisible() const { return isVisible(); }
+
+  // Asks to close, as the close box does.
+  void RequestClose();
+  // Removes the frame now; the views leave their documents.
+  void DestroyWindow();
+  bool IsDestroyed() const { return m_destroyed; }
+
+  bool OnCmdMsg(unsigned id, CmdUI* cmdUI) override;
+
+ protected:
+  virtual void OnClose();
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  View* m_activeView = nullptr;
+  unsigned m_menuId = 0;
+  bool m_addToTitle = true;
+  int m_windowNumber = 0;
+  bool m_createMaximized = false;
+  bool m_destroyed = false;
+  std::string m_defaultTitle;
+};
+
+// The child frame that holds `widget`, or null.
+ChildFrame* FrameOf(const QWidget* widget);
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+// Builds the controls of a dialog template into a widget: each control at
+// its template position (dialog units turned into pixels with the font's
+// base units), with its id, text and style.  Radio buttons form groups as
+// in the template: a group runs from a radio button with kGroup (or after
+// any other control) to the next group start; clicking one unchecks the
+// others.  Custom controls are made by the factory registered under their
+// class name; a template that names an unknown class cannot be built.
+
+#include <functional>
+#include <string>
+
+#include <QFont>
+#include <QRect>
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+
+struct DialogTemplate;
+
+// Dialog units of a font: x units are a quarter, y units an eighth of the
+// font's average character width and height.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font = QFont());
+  int X(int du) const;
+  int Y(int du) const;
+  QRect Map(int x, int y, int cx, int cy) const { return QRect(X(x), Y(y), X(cx), Y(cy)); }
+  int BaseX() const { return m_baseX; }
+  int BaseY() const { return m_baseY; }
+
+ private:
+  int m_baseX, m_baseY;
+};
+
+using ControlFactory = std::function<QWidget*(QWidget* parent)>;
+// Registers a custom control class (the grid control, ...).
+void RegisterControlClass(const std::string& className, ControlFactory factory);
+void UnregisterControlClass(const std::string& className);
+
+// Creates the controls of `t` in `parent`; returns false (and sets
+// `failedClass`) when a custom control class is unknown or its factory
+// failed; controls made until then stay.
+bool BuildControls(QWidget* parent, const DialogTemplate& t, const DialogUnits& units,
+                   std::string* failedClass = nullptr);
+// The size of the template's client area in pixels.
+QSize TemplateSize(const DialogTemplate& t, const DialogUnits& units);
+
+// The radio buttons of the group of `radio`, in order.
+std::vector<QAbstractButton*> RadioGroup(QAbstractButton* radio);
+// Marks `control` as the first of a group (kGroup).
+void SetGroupStart(QWidget* control, bool start = true);
+
+}  // namespace ui

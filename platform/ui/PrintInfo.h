@@ -1,0 +1,42 @@
+#pragma once
+// The state of one print job or preview, as the view's printing steps see
+// it: the page range (a maximum page of 0xFFFF means "unknown": one page is
+// printed), the page being printed, the printable rectangle and whether
+// printing goes on.
+
+#include <string>
+
+#include "platform/draw/Geometry.h"
+
+namespace ui {
+
+inline constexpr unsigned kUnknownMaxPage = 0xFFFF;
+
+struct PrintInfo {
+  void SetMinPage(unsigned page) { m_minPage = page; }
+  void SetMaxPage(unsigned page) { m_maxPage = page; }
+  unsigned GetMinPage() const { return m_minPage; }
+  unsigned GetMaxPage() const { return m_maxPage; }
+  // The range the user chose (the whole range unless a page range was asked for).
+  unsigned GetFromPage() const { return m_fromPage ? m_fromPage : m_minPage; }
+  unsigned GetToPage() const { return m_toPage ? m_toPage : m_maxPage; }
+  void SetPageRange(unsigned from, unsigned to) {
+    m_fromPage = from;
+    m_toPage = to;
+  }
+
+  bool m_bPreview = false;        // print preview
+  bool m_bDirect = false;         // printing without the print dialog
+  bool m_bContinuePrinting = true;
+  unsigned m_nCurPage = 1;
+  unsigned m_nNumPreviewPages = 1;
+  draw::Rect m_rectDraw;          // the printable area of the page, logical units
+  std::string m_pdfPath;          // printing into this PDF file (no printer, no dialog)
+
+ private:
+  unsigned m_minPage = 1;
+  unsigned m_maxPage = kUnknownMaxPage;
+  unsigned m_fromPage = 0, m_toPage = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+// The status bar of the main frame: pane 0 shows messages (menu prompts,
+// "Ready"), the other panes the indicators given by their ids (texts from
+// the string table: "CAP", "NUM", "SCRL").  Pane 0 can host a progress
+// bar: BeginProgress paints a label at the left of the pane and shows the
+// bar after it (4 pixels after the label, at most 200 pixels wide, within
+// the pane), EndProgress hides the bar and shows the pane's text again.
+
+#include <string>
+#include <vector>
+
+#include <QStatusBar>
+
+class QLabel;
+class QProgressBar;
+
+namespace ui {
+
+class StatusBar : public QStatusBar {
+ public:
+  explicit StatusBar(QWidget* parent = nullptr);
+
+  // Pane 0 and one pane per indicator id (ID_SEPARATOR for pane 0); false
+  // when the list is empty.
+  bool SetIndicators(const std::vector<unsigned>& ids);
+  int GetCount() const { return static_cast<int>(m_panes.size()); }
+  int CommandToIndex(unsigned id) const;
+  unsigned GetItemID(int index) const;
+  bool SetPaneText(int index, const std::string& text);
+  std::string GetPaneText(int index) const;
+  // The pane's rectangle in status-bar coordinates.
+  QRect GetItemRect(int index) const;
+
+  void BeginProgress(const std::string& label);
+  void SetProgressPos(int percent);
+  void EndProgress();
+  bool ProgressVisible() const;
+  QProgressBar* GetProgressBar() const { return m_progress; }
+  // The label painted while the progress shows ("" when none).
+  const std::string& ProgressLabel() const { return m_progressLabel; }
+
+ private:
+  struct Pane {
+    unsigned id;
+    QLabel* label;
+  };
+  std::vector<Pane> m_panes;
+  QProgressBar* m_progress;
+  QLabel* m_progressText;
+  std::string m_progressLabel;
+};
+
+}  // namespace ui

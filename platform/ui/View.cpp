@@ -1,0 +1,164 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include "platform/draw/QtDC.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/PrintInfo.h"
+
+namespace ui {
+
+View::View(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+View::~View() { DetachFromDocument(); }
+
+void View::DetachFromDocument() {
+  if (m_document) m_document->RemoveView(this);
+}
+
+ChildFrame* View::GetParentFrame() const { return FrameOf(this); }
+
+void View::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void View::OnUpdate(View*, std::intptr_t, Hint*) { update(); }
+
+void View::OnActivateView(bool, View*, View*) {}
+
+bool View::OnCmdMsg(unsigned id, CmdUI* cmdUI) {
+  if (DispatchOwnCommand(id, cmdUI)) return true;
+  return m_document && m_document->OnCmdMsg(id, cmdUI);
+}
+
+void View::SetTimer(unsigned id, int ms) {
+  if (!m_timers) m_timers = std::make_unique<TimerSet>(this, [this](unsigned t) { OnTimer(t); });
+  m_timers->Set(id, ms);
+}
+
+bool View::KillTimer(unsigned id) { return m_timers && m_timers->Kill(id); }
+
+bool View::event(QEvent* event) {
+  if (DeliverWindowMessage(this, event)) return true;
+  return QWidget::event(event);
+}
+
+void View::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  draw::QtDC dc(painter);
+  OnPrepareDC(&dc, nullptr);
+  OnDraw(&dc);
+}
+
+void View::OnPrepareDC(draw::DC*, PrintInfo* info) {
+  // With an unknown page count only the first page prints.
+  if (info) info->m_bContinuePrinting = info->GetMaxPage() != kUnknownMaxPage || info->m_nCurPage == 1;
+}
+
+void View::OnPrint(draw::DC* dc, PrintInfo&) { OnDraw(dc); }
+
+bool View::OnPreparePrinting(PrintInfo& info) { return DoPreparePrinting(info); }
+
+bool View::DoPreparePrinting(PrintInfo& info) {
+  if (!info.m_pdfPath.empty()) return true;
+  if (!Application::HasDefaultPrinter()) {
+    sys::MessageBox(kNoDefaultPrinter, sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (info.m_bPreview || info.m_bDirect) return true;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  const unsigned last = info.GetMaxPage() == kUnknownMaxPage ? info.GetMinPage() : info.GetMaxPage();
+  dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(std::max(last, info.GetMinPage())));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (printer.printRange() == QPrinter::PageRange)
+    info.SetPageRange(static_cast<unsigned>(printer.fromPage()), static_cast<unsigned>(printer.toPage()));
+  return true;
+}
+
+bool View::PrintPages(draw::DC& dc, PrintInfo& info) {
+  OnBeginPrinting(&dc, info);
+  std::string title = "Untitled";
+  if (Document* doc = GetDocument(); doc && !doc->GetTitle().empty()) title = doc->GetTitle();
+  if (dc.StartDoc(title) <= 0) {
+    OnEndPrinting(&dc, info);
+    return false;
+  }
+  // The chosen range, kept within the pages the view now knows of.
+  unsigned from = std::clamp(info.GetFromPage(), info.GetMinPage(), std::max(info.GetMinPage(), info.GetMaxPage()));
+  unsigned to = std::clamp(info.GetToPage(), info.GetMinPage(), std::max(info.GetMinPage(), info.GetMaxPage()));
+  if (info.GetMaxPage() < info.GetMinPage()) from = to = info.GetMaxPage();
+  bool ok = true;
+  for (info.m_nCurPage = from; info.m_nCurPage <= to && info.m_bContinuePrinting; ++info.m_nCurPage) {
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting) break;
+    if (dc.StartPage() <= 0) {
+      ok = false;
+      break;
+    }
+    draw::Rect page(0, 0, dc.GetDeviceCaps(draw::HORZRES), dc.GetDeviceCaps(draw::VERTRES));
+    dc.DPtoLP(&page);
+    info.m_rectDraw = page;
+    OnPrint(&dc, info);
+    dc.EndPage();
+  }
+  ok = (ok ? dc.EndDoc() : dc.AbortDoc()) > 0 && ok;
+  OnEndPrinting(&dc, info);
+  return ok;
+}
+
+void View::EnableStandardPrinting() {
+  OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+  OnCommand(ID_FILE_PRINT_DIRECT, [this] {
+    PrintInfo info;
+    info.m_bDirect = true;
+    if (!OnPreparePrinting(info)) return;
+    QPrinter printer;
+    draw::QtDC dc(printer);
+    PrintPages(dc, info);
+  });
+  OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+void View::OnFilePrint() {
+  PrintInfo info;
+  if (!OnPreparePrinting(info)) return;
+  QPrinter printer;
+  draw::QtDC dc(printer);
+  PrintPages(dc, info);
+}
+
+void View::OnFilePrintPreview() {
+  PrintInfo info;
+  info.m_bPreview = true;
+  if (!OnPreparePrinting(info)) return;
+  QPrintPreviewDialog preview(this);
+  if (info.m_nNumPreviewPages == 1)
+    if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) widget->setViewMode(QPrintPreviewWidget::SinglePageView);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &info](QPrinter* printer) {
+    PrintInfo pass = info;
+    draw::QtDC dc(*printer);
+    PrintPages(dc, pass);
+  });
+  preview.exec();
+}
+
+bool View::PrintToPdf(const std::string& path) {
+  PrintInfo info;
+  info.m_pdfPath = path;
+  if (!OnPreparePrinting(info)) return false;
+  const QPageSize page = QPrinter().pageLayout().pageSize();
+  std::unique_ptr<draw::QtDC> dc = draw::QtDC::ForPdf(path, page);
+  return dc && PrintPages(*dc, info);
+}
+
+}  // namespace ui

@@ -1,0 +1,99 @@
+#pragma once
+// A view: a window that shows a document inside a child frame.  It is
+// attached to its document when it is created (AddView) and detached when
+// its window goes.  OnCreate runs when the frame makes it (a false answer
+// fails the frame); OnInitialUpdate runs once after the frame is made;
+// OnUpdate runs for every UpdateAllViews of the document.  Commands reach
+// the active view first and go on to its document when the view has no
+// handler.
+//
+// Drawing and printing.  A view paints through OnDraw on a device context
+// that OnPrepareDC has prepared.  The standard print commands (File Print,
+// Print Preview, mapped by EnableStandardPrinting) and PrintToPdf run the
+// printing steps: OnPreparePrinting (the base shows the print dialog through
+// DoPreparePrinting; without a default printer it says "You have no default
+// printer!" and printing stops), OnBeginPrinting, then for each page
+// OnPrepareDC and OnPrint (the base draws with OnDraw), OnEndPrinting.
+// PrintToPdf needs no printer and shows no dialog.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/TimerSet.h"
+
+namespace draw {
+class DC;
+}
+
+namespace ui {
+
+class ChildFrame;
+class Document;
+class Hint;
+struct PrintInfo;
+
+class View : public QWidget, public CmdTarget {
+ public:
+  explicit View(QWidget* parent = nullptr);
+  ~View() override;
+
+  Document* GetDocument() const { return m_document; }
+  // The frame around the view (null before it is placed in one).
+  ChildFrame* GetParentFrame() const;
+
+  // Base: OnUpdate(nullptr, 0, nullptr).
+  virtual void OnInitialUpdate();
+  // Base: repaints the view.
+  virtual void OnUpdate(View* sender, std::intptr_t hint, Hint* hintObject);
+  // The frame's active view changed: this view is `activated` (activate
+  // true) or `deactivated` (false).
+  virtual void OnActivateView(bool activate, View* activated, View* deactivated);
+
+  bool OnCmdMsg(unsigned id, CmdUI* cmdUI) override;
+
+  // Made by the frame; false fails the frame.  Base: true.
+  virtual bool OnCreate() { return true; }
+  virtual void OnDraw(draw::DC*) {}
+  virtual void OnPrepareDC(draw::DC* dc, PrintInfo* info);
+
+  virtual bool OnPreparePrinting(PrintInfo& info);
+  virtual void OnBeginPrinting(draw::DC*, PrintInfo&) {}
+  virtual void OnPrint(draw::DC* dc, PrintInfo& info);
+  virtual void OnEndPrinting(draw::DC*, PrintInfo&) {}
+  // The print dialog over the page range; false when cancelled or when
+  // there is no printer (the message is shown).  Printing into a PDF file
+  // needs neither.
+  bool DoPreparePrinting(PrintInfo& info);
+  // Maps File Print, File Print Direct and Print Preview to this view.
+  void EnableStandardPrinting();
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  // Prints every page into a PDF file; false when preparation stopped or
+  // the file could not be written.
+  bool PrintToPdf(const std::string& path);
+  // The printing steps on a printing context (a printer or a PDF file):
+  // OnBeginPrinting, the pages, OnEndPrinting; false when the document
+  // could not be started or ended.
+  bool PrintPages(draw::DC& dc, PrintInfo& info);
+
+  void SetTimer(unsigned id, int ms);
+  bool KillTimer(unsigned id);
+  // Detaches from the document (the frame calls it when it is destroyed).
+  void DetachFromDocument();
+
+ protected:
+  virtual void OnTimer(unsigned) {}
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  friend class Document;
+  Document* m_document = nullptr;
+  std::unique_ptr<TimerSet> m_timers;
+};
+
+}  // namespace ui

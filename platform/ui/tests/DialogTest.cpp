@@ -1,0 +1,225 @@
+// Dialogs: data exchange both ways, validation with the standard messages,
+// modal and modeless use.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/ListBox.h"
+
+namespace sample {
+namespace {
+
+struct OpenSettings {
+  OpenSettings() {
+    dialog = std::make_unique<SettingsDialog>(settings);
+    created = dialog->Create(nullptr, false);
+  }
+  QWidget* item(unsigned id) const { return dialog->GetDlgItem(id); }
+  Settings settings;
+  std::unique_ptr<SettingsDialog> dialog;
+  bool created = false;
+};
+
+TEST(DataExchange, MovesMembersIntoTheControls) {
+  OpenSettings s;
+  ASSERT_TRUE(s.created);
+  EXPECT_EQ(ui::GetWindowText(s.item(IDC_NAME)), "Shapes");
+  EXPECT_EQ(ui::GetWindowText(s.item(IDC_COUNT)), "3");
+  EXPECT_EQ(ui::GetWindowText(s.item(IDC_SIZE)), "500");
+  EXPECT_EQ(ui::GetWindowText(s.item(IDC_DATE)), "3/5/2024");
+  EXPECT_EQ(ui::IsDlgButtonChecked(s.dialog.get(), IDC_FILLED), 1);
+  EXPECT_EQ(ui::IsDlgButtonChecked(s.dialog.get(), IDC_RED), 1);
+  EXPECT_EQ(ui::IsDlgButtonChecked(s.dialog.get(), IDC_GREEN), 0);
+  EXPECT_EQ(ui::GetWindowText(s.item(IDC_UNIT)), "inch");
+  ui::ListBox kinds;
+  kinds.Attach(s.item(IDC_KIND));
+  // A sorted list box orders without regard to case.
+  EXPECT_EQ(kinds.GetText(0), "circle");
+  EXPECT_EQ(kinds.GetText(kinds.GetCurSel()), "Square");
+}
+
+TEST(DataExchange, ListBoxSelectsByPrefixWithoutCase) {
+  OpenSettings s;
+  ui::ListBox kinds;
+  kinds.Attach(s.item(IDC_KIND));
+  const struct { const char* wanted; const char* selected; } cases[] = {
+      {"tri", "Triangle"}, {"CIR", "circle"}, {"zzz", "circle"}};  // no match keeps the selection
+  for (const auto& c : cases) {
+    s.settings.kind = c.wanted;
+    s.dialog->UpdateData(false);
+    EXPECT_EQ(kinds.GetText(kinds.GetCurSel()), c.selected) << c.wanted;
+  }
+}
+
+TEST(DataExchange, ReadsTheControlsBack) {
+  OpenSettings s;
+  ui::SetDlgItemText(s.dialog.get(), IDC_NAME, "Disks");
+  ui::SetDlgItemText(s.dialog.get(), IDC_COUNT, " 12 ");
+  ui::SetDlgItemText(s.dialog.get(), IDC_SIZE, "2.5e2");
+  ui::SetDlgItemText(s.dialog.get(), IDC_DATE, "12/31/1999 6:30:00 PM");
+  static_cast<QRadioButton*>(s.item(IDC_BLUE))->click();
+  ui::CheckDlgButton(s.dialog.get(), IDC_FILLED, 0);
+  static_cast<QListWidget*>(s.item(IDC_KIND))->setCurrentRow(2);
+  ui::ComboBox units;
+  units.Attach(s.item(IDC_UNIT));
+  units.SetCurSel(1);
+  ASSERT_TRUE(s.dialog->UpdateData(true));
+  EXPECT_EQ(s.settings.name, "Disks");
+  EXPECT_EQ(s.settings.count, 12);
+  EXPECT_EQ(s.settings.size, 250);
+  EXPECT_EQ(s.settings.colour, 2);
+  EXPECT_EQ(s.settings.filled, 0);
+  EXPECT_EQ(s.settings.kind, "Triangle");
+  EXPECT_EQ(s.settings.unit, "mm");
+  EXPECT_EQ(s.settings.date, dao::OleDate(1999, 12, 31, 18, 30, 0));
+  // Radio buttons of one group exclude each other; other controls are not in it.
+  EXPECT_EQ(ui::IsDlgButtonChecked(s.dialog.get(), IDC_RED), 0);
+}
+
+TEST(DataExchange, ALongerTextStaysWholeAndIsRefused) {
+  Settings settings;
+  settings.name = std::string(25, 'n');
+  SettingsDialog dialog(settings);
+  ASSERT_TRUE(dialog.Create(nullptr, false));
+  EXPECT_EQ(ui::GetDlgItemText(&dialog, IDC_NAME), settings.name);
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  EXPECT_FALSE(dialog.UpdateData(true));
+  EXPECT_EQ(prompter.last(), "Please enter no more than 20 characters.");
+}
+
+TEST(DataExchange, RefusedValuesShowTheStandardMessageAndKeepTheFocus) {
+  const struct { unsigned id; std::string text, message; } cases[] = {
+      {IDC_COUNT, "abc", "Please enter an integer."},
+      {IDC_COUNT, "", "Please enter an integer."},
+      {IDC_COUNT, "99999999999", "Please enter an integer."},
+      {IDC_COUNT, "101", "Please enter an integer between 0 and 100."},
+      {IDC_COUNT, "-1", "Please enter an integer between 0 and 100."},
+      {IDC_SIZE, "1,5", "Please enter a number."},
+      {IDC_SIZE, "inf", "Please enter a number."},
+      {IDC_SIZE, "0.25", "Please enter a number between 0.5 and 1000."},
+      {IDC_DATE, "13/45/2024", "Please enter a valid date and/or time."},
+  };
+  for (const auto& c : cases) {
+    OpenSettings s;
+    sys::ScriptedPrompter prompter;
+    const sys::ScopedPrompter scope(prompter);
+    ui::SetDlgItemText(s.dialog.get(), c.id, c.text);
+    EXPECT_FALSE(s.dialog->UpdateData(true)) << c.text;
+    ASSERT_EQ(prompter.shown().size(), 1u) << c.text;
+    EXPECT_EQ(prompter.last(), c.message);
+    EXPECT_EQ(prompter.shown()[0].flags, sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    auto* edit = static_cast<QLineEdit*>(s.item(c.id));
+    EXPECT_EQ(s.dialog->focusWidget(), edit) << c.text;
+    EXPECT_EQ(edit->selectedText().toStdString(), c.text);
+  }
+}
+
+TEST(DataExchange, ValuesBeforeTheRefusedOneAreTaken) {
+  OpenSettings s;
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  ui::SetDlgItemText(s.dialog.get(), IDC_NAME, "Kept");
+  ui::SetDlgItemText(s.dialog.get(), IDC_COUNT, "7");
+  ui::SetDlgItemText(s.dialog.get(), IDC_SIZE, "x");
+  ui::SetDlgItemText(s.dialog.get(), IDC_DATE, "1/1/2000");
+  EXPECT_FALSE(s.dialog->UpdateData(true));
+  EXPECT_EQ(s.settings.name, "Kept");
+  EXPECT_EQ(s.settings.count, 7);
+  EXPECT_EQ(s.settings.size, 500);
+  EXPECT_EQ(s.settings.date, dao::OleDate(2024, 3, 5));
+  // The range check follows its exchange: the refused number is stored.
+  ui::SetDlgItemText(s.dialog.get(), IDC_COUNT, "101");
+  EXPECT_FALSE(s.dialog->UpdateData(true));
+  EXPECT_EQ(s.settings.count, 101);
+}
+
+TEST(Dialog, ModalOkStaysOpenOnARefusedValue) {
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  Settings settings;
+  SettingsDialog dialog(settings);
+  bool stayedOpen = false;
+  WhenModal([&](QWidget* modal) {
+    ui::SetDlgItemText(modal, IDC_COUNT, "500");
+    static_cast<QPushButton*>(ui::GetDlgItem(modal, ui::IDOK))->click();
+    stayedOpen = modal->isVisible();
+    static_cast<QPushButton*>(ui::GetDlgItem(modal, ui::IDCANCEL))->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Please enter an integer between 0 and 100."});
+}
+
+TEST(Dialog, GrowsAndShrinksToShowAGroup) {
+  OpenSettings s;
+  const QRect date = s.dialog->GetControlRect(IDC_DATE);
+  s.dialog->FitHeightTo(IDC_DATE, 12);
+  EXPECT_EQ(s.dialog->height(), date.bottom() + 1 + 12);
+  s.dialog->FitHeightTo(IDC_NAME, 0);
+  EXPECT_EQ(s.dialog->height(), s.dialog->GetControlRect(IDC_NAME).bottom() + 1);
+}
+
+constexpr unsigned kClosedMessage = 0x501;
+
+class ToolDialog : public ui::Dialog {
+ public:
+  ToolDialog() : ui::Dialog(IDD_SETTINGS) {
+    SetAutoDelete(true);
+    SetCloseNotify(kClosedMessage);
+  }
+};
+
+class NotifiedFrame : public ui::MainFrame {
+ public:
+  NotifiedFrame() {
+    OnMessage(kClosedMessage, [this](const sys::Message&) { return ++closed; });
+  }
+  int closed = 0;
+};
+
+TEST(Dialog, ModelessDialogDeletesItselfAndTellsTheMainFrame) {
+  SampleApp app;
+  NotifiedFrame frame;
+  app.SetMainWnd(&frame);
+  QPointer<ToolDialog> tool = new ToolDialog;
+  ASSERT_TRUE(tool->Create(&frame));
+  EXPECT_TRUE(tool->isVisible());
+  static_cast<QPushButton*>(tool->GetDlgItem(ui::IDCANCEL))->click();
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_EQ(frame.closed, 1);
+  FlushDeletes();
+  EXPECT_TRUE(tool.isNull());
+  // A modeless dialog that goes with its parent tells the frame too.
+  QWidget owner;
+  auto* second = new ToolDialog;
+  second->Create(&owner, false);
+  delete second;
+  EXPECT_EQ(frame.closed, 2);
+  app.SetMainWnd(nullptr);
+}
+
+TEST(Dialog, TemplateWithAnUnknownControlClassCannotBeCreated) {
+  static ui::ResourceModule module;
+  module.dialogs[901] = ui::DialogTemplate{"Grid", 100, 50, 0, "", 8,
+                                           {{ui::ControlKind::Custom, 1058, "", 0, 0, 100, 50, 0, "RecSheet"}}};
+  const ui::ResourceRegistration registration(module);
+  ui::Dialog missing(901);
+  EXPECT_EQ(missing.DoModal(), -1);
+  ui::RegisterControlClass("RecSheet", [](QWidget* parent) { return new QWidget(parent); });
+  ui::Dialog present(901);
+  EXPECT_TRUE(present.Create(nullptr, false));
+  EXPECT_NE(present.GetDlgItem(1058), nullptr);
+  ui::UnregisterControlClass("RecSheet");
+}
+
+}  // namespace
+}  // namespace sample

@@ -1,0 +1,284 @@
+// Commands, update handlers, documents, templates and frames, on the
+// sample application.
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "TestSupport.h"
+#include "platform/sys/MessageBus.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/RecentFileList.h"
+#include "platform/ui/StatusBar.h"
+
+namespace sample {
+namespace {
+
+TEST(CommandRouting, ViewHandlerWinsOverDocument) {
+  Started s;
+  ASSERT_TRUE(s.started);
+  s.frame().SendCommand(ID_WHICH);
+  EXPECT_EQ(s.app->ActiveDoc()->log, std::vector<std::string>{"view"});
+}
+
+TEST(CommandRouting, ReachesDocumentFrameMainFrameAndApplication) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  SampleDoc* doc = s.app->ActiveDoc();
+  frame.SendCommand(ID_EDIT_GROW);  // document
+  EXPECT_EQ(doc->settings.count, 4);
+  frame.SendCommand(ID_FRAME_ONLY);  // child frame
+  EXPECT_EQ(static_cast<SampleFrame*>(frame.MDIGetActive())->frameCommands, 1);
+  const struct { unsigned id; bool enabled; } cases[] = {
+      {ID_EDIT_GROW, true},  {ID_WHICH, true},        {ID_FRAME_ONLY, true},   {ID_APP_ONLY, true},
+      {ID_NOBODY, false},    {ui::ID_WINDOW_CASCADE, true}, {ui::ID_FILE_CLOSE, true}};
+  for (const auto& c : cases) EXPECT_EQ(ui::QueryCommandState(&frame, c.id).enabled, c.enabled) << c.id;
+}
+
+TEST(CommandRouting, DisabledCommandDoesNotRun) {
+  Started s;
+  SampleDoc* doc = s.app->ActiveDoc();
+  for (int i = 0; i < 5; ++i) s.frame().SendCommand(ID_EDIT_GROW);
+  // The document's update handler disables Grow from 5 shapes on.
+  EXPECT_EQ(doc->settings.count, 5);
+  EXPECT_FALSE(ui::QueryCommandState(&s.frame(), ID_EDIT_GROW).enabled);
+}
+
+TEST(UpdateHandlers, MenuItemsEnableCheckAndRetitle) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.UpdateMenuItems();
+  QAction* nobody = frame.FindMenuItem(ID_NOBODY);
+  QAction* grid = frame.FindMenuItem(ID_TOGGLE_GRID);
+  ASSERT_TRUE(nobody && grid);
+  EXPECT_FALSE(nobody->isEnabled());
+  EXPECT_FALSE(grid->isChecked());
+  EXPECT_EQ(grid->text().toStdString(), "Show &Grid");
+  frame.SendCommand(ID_TOGGLE_GRID);
+  frame.UpdateMenuItems();
+  EXPECT_TRUE(grid->isChecked());
+  EXPECT_EQ(grid->text().toStdString(), "Hide &Grid");
+  EXPECT_EQ(frame.GetMenuItemText(2, 1), "Hide &Grid");
+}
+
+TEST(UpdateHandlers, ToolbarButtonsFollowAtIdleTime) {
+  Started s;
+  QToolBar* bar = s.frame().GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  auto button = [bar](unsigned id) {
+    for (QAction* a : bar->actions())
+      if (a->data().toUInt() == id) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  s.app->RunIdle();
+  EXPECT_TRUE(button(ID_EDIT_GROW)->isEnabled());
+  EXPECT_FALSE(button(ID_NOBODY)->isEnabled());
+  s.app->ActiveDoc()->settings.count = 5;
+  s.app->RunIdle();
+  EXPECT_FALSE(button(ID_EDIT_GROW)->isEnabled());
+  EXPECT_GT(s.app->idleCalls, 0);
+}
+
+TEST(Menus, ChildFrameShowsItsTemplatesMenuAndAcceleratorsWork) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  EXPECT_EQ(frame.GetMenuResource(), IDR_SAMPLETYPE);
+  EXPECT_EQ(frame.menuBar()->actions().size(), 4);
+  SampleDoc* doc = s.app->ActiveDoc();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(doc->settings.count, 4);
+  doc->OnCloseDocument();
+  FlushDeletes();
+  EXPECT_EQ(frame.GetMenuResource(), IDR_MAINFRAME);
+  EXPECT_EQ(frame.menuBar()->actions().size(), 2);
+}
+
+TEST(Menus, HighlightedItemShowsItsPromptInTheStatusBar) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  ui::MenuSelectEvent select(ID_ZOOM_IN, ui::MF_MOUSESELECT, -1, nullptr);
+  QCoreApplication::sendEvent(&frame, &select);
+  EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Enlarge the drawing");
+  ui::MenuSelectEvent closed(0, ui::kMenuClosed, -1, nullptr);
+  QCoreApplication::sendEvent(&frame, &closed);
+  EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Ready");
+}
+
+TEST(DocTemplates, NewDocumentOpensAnMdiChildWithItsView) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  ASSERT_EQ(frame.GetChildFrames().size(), 1u);
+  SampleView* view = s.app->ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->GetTitle(), "Sample1");
+  EXPECT_EQ(frame.MDIGetActive()->GetWindowText(), "Sample1");
+  EXPECT_EQ(frame.windowTitle().toStdString(), "Sample Frame - Sample1");
+  EXPECT_EQ(view->updates, 1);  // the initial update
+}
+
+TEST(DocTemplates, UpdateAllViewsSkipsTheSenderAndCarriesTypedHints) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  SampleDoc* doc = s.app->ActiveDoc();
+  SampleView* first = s.app->ActiveView();
+  frame.SendCommand(ui::ID_WINDOW_NEW);
+  ASSERT_EQ(frame.GetChildFrames().size(), 2u);
+  auto* second = static_cast<SampleView*>(frame.GetChildFrames()[1]->GetActiveView());
+  EXPECT_EQ(frame.GetChildFrames()[0]->GetWindowText(), "Sample1:1");
+  EXPECT_EQ(frame.GetChildFrames()[1]->GetWindowText(), "Sample1:2");
+  CountHint hint;
+  hint.count = 9;
+  doc->UpdateAllViews(first, 1, &hint);
+  EXPECT_EQ(first->lastCountHint, -1);
+  EXPECT_EQ(second->lastCountHint, 9);
+}
+
+TEST(DocTemplates, FailedNewDiscardsDocumentAndFrame) {
+  Started s;
+  ui::DocTemplate* t = s.app->GetDocTemplates().front().get();
+  SampleDoc::s_failNextNew = true;
+  s.frame().SendCommand(ui::ID_FILE_NEW);
+  FlushDeletes();
+  EXPECT_EQ(t->GetDocuments().size(), 1u);
+  EXPECT_EQ(s.frame().GetChildFrames().size(), 1u);
+}
+
+TEST(DocTemplates, ClosingTheLastFrameClosesTheDocument) {
+  Started s;
+  ui::DocTemplate* t = s.app->GetDocTemplates().front().get();
+  s.frame().SendCommand(ui::ID_WINDOW_NEW);
+  s.frame().GetChildFrames()[1]->RequestClose();
+  FlushDeletes();
+  EXPECT_EQ(t->GetDocuments().size(), 1u);
+  s.frame().GetChildFrames()[0]->RequestClose();
+  FlushDeletes();
+  EXPECT_TRUE(t->GetDocuments().empty());
+  EXPECT_TRUE(s.frame().GetChildFrames().empty());
+}
+
+TEST(DocTemplates, ModifiedDocumentAsksBeforeClosing) {
+  Started s;
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  ui::DocTemplate* t = s.app->GetDocTemplates().front().get();
+  s.frame().SendCommand(ID_EDIT_GROW);
+  prompter.answer(sys::IDCANCEL);
+  s.frame().SendCommand(ui::ID_FILE_CLOSE);
+  EXPECT_EQ(prompter.last(), "Save changes to Sample1?");
+  EXPECT_EQ(t->GetDocuments().size(), 1u);
+  prompter.answer(sys::IDNO);
+  s.frame().SendCommand(ui::ID_FILE_CLOSE);
+  FlushDeletes();
+  EXPECT_TRUE(t->GetDocuments().empty());
+}
+
+// A model-like document: owned by its owner, with a template of its own
+// that is not registered with the application.
+TEST(DocTemplates, OwnedTemplateOpensFramesAndAutoDeleteOffKeepsTheDocument) {
+  Started s;
+  SampleDoc owned;
+  owned.SetAutoDelete(false);
+  owned.SetTitle("Model");
+  auto own = ui::DocTemplate::Make<SampleDoc, SampleFrame, SampleView>(IDR_SAMPLETYPE);
+  ui::ChildFrame* hidden = own->OpenFrame(&owned, false);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->isVisible());
+  EXPECT_EQ(static_cast<SampleView*>(hidden->GetActiveView())->updates, 1);
+  ui::ChildFrame* shown = own->OpenFrame(&owned, true);
+  shown->SetCreateMaximized(false);
+  shown->PlaceInClient(1.0 / 3, 0, 1, 1);
+  const QRect client = s.frame().MdiClient()->viewport()->rect();
+  EXPECT_EQ(shown->geometry().left(), client.width() / 3);
+  EXPECT_EQ(shown->geometry().right(), client.width() - 1);
+  EXPECT_EQ(s.frame().MDIGetActive(), shown);
+  owned.OnCloseDocument();
+  FlushDeletes();
+  EXPECT_TRUE(owned.GetViews().empty());
+  EXPECT_EQ(owned.GetTitle(), "Model");
+  EXPECT_EQ(s.frame().GetChildFrames().size(), 1u);
+}
+
+TEST(Application, PreTranslateSeesInputAndPostedMessagesAndCanSwallowKeys) {
+  Started s;
+  SampleView* view = s.app->ActiveView();
+  s.app->preTranslated.clear();
+  QTest::mouseClick(view->Viewport(), Qt::LeftButton);
+  ui::PostWindowMessage(view, 0x0501);
+  QCoreApplication::sendPostedEvents(view);
+  EXPECT_NE(std::find(s.app->preTranslated.begin(), s.app->preTranslated.end(), ui::WM_LBUTTONDOWN),
+            s.app->preTranslated.end());
+  EXPECT_NE(std::find(s.app->preTranslated.begin(), s.app->preTranslated.end(), 0x0501u), s.app->preTranslated.end());
+  s.app->swallowKeys = true;
+  SampleDoc* doc = s.app->ActiveDoc();
+  s.frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.frame()));
+  QTest::keyClick(s.app->ActiveView(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(doc->settings.count, 3);
+}
+
+TEST(Application, RecentFilesKeepSixteenLatestFirstAndFailuresLeaveTheList) {
+  Started s;
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  ui::RecentFileList* list = s.app->GetRecentFileList();
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 20; ++i) list->Add("/tmp/file" + std::to_string(i) + ".smp");
+  list->Add("/tmp/file5.smp");
+  EXPECT_EQ(list->GetSize(), 16);
+  EXPECT_EQ((*list)[0], "/tmp/file5.smp");
+  EXPECT_EQ((*list)[1], "/tmp/file19.smp");
+  ui::RecentFileList reread({}, 16);
+  reread.ReadList();
+  EXPECT_EQ(reread.GetSize(), 16);
+  EXPECT_EQ(reread[0], "/tmp/file5.smp");
+  EXPECT_EQ(list->GetMenuText(0), "&1 /tmp/file5.smp");
+}
+
+TEST(Messages, RegisteredMessagesReachWindowsThroughTheBus) {
+  Started s;
+  struct Listener : ui::CmdTarget {
+    Listener() {
+      OnRegisteredMessage("TALVO Update DataView:Tables", [this](const sys::Message& m) {
+        seen.push_back(m.wParam);
+        return 1;
+      });
+    }
+    std::vector<std::intptr_t> seen;
+  } listener;
+  const unsigned id = sys::RegisterMessage("TALVO Update DataView:Tables");
+  EXPECT_EQ(sys::SendMessage({id, 7}), 1);
+  sys::PostMessage({id, 8, 0, {}, &listener});
+  sys::MessageBus::Instance().DrainPosted();
+  EXPECT_EQ(listener.seen, (std::vector<std::intptr_t>{7, 8}));
+}
+
+TEST(SampleApplication, OpensEditsZoomsRoutesAndPrints) {
+  Started s;
+  sys::ScriptedPrompter prompter;
+  const sys::ScopedPrompter scope(prompter);
+  SampleDoc* doc = s.app->ActiveDoc();
+  SampleView* view = s.app->ActiveView();
+  WhenModal([](QWidget* dialog) {
+    ui::SetDlgItemText(dialog, IDC_COUNT, "4");
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  s.frame().SendCommand(ID_SETTINGS);
+  EXPECT_EQ(doc->settings.count, 4);
+  EXPECT_EQ(view->updates, 2);
+  s.frame().SendCommand(ID_ZOOM_IN);
+  EXPECT_EQ(view->GetZoom(), 2000);
+  const std::string pdf = std::string(getenv("TMPDIR")) + "/sample.pdf";
+  EXPECT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+}  // namespace
+}  // namespace sample

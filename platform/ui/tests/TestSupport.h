@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the framework's tests: the sample application started
+// without its event loop, modal dialogs driven from a timer, and the
+// deletion of windows that went.
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include "SampleApp.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/MainFrame.h"
+
+namespace sample {
+
+// Deletes the objects whose deletion was deferred (destroyed frames, ...).
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Runs `act` on the modal dialog that the next call shows.
+inline void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal) act(modal);
+  });
+}
+
+// The sample application after InitInstance, with one new document open.
+struct Started {
+  Started() {
+    app = std::make_unique<SampleApp>();
+    started = app->InitInstance();
+    if (started) app->Frame()->SendCommand(ui::ID_FILE_NEW);
+  }
+  ~Started() {
+    app.reset();
+    FlushDeletes();
+  }
+  ui::MainFrame& frame() const { return *app->Frame(); }
+  std::unique_ptr<SampleApp> app;
+  bool started = false;
+};
+
+}  // namespace sample
