@@ -147,3 +147,21 @@ int LL1Parser::LookAheadIdentifier() {
   m_position = saved;
   return found;
 }
+
+int LL1Parser::DateLiteral(DateParts& out) {
+  out = DateParts();
+  if (!Match("#") || !UnsignedInteger()) return 0;
+  out.monthPosition = m_tokenStart;
+  out.month = m_lastInteger;
+  if (!Match("/") || !UnsignedInteger()) return 0;
+  out.day = m_lastInteger;
+  if (!Match("/") || !UnsignedInteger()) return 0;
+  out.year = m_lastInteger < 1900 ? m_lastInteger + 1900 : m_lastInteger;
+  if (UnsignedInteger()) out.hours = m_lastInteger;
+  for (int* part : {&out.minutes, &out.seconds}) {
+    if (!Match(":")) break;
+    if (!UnsignedInteger()) return 0;
+    *part = m_lastInteger;
+  }
+  return Match("#");
+}

@@ -62,6 +62,27 @@ class LL1Parser {
   bool AtEnd();
 
  protected:
+  // Counts one level of nesting of a recursive grammar for its lifetime.
+  class NestingGuard {
+   public:
+    explicit NestingGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+   private:
+    int& m_depth;
+  };
+
+  // The parts of a date literal "#" month "/" day "/" year [hours]
+  // [":" minutes] [":" seconds] "#", each an unsigned integer; a year
+  // below 1900 has 1900 added.  `monthPosition` is where the month stands.
+  struct DateParts {
+    int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0;
+    int monthPosition = 0;
+  };
+  int DateLiteral(DateParts& out);
+
   // The grammar of the language.
   virtual int ParseProgram() = 0;
   virtual int BeginParse() { return 1; }

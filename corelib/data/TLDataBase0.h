@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "platform/db/FieldInfo.h"
 #include "platform/serial/Object.h"
 
+class DBHistoryOperator;
+class DBOutField;
 class TALVOModelFromDao;
 
 namespace dao {
@@ -155,6 +158,21 @@ class TLDataBase0 : public serial::Object {
   // program with it.  Sets `result` and status pane 0; a failure sounds
   // the warning beep.  1 success, 0 failure.
   int ExecuteProgram(const std::string& text, int language, std::string& result, int* errorPos = nullptr);
+
+  // --- Table and history computations (TableComputation, HistoryRun) ---
+
+  // A table with one row per input row, one Double column per output;
+  // opens a closed database first.  1; database errors reach the caller.
+  int TableIterate(const std::string& inputTable, const std::string& where, std::span<DBOutField* const> outputs,
+                   const std::string& outputTable);
+  // A table with one row per group of input rows; as TableIterate.
+  int GroupIterate(const std::string& inputTable, const std::string& where,
+                   const std::vector<std::string>& groupFields, std::span<DBOutField* const> outputs,
+                   const std::string& outputTable);
+  // The history run of `operators` (roots, not owned) over the input
+  // table; 1 on completion, 0 after a message.
+  int HistoryIterate(const std::string& inputTable, const char* where, std::span<DBHistoryOperator* const> operators,
+                     const std::string& outputTable, bool progress, unsigned char nullMode, bool selection);
 
   // --- Model scripts ---
 

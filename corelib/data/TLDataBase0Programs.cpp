@@ -14,6 +14,7 @@
 #include "corelib/data/ObjectInField.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/TalvoLanguage.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
@@ -60,9 +61,14 @@ struct InterpreterRun {
 // Parses and runs `text` on `db` with a new interpreter; a text thrown by
 // the interpreter reaches the caller.
 InterpreterRun RunCommandLanguage(TLDataBase0& db, const std::string& text) {
-  static_cast<void>(db);
-  static_cast<void>(text);
-  throw std::string("Programs in the command language cannot be run yet: the interpreter is not part of this build.");
+  TalvoLanguage language;
+  language.SetDatabase(&db);
+  InterpreterRun run;
+  run.parsed = language.Parse(text) != 0;
+  run.completed = language.Result() != 0;
+  run.errorText = language.ErrorText();
+  run.errorPosition = language.Position();
+  return run;
 }
 
 }  // namespace

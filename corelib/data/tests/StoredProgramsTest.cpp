@@ -163,13 +163,16 @@ TEST(StoredPrograms, EveryOtherKindGoesToTheCommandLanguage) {
   TestDataBase db(NewTemplateCopy());
   FirstViewSpy view;
   db.SaveProgram("Make", "CREATE TABLE Made (A LONG)", SQL, 0);
-  std::string result = "unchanged";
-  EXPECT_EQ(db.LoadExecuteProgram("Make", result), 0);
+  std::string result;
+  int position = 0;
+  // SQL is no command-language program: "CREATE" reads as an output table
+  // that "=" should follow.
+  EXPECT_EQ(db.LoadExecuteProgram("Make", result, &position), 0);
   EXPECT_FALSE(db.ExistsTable("Made"));
-  EXPECT_EQ(result, "unchanged");
-  EXPECT_EQ(FirstViewSpy::StatusText(), "Error.");
-  EXPECT_EQ(p.texts(), std::vector<std::string>{"Programs in the command language cannot be run yet: the "
-                                                "interpreter is not part of this build."});
+  EXPECT_EQ(result, "Syntax error.");
+  EXPECT_EQ(position, 7);
+  EXPECT_EQ(FirstViewSpy::StatusText(), "Syntax error.");
+  EXPECT_TRUE(p.texts().empty());
   EXPECT_EQ(db.GetLastProgType(), UNKN);
 }
 

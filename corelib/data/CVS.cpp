@@ -1,0 +1,5 @@
+#include "CVS.h"
+
+#include "platform/sys/Format.h"
+
+std::string CVS::ValueText() const { return IsDefined() ? sys::strprintf("%lg", Value()) : "Not Defined"; }

@@ -1,0 +1,61 @@
+#include "corelib/data/HistoryRun.h"
+
+#include <string>
+#include <vector>
+
+#include "ScriptTestSupport.h"
+#include "corelib/data/DBHistoryOperator.h"
+#include "corelib/data/TalvoXLanguage.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+// Histories of two units: U1 has one open and one failed history, U2 a
+// lone beginning (lower case).
+std::unique_ptr<dao::Database> Histories() {
+  auto db = script_testing::NewDatabase({});
+  script_testing::MakeTable(*db, "Hist",
+                      {{"Ident", dao::dbText, 20}, {"HN", dao::dbLong}, {"Date", dao::dbDate},
+                       {"WorkingAge", dao::dbDouble}, {"Precedence", dao::dbInteger}, {"Event", dao::dbText, 10},
+                       {"Fe", dao::dbDouble}});
+  for (const char* row : {"INSERT INTO Hist VALUES ('U1', 1, 32874, 0, 1, 'B', 1)",
+                          "INSERT INTO Hist VALUES ('U1', 1, 32875, 10, 5, 'IN', 3)",
+                          "INSERT INTO Hist VALUES ('U1', 1, 32876, 20, 5, 'IN', 6)",
+                          "INSERT INTO Hist VALUES ('U1', 2, 32877, 0, 1, 'B', 2)",
+                          "INSERT INTO Hist VALUES ('U1', 2, 32878, 5, 9, 'EF', 4)",
+                          "INSERT INTO Hist VALUES ('U2', 1, 32879, 7, 1, 'b', 5)"})
+    db->Execute(row);
+  return db;
+}
+
+}  // namespace
+
+TEST(HistoryRun, WritesEveryHistoryClosedWithItsComputedColumns) {
+  auto db = Histories();
+  TalvoXLanguage x;
+  auto computation = x.GetHistoryComputation("X = Fe; C = Cum(Fe)");
+  ASSERT_TRUE(computation);
+  ASSERT_EQ(HistoryRun::Iterate(*db, "Hist", nullptr, computation->Statements(), "Out", true, 2, false), 1);
+  const std::vector<std::string> expected = {
+      "U1;1;1/1/1990;0;1;B;1;1",   "U1;1;1/2/1990;10;5;IN;3;4", "U1;1;1/3/1990;20;5;*ES;6;10",
+      "U1;2;1/4/1990;0;1;B;2;2",   "U1;2;1/5/1990;5;9;EF;4;6",
+      // A lone beginning gets a synthetic end row.
+      "U2;1;1/6/1990;7;1;b;5;5",   "U2;1;1/6/1990;7;100;*ES;0;5",
+  };
+  EXPECT_EQ(script_testing::Rows(*db, "SELECT Ident, HN, Date, WorkingAge, Precedence, Event, X, C FROM Out "
+                                "ORDER BY Ident, HN, Precedence, WorkingAge"),
+            expected);
+}
+
+TEST(HistoryRun, EmptyInputGivesAnEmptyTableWithAllColumns) {
+  auto db = Histories();
+  TalvoXLanguage x;
+  auto computation = x.GetHistoryComputation("S = SmoothAve(Fe, WorkingAge, 3)");
+  ASSERT_TRUE(computation);
+  ASSERT_EQ(HistoryRun::Iterate(*db, "Hist", "Fe > 100", computation->Statements(), "Out", false, 2, true), 1);
+  auto rs = db->OpenRecordset("Out", dao::dbOpenTable);
+  EXPECT_TRUE(rs->IsEOF());
+  std::string columns;
+  for (int i = 0; i < rs->GetFieldCount(); ++i) columns += rs->GetFieldInfo(i).name + " ";
+  EXPECT_EQ(columns, "Selected Ident Date WorkingAge HN Precedence Event S ");
+}
