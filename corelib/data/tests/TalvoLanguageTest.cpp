@@ -253,3 +253,25 @@ TEST(TalvoLanguage, ExecuteProgramReportsWhereTheProgramStopped) {
   EXPECT_EQ(facade->ExecuteProgram("ODBC = \"DSN=plant\"", 1, result, &position), 0);
   EXPECT_EQ(result, "ODBC connections are not available: attach tables of database files with DATABASE and ATTACH.");
 }
+
+TEST(TalvoLanguage, AttachesEveryItemInOrder) {
+  data_testing::Prompts prompts;
+  auto facade = Facade();
+  const std::string otherPath = script_testing::NewPath("parts");
+  const std::string otherName = otherPath.substr(otherPath.find_last_of('/') + 1);
+  {
+    auto other = script_testing::NewDatabase({}, otherPath);
+    for (const char* table : {"A", "Src", "C"}) {
+      script_testing::MakeTable(*other, table, {{"v", dao::dbDouble}});
+      other->Execute(std::string("INSERT INTO ") + table + " VALUES (" + std::to_string(table[0]) + ")");
+    }
+  }
+  const Outcome o =
+      RunProgram(*facade, "DATABASE = \"" + otherName + "\"; ATTACH A, \"Local B\" = Src, \"C\"");
+  ASSERT_EQ(o.parsed, 1) << o.error;
+  EXPECT_TRUE(prompts.texts().empty());
+  dao::Database& db = *facade->GetDaoDatabase();
+  EXPECT_EQ(script_testing::Rows(db, "SELECT v FROM A"), std::vector<std::string>{"65"});
+  EXPECT_EQ(script_testing::Rows(db, "SELECT v FROM [Local B]"), std::vector<std::string>{"83"});
+  EXPECT_EQ(script_testing::Rows(db, "SELECT v FROM C"), std::vector<std::string>{"67"});
+}
