@@ -244,14 +244,18 @@ bool Attach(Box& box, DataExchange* dx, unsigned id) {
   return box.Attach(dx->PrepareCtrl(id));
 }
 
+std::string SelectedText(const ListBox& box) {
+  const int index = box.GetCurSel();
+  return index >= 0 ? box.GetText(index) : std::string();
+}
+
 }  // namespace
 
 void DDX_LBString(DataExchange* dx, unsigned id, std::string& value) {
   ListBox box;
   if (!Attach(box, dx, id)) return;
   if (dx->m_bSaveAndValidate) {
-    const int index = box.GetCurSel();
-    value = index >= 0 ? box.GetText(index) : std::string();
+    value = SelectedText(box);
   } else if (box.IsMultiSelect()) {
     const int index = box.FindString(-1, value);
     if (index >= 0) {
@@ -267,8 +271,7 @@ void DDX_LBStringExact(DataExchange* dx, unsigned id, std::string& value) {
   ListBox box;
   if (!Attach(box, dx, id)) return;
   if (dx->m_bSaveAndValidate) {
-    const int index = box.GetCurSel();
-    value = index >= 0 ? box.GetText(index) : std::string();
+    value = SelectedText(box);
   } else if (const int index = box.FindStringExact(-1, value); index >= 0) {
     if (box.IsMultiSelect()) box.SetSel(index, true);
     else box.SetCurSel(index);

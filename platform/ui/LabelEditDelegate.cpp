@@ -8,13 +8,19 @@ LabelEditDelegate::LabelEditDelegate(QWidget* control, int beginCode, int endCod
     : QStyledItemDelegate(control), m_control(control), m_begin(beginCode), m_end(endCode),
       m_describe(std::move(describe)) {}
 
-QWidget* LabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                         const QModelIndex& index) const {
+bool LabelEditDelegate::Ask(const QModelIndex& index) const {
   NotifyInfo begin;
   begin.code = m_begin;
   m_describe(begin, index);
   begin.text = index.data().toString().toStdString();
-  if (NotifyOwner(m_control, begin) != 0) return nullptr;
+  m_approved = NotifyOwner(m_control, begin) == 0;
+  return m_approved;
+}
+
+QWidget* LabelEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex& index) const {
+  if (!m_approved && !Ask(index)) return nullptr;
+  m_approved = false;
   m_editor = new QLineEdit(parent);
   m_committed = false;
   return m_editor;

@@ -23,6 +23,9 @@ class LabelEditDelegate : public QStyledItemDelegate {
 
   // The editor while an edit runs, else null.
   QLineEdit* Editor() const { return m_editor; }
+  // Asks the owner whether `index` may be edited; a yes holds for the
+  // editor that is made next.
+  bool Ask(const QModelIndex& index) const;
   // Fills a style option for `index` as the delegate paints it.
   void InitOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     initStyleOption(option, index);
@@ -39,6 +42,7 @@ class LabelEditDelegate : public QStyledItemDelegate {
   Describe m_describe;
   mutable QPointer<QLineEdit> m_editor;
   mutable bool m_committed = false;
+  mutable bool m_approved = false;
 };
 
 }  // namespace ui

@@ -32,10 +32,31 @@ Qt::Alignment AlignmentOf(int format) {
 }
 }  // namespace
 
-// The report view: rows and columns with a header.
-class ListCtrl::ReportView : public QTreeView {
+// An inner view that hands its clicks and keys to the list control.
+template <class Base>
+class ListCtrl::Forwarding : public Base {
  public:
-  explicit ReportView(ListCtrl* owner) : QTreeView(owner), m_owner(owner) {
+  explicit Forwarding(ListCtrl* owner) : Base(owner), m_owner(owner) {}
+  using Base::initViewItemOption;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override { m_owner->SendRelease(e, this, [&] { Base::mouseReleaseEvent(e); }); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Base::mouseDoubleClickEvent(e);
+    m_owner->SendDoubleClick(e, this);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (m_owner->SendKey(e)) Base::keyPressEvent(e);
+  }
+
+ private:
+  ListCtrl* m_owner;
+};
+
+// The report view: rows and columns with a header.
+class ListCtrl::ReportView : public Forwarding<QTreeView> {
+ public:
+  explicit ReportView(ListCtrl* owner) : Forwarding<QTreeView>(owner) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -46,18 +67,9 @@ class ListCtrl::ReportView : public QTreeView {
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
   }
-  using QTreeView::initViewItemOption;
   bool gridLines = false;
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* e) override { m_owner->SendRelease(e, this, [&] { QTreeView::mouseReleaseEvent(e); }); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    QTreeView::mouseDoubleClickEvent(e);
-    m_owner->SendDoubleClick(e, this);
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (m_owner->SendKey(e)) QTreeView::keyPressEvent(e);
-  }
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QTreeView::drawRow(painter, option, index);
     if (!gridLines) return;
@@ -70,34 +82,17 @@ class ListCtrl::ReportView : public QTreeView {
     }
     painter->restore();
   }
-
- private:
-  ListCtrl* m_owner;
 };
 
 // The icon, small-icon and list views.
-class ListCtrl::IconView : public QListView {
+class ListCtrl::IconView : public Forwarding<QListView> {
  public:
-  explicit IconView(ListCtrl* owner) : QListView(owner), m_owner(owner) {
+  explicit IconView(ListCtrl* owner) : Forwarding<QListView>(owner) {
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
-  using QListView::initViewItemOption;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override { m_owner->SendRelease(e, this, [&] { QListView::mouseReleaseEvent(e); }); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    QListView::mouseDoubleClickEvent(e);
-    m_owner->SendDoubleClick(e, this);
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (m_owner->SendKey(e)) QListView::keyPressEvent(e);
-  }
-
- private:
-  ListCtrl* m_owner;
 };
 
 ListCtrl::ListCtrl(QWidget* parent)
@@ -572,9 +567,10 @@ int ListCtrl::HitTest(const QPoint& point, unsigned* flags, int* subItem) const 
 QLineEdit* ListCtrl::GetEditControl() const { return m_delegate->Editor(); }
 
 QLineEdit* ListCtrl::EditLabel(int index) {
-  if (!m_editLabels || index < 0 || index >= m_model->rowCount()) return nullptr;
+  if (!m_editLabels || index < 0 || index >= m_model->rowCount() || m_delegate->Editor()) return nullptr;
   const QModelIndex i = m_model->index(index, 0);
   Current()->setCurrentIndex(i);
+  if (!m_delegate->Ask(i)) return nullptr;
   Current()->edit(i);
   return m_delegate->Editor();
 }

@@ -138,8 +138,12 @@ class ListCtrl : public QWidget, public NotifyReflector {
   bool OnNotifyReflect(NotifyInfo&) override { return false; }
 
  private:
+  template <class Base>
+  class Forwarding;
   class ReportView;
   class IconView;
+  template <class Base>
+  friend class Forwarding;
   friend class ReportView;
   friend class IconView;
 

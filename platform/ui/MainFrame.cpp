@@ -23,6 +23,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/View.h"
@@ -112,13 +113,7 @@ QMenu* MainFrame::BuildPopup(const std::string& title, const std::vector<MenuIte
     } else if (item.IsPopup()) {
       menu->addMenu(BuildPopup(item.text, item.popup, -1));
     } else {
-      QAction* a = menu->addAction(QString::fromStdString(item.text));
-      a->setData(item.id);
-      if (item.flags & MenuItem::kGrayed) a->setEnabled(false);
-      if (item.flags & MenuItem::kChecked) {
-        a->setCheckable(true);
-        a->setChecked(true);
-      }
+      QAction* a = AddMenuCommand(menu, item);
       const unsigned id = item.id;
       connect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
       connect(a, &QAction::hovered, this, [this, id, menu] {

@@ -17,13 +17,7 @@ void Fill(QMenu* menu, const std::vector<MenuItem>& items, CmdTarget* owner) {
     } else if (item.IsPopup()) {
       Fill(menu->addMenu(QString::fromStdString(item.text)), item.popup, owner);
     } else {
-      QAction* a = menu->addAction(QString::fromStdString(item.text));
-      a->setData(item.id);
-      if (item.flags & MenuItem::kGrayed) a->setEnabled(false);
-      if (item.flags & MenuItem::kChecked) {
-        a->setCheckable(true);
-        a->setChecked(true);
-      }
+      QAction* a = AddMenuCommand(menu, item);
       if (owner) {
         ActionCmdUI ui(a, item.id, true);
         ui.DoUpdate(owner, true);
@@ -33,6 +27,17 @@ void Fill(QMenu* menu, const std::vector<MenuItem>& items, CmdTarget* owner) {
 }
 
 }  // namespace
+
+QAction* AddMenuCommand(QMenu* menu, const MenuItem& item) {
+  QAction* a = menu->addAction(QString::fromStdString(item.text));
+  a->setData(item.id);
+  if (item.flags & MenuItem::kGrayed) a->setEnabled(false);
+  if (item.flags & MenuItem::kChecked) {
+    a->setCheckable(true);
+    a->setChecked(true);
+  }
+  return a;
+}
 
 unsigned TrackPopupMenu(const std::vector<MenuItem>& items, const QPoint& globalPos, CmdTarget* owner,
                         bool returnCommand, QWidget* parent) {

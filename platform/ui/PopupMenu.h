@@ -9,11 +9,17 @@
 
 #include "platform/ui/Resources.h"
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace ui {
 
 class CmdTarget;
+
+// Adds the command `item` to `menu` (text, id as the action's data, grayed
+// and checked states) and returns its action.
+QAction* AddMenuCommand(QMenu* menu, const MenuItem& item);
 
 // Shows `items` at `globalPos` and returns the chosen command (0 when the
 // menu was dismissed).  Unless `returnCommand`, the command also runs on

@@ -306,8 +306,9 @@ HTREEITEM TreeCtrl::HitTest(const QPoint& point, unsigned* flags) const {
 QLineEdit* TreeCtrl::GetEditControl() const { return m_delegate->Editor(); }
 
 QLineEdit* TreeCtrl::EditLabel(HTREEITEM item) {
-  if (!item || !m_editLabels) return nullptr;
+  if (!item || !m_editLabels || m_delegate->Editor()) return nullptr;
   setCurrentItem(item);
+  if (!m_delegate->Ask(indexFromItem(item))) return nullptr;
   editItem(item, 0);
   return m_delegate->Editor();
 }

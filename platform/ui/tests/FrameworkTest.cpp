@@ -13,6 +13,7 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/StatusBar.h"
 
@@ -239,6 +240,60 @@ TEST(Application, RecentFilesKeepSixteenLatestFirstAndFailuresLeaveTheList) {
   EXPECT_EQ(reread.GetSize(), 16);
   EXPECT_EQ(reread[0], "/tmp/file5.smp");
   EXPECT_EQ(list->GetMenuText(0), "&1 /tmp/file5.smp");
+}
+
+TEST(Application, EveryWayOfOpeningAsksTheProgramsRuleFirst) {
+  Started s;
+  using How = ui::Application::OpenRequest;
+  ui::DocTemplate* t = s.app->GetDocTemplates().front().get();
+  s.app->allowOpen = false;
+  s.frame().SendCommand(ui::ID_FILE_NEW);
+  EXPECT_EQ(s.app->OpenFromOutside("/tmp/dropped.smp", How::Drop), nullptr);
+  EXPECT_EQ(t->GetDocuments().size(), 1u);
+  s.app->allowOpen = true;
+  ui::Document* dropped = s.app->OpenFromOutside("/tmp/dropped.smp", How::Drop);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->GetTitle(), "dropped.smp");
+  EXPECT_EQ((*s.app->GetRecentFileList())[0], "/tmp/dropped.smp");
+  // The same file again brings its window forward.
+  EXPECT_EQ(s.app->OpenFromOutside("/tmp/dropped.smp", How::Shell), dropped);
+  EXPECT_EQ(t->GetDocuments().size(), 2u);
+  EXPECT_EQ(s.app->openRequests, (std::vector<How>{How::New, How::New, How::Drop, How::Drop, How::Shell}));
+}
+
+TEST(Application, ARecentFileThatFailsToOpenLeavesTheList) {
+  Started s;
+  ui::RecentFileList* list = s.app->GetRecentFileList();
+  while (list->GetSize() > 0) list->Remove(0);  // the profile keeps what earlier runs left
+  list->Add("/tmp/gone.smp");
+  list->Add("/tmp/kept.smp");
+  s.frame().UpdateMenuItems();
+  QAction* second = s.frame().FindMenuItem(ui::ID_FILE_MRU_FILE1 + 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text().toStdString(), "&2 /tmp/gone.smp");
+  SampleDoc::s_failNextOpen = true;
+  s.frame().SendCommand(ui::ID_FILE_MRU_FILE1 + 1);
+  EXPECT_EQ(list->GetSize(), 1);
+  EXPECT_EQ((*list)[0], "/tmp/kept.smp");
+  EXPECT_EQ(s.app->openRequests.back(), ui::Application::OpenRequest::RecentFile);
+}
+
+TEST(PopupMenu, ShowsUpdatedItemsAndRoutesTheChoice) {
+  Started s;
+  SampleView* view = s.app->ActiveView();
+  const std::vector<ui::MenuItem> items{ui::MenuItem::Command("&Nobody", ID_NOBODY),
+                                        ui::MenuItem::Command("&Grow", ID_EDIT_GROW)};
+  bool nobodyEnabled = true;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    nobodyEnabled = menu->actions()[0]->isEnabled();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui::TrackPopupMenu(items, QPoint(100, 100), view), ID_EDIT_GROW);
+  EXPECT_FALSE(nobodyEnabled);
+  EXPECT_EQ(s.app->ActiveDoc()->settings.count, 4);
 }
 
 TEST(Messages, RegisteredMessagesReachWindowsThroughTheBus) {

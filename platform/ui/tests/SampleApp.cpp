@@ -108,6 +108,7 @@ const ui::ResourceRegistration g_registration(Module(), true);
 }  // namespace
 
 bool SampleDoc::s_failNextNew = false;
+bool SampleDoc::s_failNextOpen = false;
 
 SampleDoc::SampleDoc() {
   OnCommand(ID_EDIT_GROW, [this] {
@@ -131,6 +132,14 @@ bool SampleDoc::OnNewDocument() {
     return false;
   }
   return ui::Document::OnNewDocument();
+}
+
+bool SampleDoc::OnOpenDocument(const std::string& path) {
+  if (s_failNextOpen) {
+    s_failNextOpen = false;
+    return false;
+  }
+  return ui::Document::OnOpenDocument(path);
 }
 
 SampleFrame::SampleFrame() {
@@ -235,6 +244,11 @@ bool SampleApp::OnIdle(long count) {
 bool SampleApp::PreTranslateMessage(ui::Msg& msg) {
   preTranslated.push_back(msg.message);
   return swallowKeys && msg.message == ui::WM_KEYDOWN;
+}
+
+bool SampleApp::AllowOpen(OpenRequest how) {
+  openRequests.push_back(how);
+  return allowOpen;
 }
 
 SampleDoc* SampleApp::ActiveDoc() const { return dynamic_cast<SampleDoc*>(m_frame->GetActiveDocument()); }

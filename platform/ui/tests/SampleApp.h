@@ -64,9 +64,11 @@ class SampleDoc : public ui::Document {
  public:
   SampleDoc();
   bool OnNewDocument() override;
+  bool OnOpenDocument(const std::string& path) override;
   Settings settings;
   std::vector<std::string> log;  // which object handled the shared command
   static bool s_failNextNew;     // the next OnNewDocument fails (as a cancelled file dialog)
+  static bool s_failNextOpen;    // the next OnOpenDocument fails (as a missing file)
 };
 
 class SampleFrame : public ui::ChildFrame {
@@ -110,6 +112,7 @@ class SampleApp : public ui::Application {
   bool InitInstance() override;
   bool OnIdle(long count) override;
   bool PreTranslateMessage(ui::Msg& msg) override;
+  bool AllowOpen(OpenRequest how) override;
 
   ui::MainFrame* Frame() const { return m_frame.get(); }
   SampleDoc* ActiveDoc() const;
@@ -118,6 +121,8 @@ class SampleApp : public ui::Application {
   long idleCalls = 0;
   std::vector<unsigned> preTranslated;
   bool swallowKeys = false;
+  std::vector<OpenRequest> openRequests;
+  bool allowOpen = true;
 
  private:
   std::unique_ptr<ui::MainFrame> m_frame;

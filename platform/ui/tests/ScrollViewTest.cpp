@@ -1,5 +1,6 @@
 // The scroll view: zoomed coordinates, painting at the scroll position,
 // printing into PDF files and the printer check.
+#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
 #include <QPrinterInfo>
@@ -7,7 +8,13 @@
 #include "TestSupport.h"
 #include "platform/draw/Gdi.h"
 #include "platform/sys/Prompter.h"
+#include "platform/draw/Brush.h"
+#include "platform/draw/DC.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FormView.h"
 #include "platform/ui/PrintInfo.h"
 
 namespace sample {
@@ -119,6 +126,65 @@ TEST(Printing, WithoutADefaultPrinterPrintingSaysSoAndStops) {
   s.frame().SendCommand(ui::ID_FILE_PRINT_PREVIEW);
   EXPECT_EQ(prompter.texts(), (std::vector<std::string>{ui::kNoDefaultPrinter, ui::kNoDefaultPrinter}));
   EXPECT_TRUE(s.app->ActiveView()->printedPages.empty());
+}
+
+}  // namespace
+}  // namespace sample
+
+namespace sample {
+namespace {
+
+// A form over the settings template that paints a red frame around the
+// count edit, beneath the controls, and handles its OK button.
+class SettingsForm : public ui::FormView {
+ public:
+  SettingsForm() : ui::FormView(IDD_SETTINGS) {
+    OnCommand(ui::IDOK, [this] { ++oks; });
+  }
+  void DoDataExchange(ui::DataExchange* dx) override {
+    ui::DDX_Text(dx, IDC_NAME, static_cast<SampleDoc*>(GetDocument())->settings.name);
+  }
+  void OnDraw(draw::DC* dc) override {
+    // Control rectangles are client coordinates; the drawing is scrolled.
+    const QRect r = GetControlRect(IDC_COUNT).adjusted(-4, -4, 4, 4).translated(GetDeviceScrollPosition());
+    dc->FillRect(draw::Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), draw::Brush(draw::RGB(255, 0, 0)));
+  }
+  int oks = 0;
+};
+
+TEST(FormView, ControlsScrollWithTheFormAndTheDrawingLiesBeneathThem) {
+  Started s;
+  ui::DocTemplate forms(IDR_SAMPLETYPE, nullptr, [] { return new SampleFrame; }, [] { return new SettingsForm; });
+  ui::ChildFrame* frame = forms.OpenFrame(s.app->ActiveDoc(), true);
+  ASSERT_NE(frame, nullptr);
+  auto* form = static_cast<SettingsForm*>(frame->GetActiveView());
+  EXPECT_EQ(ui::GetWindowText(form->GetDlgItem(IDC_NAME)), "Shapes");
+  const ui::DialogUnits units(form->GetForm()->font());
+  EXPECT_EQ(form->GetControlRect(IDC_COUNT), units.Map(50, 20, 40, 12));
+  form->Viewport()->resize(150, 60);
+  form->ScrollToPosition(draw::Point(0, 10));
+  EXPECT_EQ(form->GetControlRect(IDC_COUNT), units.Map(50, 20, 40, 12).translated(0, -10));
+  const QRect count = form->GetControlRect(IDC_COUNT);
+  const QImage image = form->Viewport()->grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(count.left() - 2, count.center().y())), QColor(Qt::red));
+  static_cast<QAbstractButton*>(form->GetDlgItem(ui::IDOK))->click();
+  EXPECT_EQ(form->oks, 1);
+  // Clicks the form does not handle travel on to the document.
+  static_cast<QAbstractButton*>(form->GetDlgItem(ui::IDCANCEL))->click();
+}
+
+TEST(FormView, AMissingControlClassFailsTheFrame) {
+  Started s;
+  static ui::ResourceModule module;
+  module.dialogs[902] = ui::DialogTemplate{"", 100, 50, ui::ds::kChild, "", 8,
+                                           {{ui::ControlKind::Custom, 1058, "", 0, 0, 100, 50, 0, "NoSuchGrid"}}};
+  const ui::ResourceRegistration registration(module);
+  ui::DocTemplate grids(IDR_SAMPLETYPE, nullptr, [] { return new SampleFrame; },
+                        [] { return new ui::FormView(902); });
+  EXPECT_EQ(grids.OpenFrame(s.app->ActiveDoc(), true), nullptr);
+  FlushDeletes();
+  EXPECT_EQ(s.frame().GetChildFrames().size(), 1u);
+  EXPECT_EQ(s.app->ActiveDoc()->GetViews().size(), 1u);
 }
 
 }  // namespace

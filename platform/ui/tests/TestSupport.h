@@ -29,8 +29,11 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
 }
 
 // The sample application after InitInstance, with one new document open.
+// Each test keeps its own profile: ctest runs the tests side by side.
 struct Started {
-  Started() {
+  Started() : savedName(QCoreApplication::applicationName()) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QCoreApplication::setApplicationName(savedName + "-" + test->test_suite_name() + "." + test->name());
     app = std::make_unique<SampleApp>();
     started = app->InitInstance();
     if (started) app->Frame()->SendCommand(ui::ID_FILE_NEW);
@@ -38,8 +41,10 @@ struct Started {
   ~Started() {
     app.reset();
     FlushDeletes();
+    QCoreApplication::setApplicationName(savedName);
   }
   ui::MainFrame& frame() const { return *app->Frame(); }
+  QString savedName;
   std::unique_ptr<SampleApp> app;
   bool started = false;
 };

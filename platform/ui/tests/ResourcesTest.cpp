@@ -1,0 +1,171 @@
+// Resource tables across modules, dialog templates, file dialogs, the
+// command line, the status bar's progress and the wait cursor.
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "platform/ui/CommandLineInfo.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/ControlIds.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+TEST(Resources, TheProgramsModuleIsSearchedFirstThenTheLibrariesInOrder) {
+  ui::ResourceModule library, other, program;
+  library.strings = {{173, "library 173"}, {174, "library 174"}};
+  other.strings = {{174, "other 174"}, {175, "other 175"}};
+  program.strings = {{173, "program 173"}};
+  const ui::ResourceRegistration a(library);
+  const ui::ResourceRegistration b(other);
+  {
+    const ui::ResourceRegistration c(program, true);
+    EXPECT_EQ(ui::loadString(173), "program 173");
+  }
+  EXPECT_EQ(ui::loadString(173), "library 173");
+  EXPECT_EQ(ui::loadString(174), "library 174");
+  EXPECT_EQ(ui::loadString(175), "other 175");
+  EXPECT_EQ(ui::loadString(176), "");
+  std::string out = "unchanged";
+  EXPECT_FALSE(ui::LoadString(176, out));
+  EXPECT_EQ(out, "unchanged");
+}
+
+TEST(Resources, StringPartsAreTheLinesOfAString) {
+  const std::string doc = "\nTALVO\nTALVO\nDatabase Files (*.mdb)\n.MDB\n\n";
+  const struct { int index; const char* part; } cases[] = {
+      {0, ""}, {1, "TALVO"}, {3, "Database Files (*.mdb)"}, {4, ".MDB"}, {6, ""}, {9, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ui::StringPart(doc, c.index), c.part) << c.index;
+  EXPECT_EQ(ui::StringPart("Display graph only\nGraph", 1), "Graph");
+}
+
+TEST(DialogBuilder, PlacesControlsInDialogUnitsAndGroupsRadioButtons) {
+  ui::DialogTemplate t{"Lag Specification", 200, 100, 0, "", 8,
+                       {{ui::ControlKind::Radio, 1180, "&Ignore", 10, 10, 60, 10, ui::cs::kGroup},
+                        {ui::ControlKind::Radio, 1181, "&Use", 10, 22, 60, 10},
+                        {ui::ControlKind::Radio, 1182, "Use &Both", 10, 34, 60, 10},
+                        {ui::ControlKind::Radio, 1190, "&Other group", 100, 10, 60, 10, ui::cs::kGroup},
+                        {ui::ControlKind::Edit, 1184, "", 100, 30, 20, 12, ui::cs::kHidden | ui::cs::kReadOnly}}};
+  QWidget dialog;
+  const ui::DialogUnits units(dialog.font());
+  ASSERT_TRUE(ui::BuildControls(&dialog, t, units));
+  QWidget* edit = ui::GetDlgItem(&dialog, 1184);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->geometry(), QRect(units.X(100), units.Y(30), units.X(20), units.Y(12)));
+  EXPECT_TRUE(edit->isHidden());
+  auto* ignore = ui::GetDlgItemAs<QRadioButton>(&dialog, 1180);
+  auto* both = ui::GetDlgItemAs<QRadioButton>(&dialog, 1182);
+  auto* other = ui::GetDlgItemAs<QRadioButton>(&dialog, 1190);
+  EXPECT_EQ(ui::RadioGroup(both).size(), 3u);
+  EXPECT_EQ(ui::RadioGroup(other).size(), 1u);
+  other->click();
+  ignore->click();
+  both->click();
+  EXPECT_FALSE(ignore->isChecked());
+  EXPECT_TRUE(both->isChecked());
+  EXPECT_TRUE(other->isChecked());
+  EXPECT_EQ(ui::TemplateSize(t, units), QSize(units.X(200), units.Y(100)));
+}
+
+// Answers file dialogs from a script.
+class ScriptedChooser : public ui::FileChooser {
+ public:
+  bool Choose(const ui::FileRequest& request, std::vector<std::string>& paths) override {
+    asked.push_back(request);
+    if (answer.empty()) return false;
+    paths.push_back(answer);
+    return true;
+  }
+  std::vector<ui::FileRequest> asked;
+  std::string answer;
+};
+
+TEST(FileDialog, AsksWithTitleButtonAndFilterAndAddsTheDefaultExtension) {
+  ScriptedChooser chooser;
+  ui::FileChooser* previous = ui::SetFileChooser(&chooser);
+  ui::FileDialog dialog(false, "mdb", {}, ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
+                        "Database files (*.MDB)|*.MDB||");
+  dialog.SetTitle("Create new database");
+  dialog.SetOkText("Create");
+  chooser.answer = "/data/plant";
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
+  EXPECT_EQ(dialog.GetPathName(), "/data/plant.mdb");
+  EXPECT_EQ(dialog.GetFileTitle(), "plant");
+  ASSERT_EQ(chooser.asked.size(), 1u);
+  EXPECT_EQ(chooser.asked[0].title, "Create new database");
+  EXPECT_EQ(chooser.asked[0].okText, "Create");
+  EXPECT_FALSE(chooser.asked[0].open);
+  chooser.answer.clear();
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
+  ui::SetFileChooser(previous);
+}
+
+TEST(FileDialog, FiltersMatchWithoutRegardToCase) {
+  EXPECT_EQ(ui::QtNameFilters("Database files (*.MDB)|*.MDB||"),
+            std::vector<std::string>{"Database files (*.MDB) (*.MDB *.mdb)"});
+  EXPECT_EQ(ui::QtNameFilters("Text (*.txt;*.csv)|*.txt;*.csv|All Files (*.*)|*.*||").size(), 2u);
+  const struct { const char* path; const char* ext; const char* out; } cases[] = {
+      {"/a/b", "mdb", "/a/b.mdb"}, {"/a/b.dbq", "mdb", "/a/b.dbq"}, {"/a/b", "", "/a/b"}};
+  for (const auto& c : cases) EXPECT_EQ(ui::WithDefaultExtension(c.path, c.ext), c.out) << c.path;
+}
+
+TEST(CommandLineInfo, TheFirstPlainWordIsTheFileAndAllWordsStay) {
+  ui::CommandLineInfo info;
+  const std::vector<std::string> words{"/db/plant.mdb", "-i", "U12", "-m", "Pumps"};
+  for (size_t i = 0; i < words.size(); ++i) {
+    const bool flag = words[i].front() == '-';
+    info.m_words.push_back(words[i]);
+    info.ParseParam(flag ? words[i].substr(1) : words[i], flag, i + 1 == words.size());
+  }
+  EXPECT_EQ(info.m_nShellCommand, ui::CommandLineInfo::FileOpen);
+  EXPECT_EQ(info.m_strFileName, "/db/plant.mdb");
+  EXPECT_EQ(info.m_words.size(), 5u);
+  ui::CommandLineInfo none;
+  EXPECT_EQ(none.m_nShellCommand, ui::CommandLineInfo::FileNew);
+}
+
+TEST(StatusBar, ProgressSitsAfterItsLabelAndIsAtMost200Wide) {
+  QWidget window;
+  auto* bar = new ui::StatusBar(&window);
+  ASSERT_TRUE(bar->SetIndicators({ui::ID_SEPARATOR, ui::ID_INDICATOR_CAPS, ui::ID_INDICATOR_NUM}));
+  bar->resize(900, 24);
+  window.show();
+  bar->SetPaneText(0, "Ready");
+  bar->BeginProgress("Building decision model");
+  const int labelWidth = bar->fontMetrics().horizontalAdvance("Building decision model");
+  const QRect progress = bar->GetProgressBar()->geometry();
+  EXPECT_TRUE(bar->ProgressVisible());
+  EXPECT_EQ(progress.left(), labelWidth + 6);
+  EXPECT_LE(progress.width(), 200);
+  EXPECT_LE(progress.right(), bar->GetItemRect(1).left() - 2);
+  bar->SetProgressPos(140);
+  EXPECT_EQ(bar->GetProgressBar()->value(), 100);
+  bar->EndProgress();
+  EXPECT_FALSE(bar->ProgressVisible());
+  EXPECT_EQ(bar->GetPaneText(0), "Ready");
+  // A label that fills the pane leaves the bar no width.
+  bar->BeginProgress(std::string(300, 'W'));
+  EXPECT_EQ(bar->GetProgressBar()->width(), 0);
+}
+
+TEST(WaitCursor, NestsAndEnds) {
+  EXPECT_FALSE(ui::IsWaitCursorShown());
+  {
+    const ui::WaitCursor outer;
+    {
+      const ui::WaitCursor inner;
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_TRUE(ui::IsWaitCursorShown());
+  }
+  EXPECT_FALSE(ui::IsWaitCursorShown());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
