@@ -629,7 +629,9 @@ bool Recordset::Find(std::string_view criteria, long from, long step) {
   CancelEdit();
   Freeze();
   sqlite3* db = m_db->GetHandle();
-  const std::string condition = jet::TranslateCondition(db, criteria);
+  // The base table tells the translation which fields hold dates, so a date
+  // written as text in the criteria compares as a date.
+  const std::string condition = jet::TranslateCondition(db, criteria, m_baseName);
   if (!m_findEval || condition != m_findCriteria) {
     // The condition is evaluated over one row whose columns carry the
     // fields' names (text compared without regard to case).

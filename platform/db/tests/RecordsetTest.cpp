@@ -102,6 +102,20 @@ TEST(Recordset, BookmarksReturnToTheirRow) {
   EXPECT_EQ(A(*snapshot), 3);
 }
 
+TEST(Recordset, FindComparesDateFieldsWithDateTexts) {
+  auto db = NewDatabase(
+      "CREATE TABLE E (Ident TEXT(10) COLLATE NOCASE, EventDate DATETIME);"
+      "INSERT INTO E VALUES ('P1', 37000), ('P2', 36965);");  // 36965 is 15 March 2001
+  for (const std::string source : {"E", "SELECT Ident, EventDate FROM E"}) {
+    SCOPED_TRACE(source);
+    auto rs = db->OpenRecordset(source, dbOpenDynaset);
+    EXPECT_TRUE(rs->FindFirst("EventDate = '3/15/2001'"));
+    EXPECT_EQ(rs->GetFieldValue("Ident").AsString(), "P2");
+    EXPECT_TRUE(rs->FindFirst("EventDate = #03/15/2001#"));
+    EXPECT_EQ(rs->GetFieldValue("Ident").AsString(), "P2");
+  }
+}
+
 TEST(Recordset, FindsRowsByJetCriteria) {
   auto db = FiveRows();
   auto rs = db->OpenRecordset("SELECT A, Name, A * 2 AS Twice FROM T");
