@@ -17,6 +17,10 @@
 // Opening documents.  New, Open, a recent file, a dropped file and a shell
 // request all ask AllowOpen first; the program enforces its rule there
 // (for instance that only one document is open at a time).
+//
+// The main window belongs to the program: it is deleted before the
+// application object (or deletes itself when it closes); the application
+// only looks at it.
 
 #include <cstdint>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -21,13 +22,23 @@ class ScrollView::Area : public QAbstractScrollArea {
     setFrameStyle(QFrame::NoFrame);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setMouseTracking(true);
   }
 
  protected:
+  // The mouse on the client area goes to the view's handlers.
+  bool viewportEvent(QEvent* event) override {
+    if (auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        mouse && m_owner->DispatchMouse(event, mouse->position().toPoint()))
+      return true;
+    if (event->type() == QEvent::Leave) m_owner->OnMouseLeave();
+    return QAbstractScrollArea::viewportEvent(event);
+  }
   void paintEvent(QPaintEvent* event) override { m_owner->PaintViewport(event); }
   void resizeEvent(QResizeEvent* event) override {
     QAbstractScrollArea::resizeEvent(event);
     m_owner->UpdateBars();
+    m_owner->OnSize(viewport()->width(), viewport()->height());
   }
   void scrollContentsBy(int, int) override {
     viewport()->update();

@@ -56,6 +56,8 @@ class ScrollView : public View {
   void PaintViewport(QPaintEvent* event);
   // The view's own surface is covered by the scroll area.
   void paintEvent(QPaintEvent*) override {}
+  // The client area is the scroll area's viewport, whose size OnSize gives.
+  void resizeEvent(QResizeEvent*) override {}
   // Sets up the mapping of a screen context without the scroll offset.
   void PrepareScreenMapping(draw::DC& dc) const;
 

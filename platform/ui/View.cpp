@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -19,7 +20,10 @@
 
 namespace ui {
 
-View::View(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+View::View(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+}
 
 View::~View() { DetachFromDocument(); }
 
@@ -49,7 +53,46 @@ bool View::KillTimer(unsigned id) { return m_timers && m_timers->Kill(id); }
 
 bool View::event(QEvent* event) {
   if (DeliverWindowMessage(this, event)) return true;
+  if (auto* mouse = dynamic_cast<QMouseEvent*>(event); mouse && DispatchMouse(event, mouse->position().toPoint()))
+    return true;
+  if (event->type() == QEvent::Leave) OnMouseLeave();
   return QWidget::event(event);
+}
+
+void View::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  OnSize(width(), height());
+}
+
+bool View::DispatchMouse(QEvent* event, QPoint point) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const Qt::MouseButtons held = mouse->buttons();
+  const Qt::KeyboardModifiers keys = mouse->modifiers();
+  const unsigned flags = ((held & Qt::LeftButton) ? MK_LBUTTON : 0u) | ((held & Qt::RightButton) ? MK_RBUTTON : 0u) |
+                         ((held & Qt::MiddleButton) ? MK_MBUTTON : 0u) | ((keys & Qt::ShiftModifier) ? MK_SHIFT : 0u) |
+                         ((keys & Qt::ControlModifier) ? MK_CONTROL : 0u);
+  const Qt::MouseButton button = mouse->button();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (button == Qt::LeftButton) OnLButtonDown(flags, point);
+      else if (button == Qt::RightButton) OnRButtonDown(flags, point);
+      else return false;
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (button == Qt::LeftButton) OnLButtonUp(flags, point);
+      else if (button == Qt::RightButton) OnRButtonUp(flags, point);
+      else return false;
+      return true;
+    case QEvent::MouseButtonDblClick:
+      if (button != Qt::LeftButton) return false;
+      OnLButtonDblClk(flags, point);
+      return true;
+    case QEvent::MouseMove:
+      OnMouseMove(flags, point);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void View::paintEvent(QPaintEvent*) {

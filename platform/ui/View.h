@@ -15,6 +15,11 @@
 // printer!" and printing stops), OnBeginPrinting, then for each page
 // OnPrepareDC and OnPrint (the base draws with OnDraw), OnEndPrinting.
 // PrintToPdf needs no printer and shows no dialog.
+//
+// Mouse and size.  OnLButtonDown and its siblings get the point in client
+// coordinates (for a scroll view: in its window onto the drawing) and the
+// MK_* flags of the buttons and keys held; OnMouseMove comes also without a
+// button held; OnSize gives the client size.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +35,13 @@ class DC;
 }
 
 namespace ui {
+
+// Buttons and keys held during a mouse message.
+inline constexpr unsigned MK_LBUTTON = 0x1;
+inline constexpr unsigned MK_RBUTTON = 0x2;
+inline constexpr unsigned MK_SHIFT = 0x4;
+inline constexpr unsigned MK_CONTROL = 0x8;
+inline constexpr unsigned MK_MBUTTON = 0x10;
 
 class ChildFrame;
 class Document;
@@ -85,10 +97,23 @@ class View : public QWidget, public CmdTarget {
   // Detaches from the document (the frame calls it when it is destroyed).
   void DetachFromDocument();
 
+  // Turns a mouse event of the client area (at `point`) into the handlers
+  // below; returns false for an event that is not a mouse button or move.
+  bool DispatchMouse(QEvent* event, QPoint point);
+
  protected:
   virtual void OnTimer(unsigned) {}
+  virtual void OnLButtonDown(unsigned, QPoint) {}
+  virtual void OnLButtonUp(unsigned, QPoint) {}
+  virtual void OnLButtonDblClk(unsigned, QPoint) {}
+  virtual void OnRButtonDown(unsigned, QPoint) {}
+  virtual void OnRButtonUp(unsigned, QPoint) {}
+  virtual void OnMouseMove(unsigned, QPoint) {}
+  virtual void OnMouseLeave() {}
+  virtual void OnSize(int, int) {}
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   friend class Document;

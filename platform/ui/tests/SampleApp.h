@@ -99,8 +99,17 @@ class SampleView : public ui::ScrollView {
   bool OnPreparePrinting(ui::PrintInfo& info) override;
   void OnPrint(draw::DC* dc, ui::PrintInfo& info) override;
 
+ protected:
+  void OnLButtonDown(unsigned flags, QPoint point) override {
+    lastDown = point;
+    lastDownFlags = flags;
+  }
+
+ public:
   int updates = 0;
   int lastCountHint = -1;
+  QPoint lastDown{-1, -1};
+  unsigned lastDownFlags = 0;
   bool grid = false;
   std::vector<unsigned> printedPages;
 };

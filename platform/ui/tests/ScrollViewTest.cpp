@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QTest>
 
 #include "TestSupport.h"
 #include "platform/draw/Gdi.h"
@@ -80,6 +81,17 @@ TEST(ScrollView, DrawsAtTheScrollPosition) {
   image = view->Viewport()->grab().toImage();
   EXPECT_TRUE(IsBlack(image, 24, 48));
   EXPECT_FALSE(IsBlack(image, 24, 96));
+}
+
+TEST(ScrollView, MouseHandlersGetClientPointsAndFlags) {
+  Started s;
+  SampleView* view = s.app->ActiveView();
+  view->ScrollToPosition(draw::Point(0, -500));
+  QTest::mouseClick(view->Viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 40));
+  EXPECT_EQ(view->lastDown, QPoint(30, 40));
+  EXPECT_EQ(view->lastDownFlags, ui::MK_LBUTTON | ui::MK_SHIFT);
+  // The drawing point under the mouse: 30 px right, 40 + 48 px down at 96 per inch.
+  EXPECT_EQ(view->ClientToLogical(view->lastDown), draw::Point(313, -917));
 }
 
 int PdfPages(const std::string& path) {
