@@ -1,19 +1,20 @@
 #include "PostToFirstView.h"
 
-#include "platform/sys/MessageBus.h"
+#include <vector>
 
-namespace {
-
-const void* g_firstView = nullptr;
-
-}  // namespace
-
-void SetFirstView(const void* view) { g_firstView = view; }
-
-const void* GetFirstView() { return g_firstView; }
+#include "platform/ui/Application.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/View.h"
 
 int PostToFirstView(unsigned message) {
-  if (g_firstView == nullptr) return 0;
-  sys::PostMessage({.id = message, .target = g_firstView}, true);
+  const ui::Application* app = ui::AfxGetApp();
+  if (app == nullptr || app->GetDocTemplates().empty()) return 0;
+  const std::vector<ui::Document*> documents = app->GetDocTemplates().front()->GetDocuments();
+  if (documents.empty()) return 0;
+  const std::vector<ui::View*>& views = documents.front()->GetViews();
+  if (views.empty()) return 0;
+  ui::PostWindowMessage(views.front(), message, 0, 0);
   return 1;
 }

@@ -20,6 +20,9 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/ProgramDir.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/StatusBar.h"
 
 namespace fs = std::filesystem;
 
@@ -363,18 +366,11 @@ bool GetProgramDirectory(std::string& folder) {
   return true;
 }
 
-namespace {
-
-StatusTextHandler g_statusTextHandler = nullptr;
-
-}  // namespace
-
-StatusTextHandler SetStatusTextHandler(StatusTextHandler handler) {
-  const StatusTextHandler previous = g_statusTextHandler;
-  g_statusTextHandler = handler;
-  return previous;
-}
-
 void SetStatusText(const std::string& text) {
-  if (g_statusTextHandler != nullptr) g_statusTextHandler(text);
+  const ui::Application* app = ui::AfxGetApp();
+  const ui::MainFrame* main = app != nullptr ? app->GetMainFrame() : nullptr;
+  ui::StatusBar* bar = main != nullptr ? main->GetStatusBar() : nullptr;
+  if (bar == nullptr) return;
+  bar->SetPaneText(0, text);
+  bar->repaint();
 }

@@ -213,9 +213,6 @@ class TLDataBase0 : public serial::Object {
 // (`folder` unchanged) when it cannot be found.
 bool GetProgramDirectory(std::string& folder);
 
-// Shows `text` in pane 0 of the main frame's status bar.
+// Shows `text` in pane 0 of the main frame's status bar at once; nothing
+// without a main frame or status bar.
 void SetStatusText(const std::string& text);
-// The receiver of the status text (the main frame); null: none.  Returns
-// the previous one.
-using StatusTextHandler = void (*)(const std::string& text);
-StatusTextHandler SetStatusTextHandler(StatusTextHandler handler);

@@ -9,6 +9,8 @@
 
 #include "corelib/data/TLDataBase0.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 
 namespace data_testing {
 
@@ -28,8 +30,9 @@ class TestDataBase : public TLDataBase0 {
 // Runs SQLite statements on the facade's database.
 void Exec(TLDataBase0& db, const std::string& sql);
 
-// Counts the update notices that reach the first view while it lives, and
-// records the status text.
+// An application with a main frame (with a status bar) and one document
+// template whose first document has a first view that counts the update
+// notices posted to it.
 class FirstViewSpy {
  public:
   FirstViewSpy();
@@ -42,10 +45,18 @@ class FirstViewSpy {
   int Tables();
   int Queries();
   int Programs();
-  static std::string StatusText();
+  // Pane 0 of the status bar.
+  std::string StatusText() const;
+  ui::MainFrame& Frame() const { return *m_frame; }
+
+  class CountingView;
 
  private:
-  std::map<unsigned, int> m_received;
+  int Received(unsigned message);
+
+  std::unique_ptr<ui::Application> m_app;
+  std::unique_ptr<ui::MainFrame> m_frame;
+  std::unique_ptr<CountingView> m_view;
 };
 
 // A scripted prompter installed for the lifetime of the object.

@@ -2,16 +2,21 @@
 #include <utility>
 #include <vector>
 
+#include <QMdiArea>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "common/CStrObject.h"
 #include "corelib/data/CorelibConstants.h"
+#include "DataTestSupport.h"
+#include "corelib/data/PlaceFrameInClient.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
+#include "platform/ui/ChildFrame.h"
 
 namespace {
 
@@ -61,27 +66,44 @@ TEST(Progress, SendsBeginPercentagesAndEnd) {
 }
 
 TEST(PostToFirstView, PostsOnlyWhenThereIsAFirstView) {
-  sys::MessageBus& bus = sys::MessageBus::Instance();
-  bus.DrainPosted();
-  EXPECT_EQ(PostToFirstView(UpdateTablesMessage()), 0);
-  EXPECT_EQ(bus.PendingCount(), 0u);
+  EXPECT_EQ(PostToFirstView(UpdateTablesMessage()), 0);  // no application
+  data_testing::FirstViewSpy view;
+  EXPECT_EQ(PostToFirstView(UpdateTablesMessage()), 1);
+  EXPECT_EQ(PostToFirstView(UpdateProgramsMessage()), 1);
+  EXPECT_EQ(view.Tables(), 1);
+  EXPECT_EQ(view.Programs(), 1);
+  EXPECT_EQ(view.Queries(), 0);
+}
 
-  int received = 0;
-  const int view = 0;
-  SetFirstView(&view);
-  bus.Subscribe(&view, UpdateTablesMessage(), [&received](const sys::Message& m) {
-    EXPECT_EQ(m.wParam, 0);
-    EXPECT_EQ(m.lParam, 0);
-    ++received;
-    return 1;
-  });
-  EXPECT_EQ(PostToFirstView(UpdateTablesMessage()), 1);
-  EXPECT_EQ(PostToFirstView(UpdateTablesMessage()), 1);
-  EXPECT_EQ(received, 0);  // posted, not sent
-  bus.DrainPosted();
-  EXPECT_EQ(received, 1);  // a burst of one notice is delivered once
-  SetFirstView(nullptr);
-  bus.UnsubscribeAll(&view);
+TEST(PlaceFrameInClient, PlacesTheFrameByFractionsOfTheClientArea) {
+  data_testing::Prompts p;
+  QWidget lone;
+  PlaceFrameInClient(&lone, 0, 0, 1, 1);  // no main window yet
+  data_testing::FirstViewSpy spy;
+  PlaceFrameInClient(&lone, 0, 0, 1, 1);
+  EXPECT_EQ(p.texts(), (std::vector<std::string>{"No Pane", "No Frame"}));
+
+  auto* frame = new ui::ChildFrame;  // the client area deletes it
+  auto* inside = new QWidget;
+  frame->setWidget(inside);
+  spy.Frame().MdiClient()->addSubWindow(frame);
+  frame->show();
+  const QSize client = spy.Frame().MdiClient()->viewport()->size();
+  ASSERT_GT(client.height(), 1);
+  const int w = client.width(), h = client.height();
+  const struct {
+    double left, top, right, bottom;
+    QRect placed;
+  } cases[] = {
+      {0, 0.5, 1, 1, QRect(0, h / 2, w, h / 2)},
+      {0.33333, 0, 1, 1, QRect(static_cast<int>(w * 0.33333), 0, static_cast<int>(w * (1 - 0.33333)), h)},
+      {0.5, 0, 0.5, 1, QRect(0, 0, w, h)},  // right equal to left: the whole area
+  };
+  for (const auto& c : cases) {
+    PlaceFrameInClient(inside, c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(frame->geometry(), c.placed) << c.left << " " << c.top;
+  }
+  EXPECT_EQ(p.texts().size(), 2u);
 }
 
 }  // namespace

@@ -143,17 +143,17 @@ TEST(StoredPrograms, KindUnknownRunsAsSQL) {
   int position = 7;
   EXPECT_EQ(db.LoadExecuteProgram("Make", result, &position), 1);
   EXPECT_EQ(result, "Done.");
-  EXPECT_EQ(FirstViewSpy::StatusText(), "Done.");
+  EXPECT_EQ(view.StatusText(), "Done.");
   EXPECT_TRUE(db.ExistsTable("Made"));
   EXPECT_EQ(position, 7);
   EXPECT_EQ(db.GetLastProgType(), UNKN);
-  EXPECT_EQ(view.Tables(), 1);
+  EXPECT_EQ(view.Tables(), 2);  // by the statement and by the run
   EXPECT_TRUE(p.texts().empty());
 
   // The same statement again fails: the SQL message, then "Error".
   EXPECT_EQ(db.LoadExecuteProgram("Make", result), 0);
   EXPECT_EQ(result, "Error");
-  EXPECT_EQ(FirstViewSpy::StatusText(), "Error");
+  EXPECT_EQ(view.StatusText(), "Error");
   ASSERT_EQ(p.texts().size(), 1u);
   EXPECT_EQ(p.texts()[0].rfind("Can't execute SQL command\r\nCREATE TABLE Made (A LONG)\r\n", 0), 0u);
 }
@@ -171,7 +171,7 @@ TEST(StoredPrograms, EveryOtherKindGoesToTheCommandLanguage) {
   EXPECT_FALSE(db.ExistsTable("Made"));
   EXPECT_EQ(result, "Syntax error.");
   EXPECT_EQ(position, 7);
-  EXPECT_EQ(FirstViewSpy::StatusText(), "Syntax error.");
+  EXPECT_EQ(view.StatusText(), "Syntax error.");
   EXPECT_TRUE(p.texts().empty());
   EXPECT_EQ(db.GetLastProgType(), UNKN);
 }

@@ -119,8 +119,8 @@ TEST(TLDataBase0, AddQueryReplacesATableOrQueryOfThatName) {
   EXPECT_FALSE(db.ExistsTable("Q"));
   EXPECT_EQ(db.AddQuery("Q", "SELECT Ident, Date FROM Events"), 1);
   EXPECT_EQ(db.GetDaoDatabase()->GetQueryDefInfo("Q").sql, "SELECT Ident, Date FROM Events");
-  EXPECT_EQ(view.Queries(), 1);
-  EXPECT_EQ(view.Tables(), 1);  // the table Q went
+  EXPECT_EQ(view.Queries(), 3);  // two queries stored, one replaced
+  EXPECT_EQ(view.Tables(), 1);   // the table Q went
 
   const std::string bad = "SELECT FROM WHERE";
   EXPECT_EQ(db.AddQuery("Bad", bad), 0);
@@ -157,7 +157,7 @@ TEST(TLDataBase0, AttachTableBuildsTheConnectionText) {
   const dao::TableDefInfo local = db.GetDaoDatabase()->GetTableDefInfo("Local");
   EXPECT_EQ(local.connect, ";DATABASE=" + other);
   EXPECT_EQ(local.sourceTable, "Inspections");
-  EXPECT_EQ(view.Tables(), 1);
+  EXPECT_EQ(view.Tables(), 3);  // two links made, one table replaced
   EXPECT_TRUE(p.texts().empty());
 
   // ODBC links cannot exist here: the attempt is reported.
