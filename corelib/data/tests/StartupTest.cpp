@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/WinMgrLayout.h"
 #include "platform/serial/RuntimeClass.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
@@ -35,6 +37,48 @@ TEST(CorelibStartup, RegistersTheMessagesByNameAndTheStringObject) {
   EXPECT_NE(serial::RuntimeClass::FromName("CStrObject"), nullptr);
   EXPECT_STREQ(kComponentModelSeparator, "_CMOD_");
   EXPECT_TRUE(g_EmptyString.empty());
+}
+
+// The table as nested text: R or C and the size rule for a group, its
+// children in brackets; a control as its number, a spacer as its fixed
+// extent, an empty entry as "_"; size rules f(ixed), %, r(est), =(fit).
+std::string Nesting(const WinMgrEntry*& entry) {
+  const auto rule = [](const WinMgrEntry& e) {
+    switch (e.flags & kWinMgrSizeMask) {
+      case kWinMgrFixed: return "f" + std::to_string(e.parameter);
+      case kWinMgrPercent: return "%" + std::to_string(e.parameter);
+      case kWinMgrRest: return std::string("r");
+      case kWinMgrFit: return std::string("=");
+      default: return std::string("?");
+    }
+  };
+  const WinMgrEntry& e = *entry++;
+  const std::uint16_t kind = e.flags & kWinMgrKindMask;
+  if (kind == kWinMgrRowGroup || kind == kWinMgrColumnGroup) {
+    std::string text = (kind == kWinMgrRowGroup ? "R" : "C") + rule(e) + "[";
+    while ((entry->flags & kWinMgrKindMask) != kWinMgrEndGroup && entry->flags != 0) text += Nesting(entry) + " ";
+    if (entry->flags == 0) return text + "unclosed";
+    ++entry;
+    text.back() = ']';
+    return text;
+  }
+  if (e.id == kWinMgrSpacer) return rule(e);
+  return (e.id == 0 ? std::string("_") : std::to_string(e.id)) + rule(e);
+}
+
+TEST(DialogLayout, ModelSubmodelTableHoldsTheGroupsOfTheDialog) {
+  const WinMgrEntry* entry = g_ModelSubmodelLayout;
+  EXPECT_EQ(Nesting(entry),
+            "Rr[R=[C=[1141%50 f-20 1142=]] f-4 Rr[_r Cr[1036%50 f-20 1037%50]] f-8 C=[_r Cf0[1= f-8 2=]]]");
+  // The terminating entry follows the root's end and is the last one.
+  EXPECT_EQ(entry - g_ModelSubmodelLayout, 27);
+  EXPECT_EQ(entry->flags, 0);
+  // The encoding the manager reads.
+  EXPECT_EQ(g_ModelSubmodelLayout[0].flags, 0x13);
+  EXPECT_EQ(g_ModelSubmodelLayout[0].parameter, 0x00080008);
+  EXPECT_EQ(g_ModelSubmodelLayout[12].flags, 0x02);
+  EXPECT_EQ(g_ModelSubmodelLayout[12].id, 1036);
+  EXPECT_EQ(g_ModelSubmodelLayout[26].flags, 0xF0);
 }
 
 // Records the progress messages sent while it lives.

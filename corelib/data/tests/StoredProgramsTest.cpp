@@ -176,6 +176,29 @@ TEST(StoredPrograms, EveryOtherKindGoesToTheCommandLanguage) {
   EXPECT_EQ(db.GetLastProgType(), UNKN);
 }
 
+TEST(StoredPrograms, ACommandLanguageRunThatFailsInTheDatabaseIsShownAndChangesNoText) {
+  Prompts p;
+  TestDataBase db(NewTemplateCopy());
+  FirstViewSpy view;
+  SetStatusText("before");
+  std::string result = "kept";
+  int position = 3;
+  // The program parses; its input table does not exist.
+  EXPECT_EQ(db.ExecuteProgram("Out = NoSuchTable (X = 1)", 1, result, &position), 0);
+  EXPECT_EQ(result, "kept");
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(view.StatusText(), "before");
+  ASSERT_EQ(p.texts().size(), 1u);
+  EXPECT_NE(p.texts()[0].find("NoSuchTable"), std::string::npos) << p.texts()[0];
+  EXPECT_FALSE(db.ExistsTable("Out"));
+
+  // An interpreter error text becomes the result and the status text.
+  EXPECT_EQ(db.ExecuteProgram("Out = TableComputations (X = Nope(1))", 1, result, &position), 0);
+  EXPECT_EQ(result, "Operation 'Nope' not defined");
+  EXPECT_EQ(view.StatusText(), result);
+  EXPECT_GT(position, 0);
+}
+
 TEST(StoredPrograms, AMissingProgramIsReportedInTheResultAndCreated) {
   Prompts p;
   TestDataBase db(NewTemplateCopy());
