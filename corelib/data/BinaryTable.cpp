@@ -1,5 +1,6 @@
 #include "corelib/data/BinaryTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/serial/Archive.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
@@ -35,13 +37,133 @@ long FileSize(std::FILE* f) {
 
 }  // namespace
 
+BinaryColumns::BinaryColumns(int n) : values(n, 0.0), count(static_cast<signed char>(n)) {}
+
+// --- Writer ---
+
+BinaryTable::Writer::Writer() : record(kRecordBufferSize, '\0') {}
+
+BinaryTable::Writer::~Writer() {
+  if (file != nullptr) std::fclose(file);
+}
+
+int BinaryTable::Writer::Begin(const std::string& name, std::span<const Column> header) {
+  if (file != nullptr) {
+    std::fclose(file);
+    file = nullptr;
+  }
+  long size = 0;
+  for (const Column& c : header) {
+    if (static_cast<long>(c.name.size()) > kMaxNameLength) {
+      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nthe column name \"%s\" is longer than %d bytes.",
+                                     name.c_str(), c.name.c_str(), kMaxNameLength),
+                      sys::MB_OK | sys::MB_ICONSTOP);
+      return 0;
+    }
+    if (c.size < 0) {
+      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nthe column \"%s\" has a negative size.",
+                                     name.c_str(), c.name.c_str()),
+                      sys::MB_OK | sys::MB_ICONSTOP);
+      return 0;
+    }
+    size += c.size;
+    if (size > kRecordBufferSize - 1) {
+      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nits records would exceed %d bytes.",
+                                     name.c_str(), kRecordBufferSize - 1),
+                      sys::MB_OK | sys::MB_ICONSTOP);
+      return 0;
+    }
+  }
+
+  std::remove(name.c_str());
+  const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+  if (f == nullptr) {
+    const std::string reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    sys::MessageBox(sys::strprintf("Can't create the file %s:\n%s", name.c_str(), reason.c_str()),
+                    sys::MB_OK | sys::MB_ICONSTOP);
+    return 0;
+  }
+  file = f;
+  fileName = name;
+  failed = false;
+  columns.assign(header.begin(), header.end());
+  recordSize = static_cast<int>(size);
+
+  std::vector<char> bytes;
+  PutLE<std::uint16_t>(bytes, key);
+  PutLE<std::int32_t>(bytes, static_cast<std::int32_t>(header.size()));
+  for (const Column& c : header) {
+    PutLE<std::int32_t>(bytes, static_cast<std::int32_t>(c.name.size()));
+    bytes.insert(bytes.end(), c.name.begin(), c.name.end());
+    PutLE<std::int32_t>(bytes, c.type);
+    PutLE<std::int32_t>(bytes, c.size);
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failed = true;
+  return 1;
+}
+
+int BinaryTable::Writer::Write(std::span<const char> bytes) {
+  if (file == nullptr || static_cast<long>(bytes.size()) != recordSize) return 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    failed = true;
+    return 0;
+  }
+  return 1;
+}
+
+int BinaryTable::Writer::End() {
+  if (file == nullptr) return 0;
+  const bool bad = failed || std::ferror(file) != 0;
+  const bool closed = std::fclose(file) == 0;
+  file = nullptr;
+  if (bad || !closed) {
+    sys::MessageBox(sys::strprintf("Can't write the file %s:\n%s", fileName.c_str(), std::strerror(errno)),
+                    sys::MB_OK | sys::MB_ICONSTOP);
+    return 0;
+  }
+  return 1;
+}
+
+// --- The table ---
+
 BinaryTable::BinaryTable() : m_record(kRecordBufferSize, '\0') {}
 
-BinaryTable::~BinaryTable() {
-  if (m_writer != nullptr) std::fclose(m_writer);
-  Close();
-  if (m_ownsFile && !m_fileName.empty()) std::remove(m_fileName.c_str());
+BinaryTable::BinaryTable(const BinaryTable& other)
+    : m_nES(other.m_nES),
+      m_nTmpES(other.m_nTmpES),
+      m_fileName(other.m_fileName),
+      m_lineCounter(-1),
+      m_columnCount(-1),
+      m_record(kRecordBufferSize, '\0'),
+      m_recordSize(-1),
+      m_mdFile(other.m_mdFile) {
+  for (size_t at = m_fileName.find(".tmp"); at != std::string::npos; at = m_fileName.find(".tmp", at + 6))
+    m_fileName.replace(at, 4, "MD.tmp");
 }
+
+BinaryTable::~BinaryTable() {
+  Close();
+  RemoveOwnedFile();
+}
+
+void BinaryTable::RemoveOwnedFile() {
+  if (!m_ownedFile.empty()) std::remove(m_ownedFile.c_str());
+  m_ownedFile.clear();
+}
+
+int BinaryTable::Abandon() {
+  if (m_writer.IsOpen()) m_writer.End();
+  RemoveOwnedFile();
+  return 0;
+}
+
+void BinaryTable::DumpRecord(ATabField_tag*, int, int, const char*) {}
+
+void BinaryTable::operator>>(serial::Archive& ar) const { ar << m_fileName; }
+
+void BinaryTable::operator<<(serial::Archive& ar) { ar >> m_fileName; }
 
 std::string BinaryTable::NewWorkingFileName() {
   try {
@@ -54,103 +176,33 @@ std::string BinaryTable::NewWorkingFileName() {
 
 int BinaryTable::BeginFile(const std::string& fileName, std::span<const Column> columns) {
   Close();
-  if (m_writer != nullptr) {
-    std::fclose(m_writer);
-    m_writer = nullptr;
-  }
-  long recordSize = 0;
-  for (const Column& c : columns) {
-    if (static_cast<long>(c.name.size()) > kMaxNameLength) {
-      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nthe column name \"%s\" is longer than %d bytes.",
-                                     fileName.c_str(), c.name.c_str(), kMaxNameLength),
-                      sys::MB_OK | sys::MB_ICONSTOP);
-      return 0;
-    }
-    if (c.size < 0) {
-      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nthe column \"%s\" has a negative size.",
-                                     fileName.c_str(), c.name.c_str()),
-                      sys::MB_OK | sys::MB_ICONSTOP);
-      return 0;
-    }
-    recordSize += c.size;
-    if (recordSize > kRecordBufferSize - 1) {
-      sys::MessageBox(sys::strprintf("Can't write the working file %s:\nits records would exceed %d bytes.",
-                                     fileName.c_str(), kRecordBufferSize - 1),
-                      sys::MB_OK | sys::MB_ICONSTOP);
-      return 0;
-    }
-  }
-
-  std::remove(fileName.c_str());
-  const int fd = ::open(fileName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-  std::FILE* f = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
-  if (f == nullptr) {
-    const std::string reason = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    sys::MessageBox(sys::strprintf("Can't create the file %s:\n%s", fileName.c_str(), reason.c_str()),
-                    sys::MB_OK | sys::MB_ICONSTOP);
-    return 0;
-  }
-  m_writer = f;
+  // A file this table wrote before goes; the new one replaces any file of
+  // its name.
+  if (m_ownedFile != fileName) RemoveOwnedFile();
+  m_ownedFile.clear();
+  if (!m_writer.Begin(fileName, columns)) return 0;
   m_fileName = fileName;
-  m_ownsFile = true;
-  m_writeFailed = false;
+  m_ownedFile = fileName;
   m_columnCount = static_cast<std::int32_t>(columns.size());
-  m_recordSize = static_cast<std::int32_t>(recordSize);
-  m_columns.assign(columns.size(), ATabField_tag{});
-  for (size_t i = 0; i < columns.size(); ++i) {
-    m_columns[i].name = columns[i].name;
-    m_columns[i].type = static_cast<unsigned char>(columns[i].type);
-    m_columns[i].size = columns[i].size;
-  }
-
-  std::vector<char> header;
-  PutLE<std::uint16_t>(header, key);
-  PutLE<std::int32_t>(header, m_columnCount);
-  for (const Column& c : columns) {
-    PutLE<std::int32_t>(header, static_cast<std::int32_t>(c.name.size()));
-    header.insert(header.end(), c.name.begin(), c.name.end());
-    PutLE<std::int32_t>(header, c.type);
-    PutLE<std::int32_t>(header, c.size);
-  }
-  if (std::fwrite(header.data(), 1, header.size(), m_writer) != header.size()) m_writeFailed = true;
+  m_recordSize = m_writer.recordSize;
   return 1;
 }
 
-int BinaryTable::WriteRecord(std::span<const char> record) {
-  if (m_writer == nullptr || static_cast<long>(record.size()) != m_recordSize) return 0;
-  if (std::fwrite(record.data(), 1, record.size(), m_writer) != record.size()) {
-    m_writeFailed = true;
-    return 0;
-  }
-  return 1;
-}
+int BinaryTable::WriteRecord(std::span<const char> record) { return m_writer.Write(record); }
 
 int BinaryTable::WriteNumbers(std::span<const double> values) {
-  if (m_writer == nullptr || static_cast<long>(values.size()) != m_columnCount) return 0;
-  char* out = m_record.data();
+  if (!m_writer.IsOpen() || values.size() != m_writer.columns.size()) return 0;
+  char* out = m_writer.record.data();
   for (size_t i = 0; i < values.size(); ++i) {
-    const int size = m_columns[i].size;
+    const int size = m_writer.columns[i].size;
     std::memset(out, 0, size);
     std::memcpy(out, &values[i], std::min<int>(size, sizeof(double)));
     out += size;
   }
-  return WriteRecord(std::span<const char>(m_record.data(), m_recordSize));
+  return m_writer.Write();
 }
 
-int BinaryTable::EndFile() {
-  if (m_writer == nullptr) return 0;
-  const bool failed = m_writeFailed || std::ferror(m_writer) != 0;
-  const bool closed = std::fclose(m_writer) == 0;
-  m_writer = nullptr;
-  m_columns.clear();
-  if (failed || !closed) {
-    sys::MessageBox(sys::strprintf("Can't write the file %s:\n%s", m_fileName.c_str(), std::strerror(errno)),
-                    sys::MB_OK | sys::MB_ICONSTOP);
-    return 0;
-  }
-  return 1;
-}
+int BinaryTable::EndFile() { return m_writer.End(); }
 
 int BinaryTable::Open(const std::string& fileName) {
   Close();

@@ -14,6 +14,9 @@
 class SegmentedBinaryTable : public BinaryTable {
  public:
   SegmentedBinaryTable() = default;
+  // Its records point into buffers of its own: a table is never copied.
+  SegmentedBinaryTable(const SegmentedBinaryTable&) = delete;
+  SegmentedBinaryTable& operator=(const SegmentedBinaryTable&) = delete;
 
   // Opens the file like BinaryTable::Open and makes the record arrays.
   int Open(const std::string& fileName) override;

@@ -9,34 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "corelib/data/tests/ScriptedInTable.h"
+#include "platform/serial/Archive.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
 
 namespace {
 
-// Builds file bytes by hand, independently of the writer.
-struct Bytes {
-  std::string data;
-  Bytes& u16(std::uint16_t v) { return raw(&v, 2); }
-  Bytes& i32(std::int32_t v) { return raw(&v, 4); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& text(const std::string& s) { data += s; return *this; }
-  Bytes& column(const std::string& name, int type, int size) { return i32(static_cast<int>(name.size())).text(name).i32(type).i32(size); }
-  Bytes& raw(const void* p, size_t n) {
-    data.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-};
-
 std::string WriteFile(const std::string& bytes) {
   const std::string path = sys::CreateTempFileName();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 const std::vector<BinaryTable::Column> kModelColumns = {
@@ -59,8 +42,8 @@ TEST(BinaryTable, WritesTheHeaderAndRecordsByteForByte) {
   for (const auto& c : kModelColumns) expected.column(c.name, c.type, c.size);
   expected.f64(0).f64(10.5).f64(0).f64(3.25);
   expected.f64(100).f64(20).f64(1).f64(4);
-  EXPECT_EQ(ReadFile(path), expected.data);
-  EXPECT_EQ(static_cast<unsigned char>(ReadFile(path)[0]), 0x07);  // little-endian magic
+  EXPECT_EQ(ReadFileBytes(path), expected.data);
+  EXPECT_EQ(static_cast<unsigned char>(ReadFileBytes(path)[0]), 0x07);  // little-endian magic
 }
 
 TEST(BinaryTable, ReadsRewindsAndCountsRecords) {
@@ -184,6 +167,37 @@ TEST(BinaryTable, WriterRefusesLongNamesAndOversizedRecords) {
   EXPECT_EQ(table.Open(), 1);
 }
 
+TEST(BinaryTable, TheCompanionIsNamedAfterTheFileAndCopiesTheCounts) {
+  ScriptedInTable input({"Fe"}, {{"I", 0, {1}}, {"S", 5, {1}}, {"s", 6, {1}}, {"S", 9, {1}}});
+  const int map[] = {0, 1, 2, 3, 4, -1};
+  BinaryTable table;
+  ASSERT_EQ(table.Create(sys::TempFolder() + "/ABC12.tmp", &input, map, 5), 1);
+  table.SetMDFile(1);
+  const BinaryTable companion(table);
+  EXPECT_EQ(companion.FileName(), sys::TempFolder() + "/ABC12MD.tmp");
+  EXPECT_EQ(companion.GetnES(), 2);
+  EXPECT_EQ(companion.GetnTmpES(), 1);
+  EXPECT_EQ(companion.IsMDFile(), 1);
+  EXPECT_EQ(companion.GetVersion(), 2);
+  EXPECT_EQ(companion.IsOpen(), 0);
+  EXPECT_FALSE(std::filesystem::exists(companion.FileName()));
+}
+
+TEST(BinaryTable, ArchivesItsFileNameOnly) {
+  BinaryTable table;
+  ASSERT_EQ(table.BeginFile(sys::TempFolder() + "/X.tmp", kModelColumns), 1);
+  serial::Archive out;
+  table >> out;
+  const std::string path = sys::TempFolder() + "/X.tmp";
+  ASSERT_LT(path.size(), 0xFFu);
+  const std::string expected = std::string(1, static_cast<char>(path.size())) + path;  // one length byte
+  EXPECT_EQ(std::string(out.Bytes().begin(), out.Bytes().end()), expected);
+  serial::Archive in(out.Bytes());
+  BinaryTable loaded;
+  loaded << in;
+  EXPECT_EQ(loaded.FileName(), path);
+}
+
 TEST(BinaryTable, RemovesOnlyTheFileItWrote) {
   const std::string written = BinaryTable::NewWorkingFileName();
   {
@@ -197,4 +211,22 @@ TEST(BinaryTable, RemovesOnlyTheFileItWrote) {
     EXPECT_TRUE(std::filesystem::exists(written));
   }  // the writer removes its file although it is closed
   EXPECT_FALSE(std::filesystem::exists(written));
+
+  // A table that writes a new file lets go of the one it wrote before; a
+  // file that it only read stays.
+  const std::string other = WriteFile(Bytes().u16(0xF407).i32(0).data);
+  const std::string first = BinaryTable::NewWorkingFileName();
+  const std::string second = BinaryTable::NewWorkingFileName();
+  {
+    BinaryTable table;
+    ASSERT_EQ(table.BeginFile(first, kModelColumns), 1);
+    ASSERT_EQ(table.EndFile(), 1);
+    ASSERT_EQ(table.BeginFile(second, kModelColumns), 1);
+    ASSERT_EQ(table.EndFile(), 1);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    ASSERT_EQ(table.Open(other), 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  std::filesystem::remove(other);
 }

@@ -92,3 +92,40 @@ TEST(SegmentedBinaryTable, PassesOverCode10RecordsThatWouldStartAHistory) {
   Fixture f({{10, 0, 5}, {0, 10, 5}, {100, 20, 5}, {10, 25, 5}, {0, 30, 5}, {1, 40, 5}});
   ExpectRows(f.ReadAll(), {{0, 10, 5}, {100, 20, 5}, {0, 30, 5}, {1, 40, 5}});
 }
+
+TEST(SegmentedBinaryTable, OrdersTheCrossingsOfSeveralCovariates) {
+  // X banded 0, 10, 20 falls from 25 to 5; Y banded 0, 50 falls from 60 to
+  // 10: Y crosses 50 at 0.2, X crosses 20 at 0.25 and 10 at 0.75.
+  BinaryTable file;
+  const std::vector<BinaryTable::Column> columns = {
+      {"Record Type", 1, 8}, {"Working Age", 1, 8}, {"Oil Change", 1, 8}, {"Unit Id", 1, 0}, {"X", 1, 8}, {"Y", 1, 8}};
+  ASSERT_EQ(file.BeginFile(BinaryTable::NewWorkingFileName(), columns), 1);
+  file.WriteNumbers(std::vector<double>{0, 0, 0, 0, 25, 60});
+  file.WriteNumbers(std::vector<double>{100, 100, 0, 0, 5, 10});
+  file.WriteNumbers(std::vector<double>{0, 0, 0, 0, 25, 60});  // a new history
+  file.WriteNumbers(std::vector<double>{1, 10, 0, 0, 25, 60});
+  ASSERT_EQ(file.EndFile(), 1);
+  std::vector<Covar> covariates(2);
+  const double x[] = {0, 10, 20}, y[] = {0, 50};
+  covariates[0].SetBands(x, 3);
+  covariates[0].column = 4;
+  covariates[1].SetBands(y, 2);
+  covariates[1].column = 5;
+
+  SegmentedBinaryTable t;
+  ASSERT_EQ(t.Open(file.FileName()), 1);
+  t.SetCovariates(covariates.data(), 2, 0, 1);
+  std::vector<std::vector<double>> got;
+  while (t.ReadRecord()) got.push_back({t[0].Number(), t[1].Number(), t[4].Number(), t[5].Number()});
+  std::vector<std::vector<double>> want = {{0, 0, 25, 60}};
+  for (const double g : {0.2, 0.25, 0.75}) {
+    const double f = g + 5e-6;
+    want.push_back({0, 100 * f, 25 - 20 * f, 60 - 50 * f});
+  }
+  want.push_back({100, 100, 5, 10});
+  want.push_back({0, 0, 25, 60});
+  want.push_back({1, 10, 25, 60});
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    for (size_t j = 0; j < 4; ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-9) << i << "," << j;
+}

@@ -1,0 +1,6 @@
+#include "corelib/views/TALVOModelFromDao.h"
+
+TALVOModelFromDao::TALVOModelFromDao() {
+  SetDBName("");
+  SetModelType(2);
+}
