@@ -19,10 +19,11 @@
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
-TEST(CorelibStartup, RegistersTheMessagesByNameAndTheStringObject) {
+TEST(CorelibStartup, RegistersTheMessagesTheStringsAndTheStringObject) {
   const std::pair<unsigned, const char*> messages[] = {
       {UpdateTablesMessage(), "TALVO Update DataView:Tables"},
       {UpdateQueriesMessage(), "TALVO Update DataView:Queries"},
@@ -35,6 +36,14 @@ TEST(CorelibStartup, RegistersTheMessagesByNameAndTheStringObject) {
     EXPECT_EQ(sys::MessageBus::Instance().MessageName(id), name);
   }
   EXPECT_NE(serial::RuntimeClass::FromName("CStrObject"), nullptr);
+  // The library's strings, found by number from any module.
+  EXPECT_EQ(ui::loadString(173),
+            "Please create a field in Decisions table, IntegratedModelName as Field Name,\nset Data Type text,size "
+            "50, And\nset yes for the attribute \"Allow Zero Length\".");
+  EXPECT_EQ(ui::loadString(174), "This Submodel Name already exists.\nDo you want to overwrite it?");
+  EXPECT_EQ(ui::loadString(175),
+            "Both Downtime Durations equal 0.\nUse Basic Cost Replacement Strategy\nor enter at least one non-zero "
+            "value.");
   EXPECT_STREQ(kComponentModelSeparator, "_CMOD_");
   EXPECT_TRUE(g_EmptyString.empty());
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The numbers of the modelling library's resources.  The library registers
+// its resource module when it is loaded, so the program and the other
+// libraries find these by number (ui::loadString).
+
+// "Please create a field in Decisions table, IntegratedModelName ..."
+inline constexpr unsigned kIdsCreateIntegratedModelField = 173;
+// "This Submodel Name already exists. ..."
+inline constexpr unsigned kIdsSubmodelExists = 174;
+// "Both Downtime Durations equal 0. ..."
+inline constexpr unsigned kIdsDowntimesZero = 175;
