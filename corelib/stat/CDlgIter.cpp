@@ -1,14 +1,42 @@
 #include "corelib/stat/CDlgIter.h"
 
+#include <QFont>
+
+#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/DataExchange.h"
 
-CDlgIter::CDlgIter(int outerPass) : m_localShown(outerPass != 0), m_outerPass(outerPass) {}
+CDlgIter::CDlgIter(int outerPass)
+    : ui::Dialog(IDD_ITERATIONS), m_localShown(outerPass != 0), m_outerPass(outerPass) {}
+
+bool CDlgIter::OnInitDialog() {
+  setFont(QFont("Arial", 8));
+  if (!m_localShown) {
+    ui::EnableDlgItem(this, IDC_ITER_LOCAL, false);
+    ui::ShowDlgItem(this, IDC_ITER_LOCAL, false);
+    ui::ShowDlgItem(this, IDC_ITER_LOCAL_LABEL, false);
+    ui::SetDlgItemText(this, IDC_ITER_GLOBAL_LABEL, "");
+  }
+  return ui::Dialog::OnInitDialog();
+}
+
+void CDlgIter::DoDataExchange(ui::DataExchange* dx) {
+  ui::DDX_Text(dx, IDC_ITER_CURRENT_DERIVATIVES, currentDerivatives);
+  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_DERIVATIVES, previousDerivatives);
+  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_FUNCTION, previousFunction);
+  ui::DDX_Text(dx, IDC_ITER_NAMES, variableNames);
+  ui::DDX_Text(dx, IDC_ITER_CURRENT_VALUES, currentValues);
+  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_VALUES, previousValues);
+  ui::DDX_Text(dx, IDC_ITER_CURRENT_FUNCTION, currentFunction);
+  ui::DDX_Text(dx, IDC_ITER_LOCAL, m_local);
+  ui::DDX_Text(dx, IDC_ITER_GLOBAL, m_outerPass);
+}
 
 void CDlgIter::Update(StatModel& model, const float* x, const float* g, int iteration, bool refresh) {
   (void)g;  // the derivatives shown are the model's, refreshed from x
   model.TransformResults(x);
-  if (LocalCounterShown())
+  if (m_localShown)
     m_local = iteration;
   else
     m_outerPass = iteration;
@@ -25,5 +53,8 @@ void CDlgIter::Update(StatModel& model, const float* x, const float* g, int iter
     currentValues += sys::strprintf("\r\n%.5e", c.gamma);
     currentDerivatives += sys::strprintf("\r\n%.5e", c.gradient);
   }
-  if (refresh) ++m_repaints;
+  if (refresh && IsWindowCreated()) {
+    UpdateData(false);
+    repaint();
+  }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The iteration window of a running estimation (dialog 199): one line per
-// parameter with its previous and current value and derivative, the
-// previous and current objective, and the iteration counters.  The model
-// hands it every iteration of the minimiser.
+// The iteration window of a running estimation (dialog 199, modeless): one
+// line per parameter with its previous and current value and derivative,
+// the previous and current objective, and the iteration counters.  The
+// model hands it every iteration of the minimiser and it repaints at once
+// (the estimation does not return to the message loop in between).
 //
 // With outer-pass number 0 (an ordinary estimation) only the single counter
 // 1017 shows, beside "Iteration"; with a non-zero number (the incomplete-
@@ -10,23 +11,24 @@
 
 #include <string>
 
+#include "platform/ui/Dialog.h"
+
 class StatModel;
 
-class CDlgIter {
+class CDlgIter : public ui::Dialog {
  public:
   explicit CDlgIter(int outerPass);
 
   // Takes one iteration: the model's values are first brought to x
   // (StatModel::TransformResults), then the texts are moved to "previous"
-  // and rebuilt.  x and g are in the shape-estimated layout, from index 1.
+  // and rebuilt; with `refresh` the window shows them at once.  x and g are
+  // in the shape-estimated layout, from index 1.
   void Update(StatModel& model, const float* x, const float* g, int iteration, bool refresh);
 
   // Whether the local counter 1014 (and its label "Local") shows.
   bool LocalCounterShown() const { return m_localShown; }
   int& OuterPass() { return m_outerPass; }
   int Local() const { return m_local; }
-  // How often the window was repainted.
-  int Repaints() const { return m_repaints; }
 
   std::string currentDerivatives;   // 1024
   std::string previousDerivatives;  // 1023
@@ -36,9 +38,12 @@ class CDlgIter {
   std::string previousValues;       // 1021
   std::string currentFunction;      // 1016
 
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(ui::DataExchange* dx) override;
+
  private:
   bool m_localShown;
-  int m_local = 0;       // 1014
-  int m_outerPass = 0;   // 1017
-  int m_repaints = 0;
+  int m_local = 0;      // 1014
+  int m_outerPass = 0;  // 1017
 };

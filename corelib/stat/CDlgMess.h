@@ -5,22 +5,15 @@
 // before the work goes on, until it is destroyed.  Without a widget
 // application (a run without windows) nothing is shown.
 
-#include <memory>
+#include "platform/ui/Dialog.h"
 
-class QDialog;
-
-class CDlgMess {
+class CDlgMess : public ui::Dialog {
  public:
-  CDlgMess();
-  ~CDlgMess();
-  CDlgMess(const CDlgMess&) = delete;
-  CDlgMess& operator=(const CDlgMess&) = delete;
+  // `parent` owns the window; by default the active window.
+  explicit CDlgMess(QWidget* parent = nullptr);
 
   // The window, or null when none is shown.
-  QDialog* Window() const { return m_window.get(); }
+  QDialog* Window() { return IsWindowCreated() ? this : nullptr; }
 
   static constexpr const char* kCaption = "TALVO is preparing working data, please wait ...";
-
- private:
-  std::unique_ptr<QDialog> m_window;
 };

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <QApplication>
+
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
@@ -383,10 +385,14 @@ void StatModel::FirstDeriv(double alpha, double shape, const double* gammas, flo
 // --- The fit ---
 
 void StatModel::Optimize(int pass) {
-  if (!iterationWindow)
+  // The window needs the user interface; a run without one goes without it.
+  if (!iterationWindow && qobject_cast<QApplication*>(QCoreApplication::instance())) {
     iterationWindow = std::make_unique<CDlgIter>(pass);
-  else if (iterationWindow->OuterPass() != 0)
+    iterationWindow->Create(nullptr, true);
+    iterationWindow->raise();
+  } else if (iterationWindow && iterationWindow->OuterPass() != 0) {
     ++iterationWindow->OuterPass();
+  }
   currentModel = this;
   if (eta <= 0) eta = 1;
   if (beta <= 0) beta = 1.5;

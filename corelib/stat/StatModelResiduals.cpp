@@ -10,6 +10,9 @@
 #include <numeric>
 #include <utility>
 
+#include "corelib/data/PostToFirstView.h"
+#include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/TLDataBase0.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
@@ -17,7 +20,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/Format.h"
-#include "platform/sys/MessageBus.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ bool StatModel::Residuals() {
   CalculateResiduals();
   SortResiduals();
   ExpectedResiduals();
-  if (parent && parent->GetDaoDatabase()) WriteResidualsTable(*parent->GetDaoDatabase());
+  if (parent && parent->GetDataBase()) WriteResidualsTable(*parent->GetDataBase()->GetDaoDatabase());
   return true;
 }
 
@@ -83,7 +85,7 @@ void StatModel::WriteResidualsTable(dao::Database& db) {
     rows->Update();
   }
   rows->Close();
-  sys::PostMessage({sys::RegisterMessage("TALVO Update DataView:Tables")}, true);
+  PostToFirstView(UpdateTablesMessage());
 }
 
 void StatModel::CalculateResiduals() {

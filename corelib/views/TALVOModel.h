@@ -1,6 +1,7 @@
 #pragma once
 // The model object: one model and one of its submodels, with its
 // statistical model and the names, units and type that the models ask for.
+// A document of the framework (its modified flag is the document's).
 //
 // This holds the plain data of the model document; its views, templates,
 // decision model and storage come with the model document itself.
@@ -8,15 +9,15 @@
 #include <memory>
 #include <string>
 
-class StatModel;
-namespace dao {
-class Database;
-}
+#include "platform/ui/Document.h"
 
-class TALVOModel {
+class StatModel;
+class TLDataBase0;
+
+class TALVOModel : public ui::Document {
  public:
   TALVOModel();
-  virtual ~TALVOModel();
+  ~TALVOModel() override;
   TALVOModel(const TALVOModel&) = delete;
   TALVOModel& operator=(const TALVOModel&) = delete;
 
@@ -47,13 +48,9 @@ class TALVOModel {
   StatModel* GetStatModel() const { return m_statModel.get(); }
   void SetStatModel(std::unique_ptr<StatModel> model);
 
-  // The open database of the model (not owned; null when none).
-  dao::Database* GetDaoDatabase() const { return m_database; }
-  void SetDaoDatabase(dao::Database* database) { m_database = database; }
-
-  // The document's modified flag.
-  void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-  bool IsModified() const { return m_modified; }
+  // The database of the model (not owned; null when none).
+  TLDataBase0* GetDataBase() const { return m_database; }
+  void SetDataBase(TLDataBase0* database) { m_database = database; }
 
   std::string projectTitle;
   std::string description;
@@ -66,9 +63,8 @@ class TALVOModel {
   std::string m_submodelDescription;
   std::string m_dbName;
   std::unique_ptr<StatModel> m_statModel;
-  dao::Database* m_database = nullptr;
+  TLDataBase0* m_database = nullptr;
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
   unsigned char m_modelType = 0;
-  bool m_modified = false;
 };

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
+#include "corelib/data/TLDataBase0.h"
+#include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
-#include "platform/sys/MessageBus.h"
 #include "platform/sys/TempFiles.h"
 
 namespace {
@@ -143,7 +144,8 @@ TEST(KolmogorovSmirnov, CensoredTestOfTheResiduals) {
 }
 
 TEST(Residuals, AreWrittenToANewTableOncePerEstimate) {
-  dao::Database db;
+  TLDataBase0 database;
+  dao::Database& db = *database.GetDaoDatabase();
   const std::string path = sys::TempFolder() + "/residuals.dbq";
   std::remove(path.c_str());
   db.Create(path);
@@ -151,15 +153,12 @@ TEST(Residuals, AreWrittenToANewTableOncePerEstimate) {
   TALVOModel document;
   document.SetModelName("Oil");
   document.SetSubmodelName("A", "");
-  document.SetDaoDatabase(&db);
+  document.SetDataBase(&database);
   Estimated e({{0, 0, {}}, {100, 5, {}}, {0, 0, {}}, {1, 9, {}}, {0, 0, {}}, {100, 2, {}}}, 0, 10, 1);
   e.model.SetParentTALVO(&document);
-  int notices = 0;
-  const int token = sys::MessageBus::Instance().Subscribe(&notices, sys::RegisterMessage("TALVO Update DataView:Tables"),
-                                                          [&](const sys::Message&) { return ++notices; });
+  data_testing::FirstViewSpy tree;  // the database tree
   ASSERT_TRUE(e.model.Residuals());
-  sys::MessageBus::Instance().DrainPosted();
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(tree.Tables(), 1);
   EXPECT_EQ(e.model.residualTableName, "Residuals: Oil(A) #2");
 
   dao::TableDef table(db);
@@ -207,7 +206,7 @@ TEST(Residuals, AreWrittenToANewTableOncePerEstimate) {
   e.model.residualTableName.clear();
   ASSERT_TRUE(e.model.Residuals());
   EXPECT_EQ(e.model.residualTableName, "Residuals: Oil(A) #3");
-  sys::MessageBus::Instance().Unsubscribe(token);
+  EXPECT_EQ(tree.Tables(), 2);
   db.Close();
   std::remove(path.c_str());
 }

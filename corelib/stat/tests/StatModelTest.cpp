@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
+#include "corelib/stat/CDlgMess.h"
+#include "corelib/stat/CIterForm.h"
 #include "corelib/stat/Gamma.h"
+#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/ControlIds.h"
 
 namespace {
 
@@ -492,24 +496,61 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   Fitted f(kHistories, 2, true);
   StatModel& m = *f.model;
   m.iterationWindow = std::make_unique<CDlgIter>(0);
+  CDlgIter& w = *m.iterationWindow;
+  ASSERT_TRUE(w.Create(nullptr, false));
+  // An ordinary estimation: one counter beside "Iteration".
+  EXPECT_FALSE(w.LocalCounterShown());
+  EXPECT_TRUE(w.GetDlgItem(IDC_ITER_LOCAL)->isHidden());
+  EXPECT_FALSE(w.GetDlgItem(IDC_ITER_LOCAL)->isEnabled());
+  EXPECT_TRUE(w.GetDlgItem(IDC_ITER_LOCAL_LABEL)->isHidden());
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL_LABEL), "");
+
   m.meanHistoryLength = 1;
   m.failureCount = 0;
   for (Covar& c : m.covariates) c.mean = 0, c.sd = 1;
   const float x[] = {0, std::log(0.5f), 0.25f, -0.5f};  // fixed shape: alpha', gamma'1, gamma'2
   const float g[] = {0, 1, 2, 3};
   m.UpdateIterView(3.5f, 3, x, g, 7, true);
-  CDlgIter& w = *m.iterationWindow;
-  EXPECT_FALSE(w.LocalCounterShown());
   EXPECT_EQ(w.OuterPass(), 7);
   EXPECT_EQ(w.variableNames, "Eta\r\nBeta\r\nGamma 1\r\nGamma 2\r\n");
-  EXPECT_EQ(w.currentValues, "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01");
-  EXPECT_EQ(m.beta, 1);
+  const std::string values = "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01";
+  EXPECT_EQ(w.currentValues, values);
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_CURRENT_VALUES), values);
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
+  EXPECT_EQ(m.beta, 1);  // the fixed shape shows 1 with a derivative of 0
   EXPECT_EQ(m.dBetaExternal, 0);
-  m.UpdateIterView(3.5f, 3, x, g, 8, false);
-  EXPECT_EQ(w.previousValues, "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01");
-  EXPECT_EQ(w.Repaints(), 1);
+  m.UpdateIterView(3.5f, 3, x, g, 8, false);  // no refresh: the window keeps iteration 7
+  EXPECT_EQ(w.previousValues, values);
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_PREVIOUS_VALUES), "");
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
+
   CDlgIter outer(3);
+  ASSERT_TRUE(outer.Create(nullptr, false));
   EXPECT_TRUE(outer.LocalCounterShown());
+  EXPECT_FALSE(outer.GetDlgItem(IDC_ITER_LOCAL)->isHidden());
+  EXPECT_EQ(ui::GetDlgItemText(&outer, IDC_ITER_GLOBAL), "3");
+  EXPECT_EQ(ui::GetDlgItemText(&outer, IDC_ITER_GLOBAL_LABEL), "Global");
+}
+
+TEST(StatModelFit, WaitWindowAndIterationForm) {
+  {
+    CDlgMess wait;  // shown from construction to destruction
+    ASSERT_NE(wait.Window(), nullptr);
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_EQ(wait.windowTitle().toStdString(), "TALVO is preparing working data, please wait ...");
+  }
+  Fitted f(kHistories, 1);
+  CIterForm form;
+  ASSERT_TRUE(form.OnCreate());
+  f.model->meanHistoryLength = 1;
+  f.model->covariates[0].mean = 0;
+  f.model->covariates[0].sd = 1;
+  const float x[] = {0, 0, 2, 0.125f};
+  const float g[] = {0, 0, 0, 0};
+  form.Update(*f.model, 12.3456789f, 3, x, g, 4);
+  EXPECT_EQ(ui::GetDlgItemText(form.GetForm(), IDC_ITER_CURRENT_FUNCTION), "12.3457");
+  EXPECT_EQ(ui::GetDlgItemText(form.GetForm(), IDC_ITER_CURRENT_VALUES), "1\r\n2\r\n0.125");
+  EXPECT_EQ(ui::GetDlgItemText(form.GetForm(), IDC_ITER_LOCAL), "4");
 }
 
 TEST(StatModelFit, ALostWorkingFileEndsTheEstimationWithAMessage) {
