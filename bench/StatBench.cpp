@@ -75,7 +75,7 @@ struct Model {
   Model() {
     auto fleet = Fleet(intervals);
     table = fleet.get();
-    model->SetBinTable(std::move(fleet));
+    model->UseBinTable(std::move(fleet));
     const int columns[kCovariates] = {4, 5, 6};
     model->Define(1, 0, columns, kCovariates);
   }

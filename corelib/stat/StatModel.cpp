@@ -79,11 +79,35 @@ int StatModel::NGroups() const {
 
 int StatModel::CheckBinTable() {
   if (workingTable && workingTable->IsOpen()) return 1;
-  if (!workingTable) return 0;  // building it from the database belongs to the data layer
-  return SetBinTable(std::move(workingTable));
+  return SetBinTable();
 }
 
-int StatModel::SetBinTable(std::unique_ptr<BinaryTable> table) {
+int StatModel::SetBinTable(std::unique_ptr<AInTable> input) {
+  workingTable.reset();
+  std::string inspections = "C_Inspections", events = "C_Events";
+  switch (parent ? parent->GetModelType() : 2) {
+    case 2:
+      break;
+    case 3:
+      inspections = "CM_Inspections";
+      events = "CM_Events";
+      break;
+    case 4:
+    case 5:
+    case 6:
+      inspections = "CMI_Inspections";
+      events = "CMI_Events";
+      break;
+    default:  // a simple Weibull model: one record pair per history of the events
+      inspections.clear();
+      input.reset();
+  }
+  TLDataBase0* database = parent ? parent->GetDataBase() : nullptr;
+  if (!database && !input) return UseBinTable(nullptr);
+  return UseBinTable(std::make_unique<BinaryTable>(database, inspections, events, std::move(input)));
+}
+
+int StatModel::UseBinTable(std::unique_ptr<BinaryTable> table) {
   workingTable.reset();
   if (!table) {
     tableSelected = 0;

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "corelib/data/AInTable.h"
 #include "corelib/data/BinaryTable.h"
 #include "corelib/stat/CDlgIter.h"
 #include "corelib/stat/Covar.h"
@@ -96,11 +97,18 @@ class StatModel {
   void Clear();
   // The number of distinct non-negative group numbers of the covariates.
   int NGroups() const;
-  // 1 when a working table is open, else the result of SetBinTable.
+  // 1 when a working table is open, else the result of SetBinTable().
   int CheckBinTable();
+  // Writes the working table of the model type from the model input tables
+  // of the parent document's database (types 2 "C_", 3 "CM_", 4 to 6
+  // "CMI_" inspections and events; any other type the events of "C_Events"
+  // alone), or from `input` when one is given (not for a simple Weibull
+  // model), and opens it.  1 on success; 0 and no table when it cannot be
+  // written or opened (the table has shown why).
+  int SetBinTable(std::unique_ptr<AInTable> input = nullptr);
   // Takes a written working table as the model's own and opens it; 1 on
   // success, 0 (and no table) when it cannot be opened.
-  int SetBinTable(std::unique_ptr<BinaryTable> table);
+  int UseBinTable(std::unique_ptr<BinaryTable> table);
   // 1 when this model is estimated and nested in `other`.
   int IsSubmodelOf(const StatModel& other) const;
   // beta = 1, and the shape is no longer estimated.

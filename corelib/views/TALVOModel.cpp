@@ -9,6 +9,7 @@ TALVOModel::~TALVOModel() = default;
 void TALVOModel::SetSubmodelName(const char* name, const char* description) {
   m_submodelName = name;
   m_submodelDescription = description;
+  SetTitle(GetModSubmodName());
 }
 
 std::string TALVOModel::GetModSubmodName() const {

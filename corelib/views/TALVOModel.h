@@ -26,7 +26,8 @@ class TALVOModel : public ui::Document {
   std::string GetDBName() const { return m_dbName; }
   void SetDBName(const char* name) { m_dbName = name; }
   void SetModelName(const char* name) { m_modelName = name; }
-  // Sets the submodel name and its description.
+  // Sets the submodel name and its description, and titles the document
+  // GetModSubmodName().
   void SetSubmodelName(const char* name, const char* description);
   // The model name, followed by " (", the submodel name and ")" unless the
   // submodel name is empty or a single blank.

@@ -26,7 +26,7 @@ struct Estimated {
       names.push_back("z" + std::to_string(k + 1));
       columns.push_back(4 + k);
     }
-    model.SetBinTable(WriteWorkingTable(names, records));
+    model.UseBinTable(WriteWorkingTable(names, records));
     model.Define(1, 0, columns.data(), covariates);
     model.eta = eta;
     model.beta = beta;

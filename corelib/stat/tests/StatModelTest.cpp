@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
+#include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/stat/CDlgMess.h"
 #include "corelib/stat/CIterForm.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/Dao.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ControlIds.h"
 
@@ -100,7 +104,7 @@ struct Fitted {
       names.push_back("z" + std::to_string(k + 1));
       columns.push_back(4 + k);
     }
-    EXPECT_EQ(model->SetBinTable(WriteWorkingTable(names, records)), 1);
+    EXPECT_EQ(model->UseBinTable(WriteWorkingTable(names, records)), 1);
     if (shapeFixed) model->ForceBetaOne();
     defined = model->Define(1, 0, columns.data(), covariates);
     if (shapeFixed) model->beta = 1;
@@ -566,4 +570,141 @@ TEST(StatModelFit, ALostWorkingFileEndsTheEstimationWithAMessage) {
   EXPECT_EQ(f.model->iterationWindow, nullptr);
   EXPECT_EQ(prompter.last(), "Can't open the file named " + file + ".");
   EXPECT_EQ(f.model->TableSelected(), 0);
+}
+
+namespace {
+
+// Model input tables C_Events and C_Inspections of a database file, made
+// from working-table records: the first record of a history becomes its B
+// row, code 0 an inspection, 100 an EF and 1 an ES row.  Histories go to
+// ten units in turn, numbered per unit.
+std::string WriteModelInputTables(const std::vector<Rec>& records) {
+  const std::string path = data_testing::NewPath();
+  dao::Database db;
+  db.Create(path);
+  dao::TableDef events(db);
+  events.Create("C_Events");
+  dao::TableDef inspections(db);
+  inspections.Create("C_Inspections");
+  for (dao::TableDef* t : {&events, &inspections}) {
+    t->CreateField("Ident", dao::dbText, 8);
+    t->CreateField("Date", dao::dbDate);
+    t->CreateField("WorkingAge", dao::dbDouble);
+    t->CreateField("HN", dao::dbDouble);
+    t->CreateField("Precedence", dao::dbLong);
+    t->CreateField("Event", dao::dbText, 4);
+  }
+  inspections.CreateField("z1", dao::dbDouble);
+  inspections.CreateField("z2", dao::dbDouble);
+  events.Append();
+  inspections.Append();
+  db.BeginTrans();
+  bool starts = true;
+  int history = 0;
+  for (const Rec& r : records) {
+    const int code = static_cast<int>(r.code);
+    if (starts) ++history;
+    const char* event = starts ? "B" : code == 100 ? "EF" : code == 1 ? "ES" : "*";
+    const int precedence = starts ? 1 : code == 0 ? 0 : 3;
+    const std::string row = sys::strprintf("'U%d', %.17g, %.17g, %d, %d, '%s'", history % 10, 43831.0 + 1000 * history + r.age,
+                                           r.age, history / 10 + 1, precedence, event);
+    db.Execute(sys::strprintf("INSERT INTO C_Inspections VALUES (%s, %.17g, %.17g)", row.c_str(), r.z[0], r.z[1]));
+    if (event[0] != '*') db.Execute("INSERT INTO C_Events VALUES (" + row + ")");
+    starts = code == 1 || code == 100;
+  }
+  db.CommitTrans();
+  db.Close();
+  return path;
+}
+
+// A facade on a database file whose current model is `model`.
+class FacadeOf : public data_testing::TestDataBase {
+ public:
+  FacadeOf(const std::string& path, TALVOModelFromDao& model) : TestDataBase(path) { m_pTALVOModel = &model; }
+};
+
+}  // namespace
+
+TEST(StatModelFit, FitsAndTestsTheWorkingFileWrittenFromTheModelInputTables) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  const Theta truth = {150, 1.8, 0.5, -0.7};
+  const std::vector<Rec> records = Simulate(200, truth, 11);
+  TALVOModelFromDao document;
+  FacadeOf facade(WriteModelInputTables(records), document);
+  document.SetTALVODBase(&facade);
+  document.SetModelName("Oil");
+  document.SetSubmodelName("A", "");
+  document.SetStatModel(std::make_unique<StatModel>());
+  StatModel& model = *document.GetStatModel();
+  ASSERT_EQ(model.CheckBinTable(), 1);
+  EXPECT_EQ(document.GetStatModelVersion(), 2);
+  ASSERT_EQ(model.workingTable->Name(4), "z1");
+  const int columns[] = {4, 5};
+  ASSERT_EQ(model.Define(1, 0, columns, 2), 1);
+  model.Optimize(0);
+  ASSERT_TRUE(model.ParametersEstimated());
+  ASSERT_TRUE(model.CovarianceValid());
+
+  // The estimate solves the score equations of the records put in.
+  const Function F = [&](const Theta& x) { return NegLogLik(records, x); };
+  const Theta theta = {model.eta, model.beta, model.covariates[0].gamma, model.covariates[1].gamma};
+  const Theta g = Gradient(F, theta);
+  for (int i = 0; i < 4; ++i) {
+    double step = 0;
+    for (int j = 0; j < 4; ++j) step += model.covariance[i][j] * g[j];
+    EXPECT_LT(std::fabs(step), 0.02 * std::sqrt(model.covariance[i][i])) << i;
+  }
+  EXPECT_NEAR(model.objective, F(theta), 1e-6 * F(theta));
+
+  // One residual per history, in a new table; the model fits its own data.
+  ASSERT_TRUE(model.Residuals());
+  EXPECT_EQ(model.residualCount, 200);
+  EXPECT_EQ(model.residualTableName, "Residuals: Oil(A) #1");
+  EXPECT_GT(model.KSTest(), 0.05);
+  EXPECT_NE(model.WeibullParamsString(0).find("'Model fits data': Accepted."), std::string::npos);
+
+  // Transitions over the same file: the readings are constant in each
+  // history, so every step stays in its state and a state's exposure is
+  // the total length of its histories.
+  double limits1[] = {-10, 0}, limits2[] = {0, 1};
+  model.covariates[0].SetBands(limits1, 2);
+  model.covariates[1].SetBands(limits2, 2);
+  TransitionModel& transitions = model.GetTransitionModel();
+  transitions.ComputeFrequences(*model.workingTable, 1, 0, model.covariates.data(), 2);
+  ASSERT_TRUE(transitions.Estimated());
+  double exposure[2][2] = {}, start = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i == 0 || records[i - 1].code != 0) start = records[i].age;
+    if (records[i].code != 0)
+      exposure[records[i].z[0] >= 0][records[i].z[1] >= 1] += records[i].age - start;
+  }
+  for (char a = 0; a < 2; ++a)
+    for (char b = 0; b < 2; ++b) {
+      const char state[] = {a, b};
+      EXPECT_NEAR(transitions.exposure[0]->GetColumn(state), exposure[int(a)][int(b)], 1e-9) << int(a) << int(b);
+      EXPECT_EQ(transitions.rates[0]->Get(state, state), 0.0);
+    }
+  EXPECT_EQ(transitions.transitionCounts[0]->Total(), transitions.visits[0]->Total());
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST(StatModel, AWorkingFileThatCannotBeWrittenLeavesNoTable) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  TALVOModelFromDao document;
+  const std::string path = data_testing::NewPath();
+  {
+    dao::Database db;
+    db.Create(path);
+  }
+  FacadeOf facade(path, document);
+  document.SetTALVODBase(&facade);
+  document.SetStatModel(std::make_unique<StatModel>());
+  StatModel& model = *document.GetStatModel();
+  EXPECT_EQ(model.SetBinTable(), 0);
+  EXPECT_EQ(model.TableSelected(), 0);
+  EXPECT_EQ(model.workingTable, nullptr);
+  ASSERT_FALSE(prompter.shown().empty());
+  EXPECT_EQ(prompter.last(), "Input data for modeling\r\nnot ready.");
 }
