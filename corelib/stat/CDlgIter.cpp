@@ -22,13 +22,7 @@ bool CDlgIter::OnInitDialog() {
 }
 
 void CDlgIter::DoDataExchange(ui::DataExchange* dx) {
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_DERIVATIVES, currentDerivatives);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_DERIVATIVES, previousDerivatives);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_FUNCTION, previousFunction);
-  ui::DDX_Text(dx, IDC_ITER_NAMES, variableNames);
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_VALUES, currentValues);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_VALUES, previousValues);
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_FUNCTION, currentFunction);
+  Exchange(dx);
   ui::DDX_Text(dx, IDC_ITER_LOCAL, m_local);
   ui::DDX_Text(dx, IDC_ITER_GLOBAL, m_outerPass);
 }
@@ -40,19 +34,7 @@ void CDlgIter::Update(StatModel& model, const float* x, const float* g, int iter
     m_local = iteration;
   else
     m_outerPass = iteration;
-  previousFunction = currentFunction;
-  previousValues = currentValues;
-  previousDerivatives = currentDerivatives;
-  currentFunction = sys::strprintf("%.8e", model.objective);
-  variableNames = "Eta\r\nBeta\r\n";
-  currentValues = sys::strprintf("%.5e\r\n%.5e", model.eta, model.beta);
-  currentDerivatives = sys::strprintf("%.5e\r\n%.5e", model.dAlphaWorking, model.dBetaExternal);
-  for (int k = 0; k < model.NCov(); ++k) {
-    const Covar& c = model.covariates[k];
-    variableNames += sys::strprintf("Gamma %d\r\n", k + 1);
-    currentValues += sys::strprintf("\r\n%.5e", c.gamma);
-    currentDerivatives += sys::strprintf("\r\n%.5e", c.gradient);
-  }
+  Take(model, sys::strprintf("%.8e", model.objective), "%.5e");
   if (refresh && IsWindowCreated()) {
     UpdateData(false);
     repaint();

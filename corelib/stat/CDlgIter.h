@@ -9,13 +9,12 @@
 // 1017 shows, beside "Iteration"; with a non-zero number (the incomplete-
 // data estimation) 1017 shows the outer pass and 1014 the iteration in it.
 
-#include <string>
-
+#include "corelib/stat/IterationTexts.h"
 #include "platform/ui/Dialog.h"
 
 class StatModel;
 
-class CDlgIter : public ui::Dialog {
+class CDlgIter : public ui::Dialog, public IterationTexts {
  public:
   explicit CDlgIter(int outerPass);
 
@@ -29,14 +28,6 @@ class CDlgIter : public ui::Dialog {
   bool LocalCounterShown() const { return m_localShown; }
   int& OuterPass() { return m_outerPass; }
   int Local() const { return m_local; }
-
-  std::string currentDerivatives;   // 1024
-  std::string previousDerivatives;  // 1023
-  std::string previousFunction;     // 1015
-  std::string variableNames;        // 1020
-  std::string currentValues;        // 1022
-  std::string previousValues;       // 1021
-  std::string currentFunction;      // 1016
 
  protected:
   bool OnInitDialog() override;

@@ -10,13 +10,7 @@
 CIterForm::CIterForm() : ui::FormView(IDD_ITERATION_FORM) {}
 
 void CIterForm::DoDataExchange(ui::DataExchange* dx) {
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_DERIVATIVES, currentDerivatives);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_DERIVATIVES, previousDerivatives);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_FUNCTION, previousFunction);
-  ui::DDX_Text(dx, IDC_ITER_NAMES, variableNames);
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_VALUES, currentValues);
-  ui::DDX_Text(dx, IDC_ITER_PREVIOUS_VALUES, previousValues);
-  ui::DDX_Text(dx, IDC_ITER_CURRENT_FUNCTION, currentFunction);
+  Exchange(dx);
   ui::DDX_Text(dx, IDC_ITER_LOCAL, iteration);
 }
 
@@ -27,19 +21,7 @@ void CIterForm::Update(StatModel& model, float F, int n, const float* x, const f
   const bool built = GetDlgItem(IDC_ITER_NAMES) != nullptr;
   if (built) GetForm()->setFont(QFont("Arial", 8));
   iteration = iterationNumber;
-  previousFunction = currentFunction;
-  previousValues = currentValues;
-  previousDerivatives = currentDerivatives;
-  currentFunction = sys::strprintf("%.6g", F);
-  variableNames = "Eta\r\nBeta\r\n";
-  currentValues = sys::strprintf("%.5g\r\n%.5g", model.eta, model.beta);
-  currentDerivatives = sys::strprintf("%.5g\r\n%.5g", model.dAlphaWorking, model.dBetaExternal);
-  for (int k = 0; k < model.NCov(); ++k) {
-    const Covar& c = model.covariates[k];
-    variableNames += sys::strprintf("Gamma %d\r\n", k + 1);
-    currentValues += sys::strprintf("\r\n%.5g", c.gamma);
-    currentDerivatives += sys::strprintf("\r\n%.5g", c.gradient);
-  }
+  Take(model, sys::strprintf("%.6g", F), "%.5g");
   if (built) {
     UpdateData(false);
     repaint();

@@ -3,13 +3,12 @@
 // the iteration window, with shorter numbers.  The library offers it for
 // views of its users; the estimation itself uses the window.
 
-#include <string>
-
+#include "corelib/stat/IterationTexts.h"
 #include "platform/ui/FormView.h"
 
 class StatModel;
 
-class CIterForm : public ui::FormView {
+class CIterForm : public ui::FormView, public IterationTexts {
  public:
   CIterForm();
 
@@ -18,14 +17,7 @@ class CIterForm : public ui::FormView {
   // then the texts are moved to "previous", rebuilt and shown.
   void Update(StatModel& model, float F, int n, const float* x, const float* g, int iteration);
 
-  std::string currentDerivatives;   // 1024
-  std::string previousDerivatives;  // 1023
-  std::string previousFunction;     // 1015
-  std::string variableNames;        // 1020
-  std::string currentValues;        // 1022
-  std::string previousValues;       // 1021
-  std::string currentFunction;      // 1016
-  int iteration = 0;                // 1014
+  int iteration = 0;  // 1014
 
  protected:
   void DoDataExchange(ui::DataExchange* dx) override;
