@@ -27,6 +27,13 @@ void UphillGradient(float* x, float* g, int) {
   g[2] = -2 * (x[2] - 1.5f);
 }
 
+// A double well in x1 (minima at x1 = -+sqrt(2), value -1), a bowl in x2.
+float DoubleWell(float* x, int) { return x[1] * x[1] * x[1] * x[1] / 4 - x[1] * x[1] + (x[2] - 1.5f) * (x[2] - 1.5f); }
+void DoubleWellGradient(float* x, float* g, int) {
+  g[1] = x[1] * x[1] * x[1] - 2 * x[1];
+  g[2] = 2 * (x[2] - 1.5f);
+}
+
 std::string Question(int done, int maximum, bool total) {
   std::string text = "Now the calculation has been performed " + std::to_string(done) +
                      " iterations. Slow convergence or the incorrect data usually causes this. Check whether the "
@@ -108,6 +115,25 @@ TEST(Minimiser, EqualConsecutiveEstimatesEndTheMinimisationWithAWarning) {
             "The procedure is over because two consecutive\nestimates of all parameters are equal. This could\nmean "
             "that the procedure failed to converge.\n\nCheck the estimates and derivatives. You could\nhave small "
             "sample size, inappropriate covariates,\nor incorrect data.");
+}
+
+TEST(Minimiser, NegativeCurvatureLeavesTheInverseHessianAlone) {
+  // From x1 = 0.1 the first step reaches 0.299, where the slope has grown
+  // steeper: the curvature along the step is negative.  An update on it
+  // would make the inverse Hessian negative and send the next step back
+  // uphill, where the line search finds nothing; without it the minimiser
+  // goes on down to the minimum at sqrt(2).
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  Bare b;
+  float p[] = {0, 0.1f, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  b.model.dfpmin(p, 2, 1e-4f, &iterations, &f, DoubleWell, DoubleWellGradient, 0);
+  EXPECT_NEAR(p[1], std::sqrt(2.0), 1e-3);
+  EXPECT_NEAR(f, -1.0, 1e-5);
+  EXPECT_EQ(b.model.parametersEstimated, 1);
+  EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST(Minimiser, LineSearchReturnsAtOnceWithoutADirection) {
