@@ -139,7 +139,9 @@ class TLDataBase0 : public serial::Object {
   // --- Stored programs (TableComputations) ---
 
   // Stores `text` as program `name` of `kind` (a kind outside UNKN..ATTD
-  // leaves Type as it is), adding the row when it is new.
+  // leaves Type as it is), adding the row when it is new.  With `resave`,
+  // a model script (XINP, XOUTP, ATT) saves the current model again, so
+  // that its row takes over the new script.
   void SaveProgram(const std::string& name, const std::string& text, TalvoProgtype kind, int resave);
   // Reads program `name` into `text` (and its kind); 1.  A missing program
   // is created with the entry `text` and the kind of a standard script,

@@ -15,6 +15,7 @@
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/data/TalvoLanguage.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
@@ -74,7 +75,6 @@ InterpreterRun RunCommandLanguage(TLDataBase0& db, const std::string& text) {
 }  // namespace
 
 void TLDataBase0::SaveProgram(const std::string& name, const std::string& text, TalvoProgtype kind, int resave) {
-  static_cast<void>(resave);
   try {
     const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(kProgramTable, dao::dbOpenDynaset);
     if (rs->FindFirst(FieldIs("Name", name))) {
@@ -87,6 +87,9 @@ void TLDataBase0::SaveProgram(const std::string& name, const std::string& text, 
     const CStrObject program(text);
     StoreObjectInField(&program, *rs, "Value");
     rs->Update();
+    // The model row keeps its own copies of the model's scripts.
+    const bool modelScript = kind == XINP || kind == XOUTP || kind == ATT;
+    if (resave && modelScript && m_pTALVOModel != nullptr) m_pTALVOModel->Save();
   } catch (const std::string& thrown) {
     sys::MessageBox(thrown);
   } catch (const std::exception& e) {

@@ -21,3 +21,14 @@ void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
   m_statModel = std::move(model);
   if (m_statModel) m_statModel->SetParentTALVO(this);
 }
+
+void TALVOModel::SetDefault(int isDefault) {
+  if (isDefault != m_default) SetModifiedFlag();
+  m_default = isDefault;
+}
+
+void TALVOModel::SetModelTypePHM(unsigned char type) {
+  if (type == m_modelType) return;
+  m_modelType = type;
+  if (type != 1) m_statModel.reset();
+}

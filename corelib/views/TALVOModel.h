@@ -33,6 +33,21 @@ class TALVOModel : public ui::Document {
   // submodel name is empty or a single blank.
   std::string GetModSubmodName() const;
 
+  // Whether this submodel is the model's default submodel.  A new value
+  // marks the document modified.
+  int GetDefault() const { return m_default; }
+  void SetDefault(int isDefault);
+  // Saves the model with its own default flag.
+  virtual void Save() { Save(m_default); }
+  // Saves the model, making this submodel the model's default or not.
+  // Nothing here: the database-bound model stores itself.
+  virtual void Save(int makeDefault) { static_cast<void>(makeDefault); }
+  // Deletes the stored row of this submodel.  Nothing here.
+  virtual void CancelSubmodel() {}
+  // Sets the model type.  A change drops the statistical model unless the
+  // new type is 1 (simple Weibull); the same type changes nothing.
+  void SetModelTypePHM(unsigned char type);
+
   // 1 simple Weibull, 2 proportional hazards with complete data, 3 with
   // incomplete data, 4 interpolated, 5 combined, 6 marginal; 0 not selected.
   unsigned char GetModelType() const { return m_modelType; }
@@ -60,6 +75,7 @@ class TALVOModel : public ui::Document {
 
  private:
   std::string m_submodelName;
+  int m_default = 0;
   std::string m_modelName;
   std::string m_submodelDescription;
   std::string m_dbName;

@@ -8,6 +8,7 @@
 #include "DataTestSupport.h"
 #include "common/CStrObject.h"
 #include "corelib/data/ObjectInField.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 
 namespace {
@@ -95,6 +96,38 @@ TEST(StoredPrograms, LoadingAMissingProgramCreatesIt) {
   EXPECT_EQ(db.LoadProgram("SetupScript", text, &setup), 0);
   EXPECT_EQ(setup, ATT);
   EXPECT_TRUE(p.texts().empty());
+}
+
+// A current model that counts its saves.
+class SaveCountingModel : public TALVOModelFromDao {
+ public:
+  using TALVOModelFromDao::Save;
+  void Save(int makeDefault) override { flags.push_back(makeDefault); }
+  std::vector<int> flags;
+};
+
+TEST(StoredPrograms, SavingAModelScriptSavesTheCurrentModelAgain) {
+  Prompts p;
+  TestDataBase db(NewTemplateCopy());
+  db.SaveProgram("Orphan", "x", XINP, 1);  // no current model: nothing more
+  SaveCountingModel model;
+  model.SetDefault(1);
+  db.SetModel(&model);
+  const struct {
+    TalvoProgtype kind;
+    int resave;
+    std::size_t saves;
+  } cases[] = {{XINP, 1, 1}, {XOUTP, 1, 1}, {ATT, 1, 1}, {XOUTP, 0, 0}, {TALVO, 1, 0},
+               {SQL, 1, 0},  {UNKN, 1, 0},  {ATTD, 1, 0}};
+  for (const auto& c : cases) {
+    model.flags.clear();
+    db.SaveProgram("Script", "text", c.kind, c.resave);
+    // The model is saved with its own default flag, after the program row.
+    EXPECT_EQ(model.flags, std::vector<int>(c.saves, 1)) << c.kind << " " << c.resave;
+    EXPECT_EQ(RowsOf(db, "Script").size(), 1u);
+  }
+  EXPECT_TRUE(p.texts().empty());
+  db.SetModel(nullptr);
 }
 
 TEST(StoredPrograms, TypeTextsAreComparedExactlyAndOtherObjectsHoldNoText) {
