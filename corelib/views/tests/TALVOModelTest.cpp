@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "corelib/data/TLDataBase0.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
 
@@ -24,6 +25,14 @@ TEST(TALVOModelFromDao, StartsAsAnUnboundModelOfType2) {
   EXPECT_EQ(model.GetTALVODBase(), nullptr);
   EXPECT_EQ(model.GetStatModel(), nullptr);
   EXPECT_FALSE(model.IsModified());
+}
+
+TEST(TALVOModelFromDao, ItsFacadeIsTheModelsDatabase) {
+  TALVOModelFromDao model;
+  TLDataBase0 facade;
+  model.SetTALVODBase(&facade);
+  EXPECT_EQ(model.GetTALVODBase(), &facade);
+  EXPECT_EQ(model.GetDataBase(), &facade);
 }
 
 TEST(TALVOModel, ANewDefaultFlagMarksTheDocumentModifiedAndSaveUsesIt) {
