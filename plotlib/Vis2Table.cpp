@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/serial/Archive.h"
 
@@ -111,8 +112,10 @@ draw::Size Vis2Table::Size() {
   return draw::Size(x.back(), y.back());
 }
 
-// A table whose cells have no extent is not scaled.
+// A table whose cells have no extent is not scaled.  The cells' notices
+// of their new sizes are the table's own doing and start no layout.
 void Vis2Table::SetSize(const draw::Size& size) {
+  const bool nested = std::exchange(m_layingOut, true);
   std::vector<int> x, y;
   GetPosition(x, y);
   const int width = x.back(), height = y.back();
@@ -132,6 +135,7 @@ void Vis2Table::SetSize(const draw::Size& size) {
       e->Origin(draw::Point(x[c], h - y[bottom]));
     }
   }
+  m_layingOut = nested;
 }
 
 void Vis2Table::OnDraw() {
@@ -150,7 +154,7 @@ void Vis2Table::OnPrintGraph(draw::DC* dc, PrintInfo* info) {
 }
 
 int Vis2Table::OnNotify(Vis2*, int code) {
-  if (code == 1) {
+  if (code == 1 && !m_layingOut) {
     SetSize(draw::Size());
     UpdateWindow();
     if (Vis2* parent = GetParent()) parent->OnNotify(this, 1);

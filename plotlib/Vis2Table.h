@@ -52,7 +52,8 @@ class Vis2Table : public Vis2Set {
   void OnDraw() override;
   void OnPrint(draw::DC* dc, PrintInfo* info) override;
   void OnPrintGraph(draw::DC* dc, PrintInfo* info) override;
-  // A child's new size (code 1) lays the table out again and is passed on.
+  // A child's new size (code 1) lays the table out again and is passed on;
+  // the sizes the table itself gives its cells do not.
   int OnNotify(Vis2* sender, int code) override;
 
  private:
@@ -64,4 +65,5 @@ class Vis2Table : public Vis2Set {
   void ResizeSlots(std::size_t slots);
 
   std::vector<std::vector<int>> m_colSpan, m_rowSpan;  // [column][row]
+  bool m_layingOut = false;
 };
