@@ -178,9 +178,9 @@ draw::Point Vis2::Cpt(int) { return draw::Point(); }
 
 void Vis2::OnDraw() {}
 
-void Vis2::OnPrint(draw::DC*, PrintInfo*) {}
+void Vis2::OnPrint(draw::DC*, ui::PrintInfo*) {}
 
-void Vis2::OnPrintGraph(draw::DC*, PrintInfo*) {}
+void Vis2::OnPrintGraph(draw::DC*, ui::PrintInfo*) {}
 
 // ---- Control points, hit testing, selection
 

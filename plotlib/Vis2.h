@@ -23,7 +23,7 @@
 #include "platform/serial/Object.h"
 #include "plotlib/DrawSymbol.h"
 #include "plotlib/MouseStatus.h"
-#include "plotlib/PrintInfo.h"
+#include "platform/ui/PrintInfo.h"
 
 class DrawColor;
 class DrawColorTable;
@@ -133,8 +133,8 @@ class Vis2 : public serial::Object {
   virtual unsigned nCpt();
   virtual draw::Point Cpt(int i);
   virtual void OnDraw();
-  virtual void OnPrint(draw::DC* dc, PrintInfo* info);
-  virtual void OnPrintGraph(draw::DC* dc, PrintInfo* info);
+  virtual void OnPrint(draw::DC* dc, ui::PrintInfo* info);
+  virtual void OnPrintGraph(draw::DC* dc, ui::PrintInfo* info);
   // Marks every control point, or control point i, on the window.
   virtual void DrawCPT();
   virtual void DrawCPT(int i);

@@ -43,7 +43,7 @@ std::unique_ptr<Mapping> Vis2Main::SetMapping(std::unique_ptr<Mapping> mapping) 
   return std::exchange(m_mapping, std::move(mapping));
 }
 
-void Vis2Main::PrepareMappingFor(draw::DC* dc, const PrintInfo* info, int itemHeight, int itemsPerPage) {
+void Vis2Main::PrepareMappingFor(draw::DC* dc, const ui::PrintInfo* info, int itemHeight, int itemsPerPage) {
   if (!dc || !m_mapping) return;
   const draw::Size size = Size();
   const int px = dc->GetDeviceCaps(draw::LOGPIXELSX);
@@ -52,7 +52,7 @@ void Vis2Main::PrepareMappingFor(draw::DC* dc, const PrintInfo* info, int itemHe
   long long height = size.cy;
   if (band) {
     height = static_cast<long long>(size.cy) + 800 -
-             static_cast<long long>(itemHeight) * (static_cast<long long>(info->currentPage) - 1) * itemsPerPage;
+             static_cast<long long>(itemHeight) * (static_cast<long long>(info->m_nCurPage) - 1) * itemsPerPage;
     height = std::clamp<long long>(height, INT_MIN, INT_MAX);
   }
   const int h = static_cast<int>(height);
@@ -89,7 +89,7 @@ void Vis2Main::Draw(draw::DC* dc) {
   RunPass(dc, [this] { OnDraw(); });
 }
 
-void Vis2Main::OnPrint(draw::DC* dc, PrintInfo* info) {
+void Vis2Main::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   RunPass(dc, [&] { Vis2Set::OnPrint(dc, info); });
 }
 

@@ -42,12 +42,12 @@ class Vis2Main : public Vis2Tools {
   // given), page p shows the items from (p - 1) * itemsPerPage on, with
   // 0.8 inch of room at the top and a left margin of 300 device units.
   // The device origin and the zoom are left as they are.
-  void PrepareMappingFor(draw::DC* dc, const PrintInfo* info, int itemHeight, int itemsPerPage);
+  void PrepareMappingFor(draw::DC* dc, const ui::PrintInfo* info, int itemHeight, int itemsPerPage);
   // One drawing pass on dc: default font, white brush and black pen
   // selected, the tree opened at the Mapping's zoom, drawn (or printed),
   // the previous objects selected back and the tree closed.
   void Draw(draw::DC* dc);
-  void OnPrint(draw::DC* dc, PrintInfo* info) override;
+  void OnPrint(draw::DC* dc, ui::PrintInfo* info) override;
   // The clipping stack: each region pushed is the intersection with the
   // one below and becomes the context's clipping region; ResetClip pops.
   // Both do nothing outside a drawing pass.

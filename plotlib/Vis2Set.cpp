@@ -129,7 +129,7 @@ void Vis2Set::OnDraw() {
     if (child) child->OnDraw();
 }
 
-void Vis2Set::OnPrint(draw::DC* dc, PrintInfo* info) {
+void Vis2Set::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   const bool table = dynamic_cast<const Vis2Table*>(this) != nullptr;
   for (Vis2* child : m_children) {
     if (!child) continue;
@@ -140,7 +140,7 @@ void Vis2Set::OnPrint(draw::DC* dc, PrintInfo* info) {
 
 // Page p prints the children (p - 1) * n to p * n - 1, n being the number
 // of first-child heights that fit into the page less one inch.
-void Vis2Set::OnPrintGraph(draw::DC* dc, PrintInfo* info) {
+void Vis2Set::OnPrintGraph(draw::DC* dc, ui::PrintInfo* info) {
   if (m_children.empty() || !m_children.front())
     throw std::invalid_argument("a banded printout needs a first element");
   Vis2* first = m_children.front();
@@ -153,7 +153,7 @@ void Vis2Set::OnPrintGraph(draw::DC* dc, PrintInfo* info) {
   // An item without height fits once per page.
   int n = h > 0 ? (pageHeight - 1000) / h : 1;
   if (n == 0) n = 1;
-  const long long page = info ? info->currentPage : 1;
+  const long long page = info ? info->m_nCurPage : 1;
   const long long from = (page - 1) * n, to = page * n;
   for (long long i = std::max(0LL, from); i < to && i < static_cast<long long>(m_children.size()); ++i)
     if (Vis2* child = m_children[static_cast<std::size_t>(i)]) child->OnPrint(dc, info);

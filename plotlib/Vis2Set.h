@@ -55,9 +55,9 @@ class Vis2Set : public Vis2 {
   void OpenOn(draw::DC* dc, int scale) override;
   void Close() override;
   void OnDraw() override;
-  void OnPrint(draw::DC* dc, PrintInfo* info) override;
+  void OnPrint(draw::DC* dc, ui::PrintInfo* info) override;
   // The banded printout: as many children per page as fit (see .cpp).
-  void OnPrintGraph(draw::DC* dc, PrintInfo* info) override;
+  void OnPrintGraph(draw::DC* dc, ui::PrintInfo* info) override;
   Vis2* GetSelectableAt(const draw::Point& point) override;
   void SelectAt(const draw::Point& point, Vis2Selection* selection) override;
   void SelectAt(const draw::Rect& device, Vis2Selection* selection) override;

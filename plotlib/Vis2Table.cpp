@@ -143,12 +143,12 @@ void Vis2Table::OnDraw() {
   Vis2Set::OnDraw();
 }
 
-void Vis2Table::OnPrint(draw::DC* dc, PrintInfo* info) {
+void Vis2Table::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   SetSize(draw::Size());
   Vis2Set::OnPrint(dc, info);
 }
 
-void Vis2Table::OnPrintGraph(draw::DC* dc, PrintInfo* info) {
+void Vis2Table::OnPrintGraph(draw::DC* dc, ui::PrintInfo* info) {
   SetSize(draw::Size());
   Vis2Set::OnPrintGraph(dc, info);
 }

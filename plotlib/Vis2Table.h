@@ -50,8 +50,8 @@ class Vis2Table : public Vis2Set {
   // Lays the cells out, scaled to size (a side of 0 or less: natural).
   void SetSize(const draw::Size& size) override;
   void OnDraw() override;
-  void OnPrint(draw::DC* dc, PrintInfo* info) override;
-  void OnPrintGraph(draw::DC* dc, PrintInfo* info) override;
+  void OnPrint(draw::DC* dc, ui::PrintInfo* info) override;
+  void OnPrintGraph(draw::DC* dc, ui::PrintInfo* info) override;
   // A child's new size (code 1) lays the table out again and is passed on;
   // the sizes the table itself gives its cells do not.
   int OnNotify(Vis2* sender, int code) override;

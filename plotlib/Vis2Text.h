@@ -43,7 +43,7 @@ class Vis2Text : public Vis2 {
   draw::Size Size() override { return draw::Size(m_width, m_height); }
   void SetSize(const draw::Size& size) override;
   void OnDraw() override;
-  void OnPrint(draw::DC*, PrintInfo*) override { OnDraw(); }
+  void OnPrint(draw::DC*, ui::PrintInfo*) override { OnDraw(); }
 
   int Format() const { return m_format; }
   int FontIndex() const { return m_font; }

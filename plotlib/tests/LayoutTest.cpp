@@ -209,6 +209,19 @@ TEST(Vis2Table, ReDimKeepsSlotsAndAChildsNewSizeRelaysTheTable) {
   EXPECT_EQ(table.GetCount(), 1);
 }
 
+TEST(Vis2Table, CellsWithoutExtentAreNotScaled) {
+  Vis2Table table(2, 2);
+  table.SetSize(Size(100, 100));
+  auto* flat = new Vis2Text("", Rect(0, 0, -1, -1), -1);
+  table.SetCell(1, 1, flat, 1, 1);
+  table.SetSize(Size(100, 100));
+  EXPECT_EQ(flat->Size(), Size(0, 0));
+  EXPECT_EQ(table.Size(), Size(0, 0));
+  Vis2Table none;
+  none.OnDraw();
+  EXPECT_EQ(none.Size(), Size(0, 0));
+}
+
 TEST(Vis2Table, ArchiveLayoutAndRoundTrip) {
   Vis2Table table(2, 1);
   table.SetCell(1, 0, Block(10, 20), 1, 1);

@@ -227,6 +227,43 @@ TEST(Vis2DataField, ValueBelowCaption) {
   EXPECT_EQ(field.Value().GetBorder(), Size(0, 0));
 }
 
+TEST(Vis2DataField, SelectEditsTheValueUnlessInBoxMode) {
+  QWidget host;
+  Stage s(&host);
+  auto* field = s.Add(new Vis2DataField(Rect(0, 0, 2000, 1000), "42", "Age", -1, -1, -1));
+  field->Select(1);
+  EXPECT_EQ(field->Selected(), 0);
+  EXPECT_NE(field->Value().Editor(), nullptr);
+  field->Select(0);
+  EXPECT_EQ(field->Value().Editor(), nullptr);
+  field->SetStatus(Vis2::kBoxMode, 1);
+  field->Select(1);
+  EXPECT_EQ(field->Selected(), 1);
+  EXPECT_EQ(field->Value().Editor(), nullptr);
+}
+
+TEST(Vis2Rect, SymbolShapeSetsTheTypeOfItsSymbols) {
+  Stage s;
+  const int a = s.page->RegisterSymbol("A", Size(10, 10), DrawSymbol::kEllipse, "", 1, 0, 0, 0, 0, 1, "Arial", 80, 0, 0,
+                                       nullptr, nullptr, 0);
+  const int b = s.page->RegisterSymbol("B", Size(10, 10), DrawSymbol::kEllipse, "", 1, 0, 0, 0, 0, 1, "Arial", 80, 0, 0,
+                                       nullptr, nullptr, 0);
+  auto* shape = s.Add(new Vis2Rect(Rect(0, 0, 9, 9), a, b, Vis2Rect::kSymbolShape));
+  auto* plain = s.Add(new Vis2Rect(Rect(0, 0, 9, 9), a, b, Vis2Rect::kRectangle));
+  plain->SetSymbolType(DrawSymbol::kSquare);
+  EXPECT_EQ(s.page->Symbol(a)->GetType(), DrawSymbol::kEllipse);
+  shape->SetSymbolType(static_cast<DrawSymbol::SYMBOL>(16));
+  EXPECT_EQ(s.page->Symbol(a)->GetType(), DrawSymbol::kEllipse);
+  shape->SetSymbolType(DrawSymbol::kDiamond);
+  EXPECT_EQ(s.page->Symbol(a)->GetType(), DrawSymbol::kDiamond);
+  EXPECT_EQ(s.page->Symbol(b)->GetType(), DrawSymbol::kDiamond);
+  // Registrations through a rectangle keep the answers.
+  EXPECT_EQ(plain->RegisterColor("C", 1, 1), 0);
+  EXPECT_EQ(plain->GetColor(), 0);
+  EXPECT_EQ(plain->RegisterPen("P", 0, 1, 1, 1, nullptr), 0);
+  EXPECT_EQ(plain->GetPen(), 0);
+}
+
 TEST(Vis2DataField, CaptionGetsTheStandardFieldLabelFont) {
   Stage s;
   auto* field = s.Add(new Vis2DataField(Rect(0, 0, 2000, 1000), "42", "Age", -1, -1, -1));

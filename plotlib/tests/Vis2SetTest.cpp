@@ -32,8 +32,8 @@ class Probe : public Vis2 {
   }
   draw::Size Size() override { return draw::Size(200, m_height); }
   void OnDraw() override { ++draws; }
-  void OnPrint(draw::DC*, PrintInfo*) override { ++prints; }
-  void OnPrintGraph(draw::DC*, PrintInfo*) override { ++graphPrints; }
+  void OnPrint(draw::DC*, ui::PrintInfo*) override { ++prints; }
+  void OnPrintGraph(draw::DC*, ui::PrintInfo*) override { ++graphPrints; }
   int draws = 0, prints = 0, graphPrints = 0;
 
  private:
@@ -179,8 +179,8 @@ TEST(Vis2Main, PrepareMappingForScreenAndForABandOfItems) {
   EXPECT_EQ(size, Size(19, -480));
 
   auto printer = plottest::Printer();
-  PrintInfo info;
-  info.currentPage = 3;
+  ui::PrintInfo info;
+  info.m_nCurPage = 3;
   root.PrepareMappingFor(printer.get(), &info, 4000, 2);
   root.Map()->GetWorld(origin, size);
   EXPECT_EQ(size, Size(200, 5000 + 800 - 16000));
@@ -201,13 +201,13 @@ TEST(Vis2Set, BandedPrintoutPrintsAsManyChildrenAsFitAPage) {
   for (int i = 0; i < 5; ++i) children.push_back(new Probe(4000));
   for (Probe* child : children) set.Add(child);
   auto printer = plottest::Printer();
-  PrintInfo info;
-  info.currentPage = 2;
+  ui::PrintInfo info;
+  info.m_nCurPage = 2;
   set.OnPrintGraph(printer.get(), &info);
   const std::vector<int> printed = {children[0]->prints, children[1]->prints, children[2]->prints,
                                     children[3]->prints, children[4]->prints};
   EXPECT_EQ(printed, (std::vector<int>{0, 0, 1, 1, 0}));
-  info.currentPage = 3;
+  info.m_nCurPage = 3;
   set.OnPrintGraph(printer.get(), &info);
   EXPECT_EQ(children[4]->prints, 1);
 
@@ -219,14 +219,14 @@ TEST(Vis2Set, BandedPrintoutPrintsAsManyChildrenAsFitAPage) {
   auto* b = new Probe(0);
   flat.Add(a);
   flat.Add(b);
-  info.currentPage = 2;
+  info.m_nCurPage = 2;
   flat.OnPrintGraph(printer.get(), &info);
   EXPECT_EQ(a->prints + b->prints * 10, 10);
 }
 
 TEST(Vis2Set, BandedPrintoutTakesTheTopMarginOffSomeGraphs) {
   auto printer = plottest::Printer();
-  PrintInfo info;
+  ui::PrintInfo info;
   for (const int mode : {0, 3, 8}) {
     Vis2Set set;
     auto* graph = new Vis2Graph;
@@ -291,6 +291,16 @@ TEST(Vis2Main, DrawingPassSelectsDefaultsOpensToolsAtTheZoomAndCleansUp) {
   EXPECT_EQ(root.DC(), nullptr);
   EXPECT_EQ(page->Font(font)->GetDC(), nullptr);
   EXPECT_EQ(root.Scale(), 1500);
+}
+
+TEST(Vis2Main, SetMappingHandsTheOldOneBack) {
+  Vis2Main root;
+  Mapping* first = root.Map();
+  auto replacement = std::make_unique<Mapping>();
+  replacement->SetZoom(2, 1);
+  const std::unique_ptr<Mapping> old = root.SetMapping(std::move(replacement));
+  EXPECT_EQ(old.get(), first);
+  EXPECT_EQ(root.Scale(), 2000);
 }
 
 TEST(Vis2Main, ClippingStackIntersectsAndPops) {
