@@ -6,7 +6,20 @@
 #include <cstring>
 #include <map>
 
+#include "platform/serial/Archive.h"
 #include "platform/sys/Format.h"
+
+void SerializeInts(serial::Archive& ar, std::initializer_list<int*> fields) {
+  for (int* field : fields) {
+    if (ar.IsStoring()) {
+      ar << static_cast<std::int32_t>(*field);
+    } else {
+      std::int32_t v = 0;
+      ar >> v;
+      *field = v;
+    }
+  }
+}
 
 int TruncToInt(double x) {
   if (std::isnan(x)) return 0;

@@ -4,9 +4,18 @@
 // formatter of the element texts.
 
 #include <cstdarg>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace serial {
+class Archive;
+}
+
+// Stores or loads int fields in order, each as a little-endian int32, by
+// the archive's direction.
+void SerializeInts(serial::Archive& ar, std::initializer_list<int*> fields);
 
 // x truncated towards zero; values beyond the int range are held at its
 // ends and NaN gives 0, so a degenerate computation gives a degenerate

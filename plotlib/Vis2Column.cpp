@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/serial/Archive.h"
+#include "plotlib/PlotUtil.h"
 
 IMPLEMENT_SERIAL(Vis2Column, Vis2Set, 0)
 
@@ -10,15 +10,7 @@ Vis2Column::Vis2Column(int flags) : m_flags(flags) {}
 
 void Vis2Column::Serialize(serial::Archive& ar) {
   Vis2Set::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << static_cast<std::int32_t>(m_width) << static_cast<std::int32_t>(m_height) << static_cast<std::int32_t>(m_flags);
-    return;
-  }
-  std::int32_t width = 0, height = 0, flags = 0;
-  ar >> width >> height >> flags;
-  m_width = width;
-  m_height = height;
-  m_flags = flags;
+  SerializeInts(ar, {&m_width, &m_height, &m_flags});
 }
 
 draw::Size Vis2Column::NaturalSize() {

@@ -18,19 +18,6 @@ void ReadList(serial::Archive& ar, std::vector<double>& values) {
   values = ar.ReadArray<double>(n);
 }
 
-// Reads or writes int32 fields in order.
-void Ints(serial::Archive& ar, std::initializer_list<int*> fields) {
-  for (int* field : fields) {
-    if (ar.IsStoring()) {
-      ar << static_cast<std::int32_t>(*field);
-    } else {
-      std::int32_t v = 0;
-      ar >> v;
-      *field = v;
-    }
-  }
-}
-
 void Doubles(serial::Archive& ar, std::initializer_list<double*> fields) {
   for (double* field : fields) {
     if (ar.IsStoring()) ar << *field;
@@ -51,30 +38,31 @@ Vis2Graph::~Vis2Graph() = default;
 
 void Vis2Graph::Serialize(serial::Archive& ar) {
   Vis2Set::Serialize(ar);
-  Ints(ar, {&m_width, &m_height, &m_left, &m_top, &m_right, &m_bottom});
+  SerializeInts(ar, {&m_width, &m_height, &m_left, &m_top, &m_right, &m_bottom});
   Doubles(ar, {&m_xMin, &m_xMax, &m_yMin, &m_yMax, &m_xMin0, &m_xMax0, &m_yMin0, &m_yMax0});
-  Ints(ar, {&m_xLabelAngle, &m_yLabelAngle});
+  SerializeInts(ar, {&m_xLabelAngle, &m_yLabelAngle});
   List(ar, m_xLabels);
   List(ar, m_yLabels);
-  Ints(ar, {&m_spareInt, &m_rightSpareInt});
+  SerializeInts(ar, {&m_spareInt, &m_rightSpareInt});
   List(ar, m_spare);
   List(ar, m_rightLabels);
   List(ar, m_xLines);
   List(ar, m_yLines);
-  Ints(ar, {&m_xTickLength});
+  SerializeInts(ar, {&m_xTickLength});
   List(ar, m_xTicks);
   List(ar, m_auxX);
-  Ints(ar, {&m_yTickLength});
+  SerializeInts(ar, {&m_yTickLength});
   List(ar, m_yTicks);
   List(ar, m_auxY);
   if (ar.IsStoring()) ar << m_xAxisType << m_yAxisType;
   else ar >> m_xAxisType >> m_yAxisType;
-  Ints(ar, {&m_borderPen, &m_backgroundFramePen, &m_coordinatePen, &m_frameColor, &m_backgroundColor, &m_axisFont});
+  SerializeInts(ar,
+                {&m_borderPen, &m_backgroundFramePen, &m_coordinatePen, &m_frameColor, &m_backgroundColor, &m_axisFont});
   for (draw::Point* corners : {m_corners, m_logicalCorners}) {
-    Ints(ar, {&corners[0].x, &corners[1].x, &corners[2].x, &corners[3].x});
-    Ints(ar, {&corners[0].y, &corners[1].y, &corners[2].y, &corners[3].y});
+    SerializeInts(ar, {&corners[0].x, &corners[1].x, &corners[2].x, &corners[3].x});
+    SerializeInts(ar, {&corners[0].y, &corners[1].y, &corners[2].y, &corners[3].y});
   }
-  Ints(ar, {&m_coordFixed, &m_sizeSet, &m_reserved, &m_marginsSet, &m_defaultsRegistered});
+  SerializeInts(ar, {&m_coordFixed, &m_sizeSet, &m_reserved, &m_marginsSet, &m_defaultsRegistered});
   m_plotArea.Vis2Set::Serialize(ar);
 }
 

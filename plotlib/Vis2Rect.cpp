@@ -4,6 +4,7 @@
 
 #include "platform/draw/Pen.h"
 #include "platform/serial/Archive.h"
+#include "plotlib/PlotUtil.h"
 #include "plotlib/DrawColor.h"
 #include "plotlib/DrawPen.h"
 #include "plotlib/DrawSymbolTable.h"
@@ -26,16 +27,7 @@ Vis2Rect::~Vis2Rect() = default;
 
 void Vis2Rect::Serialize(serial::Archive& ar) {
   Vis2::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << static_cast<std::int32_t>(m_size.cx) << static_cast<std::int32_t>(m_size.cy)
-       << static_cast<std::int32_t>(m_pen) << static_cast<std::int32_t>(m_colour);
-    return;
-  }
-  std::int32_t cx = 0, cy = 0, pen = 0, colour = 0;
-  ar >> cx >> cy >> pen >> colour;
-  m_size = draw::Size(cx, cy);
-  m_pen = pen;
-  m_colour = colour;
+  SerializeInts(ar, {&m_size.cx, &m_size.cy, &m_pen, &m_colour});
 }
 
 void Vis2Rect::SetSize(const draw::Size& size) {

@@ -22,19 +22,9 @@ Vis2TRect::~Vis2TRect() = default;
 
 void Vis2TRect::Serialize(serial::Archive& ar) {
   Vis2Rect::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << GetText();
-    ar << static_cast<std::int32_t>(m_font) << static_cast<std::int32_t>(m_border.cx)
-       << static_cast<std::int32_t>(m_border.cy) << static_cast<std::int32_t>(m_alignment)
-       << static_cast<std::int32_t>(m_multiLine);
-    return;
-  }
-  std::int32_t font = 0, bx = 0, by = 0, alignment = 0, multiLine = 0;
-  ar >> m_text >> font >> bx >> by >> alignment >> multiLine;
-  m_font = font;
-  m_border = draw::Size(bx, by);
-  m_alignment = alignment;
-  m_multiLine = multiLine;
+  if (ar.IsStoring()) ar << GetText();
+  else ar >> m_text;
+  SerializeInts(ar, {&m_font, &m_border.cx, &m_border.cy, &m_alignment, &m_multiLine});
 }
 
 void Vis2TRect::SetText(const char* format, ...) {

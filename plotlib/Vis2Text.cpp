@@ -28,17 +28,10 @@ Vis2Text::Vis2Text(const char* text, const draw::Point& p, int font, int format,
 
 Vis2Text::Vis2Text(const char* text, const draw::Rect& r, int font, int format, int angle, int framePen,
                    int background, Line line)
-    : Vis2(nullptr, draw::Point(r.left, r.top)),
-      m_text(text ? text : ""),
-      m_format(format),
-      m_width(r.right - r.left + 1),
-      m_height(std::abs(r.bottom - r.top + 1)),
-      m_font(font),
-      m_background(background),
-      m_framePen(framePen),
-      m_angle(angle),
-      m_linePen(line.first),
-      m_linePos(line.second) {}
+    : Vis2Text(text, draw::Point(r.left, r.top), font, format, angle, framePen, background, line) {
+  m_width = r.right - r.left + 1;
+  m_height = std::abs(r.bottom - r.top + 1);
+}
 
 Vis2Text::Vis2Text(const Vis2Text& other)
     : Vis2(),
@@ -60,18 +53,9 @@ Vis2Text& Vis2Text::operator=(const char* text) {
 
 void Vis2Text::Serialize(serial::Archive& ar) {
   Vis2::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << m_text;
-    for (const int v : {m_format, m_width, m_height, m_font, m_background, m_framePen, m_angle})
-      ar << static_cast<std::int32_t>(v);
-    return;
-  }
-  ar >> m_text;
-  for (int* v : {&m_format, &m_width, &m_height, &m_font, &m_background, &m_framePen, &m_angle}) {
-    std::int32_t value = 0;
-    ar >> value;
-    *v = value;
-  }
+  if (ar.IsStoring()) ar << m_text;
+  else ar >> m_text;
+  SerializeInts(ar, {&m_format, &m_width, &m_height, &m_font, &m_background, &m_framePen, &m_angle});
 }
 
 void Vis2Text::SetText(const char* format, ...) {

@@ -1,6 +1,6 @@
 #include "plotlib/Vis2TextColumn.h"
 
-#include "platform/serial/Archive.h"
+#include "plotlib/PlotUtil.h"
 #include "plotlib/Vis2Text.h"
 
 using draw::MulDiv;
@@ -14,16 +14,7 @@ Vis2TextColumn::Vis2TextColumn(const draw::Size& lineSize, int font, int format,
 
 void Vis2TextColumn::Serialize(serial::Archive& ar) {
   Vis2Column::Serialize(ar);
-  int* const fields[] = {&m_lineSize.cx, &m_lineSize.cy, &m_font, &m_format, &m_framePen, &m_background};
-  for (int* field : fields) {
-    if (ar.IsStoring()) {
-      ar << static_cast<std::int32_t>(*field);
-    } else {
-      std::int32_t v = 0;
-      ar >> v;
-      *field = v;
-    }
-  }
+  SerializeInts(ar, {&m_lineSize.cx, &m_lineSize.cy, &m_font, &m_format, &m_framePen, &m_background});
 }
 
 void Vis2TextColumn::Add(const char* text) {

@@ -18,8 +18,7 @@ using plottest::Op;
 // pixels one to one, y flipped; its tables open on a recording screen.
 struct Scene {
   Scene() {
-    root.Map()->SetWorld(Point(0, 0), Point(1000, 1000));
-    root.Map()->SetLogical(Point(0, 1000), Point(1000, 0));
+    plottest::MapOneToOne(root, 1000);
     root.Add(page);
     page->Add(element);
   }
@@ -139,21 +138,10 @@ TEST(DrawSymbol, TextStandsInTheMiddleMovedByTheShape) {
 }
 
 TEST(DrawSymbol, DataValuesOnlyInsideTheGraph) {
-  Vis2Main root;
-  root.Map()->SetWorld(Point(0, 0), Point(1000, 1000));
-  root.Map()->SetLogical(Point(0, 1000), Point(1000, 0));
-  auto* page = new Vis2Tools;
-  root.Add(page);
-  auto* graph = new Vis2Graph;
-  page->Add(graph);
-  graph->SetGraphSize(Size(1000, 1000));
-  graph->SetMargins(0, 0, 0, 0);
-  graph->SetCoord(0, 0, 10, 10);
-  graph->PrepareMapping();
-  auto* series = new Vis2;
-  graph->AddIn(series);
+  plottest::GraphScene g;
+  Vis2* series = g.series;
   auto dc = plottest::Screen();
-  page->OpenOn(dc.get(), 1000);
+  g.page->OpenOn(dc.get(), 1000);
   DrawSymbol symbol = Symbol("S", DrawSymbol::kSquare, Size(10, 10));
   symbol.PlotOn(series, 10.0, 5.0);
   ASSERT_EQ(CallsOf(*dc, Op::Polygon).size(), 1u);

@@ -14,6 +14,9 @@
 #include "platform/draw/RecordingDC.h"
 #include "platform/serial/Archive.h"
 #include "plotlib/DrawingWindow.h"
+#include "plotlib/Mapping.h"
+#include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2Main.h"
 
 namespace plottest {
 
@@ -85,6 +88,33 @@ class ImageWindow : public DrawingWindow {
 
  private:
   QWidget* m_widget;
+};
+
+// Maps drawing units one to one onto logical units, y flipped over a
+// drawing `height` high.
+inline void MapOneToOne(Vis2Main& root, int height) {
+  root.Map()->SetWorld(draw::Point(0, 0), draw::Point(height, height));
+  root.Map()->SetLogical(draw::Point(0, height), draw::Point(height, 0));
+}
+
+// A graph of 1000 x 1000 units without margins, data 0..10 on both axes,
+// on a page of tools in a root mapped one to one; `series` stands in its
+// plot area.
+struct GraphScene {
+  GraphScene() {
+    MapOneToOne(root, 1000);
+    root.Add(page);
+    page->Add(graph);
+    graph->SetGraphSize(draw::Size(1000, 1000));
+    graph->SetMargins(0, 0, 0, 0);
+    graph->SetCoord(0, 0, 10, 10);
+    graph->PrepareMapping();
+    graph->AddIn(series);
+  }
+  Vis2Main root;
+  Vis2Tools* page = new Vis2Tools;
+  Vis2Graph* graph = new Vis2Graph;
+  Vis2* series = new Vis2;
 };
 
 template <class T>

@@ -16,8 +16,7 @@ using draw::Size;
 // in a root mapping units onto pixels one to one, y flipped over 10000.
 struct GraphStage {
   GraphStage() {
-    root.Map()->SetWorld(Point(0, 0), Point(10000, 10000));
-    root.Map()->SetLogical(Point(0, 10000), Point(10000, 0));
+    plottest::MapOneToOne(root, 10000);
     root.Add(graph);
     graph->Origin(Point(1000, 2000));
     graph->SetGraphSize(Size(5000, 4000));

@@ -28,8 +28,7 @@ using plottest::Op;
 // 1000 x 1000 window, y flipped.
 struct Stage {
   explicit Stage(QWidget* widget = nullptr) : window(1000, 1000, widget) {
-    root.Map()->SetWorld(Point(0, 0), Point(1000, 1000));
-    root.Map()->SetLogical(Point(0, 1000), Point(1000, 0));
+    plottest::MapOneToOne(root, 1000);
     root.SetWindow(&window);
     root.Add(page);
   }

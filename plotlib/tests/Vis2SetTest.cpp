@@ -99,8 +99,7 @@ TEST(Vis2Set, DelOfAnElementHeldTwiceEmptiesBothSlots) {
 
 TEST(Vis2Set, TheLaterOfOverlappingChildrenAnswers) {
   Vis2Main root;
-  root.Map()->SetWorld(Point(0, 0), Point(1000, 1000));
-  root.Map()->SetLogical(Point(0, 1000), Point(1000, 0));
+  plottest::MapOneToOne(root, 1000);
   auto* below = new Vis2Rect(Rect(0, 0, 500, 500), -1, -1);
   auto* above = new Vis2Rect(Rect(100, 100, 600, 600), -1, -1);
   root.Add(below);

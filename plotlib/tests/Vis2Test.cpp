@@ -43,8 +43,7 @@ class Listener : public Vis2Set {
 // flipped over a 1000-unit high drawing, shown in an image window.
 struct Stage {
   Stage() {
-    root.Map()->SetWorld(Point(0, 0), Point(1000, 1000));
-    root.Map()->SetLogical(Point(0, 1000), Point(1000, 0));
+    plottest::MapOneToOne(root, 1000);
     root.SetWindow(&window);
   }
   template <class T>
