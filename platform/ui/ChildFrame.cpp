@@ -1,11 +1,15 @@
 #include "platform/ui/ChildFrame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QVBoxLayout>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ControlBar.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
@@ -42,6 +46,20 @@ ChildFrame* FrameOf(const QWidget* widget) {
   return nullptr;
 }
 
+class ChildFrame::BarRoute : public CmdTarget {
+ public:
+  explicit BarRoute(ChildFrame* frame) : m_frame(frame) {}
+  bool OnCmdMsg(unsigned id, CmdUI* cmdUI) override {
+    if (m_frame->OnCmdMsg(id, cmdUI)) return true;
+    Application* app = Application::Instance();
+    if (MainFrame* main = app ? app->GetMainFrame() : nullptr) return main->OnCmdMsgAfterChild(id, cmdUI);
+    return app && app->OnCmdMsg(id, cmdUI);
+  }
+
+ private:
+  ChildFrame* m_frame;
+};
+
 ChildFrame::ChildFrame() {
   FollowFocus();
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -61,7 +79,9 @@ bool ChildFrame::LoadFrame(unsigned resourceId, CreateContext& context) {
       hide();
     }
   setWindowTitle(QString::fromStdString(m_defaultTitle));
-  return OnCreateClient(context);
+  if (!OnCreateClient(context)) return false;
+  AdoptClient();
+  return true;
 }
 
 bool ChildFrame::OnCreateClient(CreateContext& context) {
@@ -192,6 +212,70 @@ void ChildFrame::DestroyWindow() {
 bool ChildFrame::OnCmdMsg(unsigned id, CmdUI* cmdUI) {
   if (m_activeView && m_activeView->OnCmdMsg(id, cmdUI)) return true;
   return DispatchOwnCommand(id, cmdUI);
+}
+
+bool ChildFrame::OnNotifyMsg(NotifyInfo& info) {
+  if (m_activeView && m_activeView->OnNotifyMsg(info)) return true;
+  return CmdTarget::OnNotifyMsg(info);
+}
+
+void ChildFrame::AdoptClient() {
+  if (!m_shell) return;
+  QWidget* client = widget();
+  if (client == m_shell) return;
+  if (client) {
+    // The client was set after the first bar: it replaced the shell.
+    setWidget(nullptr);
+    m_shell->layout()->addWidget(client);
+    static_cast<QVBoxLayout*>(m_shell->layout())->setStretchFactor(client, 1);
+  }
+  setWidget(m_shell);
+  if (isVisible()) {
+    m_shell->show();
+    if (client) client->show();
+  }
+}
+
+void ChildFrame::AddControlBar(QWidget* bar) {
+  if (!m_shell) {
+    m_shell = new QWidget;
+    auto* box = new QVBoxLayout(m_shell);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+  }
+  m_bars.erase(std::remove_if(m_bars.begin(), m_bars.end(), [](const QPointer<QWidget>& b) { return b.isNull(); }),
+               m_bars.end());
+  static_cast<QVBoxLayout*>(m_shell->layout())->insertWidget(static_cast<int>(m_bars.size()), bar);
+  m_bars.emplace_back(bar);
+  AdoptClient();
+  bar->show();
+}
+
+std::vector<QWidget*> ChildFrame::GetControlBars() const {
+  std::vector<QWidget*> bars;
+  for (const QPointer<QWidget>& b : m_bars)
+    if (b) bars.push_back(b);
+  return bars;
+}
+
+QWidget* ChildFrame::GetControlBar(unsigned id) const {
+  for (QWidget* b : GetControlBars())
+    if (GetDlgCtrlID(b) == id) return b;
+  return nullptr;
+}
+
+void ChildFrame::RecalcLayout() {
+  if (m_shell) m_shell->layout()->activate();
+}
+
+CmdTarget* ChildFrame::GetBarRoute() {
+  if (!m_barRoute) m_barRoute = std::make_unique<BarRoute>(this);
+  return m_barRoute.get();
+}
+
+void ChildFrame::OnIdleUpdateCmdUI() {
+  for (QWidget* b : GetControlBars())
+    if (auto* bar = dynamic_cast<ControlBar*>(b); bar && !b->isHidden()) bar->OnUpdateCmdUI(true);
 }
 
 bool ChildFrame::event(QEvent* event) {

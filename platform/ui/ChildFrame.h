@@ -11,10 +11,19 @@
 // asks the document: the last frame of a document closes the document;
 // other frames just go.  DestroyWindow removes the frame at once: its
 // views leave their documents and the objects are deleted afterwards.
+//
+// Control bars (toolbars, dialog bars; see ControlBar.h) are docked at the
+// top of the frame above the client, in the order they were added; a bar
+// may be added before the client exists (a view makes its toolbar while it
+// is created).  Notifications that reach the frame (from controls on its
+// bars) go to the active view first, then to the frame's own map.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/DocTemplate.h"
@@ -71,6 +80,21 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   bool IsDestroyed() const { return m_destroyed; }
 
   bool OnCmdMsg(unsigned id, CmdUI* cmdUI) override;
+  bool OnNotifyMsg(NotifyInfo& info) override;
+
+  // Docks `bar` at the top, below the bars docked before; the frame owns it.
+  void AddControlBar(QWidget* bar);
+  // The bars in order (bars deleted meanwhile are left out).
+  std::vector<QWidget*> GetControlBars() const;
+  // The bar with control id `id`, or null.
+  QWidget* GetControlBar(unsigned id) const;
+  // Lays the bars and the client out again (after a bar changed its size).
+  void RecalcLayout();
+  // The route of the frame's bars: this frame, then the main frame's own
+  // handlers and the application.
+  CmdTarget* GetBarRoute();
+  // Runs the update handlers of the bars' items.
+  void OnIdleUpdateCmdUI();
 
  protected:
   virtual void OnClose();
@@ -85,6 +109,14 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   bool m_createMaximized = false;
   bool m_destroyed = false;
   std::string m_defaultTitle;
+
+  class BarRoute;
+  // Puts the client widget below the bars (the frame's widget becomes the
+  // shell that holds both).
+  void AdoptClient();
+  QWidget* m_shell = nullptr;
+  std::vector<QPointer<QWidget>> m_bars;
+  std::unique_ptr<BarRoute> m_barRoute;
 };
 
 // The child frame that holds `widget`, or null.

@@ -70,6 +70,8 @@ class CmdTarget {
   // Returns the message id.
   unsigned OnRegisteredMessage(const std::string& name, WindowMessageHandler handler);
 
+  // Whether this object's notify map has a handler for the control's code.
+  bool HasNotifyHandler(unsigned controlId, int code) const { return m_notifies.count({controlId, code}) != 0; }
   // Runs this object's own handler for the command or the update; no routing.
   bool DispatchOwnCommand(unsigned id, CmdUI* cmdUI);
 

@@ -1,9 +1,12 @@
 #include "platform/ui/CmdUI.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QString>
+#include <QWidget>
 
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/ControlIds.h"
 
 namespace ui {
 
@@ -56,6 +59,25 @@ void ActionCmdUI::SetText(const std::string& text) {
   // Toolbar buttons keep their tips; only menu items take a new text.
   if (m_menuItem) m_action->setText(QString::fromStdString(text));
 }
+
+void ControlCmdUI::Enable(bool on) {
+  CmdUI::Enable(on);
+  m_control->setEnabled(on);
+}
+
+void ControlCmdUI::SetCheck(int check) {
+  auto* button = qobject_cast<QAbstractButton*>(m_control);
+  if (!button) return;
+  if (auto* box = qobject_cast<QCheckBox*>(button)) {
+    if (check == 2) box->setTristate(true);
+    box->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
+    return;
+  }
+  button->setCheckable(true);
+  button->setChecked(check != 0);
+}
+
+void ControlCmdUI::SetText(const std::string& text) { SetWindowText(m_control, text); }
 
 StateCmdUI QueryCommandState(CmdTarget* target, unsigned id) {
   StateCmdUI state(id);

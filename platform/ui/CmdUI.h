@@ -8,6 +8,7 @@
 #include <string>
 
 class QAction;
+class QWidget;
 
 namespace ui {
 
@@ -64,6 +65,18 @@ class ActionCmdUI : public CmdUI {
  private:
   QAction* m_action;
   bool m_menuItem;
+};
+
+// Updates a control (a button, an edit, a combo box ...) of a dialog bar.
+class ControlCmdUI : public CmdUI {
+ public:
+  ControlCmdUI(QWidget* control, unsigned id) : CmdUI(id), m_control(control) {}
+  void Enable(bool on = true) override;
+  void SetCheck(int check = 1) override;
+  void SetText(const std::string& text) override;
+
+ private:
+  QWidget* m_control;
 };
 
 // The state of command `id` on the route from `target`, as the update

@@ -22,10 +22,10 @@
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
-#include "platform/ui/ImageList.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -260,33 +260,24 @@ QAction* MainFrame::FindMenuItem(unsigned id) const {
 }
 
 QToolBar* MainFrame::CreateToolBar(unsigned resourceId) {
-  const ToolBarResource* res = Resources::FindToolBar(resourceId);
-  if (!res) return nullptr;
-  QToolBar* bar = addToolBar(QString());
-  bar->setObjectName(QString::fromStdString(ControlName(AFX_IDW_TOOLBAR + static_cast<unsigned>(m_toolBars.size()))));
-  bar->setIconSize(QSize(res->buttonWidth, res->buttonHeight));
-  // Toolbar bitmaps show light grey where they are transparent.
-  const QImage strip = ApplyMaskColour(Resources::LoadImage(resourceId), draw::RGB(192, 192, 192));
-  int image = 0;
-  for (unsigned id : res->buttons) {
-    if (id == ID_SEPARATOR) {
-      bar->addSeparator();
-      continue;
-    }
-    const std::string text = loadString(id);
-    const std::string tip = StringPart(text, 1);
-    QAction* a = bar->addAction(QString::fromStdString(tip.empty() ? std::to_string(id) : tip));
-    if (!strip.isNull() && (image + 1) * res->buttonWidth <= strip.width())
-      a->setIcon(QIcon(QPixmap::fromImage(strip.copy(image * res->buttonWidth, 0, res->buttonWidth, strip.height()))));
-    ++image;
-    a->setData(id);
-    a->setToolTip(QString::fromStdString(tip));
-    connect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
-    connect(a, &QAction::hovered, this, [this, id] { SetMessageText(GetMessageString(id)); });
-  }
+  if (!Resources::FindToolBar(resourceId)) return nullptr;
+  auto* bar = new ToolBar(this);
+  bar->Create(this, AFX_IDW_TOOLBAR + static_cast<unsigned>(m_toolBars.size()));
+  bar->LoadToolBar(resourceId);
   m_toolBars.push_back(bar);
   if (!m_toolBar) m_toolBar = bar;
   return bar;
+}
+
+void MainFrame::AddControlBar(QWidget* bar) {
+  if (auto* toolBar = qobject_cast<QToolBar*>(bar)) {
+    addToolBar(toolBar);
+  } else {
+    QToolBar* holder = addToolBar(QString());
+    holder->setMovable(false);
+    holder->addWidget(bar);
+  }
+  m_bars.emplace_back(bar);
 }
 
 StatusBar* MainFrame::CreateStatusBar(const std::vector<unsigned>& ids) {
@@ -332,28 +323,29 @@ Document* MainFrame::GetActiveDocument() const {
   return frame ? frame->GetActiveDocument() : nullptr;
 }
 
-void MainFrame::SendCommand(unsigned id) {
-  StateCmdUI state(id);
-  state.DoUpdate(this, false);
-  if (state.m_bEnableChanged && !state.enabled) return;
-  OnCmdMsg(id, nullptr);
-}
+void MainFrame::SendCommand(unsigned id) { IssueCommand(this, id); }
 
 bool MainFrame::OnCmdMsg(unsigned id, CmdUI* cmdUI) {
   if (ChildFrame* frame = MDIGetActive(); frame && frame->OnCmdMsg(id, cmdUI)) return true;
+  return OnCmdMsgAfterChild(id, cmdUI);
+}
+
+bool MainFrame::OnCmdMsgAfterChild(unsigned id, CmdUI* cmdUI) {
   if (DispatchOwnCommand(id, cmdUI)) return true;
   Application* app = Application::Instance();
   return app && app->OnCmdMsg(id, cmdUI);
 }
 
+bool MainFrame::OnNotifyMsg(NotifyInfo& info) {
+  if (ChildFrame* frame = MDIGetActive(); frame && frame->OnNotifyMsg(info)) return true;
+  return CmdTarget::OnNotifyMsg(info);
+}
+
 void MainFrame::OnIdleUpdateCmdUI() {
-  for (QToolBar* bar : m_toolBars)
-    for (QAction* a : bar->actions()) {
-      const unsigned id = IdOf(a);
-      if (a->isSeparator() || id == 0) continue;
-      ActionCmdUI ui(a, id, false);
-      ui.DoUpdate(this, true);
-    }
+  for (const QPointer<QWidget>& b : m_bars)
+    if (auto* bar = dynamic_cast<ControlBar*>(b.data()); bar && !b->isHidden()) bar->OnUpdateCmdUI(true);
+  for (ChildFrame* frame : GetChildFrames())
+    if (frame->isVisible()) frame->OnIdleUpdateCmdUI();
 }
 
 void MainFrame::OnChildActivated() {

@@ -88,8 +88,16 @@ class MainFrame : public QMainWindow, public CmdTarget {
   // Issues command `id` as a menu pick would: nothing when it is disabled.
   void SendCommand(unsigned id);
   bool OnCmdMsg(unsigned id, CmdUI* cmdUI) override;
-  // Runs the update handlers of the toolbar buttons.
+  // The route after a child frame: the main frame's own handlers, then the application.
+  bool OnCmdMsgAfterChild(unsigned id, CmdUI* cmdUI);
+  // Notifications of controls on the main frame's bars: the active child
+  // frame (and its active view) first, then the main frame's map.
+  bool OnNotifyMsg(NotifyInfo& info) override;
+  // Runs the update handlers of the toolbar buttons and of the other bars,
+  // also those of the child frames.
   void OnIdleUpdateCmdUI();
+  // Adds a control bar (see ControlBar.h) to the toolbar area; the frame owns it.
+  void AddControlBar(QWidget* bar);
   // Shows the menu and accelerators of resource `id` (0: the frame's own).
   void SetMenuResource(unsigned id);
   unsigned GetMenuResource() const { return m_currentMenu; }
@@ -130,6 +138,7 @@ class MainFrame : public QMainWindow, public CmdTarget {
   QToolBar* m_toolBar = nullptr;
   StatusBar* m_statusBar = nullptr;
   std::vector<QToolBar*> m_toolBars;
+  std::vector<QPointer<QWidget>> m_bars;
   std::map<unsigned, BuiltMenu> m_menus;
   unsigned m_ownMenu = 0;
   unsigned m_currentMenu = 0;
