@@ -63,6 +63,7 @@ const AcceleratorTable* Resources::FindAccelerators(unsigned id) {
   return Find(&ResourceModule::accelerators, id);
 }
 const DialogTemplate* Resources::FindDialog(unsigned id) { return Find(&ResourceModule::dialogs, id); }
+const CursorResource* Resources::FindCursor(unsigned id) { return Find(&ResourceModule::cursors, id); }
 
 QImage Resources::LoadImage(unsigned id) {
   const ImageMaker* maker = Find(&ResourceModule::images, id);

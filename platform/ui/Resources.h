@@ -163,6 +163,12 @@ struct DialogTemplate {
 // An image resource (bitmap or icon) is made on demand.
 using ImageMaker = std::function<QImage()>;
 
+// A cursor: its image and hot spot.
+struct CursorResource {
+  ImageMaker image;
+  int hotX = 0, hotY = 0;
+};
+
 struct ResourceModule {
   std::string name;
   std::map<unsigned, std::string> strings;
@@ -171,6 +177,7 @@ struct ResourceModule {
   std::map<unsigned, AcceleratorTable> accelerators;
   std::map<unsigned, DialogTemplate> dialogs;
   std::map<unsigned, ImageMaker> images;
+  std::map<unsigned, CursorResource> cursors;
 };
 
 class Resources {
@@ -185,6 +192,7 @@ class Resources {
   static const ToolBarResource* FindToolBar(unsigned id);
   static const AcceleratorTable* FindAccelerators(unsigned id);
   static const DialogTemplate* FindDialog(unsigned id);
+  static const CursorResource* FindCursor(unsigned id);
   // The image, or a null image when no module has it.
   static QImage LoadImage(unsigned id);
   static bool HasImage(unsigned id);

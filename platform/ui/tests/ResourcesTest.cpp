@@ -1,7 +1,8 @@
 // Resource tables across modules, dialog templates, file dialogs, the
-// command line, the status bar's progress and the wait cursor.
+// command line, the status bar's progress, the wait cursor and other cursors.
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -9,6 +10,7 @@
 #include "platform/ui/CommandLineInfo.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
@@ -166,6 +168,45 @@ TEST(WaitCursor, NestsAndEnds) {
   }
   EXPECT_FALSE(ui::IsWaitCursorShown());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Cursors, StandardIdsResourcesWithHotSpotsAndTheCapture) {
+  const struct { unsigned id; Qt::CursorShape shape; } standard[] = {
+      {ui::IDC_ARROW, Qt::ArrowCursor},     {ui::IDC_UPARROW, Qt::UpArrowCursor},
+      {ui::IDC_SIZEALL, Qt::SizeAllCursor}, {ui::IDC_SIZEWE, Qt::SizeHorCursor},
+      {ui::IDC_SIZENS, Qt::SizeVerCursor},  {ui::IDC_SIZENWSE, Qt::SizeFDiagCursor},
+      {12345, Qt::ArrowCursor},
+  };
+  for (const auto& c : standard) EXPECT_EQ(ui::LoadStandardCursor(c.id).shape(), c.shape) << c.id;
+
+  static ui::ResourceModule module;
+  module.cursors[130] = {[] {
+                           QImage image(32, 32, QImage::Format_ARGB32);
+                           image.fill(Qt::black);
+                           return image;
+                         },
+                         8, 8};
+  const ui::ResourceRegistration registration(module);
+  QCursor zoom;
+  ASSERT_TRUE(ui::LoadCursor(130, zoom));
+  EXPECT_EQ(zoom.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(zoom.hotSpot(), QPoint(8, 8));
+  EXPECT_EQ(zoom.pixmap().size(), QSize(32, 32));
+  QCursor untouched(Qt::CrossCursor);
+  EXPECT_FALSE(ui::LoadCursor(131, untouched));
+  EXPECT_EQ(untouched.shape(), Qt::CrossCursor);
+
+  QWidget view, other;
+  view.show();
+  other.show();
+  const QCursor previous = ui::SetCursor(&view, zoom);
+  EXPECT_EQ(previous.shape(), Qt::ArrowCursor);
+  EXPECT_EQ(ui::SetCursor(&view, previous).hotSpot(), QPoint(8, 8));
+  ui::SetCapture(&other);
+  ui::SetCapture(&view);
+  EXPECT_EQ(ui::GetCapture(), &view);
+  ui::ReleaseCapture();
+  EXPECT_EQ(ui::GetCapture(), nullptr);
 }
 
 }  // namespace
