@@ -5,9 +5,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -70,6 +72,30 @@ void Splitter::SetPane(int row, int col, QWidget* widget, QSize initial) {
   if (initial.width() > 0) m_idealCols[static_cast<size_t>(col)] = initial.width();
   if (initial.height() > 0) m_idealRows[static_cast<size_t>(row)] = initial.height();
   m_laidOut = false;
+}
+
+bool Splitter::SetActivePane(int row, int col) {
+  auto* view = dynamic_cast<View*>(GetPane(row, col));
+  ChildFrame* frame = view ? view->GetParentFrame() : nullptr;
+  if (!frame) return false;
+  frame->SetActiveView(view);
+  Application* app = Application::Instance();
+  if (MainFrame* main = app ? app->GetMainFrame() : nullptr; main && main->MDIGetActive() == frame)
+    view->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+View* Splitter::GetActivePane(int* row, int* col) const {
+  ChildFrame* frame = FrameOf(this);
+  View* active = frame ? frame->GetActiveView() : nullptr;
+  for (int r = 0; active && r < m_rows; ++r)
+    for (int c = 0; c < m_cols; ++c)
+      if (m_panes[static_cast<size_t>(r)][static_cast<size_t>(c)] == active) {
+        if (row) *row = r;
+        if (col) *col = c;
+        return active;
+      }
+  return nullptr;
 }
 
 bool Splitter::CreateView(int row, int col, const ViewFactory& view, QSize initial, CreateContext* context) {

@@ -7,7 +7,8 @@
 // SetColumnInfo, or the size given with the pane) when the splitter is
 // laid out; the last row and column take what is left.  The current sizes
 // are readable at any time (GetRowInfo, GetColumnInfo), so a frame can keep
-// them in the profile; OnMoved runs after the user moved a bar.
+// them in the profile; OnMoved runs after the user moved a bar.  The frame's
+// active view may be chosen by pane (SetActivePane).
 
 #include <functional>
 #include <vector>
@@ -37,6 +38,13 @@ class Splitter : public QWidget {
   // Puts `widget` into pane (row, col).
   void SetPane(int row, int col, QWidget* widget, QSize initial);
   QWidget* GetPane(int row, int col) const;
+  // Makes the view in pane (row, col) its frame's active view; it takes
+  // the keyboard focus while the frame is the active child.  False when the
+  // pane holds no view in a frame.
+  bool SetActivePane(int row, int col);
+  // The frame's active view when it is a pane of this splitter (with its
+  // row and column), else null.
+  View* GetActivePane(int* row = nullptr, int* col = nullptr) const;
   unsigned IdFromRowCol(int row, int col) const { return m_id + static_cast<unsigned>(row * 16 + col); }
   int GetRowCount() const { return m_rows; }
   int GetColumnCount() const { return m_cols; }

@@ -95,7 +95,7 @@ class TwoPaneFrame : public SampleFrame {
   }
 };
 
-TEST(Splitter, FrameViewsBelongToTheDocumentAndTheFirstPaneIsActive) {
+TEST(Splitter, FrameViewsBelongToTheDocumentAndTheFirstPaneIsActiveUntilAnotherIsChosen) {
   Started s;
   SampleDoc* doc = s.app->ActiveDoc();
   ui::DocTemplate own(IDR_SAMPLETYPE, nullptr, [] { return new TwoPaneFrame; }, [] { return new SampleView; });
@@ -109,6 +109,20 @@ TEST(Splitter, FrameViewsBelongToTheDocumentAndTheFirstPaneIsActive) {
   }
   EXPECT_EQ(ui::GetDlgCtrlID(frame->GetActiveView()), ui::AFX_IDW_PANE_FIRST);
   EXPECT_EQ(doc->GetViews().size(), 3u);
+
+  // Choosing the active view by pane.
+  auto* splitter = dynamic_cast<ui::Splitter*>(frame->widget());
+  ASSERT_NE(splitter, nullptr);
+  int row = -1, col = -1;
+  EXPECT_EQ(splitter->GetActivePane(&row, &col), frame->GetActiveView());
+  EXPECT_EQ(col, 0);
+  ASSERT_TRUE(splitter->SetActivePane(0, 1));
+  EXPECT_EQ(frame->GetActiveView(), splitter->GetPane(0, 1));
+  EXPECT_EQ(splitter->GetActivePane(&row, &col), splitter->GetPane(0, 1));
+  EXPECT_EQ(row * 10 + col, 1);
+  QWidget* focus = s.frame().focusWidget();
+  EXPECT_TRUE(focus && (focus == splitter->GetPane(0, 1) || splitter->GetPane(0, 1)->isAncestorOf(focus)));
+  EXPECT_FALSE(splitter->SetActivePane(1, 0));
   frame->DestroyWindow();
   EXPECT_EQ(doc->GetViews().size(), 1u);
 }
