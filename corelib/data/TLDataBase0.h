@@ -17,6 +17,7 @@
 // every name (platform/db/Quote.h).
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,8 +28,11 @@
 #include "platform/db/FieldInfo.h"
 #include "platform/serial/Object.h"
 
+class DBField;
 class DBHistoryOperator;
 class DBOutField;
+class HistoryComputation;
+class Progress;
 class TALVOModelFromDao;
 
 namespace dao {
@@ -176,6 +180,95 @@ class TLDataBase0 : public serial::Object {
   int HistoryIterate(const std::string& inputTable, const char* where, std::span<DBHistoryOperator* const> operators,
                      const std::string& outputTable, bool progress, unsigned char nullMode, bool selection);
 
+  // --- Histories and model input tables ---
+  //
+  // Every table build runs in one transaction: a build that fails (a
+  // message, a database error, an exception) leaves every table as it was.
+  // Units are told apart without regard to case, as the database orders
+  // them.
+
+  // Covariate name -> its value at the beginning event B of a history.
+  using BeginningValues = std::map<std::string, double>;
+
+  // Histories: every event and, when `inspections` (in and out; with
+  // `convert` the row-wise inspections are converted first and the flag
+  // says whether there are inspections) every inspection ("IN"), numbered
+  // by history.  False without Events or when the make-table statement
+  // fails; later database errors reach the caller.
+  bool CreateHistoryTable(bool& inspections, bool convert);
+
+  // The model input tables of model type 1 to 6 (1: the event table
+  // alone; no inspections: the event table alone too).  False after a
+  // message.
+  bool CreateModelTables(unsigned char modelType);
+  // The event table of the model type ("Unknown model type found.(7)").
+  bool CreateTableCEvents(unsigned char modelType, bool progress);
+  // Event table `destination` from Events (`source`) under the condition
+  // `filter` (null or empty: none), numbered by history, or every row
+  // numbered `historyNumber` (not -1) with only the first history kept.
+  bool CreateTableCEvents(const std::string& source, const std::string& destination, const char* filter,
+                          bool progress, int historyNumber);
+
+  // Inspection table `inspections` from Inspections (under `filter`) and
+  // the events of event table `events` that carry covariate values,
+  // numbered, closed by an end event per history, interpolated for model
+  // types 4 to 6.  `values` (may be null) receives the beginning values.
+  bool CreateTableCInspections(const std::string& events, const std::string& inspections, const char* filter,
+                               BeginningValues* values, unsigned char modelType, bool progress);
+  // Gives CovariatesOnEvent (`table`) rows for B, ES, EF and *ES and 0 for
+  // its missing values; `values` gets the covariates of the row of `event`.
+  bool PrepareCovariatesOnEventTable(const std::string& table, BeginningValues* values, const std::string& event);
+  // The inspection covariates that CovariatesOnEvent has columns for;
+  // nothing (after a message naming `building`) without that table.
+  std::optional<std::vector<std::string>> GetCovariatesFromCovariatesOnEventTable(const std::string& building);
+
+  // Gives each history's end row the covariates of the last inspection
+  // before it (model type 2), or only those of one at its working age
+  // (types 3 to 6).  False after "Unknown model type found.(5)".
+  bool AssignValuesToEndOfHistory(const std::string& table, unsigned char modelType);
+  bool AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event, DBField& workingAge, DBField& precedence,
+                                  std::span<DBField> covariates, unsigned char modelType);
+  // Adds an inspection at every event that advances the working age and
+  // fills every missing covariate value (interpolated, carried forward,
+  // the mean, or at a history's start its value in `defaults`).
+  void InterplateCInspectionsTable(const std::string& table, const BeginningValues& defaults,
+                                   const std::vector<std::string>& covariates, unsigned char modelType);
+
+  // Whether inspections exist: `form` 0 to 2 when row-wise tables exist
+  // (converted into Inspections with `convert`), 255 when not (then the
+  // answer is whether Inspections exists).
+  bool InspectionsTableIsReady(unsigned char& form, bool convert);
+
+  // Whether the database marks suspended periods (BSA described in
+  // EventsDescription and in CovariatesOnEvent).
+  bool UsingSuspendedAnimation();
+  // Removes every BSA-to-ESA period from `walked` (and the matching rows
+  // of `partner`), or from `partner` alone when `walked` is null, and
+  // reduces the later working ages of each history by the periods' length.
+  bool EliminateSuspendedAnimation(const std::string& partner, const char* walked,
+                                   const std::vector<std::string>& covariates, Progress* progress);
+
+  // Runs `computation` (taken over) with a copy of every covariate from
+  // `input` into `output`; the history run's result.
+  int AddExtendVariable(const std::string& input, const char* unused, HistoryComputation computation,
+                        const std::string& output, const BeginningValues& values, bool progress,
+                        unsigned char nullMode, bool selection);
+  // The inspections select with the input variables (mode 0), their select
+  // list alone (1) or without them (2, 4); "" after a script error.
+  std::string GetInspectionsSQLString(char mode);
+  // 1 when `statement` names no undefined field; else 0 after the message
+  // "Undefined input fields:", `statement` then holding the first such name.
+  int CheckSQLString(std::string& statement);
+  // Appends the covariates the model dialogs offer: numeric columns of
+  // Inspections (mode 4), with the input variables (0, 1), and the output
+  // variables (2, 3).  Database errors reach the caller.
+  void GetCovariates(std::vector<std::string>& names, int mode);
+
+  // Merges the attached inspection tables with their description and
+  // covariates-on-event tables into Inspections, VarDescription and
+  // CovariatesOnEvent; compacts the database first.
+  bool MultiToOne();
+
   // --- Model scripts ---
 
   // The SetupScript of the model row (model, and submodel or, with
@@ -204,6 +297,7 @@ class TLDataBase0 : public serial::Object {
   bool m_DecisionMode = false;
 
  private:
+  bool RWtoCW(unsigned char form);
   // Reopens the database at its path.
   void Reopen();
   // Empties `names`, reopens a closed database and lets `fill` append the

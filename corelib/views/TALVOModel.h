@@ -72,6 +72,8 @@ class TALVOModel : public ui::Document {
   std::string description;
   std::string timeUnit;
   std::string costUnit;
+  // 1 until the Histories table is built from the current events and inspections.
+  int historiesOutdated = 1;
 
  private:
   std::string m_submodelName;

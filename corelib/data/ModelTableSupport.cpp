@@ -1,0 +1,85 @@
+#include "ModelTableSupport.h"
+
+#include <cctype>
+
+#include "corelib/data/PostToFirstView.h"
+#include "corelib/data/Progress.h"
+#include "corelib/data/RegisteredMessages.h"
+#include "platform/db/Database.h"
+#include "platform/db/Exception.h"
+#include "platform/db/IndexInfo.h"
+#include "platform/db/QueryDef.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/db/Variant.h"
+#include "platform/sys/Format.h"
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::optional<std::vector<dao::FieldInfo>> TableOrQueryFields(dao::Database& db, const std::string& name) {
+  std::vector<dao::FieldInfo> fields;
+  try {
+    dao::TableDef table(db);
+    table.Open(name);
+    for (int i = 0, n = table.GetFieldCount(); i < n; ++i) fields.push_back(table.GetFieldInfo(i));
+    return fields;
+  } catch (const dao::Exception&) {
+  }
+  try {
+    dao::QueryDef query(db);
+    query.Open(name);
+    for (int i = 0, n = query.GetFieldCount(); i < n; ++i) fields.push_back(query.GetFieldInfo(i));
+    return fields;
+  } catch (const dao::Exception&) {
+  }
+  return std::nullopt;
+}
+
+bool HasField(const std::vector<dao::FieldInfo>& fields, std::string_view name) {
+  for (const dao::FieldInfo& f : fields)
+    if (SameText(f.name, name)) return true;
+  return false;
+}
+
+void CreatePrimIndex(dao::Database& db, const std::string& table, std::initializer_list<const char*> fields) {
+  dao::IndexInfo index;
+  index.name = "PrimIndex";
+  for (const char* field : fields) index.fields.push_back({field, false});
+  dao::TableDef def(db);
+  def.Open(table);
+  def.CreateIndex(index);
+}
+
+std::string DayLiteral(const dao::Variant& date) {
+  const dao::OleDate day = date.AsDate();
+  return sys::strprintf("#%d/%d/%d#", day.GetMonth(), day.GetDay(), day.GetYear());
+}
+
+void LearnAllRows(dao::Recordset& rs) {
+  if (rs.IsEOF()) return;
+  rs.MoveLast();
+  rs.MoveFirst();
+}
+
+void ReportPosition(Progress* progress, dao::Recordset& rs) {
+  if (!progress) return;
+  try {
+    progress->SetPercent(static_cast<int>(rs.GetPercentPosition()));
+  } catch (const dao::Exception&) {
+  }
+}
+
+void ReportPositionBackwards(Progress* progress, dao::Recordset& rs) {
+  if (!progress) return;
+  try {
+    progress->SetPercent(100 - static_cast<int>(rs.GetPercentPosition()));
+  } catch (const dao::Exception&) {
+  }
+}
+
+void PostTablesChanged() { PostToFirstView(UpdateTablesMessage()); }

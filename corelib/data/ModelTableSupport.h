@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers shared by the builders of the histories and the model
+// input tables.
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/FieldInfo.h"
+
+class Progress;
+namespace dao {
+class Database;
+class Recordset;
+class Variant;
+}  // namespace dao
+
+// Whether two texts are equal without regard to case, as the database
+// compares them (ASCII letters only, like SQLite's NOCASE).
+bool SameText(std::string_view a, std::string_view b);
+
+// The fields of table `name`, or else of the stored query `name`; nothing
+// when there is neither.
+std::optional<std::vector<dao::FieldInfo>> TableOrQueryFields(dao::Database& db, const std::string& name);
+
+// Whether `fields` has a field `name` (compared without regard to case).
+bool HasField(const std::vector<dao::FieldInfo>& fields, std::string_view name);
+
+// Creates the index "PrimIndex" (ascending, neither primary nor unique)
+// over `fields` of table `table`.
+void CreatePrimIndex(dao::Database& db, const std::string& table, std::initializer_list<const char*> fields);
+
+// The Jet literal of the day of a date value: "#m/d/yyyy#" (the time of
+// day is dropped, as the date text of a field drops it).  Built from the
+// value, so nothing but digits and slashes reaches the statement.
+std::string DayLiteral(const dao::Variant& date);
+
+// Reads the keys of every row of a recordset that is about to be walked
+// and edited, so the percentage of its position costs nothing more.
+void LearnAllRows(dao::Recordset& rs);
+
+// Reports the recordset's position as a percentage through `progress`
+// (nothing when null); an error while reading the position is ignored.
+void ReportPosition(Progress* progress, dao::Recordset& rs);
+// The same, counting down: 100 minus the position.
+void ReportPositionBackwards(Progress* progress, dao::Recordset& rs);
+
+// Posts "TALVO Update DataView:Tables" to the first view.
+void PostTablesChanged();

@@ -1,0 +1,77 @@
+// The table Histories: every event and, on request, every inspection of
+// every unit in one time-ordered list, each row numbered with the history
+// it belongs to.
+
+#include "TLDataBase0.h"
+
+#include <string>
+
+#include "common/DBField.h"
+#include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/TableBuildTransaction.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/Exception.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+const char* const kMakeHistories =
+    "SELECT Ident,Date,WorkingAge, 0 As HN, Precedence, Events.Event INTO Histories FROM Events LEFT JOIN "
+    "EventsDescription ON Events.Event = EventsDescription.EventName";
+const char* const kAddInspections =
+    "INSERT INTO Histories SELECT Ident,Date,WorkingAge, 0 As Precedence, 'IN' As Event FROM Inspections";
+
+// HN: 0 on a unit's rows before its first B; from each B on, the number
+// of that B within its unit.  Units are told apart as the database orders
+// them, without regard to case, so the numbering never restarts inside
+// one unit's rows.
+void NumberHistories(dao::Database& db) {
+  auto rs = db.OpenRecordset("SELECT * FROM Histories ORDER BY Ident,Date,WorkingAge,Precedence ASC",
+                             dao::dbOpenDynaset);
+  DBField ident(rs.get(), "Ident"), hn(rs.get(), "HN"), event(rs.get(), "Event");
+  LearnAllRows(*rs);
+  double counter = 0;
+  std::string previous;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const std::string unit = ident;
+    if (!SameText(unit, previous)) {
+      previous = unit;
+      counter = 0;
+    }
+    if (SameText(static_cast<std::string>(event), "b")) counter += 1;
+    rs->Edit();
+    hn = counter;
+    rs->Update();
+  }
+}
+
+}  // namespace
+
+bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
+  ui::WaitCursor wait;
+  if (!m_InspectionsAttached.empty() && !MultiToOne()) return false;
+  if (inspections && convert) {
+    unsigned char form = 0;
+    inspections = InspectionsTableIsReady(form, true);
+  }
+  if (!ExistsTable("Events") && !ExistsQuery("Events")) return false;
+
+  dao::Database& db = *GetDaoDatabase();
+  TableBuildTransaction build(db);
+  DeleteTable("Histories");
+  if (std::string statement = kMakeHistories; CheckSQLString(statement)) {
+    try {
+      db.Execute(kMakeHistories);
+    } catch (const dao::Exception&) {
+      return false;
+    }
+  }
+  if (std::string statement = kAddInspections; inspections && CheckSQLString(statement)) db.Execute(kAddInspections);
+  NumberHistories(db);
+  build.Commit();
+
+  PostTablesChanged();
+  if (TALVOModelFromDao* model = Model()) model->historiesOutdated = 0;
+  return true;
+}

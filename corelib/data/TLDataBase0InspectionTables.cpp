@@ -1,0 +1,293 @@
+// The model input inspection tables: every unit's inspections together
+// with the events that carry covariate values of their own
+// (CovariatesOnEvent), numbered by history and closed at the end of every
+// history by an end event.
+
+#include "TLDataBase0.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/DBField.h"
+#include "common/ExceptionReport.h"
+#include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/Progress.h"
+#include "corelib/data/TableBuildTransaction.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/Exception.h"
+#include "platform/db/OleDate.h"
+#include "platform/db/QueryDef.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+const char* const kInspectionsQuery = "__Q_Inspections__";
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The inspections statement with the working age kept before any shift
+// and the caller's condition.
+std::string InspectionsSelect(std::string select, bool suspended, const char* filter) {
+  if (suspended) {
+    const auto star = select.find('*');
+    if (star != std::string::npos)
+      select.insert(star, "Inspections.WorkingAge AS OrgWorkingAge, Inspections.WorkingAge AS WorkingAge,");
+  }
+  if (filter && *filter) {
+    const auto order = select.find("ORDER BY");
+    if (order != std::string::npos) select.insert(order, std::string(" WHERE ") + filter + " ");
+  }
+  return select;
+}
+
+std::string MakeTableStatement(const std::string& table, bool suspended, const std::vector<std::string>& covariates) {
+  std::string sql = suspended ? "SELECT Ident,Date,WorkingAge,OrgWorkingAge,0.0 AS HN, 0 AS Precedence, 0 AS Error, '*' As Event"
+                              : "SELECT Ident,Date,WorkingAge,0.0 AS HN, 0 AS Precedence, 0 AS Error, '*' As Event";
+  for (const std::string& name : covariates) sql += "," + dao::BracketName(name);
+  return sql + " INTO " + dao::BracketName(table) + " FROM " + kInspectionsQuery;
+}
+
+// The events that carry covariate values, with the values of their
+// CovariatesOnEvent row: an event matches a row by code and by its date
+// within [StartingDate, EndingDate).
+std::string AddEventsStatement(const std::string& table, const std::string& events, bool suspended,
+                               const std::vector<std::string>& onEvent) {
+  const std::string e = dao::BracketName(events);
+  std::string list;
+  for (const std::string& name : onEvent) list += ",CovariatesOnEvent." + dao::BracketName(Trimmed(name));
+  std::string sql = "INSERT INTO " + dao::BracketName(table) + " SELECT " + e + ".Ident," + e + ".Date," + e +
+                    ".WorkingAge,";
+  if (suspended) sql += e + ".OrgWorkingAge,";
+  sql += e + ".HN," + e + ".Precedence,0 AS Error," + e + ".Event AS Event " + list + " FROM " + e +
+         ",CovariatesOnEvent WHERE " + e + ".Event = CovariatesOnEvent.Event AND " + e +
+         ".Date >= CovariatesOnEvent.StartingDate AND " + e + ".Date < CovariatesOnEvent.EndingDate";
+  return sql;
+}
+
+// HN of every row: the number of the B that opened its history; 0 before
+// a unit's first B (also when the unit before ended in a later history).
+// Error: 0, or the running number of a row that repeats the unit, history,
+// working age and precedence of the row before it.
+void NumberRows(dao::Database& db, const std::string& table, Progress* progress) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,Date,WorkingAge,Precedence",
+                             dao::dbOpenDynaset);
+  DBField ident(rs.get(), "Ident"), workingAge(rs.get(), "WorkingAge"), hn(rs.get(), "HN"),
+      precedence(rs.get(), "Precedence"), event(rs.get(), "Event"), error(rs.get(), "Error");
+  LearnAllRows(*rs);
+  double h = 1, previousH = -1, previousAge = -1, previousPrecedence = -1, duplicates = 0;
+  std::string previousIdent;
+  bool first = true;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    ReportPosition(progress, *rs);
+    const double r = hn, p = precedence, w = workingAge;
+    const std::string e = event, u = ident;
+    const bool begins = SameText(e, "b");
+    if (begins) h = r;
+    const bool sameUnit = !first && SameText(u, previousIdent);
+    const bool repeated = sameUnit && h == previousH && w == previousAge && p == previousPrecedence;
+    if (!begins && !sameUnit) h = 0;
+    previousIdent = u;
+    previousH = h;
+    previousAge = w;
+    previousPrecedence = p;
+    first = false;
+    rs->Edit();
+    hn = h;
+    error = repeated ? ++duplicates : 0.0;
+    rs->Update();
+  }
+}
+
+int EndPrecedence(dao::Database& db) {
+  auto rs = db.OpenRecordset("SELECT Precedence FROM EventsDescription WHERE EventName = 'ES'", dao::dbOpenSnapshot);
+  if (rs->IsEOF()) throw dao::Error(dao::kErrNoCurrentRecord);
+  return static_cast<int>(static_cast<double>(DBField(rs.get(), "Precedence")));
+}
+
+// Walking back from each unit's last row: the last row of every history
+// that does not end in ES or EF becomes ES (an event of ES's precedence)
+// or *ES.  A B row opens the search again, so a history made of its B
+// alone still closes the history before it.
+void CloseHistories(dao::Database& db, const std::string& table, Progress* progress) {
+  const int esPrecedence = EndPrecedence(db);
+  auto rs = db.OpenRecordset(
+      "SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,HN,Date,WorkingAge, Precedence", dao::dbOpenDynaset);
+  if (rs->IsEOF()) return;
+  DBField ident(rs.get(), "Ident"), precedence(rs.get(), "Precedence"), event(rs.get(), "Event");
+  bool open = true;
+  std::string previous;
+  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
+    ReportPositionBackwards(progress, *rs);
+    const std::string e = event, u = ident;
+    if (!SameText(u, previous)) open = true;
+    previous = u;
+    if (SameText(e, "B")) {
+      open = true;
+      continue;
+    }
+    if (!open) continue;
+    open = false;
+    if (SameText(e, "ES") || SameText(e, "EF")) continue;
+    const bool endEvent = e != "*" && static_cast<int>(static_cast<double>(precedence)) == esPrecedence;
+    rs->Edit();
+    event = endEvent ? "ES" : "*ES";
+    rs->Update();
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> TLDataBase0::GetCovariatesFromCovariatesOnEventTable(
+    const std::string& building) {
+  std::vector<std::string> inspections;
+  GetCovariates(inspections, 1);
+  const auto fields = TableOrQueryFields(*GetDaoDatabase(), "CovariatesOnEvent");
+  if (!fields) {
+    sys::MessageBox(sys::strprintf(
+        "There are no CovariatesOnEvent table/query,\nso the construction of %s table is failed", building.c_str()));
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  for (const dao::FieldInfo& f : *fields)
+    if (std::find(inspections.begin(), inspections.end(), f.name) != inspections.end()) names.push_back(f.name);
+  return names;
+}
+
+bool TLDataBase0::PrepareCovariatesOnEventTable(const std::string& table, BeginningValues* values,
+                                                const std::string& event) {
+  try {
+    const auto covariates = GetCovariatesFromCovariatesOnEventTable(table);
+    if (!covariates) return false;
+    dao::Database& db = *GetDaoDatabase();
+    std::vector<std::string> fixed = {"Event", "StartingDate", "EndingDate"};
+    if (m_DecisionDataLoaded) fixed.push_back("ModelName");
+    {
+      auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table), dao::dbOpenDynaset);
+      DBField code(rs.get(), "Event"), starting(rs.get(), "StartingDate"), ending(rs.get(), "EndingDate");
+      DBField model;
+      if (fixed.size() == 4) model.Define(rs.get(), "ModelName");
+      std::vector<DBField> fields;
+      for (const std::string& name : *covariates) fields.emplace_back(rs.get(), name);
+      const std::string modelName = Model() ? Model()->GetModelName() : std::string();
+
+      std::vector<const char*> codes = {"B", "ES", "EF"};
+      if (fixed.size() == 4) codes.push_back("*ES");
+      for (const char* c : codes) {
+        if (rs->FindFirst("Event = " + dao::QuoteValue(c))) continue;
+        rs->AddNew();
+        code = c;
+        starting = dao::OleDate(1900, 1, 1).Value();
+        ending = dao::OleDate(2100, 1, 1).Value();
+        if (fixed.size() == 4) model = modelName;
+        for (DBField& f : fields) f = 0.0;
+        rs->Update();
+      }
+      if (!rs->FindFirst("Event = '*ES'") && rs->FindFirst("Event = 'ES'")) {
+        const dao::Variant start = rs->GetFieldValue(starting.Index()), end = rs->GetFieldValue(ending.Index());
+        std::vector<double> copied;
+        for (DBField& f : fields) copied.push_back(f);
+        rs->AddNew();
+        code = "*ES";
+        rs->SetFieldValue(starting.Index(), start);
+        rs->SetFieldValue(ending.Index(), end);
+        if (fixed.size() == 4) model = modelName;
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = copied[i];
+        rs->Update();
+      }
+      const bool found = rs->FindFirst("Event = " + dao::QuoteValue(event));
+      for (std::size_t i = 0; i < fields.size(); ++i) (*values)[(*covariates)[i]] = found ? double(fields[i]) : 0.0;
+    }
+    // Missing values become 0: those of the fixed columns and of the
+    // covariates (named, wherever they stand in the table).
+    std::string select = "SELECT * FROM " + dao::BracketName(table);
+    for (std::size_t i = 0; i < covariates->size(); ++i)
+      select += (i ? " OR " : " WHERE ") + dao::BracketName((*covariates)[i]) + " IS NULL";
+    std::vector<std::string> columns = fixed;
+    columns.insert(columns.end(), covariates->begin(), covariates->end());
+    auto rs = db.OpenRecordset(select, dao::dbOpenDynaset);
+    std::vector<int> indexes;
+    for (const std::string& name : columns) indexes.push_back(rs->FindField(name));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      bool editing = false;
+      for (int index : indexes) {
+        if (index < 0 || !rs->IsFieldNull(index)) continue;
+        if (!editing) rs->Edit();
+        editing = true;
+        rs->SetFieldValue(index, 0.0);
+      }
+      if (editing) rs->Update();
+    }
+  } catch (const dao::Exception& e) {
+    ReportError(e);
+    return false;
+  } catch (const std::string& text) {
+    sys::MessageBox(text);
+    return false;
+  }
+  return true;
+}
+
+bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::string& inspections,
+                                          const char* filter, BeginningValues* values, unsigned char modelType,
+                                          bool progress) {
+  BeginningValues ownValues;
+  if (!values) values = &ownValues;
+  if (!PrepareCovariatesOnEventTable("CovariatesOnEvent", values, "B")) return false;
+  ui::WaitCursor wait;
+  dao::Database& db = *GetDaoDatabase();
+  try {
+    TableBuildTransaction build(db);
+    DeleteTable(inspections);
+    Progress display(progress ? sys::strprintf("Creating %s", inspections.c_str()) : std::string());
+    Progress* reporter = progress ? &display : nullptr;
+    const bool suspended = UsingSuspendedAnimation();
+
+    const std::string select = InspectionsSelect(GetInspectionsSQLString(0), suspended, filter);
+    DeleteQuery(kInspectionsQuery);
+    dao::QueryDef query(db);
+    query.Create(kInspectionsQuery, select);
+    query.Append();
+    std::vector<std::string> covariates;
+    GetCovariates(covariates, 1);
+    const std::string make = MakeTableStatement(inspections, suspended, covariates);
+    if (std::string checked = make; !CheckSQLString(checked)) {
+      DeleteQuery(kInspectionsQuery);
+      return false;
+    }
+    db.Execute(make);
+    DeleteQuery(kInspectionsQuery);
+
+    if (!covariates.empty()) {
+      const auto onEvent = GetCovariatesFromCovariatesOnEventTable(inspections);
+      if (!onEvent) return false;
+      try {
+        db.Execute(AddEventsStatement(inspections, events, suspended, *onEvent));
+      } catch (const dao::Exception& e) {
+        ReportError(e);
+        return false;
+      }
+    }
+    NumberRows(db, inspections, reporter);
+    CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
+    if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
+    CloseHistories(db, inspections, reporter);
+    if (modelType >= 4 && modelType <= 6) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
+    build.Commit();
+  } catch (const dao::Exception& e) {
+    DeleteQuery(kInspectionsQuery);
+    sys::MessageBox(sys::strprintf("Can't compute table '%s'\r\n%s", inspections.c_str(), ErrorText(e, 511).c_str()));
+    return false;
+  }
+  PostTablesChanged();
+  return true;
+}

@@ -1,0 +1,211 @@
+// The model input tables of a model type: the event table (sorted,
+// numbered by history and indexed) and the inspection table, with the
+// output variables of the model's script added.
+
+#include "TLDataBase0.h"
+
+#include <optional>
+#include <string>
+
+#include "common/DBField.h"
+#include "common/ExceptionReport.h"
+#include "corelib/data/HistoryComputation.h"
+#include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/Progress.h"
+#include "corelib/data/TableBuildTransaction.h"
+#include "corelib/data/TalvoXLanguage.h"
+#include "platform/db/Exception.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+struct ModelTableNames {
+  const char* events;
+  const char* inspections;
+  const char* temporary;  // where the inspections wait for their output variables
+};
+
+// The tables of model types 2 to 6; nothing for any other type.
+std::optional<ModelTableNames> TablesOf(unsigned char modelType) {
+  switch (modelType) {
+    case 2:
+      return ModelTableNames{"C_Events", "C_Inspections", "_C_Inspections_"};
+    case 3:
+      return ModelTableNames{"CM_Events", "CM_Inspections", "_CM_Inspections_"};
+    case 4:
+    case 5:
+    case 6:
+      return ModelTableNames{"CMI_Events", "CMI_Inspections", "_CMI_Inspections_"};
+    default:
+      return std::nullopt;
+  }
+}
+
+const char* EventTableOf(unsigned char modelType) {
+  if (modelType == 1) return "C_Events";
+  const auto tables = TablesOf(modelType);
+  return tables ? tables->events : nullptr;
+}
+
+std::string NullCheckStatement(const std::string& source, const char* filter) {
+  const char* const nulls =
+      "(((Events.Ident) Is Null)) OR (((Events.Date) Is Null)) OR (((Events.WorkingAge) Is Null)) OR "
+      "(((Events.Event) Is Null))";
+  const std::string from = "SELECT * FROM " + dao::BracketName(source) + " WHERE ";
+  if (filter && *filter) return from + "(" + nulls + ") AND " + filter;
+  return from + nulls;
+}
+
+std::string MakeEventsStatement(const std::string& source, const std::string& destination, const char* filter,
+                                bool suspended) {
+  const std::string s = dao::BracketName(source);
+  std::string sql = std::string("SELECT Ident,Date,WorkingAge,") + (suspended ? "WorkingAge AS OrgWorkingAge," : "") +
+                    "0.0 AS HN,Precedence, " + s + ".Event INTO " + dao::BracketName(destination) + " FROM " + s +
+                    " LEFT JOIN EventsDescription ON " + s + ".Event = EventsDescription.EventName";
+  if (filter && *filter) sql += std::string(" WHERE ") + filter;
+  return sql;
+}
+
+// HN: 0 before a unit's first B, then the number of the last B.  Units
+// are told apart as the database orders them, without regard to case.
+void NumberEvents(dao::Recordset& rs, DBField& ident, DBField& hn, DBField& event, Progress* progress) {
+  double counter = 0;
+  std::string previous;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    ReportPosition(progress, rs);
+    const std::string unit = ident;
+    if (!SameText(unit, previous)) {
+      previous = unit;
+      counter = 0;
+    }
+    if (SameText(static_cast<std::string>(event), "B")) counter += 1;
+    rs.Edit();
+    hn = counter;
+    rs.Update();
+  }
+}
+
+// Every row gets history number `number`; only the first history stays.
+void FixHistoryNumber(dao::Recordset& rs, DBField& hn, int number, Progress* progress) {
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    ReportPosition(progress, rs);
+    rs.Edit();
+    hn = number;
+    rs.Update();
+  }
+  if (!rs.FindFirst("Event='B'") || !rs.FindNext("Event='B'")) return;
+  while (!rs.IsEOF()) {
+    rs.Delete();
+    rs.MoveNext();
+  }
+}
+
+}  // namespace
+
+bool TLDataBase0::CreateTableCEvents(unsigned char modelType, bool progress) {
+  const char* table = EventTableOf(modelType);
+  if (!table) {
+    sys::MessageBox("Unknown model type found.(7)");
+    return false;
+  }
+  return CreateTableCEvents("Events", table, nullptr, progress, -1);
+}
+
+bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::string& destination, const char* filter,
+                                     bool progress, int historyNumber) {
+  dao::Database& db = *GetDaoDatabase();
+  TableBuildTransaction build(db);
+  DeleteTable(destination);
+  Progress display(progress ? sys::strprintf("Creating %s", destination.c_str()) : std::string("In Progress"));
+  Progress* reporter = progress ? &display : nullptr;
+  try {
+    db.Execute("UPDATE EventsDescription SET Precedence=0 WHERE Precedence IS NULL");
+  } catch (const dao::Exception&) {
+    // A database without precedences to complete is no failure.
+  }
+  try {
+    if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
+      sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
+      return false;
+    }
+    const bool suspended = UsingSuspendedAnimation();
+    db.Execute(MakeEventsStatement(source, destination, filter, suspended));
+    if (!suspended) db.Execute("DELETE * FROM " + dao::BracketName(destination) + " WHERE Event IN ('BSA','ESA')");
+    {
+      auto rs = db.OpenRecordset(
+          "SELECT * FROM " + dao::BracketName(destination) + " ORDER BY Ident,Date,WorkingAge,Precedence",
+          dao::dbOpenDynaset);
+      DBField ident(rs.get(), "Ident"), hn(rs.get(), "HN"), event(rs.get(), "Event");
+      LearnAllRows(*rs);
+      if (historyNumber == -1)
+        NumberEvents(*rs, ident, hn, event, reporter);
+      else
+        FixHistoryNumber(*rs, hn, historyNumber, reporter);
+    }
+    CreatePrimIndex(db, destination, {"Ident", "HN", "WorkingAge", "Precedence"});
+    unsigned char form = 0;
+    if (suspended && !InspectionsTableIsReady(form, false) &&
+        !EliminateSuspendedAnimation(destination, nullptr, {}, nullptr))
+      return false;
+    build.Commit();
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(
+        sys::strprintf("Can't compute table '%s':\r\n%s", destination.c_str(), ErrorText(e, 511).c_str()));
+    return false;
+  }
+  PostTablesChanged();
+  return true;
+}
+
+bool TLDataBase0::CreateModelTables(unsigned char modelType) {
+  // The merge compacts the database first, so it runs before the build.
+  if (modelType == 5 && !MultiToOne()) return false;
+  dao::Database& db = *GetDaoDatabase();
+  TableBuildTransaction build(db);
+  if (!CreateTableCEvents(modelType, true)) return false;
+  unsigned char form = 0;
+  // A simple Weibull model reads the events alone; without inspections
+  // any model has an event table only.
+  if (modelType == 1 || (modelType != 5 && !InspectionsTableIsReady(form, true))) {
+    build.Commit();
+    return true;
+  }
+
+  const auto tables = TablesOf(modelType);
+  std::optional<HistoryComputation> outputs;
+  std::string script;
+  TalvoProgtype kind = UNKN;
+  if (LoadProgram("OutputVarScript", script, &kind) && kind == XOUTP) {
+    TalvoXLanguage language;
+    outputs = language.GetHistoryComputation(script);
+    // A script without assignments adds no output variables.
+    if (outputs && outputs->StatementCount() == 0) outputs.reset();
+    if (!tables) {
+      sys::MessageBox(outputs ? "Unknown model type found.(8)" : "Unknown model type found.(9)");
+      return false;
+    }
+  }
+  const std::string final = tables ? tables->inspections : "C_Inspections";
+  const std::string built = outputs ? tables->temporary : final;
+  const std::string events = EventTableOf(modelType);
+  BeginningValues values;
+  if (!CreateTableCInspections(events, built, nullptr, &values, modelType, true)) return false;
+  int added = 1;
+  if (outputs) added = AddExtendVariable(built, nullptr, std::move(*outputs), final, values, true, modelType, false);
+  if (tables) DeleteTable(tables->temporary);
+  if (!added) return false;
+
+  bool done = false;
+  if (modelType == 2 || modelType == 3) {
+    done = AssignValuesToEndOfHistory(final, modelType);
+  } else if (modelType >= 4 && modelType <= 6) {
+    done = true;
+  } else {
+    sys::MessageBox("Unknown model type found.(6)");
+  }
+  if (done) build.Commit();
+  return done;
+}

@@ -1,0 +1,21 @@
+#include "TableBuildTransaction.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Exception.h"
+
+TableBuildTransaction::TableBuildTransaction(dao::Database& db) : m_db(db) { m_db.BeginTrans(); }
+
+TableBuildTransaction::~TableBuildTransaction() {
+  if (!m_open || !m_db.IsOpen() || m_db.GetTransactionLevel() == 0) return;
+  try {
+    m_db.Rollback();
+  } catch (const dao::Exception&) {
+    // Nothing more can be undone; the failure that led here has been
+    // reported by the build.
+  }
+}
+
+void TableBuildTransaction::Commit() {
+  m_db.CommitTrans();
+  m_open = false;
+}

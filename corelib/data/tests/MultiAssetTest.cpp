@@ -1,0 +1,96 @@
+#include <string>
+#include <vector>
+
+#include "ModelTablesFixture.h"
+#include "platform/sys/Prompter.h"
+
+using histtest::Execute;
+using histtest::NewFacade;
+using histtest::Rows;
+
+namespace {
+
+// A pump and a fan attached to one combined model, each with its own
+// inspections, descriptions and covariates on events.
+std::unique_ptr<histtest::HistDataBase> Combined() {
+  auto facade = NewFacade({"INSERT INTO Events VALUES ('P1', #1/1/2000#, 0, 'B')",
+                           "INSERT INTO Events VALUES ('P1', #1/6/2000#, 30, 'EF')",
+                           "INSERT INTO Inspections VALUES ('OLD', #1/1/2000#, 1, 1, 1)"});
+  using C = histtest::Column;
+  for (const auto& [unit, variable] : {std::pair{"Pump", "Fe"}, {"Fan", "Vib"}}) {
+    const std::string u = unit, v = variable;
+    histtest::MakeTable(*facade, "Inspections " + u,
+                        {C{"Ident", dao::dbText, 50}, C{"Date", dao::dbDate}, C{"WorkingAge", dao::dbDouble},
+                         C{v, dao::dbDouble}});
+    histtest::MakeTable(*facade, "CovariatesOnEvent " + u,
+                        {C{"Event", dao::dbText, 10}, C{"StartingDate", dao::dbDate}, C{"EndingDate", dao::dbDate},
+                         C{v, dao::dbDouble}});
+  }
+  histtest::MakeTable(*facade, "VarDescription Pump",
+                      {C{"VariableName", dao::dbText, 50}, C{"Comment", dao::dbText, 50},
+                       C{"MeasureUnit", dao::dbText, 50}, C{"WarnLimit1", dao::dbText, 50},
+                       C{"WarnLimit2", dao::dbText, 50}});
+  histtest::MakeTable(*facade, "VarDescription Fan",
+                      {C{"VariableName", dao::dbText, 50}, C{"MeasureUnit", dao::dbText, 50},
+                       C{"WarnLimit1", dao::dbText, 50}});
+  Execute(*facade, {
+                       "INSERT INTO [Inspections Pump] VALUES ('P1', #1/2/2000#, 10, 1)",
+                       "INSERT INTO [Inspections Pump] VALUES ('P1', #1/4/2000#, 20, 3)",
+                       "INSERT INTO [Inspections Fan] VALUES ('P1', #1/3/2000#, 15, 5)",
+                       "INSERT INTO [Inspections Fan] VALUES ('P1', #1/5/2000#, 25, 7)",
+                       "INSERT INTO [VarDescription Pump] VALUES ('Fe', 'iron', 'ppm', '5', '7')",
+                       "INSERT INTO [VarDescription Pump] VALUES ('WorkingAge', Null, 'h', Null, Null)",
+                       "INSERT INTO [VarDescription Fan] VALUES ('WorkingAge', 'hours', Null)",
+                       "INSERT INTO [VarDescription Fan] VALUES ('Vib', 'mm/s', '3')",
+                       "INSERT INTO [CovariatesOnEvent Pump] VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5)",
+                       "INSERT INTO [CovariatesOnEvent Fan] VALUES ('B', #1/1/1995#, #1/1/2050#, 4)",
+                       "INSERT INTO [CovariatesOnEvent Fan] VALUES ('EF', #1/1/1995#, #1/1/2050#, 9)",
+                   });
+  facade->SetInspectionsAttached({"Inspections Pump", "Inspections Fan"});
+  return facade;
+}
+
+}  // namespace
+
+TEST(MultiToOne, MergesTheAttachedTables) {
+  auto facade = Combined();
+  ASSERT_TRUE(facade->MultiToOne());
+  EXPECT_EQ(Rows(*facade, "SELECT * FROM Inspections ORDER BY Date"),
+            (std::vector<std::string>{"P1;1/2/2000;10;1;", "P1;1/3/2000;15;;5", "P1;1/4/2000;20;3;",
+                                      "P1;1/5/2000;25;;7"}));
+  // Only the first description of WorkingAge with a unit enters.
+  EXPECT_EQ(Rows(*facade, "SELECT VariableName, Comment, MeasureUnit, WarnLimit1, WarnLimit2 FROM VarDescription"),
+            (std::vector<std::string>{"Fe;iron;ppm;5;7", "WorkingAge;;h;;", "Vib;;mm/s;3;"}));
+  // The later table's B row takes over the dates.
+  EXPECT_EQ(Rows(*facade, "SELECT * FROM CovariatesOnEvent ORDER BY Event"),
+            (std::vector<std::string>{"B;1/1/1995;1/1/2050;0.5;4", "EF;1/1/1995;1/1/2050;;9"}));
+}
+
+TEST(MultiToOne, AMissingDescriptionChangesNothing) {
+  auto facade = Combined();
+  facade->DeleteTable("VarDescription Fan");
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  EXPECT_FALSE(facade->MultiToOne());
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"the VarDescription Fan table was not found"});
+  EXPECT_EQ(Rows(*facade, "SELECT Ident, Fe, Cu FROM Inspections"), std::vector<std::string>{"OLD;1;1"});
+
+  // The same variable in two tables: the merged table cannot be made.
+  facade = Combined();
+  Execute(*facade, {"INSERT INTO [VarDescription Fan] VALUES ('Fe', 'ppm', Null)"});
+  prompter.clear();
+  EXPECT_FALSE(facade->MultiToOne());
+  EXPECT_EQ(prompter.texts().size(), 1u);
+  EXPECT_EQ(Rows(*facade, "SELECT Ident, Fe, Cu FROM Inspections"), std::vector<std::string>{"OLD;1;1"});
+}
+
+// Worked by hand: positive gaps 10, 5, 5, 5, 5 (reach 6 + 2 * 2 = 10).
+TEST(CreateModelTables, Combined) {
+  auto facade = Combined();
+  ASSERT_TRUE(facade->CreateModelTables(5));
+  EXPECT_EQ(Rows(*facade, "SELECT WorkingAge, HN, Event FROM CMI_Events ORDER BY WorkingAge"),
+            (std::vector<std::string>{"0;1;B", "30;1;EF"}));
+  EXPECT_EQ(Rows(*facade, "SELECT WorkingAge, Event, Fe, Vib FROM CMI_Inspections ORDER BY Date, Precedence"),
+            (std::vector<std::string>{"0;B;0.5;4", "10;*;1;4.66666666666667", "15;*;2;5", "20;*;3;6", "25;*;3;7",
+                                      "30;EF;3;7"}));
+}
