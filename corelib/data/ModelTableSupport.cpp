@@ -55,6 +55,21 @@ void CreatePrimIndex(dao::Database& db, const std::string& table, std::initializ
   def.CreateIndex(index);
 }
 
+void CreateInspectionsTable(dao::Database& db, bool sampleId, const std::vector<std::string>& covariates) {
+  dao::TableDef table(db);
+  table.Create("Inspections");
+  if (sampleId) table.CreateField("SampleId", dao::dbLong);
+  table.CreateField("Ident", dao::dbText, 255);
+  table.CreateField("Date", dao::dbDate);
+  table.CreateField("WorkingAge", dao::dbDouble);
+  for (const std::string& name : covariates) table.CreateField(name, dao::dbDouble);
+  dao::IndexInfo index;
+  index.name = "PrimIndex";
+  for (const char* field : {"Ident", "Date", "WorkingAge"}) index.fields.push_back({field, false});
+  table.CreateIndex(index);
+  table.Append();
+}
+
 std::string DayLiteral(const dao::Variant& date) {
   const dao::OleDate day = date.AsDate();
   return sys::strprintf("#%d/%d/%d#", day.GetMonth(), day.GetDay(), day.GetYear());

@@ -32,6 +32,11 @@ bool HasField(const std::vector<dao::FieldInfo>& fields, std::string_view name);
 // over `fields` of table `table`.
 void CreatePrimIndex(dao::Database& db, const std::string& table, std::initializer_list<const char*> fields);
 
+// Creates the table Inspections: SampleId (Long, only with `sampleId`),
+// Ident (Text 255), Date, WorkingAge and one Double column per covariate,
+// with "PrimIndex" over Ident, Date, WorkingAge.
+void CreateInspectionsTable(dao::Database& db, bool sampleId, const std::vector<std::string>& covariates);
+
 // The Jet literal of the day of a date value: "#m/d/yyyy#" (the time of
 // day is dropped, as the date text of a field drops it).  Built from the
 // value, so nothing but digits and slashes reaches the statement.

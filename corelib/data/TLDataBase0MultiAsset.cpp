@@ -147,18 +147,9 @@ std::optional<std::vector<std::string>> AddDescriptions(dao::Database& db, const
 void RebuildInspections(TLDataBase0& facade, dao::Database& db, const std::vector<std::string>& attached,
                         const std::vector<std::vector<std::string>>& variables) {
   facade.DeleteTable("Inspections");
-  dao::TableDef table(db);
-  table.Create("Inspections");
-  table.CreateField("Ident", dao::dbText, 255);
-  table.CreateField("Date", dao::dbDate);
-  table.CreateField("WorkingAge", dao::dbDouble);
-  for (const auto& names : variables)
-    for (const std::string& name : names) table.CreateField(name, dao::dbDouble);
-  dao::IndexInfo index;
-  index.name = "PrimIndex";
-  for (const char* field : {"Ident", "Date", "WorkingAge"}) index.fields.push_back({field, false});
-  table.CreateIndex(index);
-  table.Append();
+  std::vector<std::string> all;
+  for (const auto& names : variables) all.insert(all.end(), names.begin(), names.end());
+  CreateInspectionsTable(db, false, all);
 
   auto out = db.OpenRecordset("Inspections", dao::dbOpenTable);
   for (std::size_t t = 0; t < attached.size(); ++t) {

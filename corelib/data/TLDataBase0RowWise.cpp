@@ -15,7 +15,6 @@
 #include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -60,21 +59,6 @@ std::vector<std::string> ReadCovariateNames(dao::Database& db) {
   auto rs = db.OpenRecordset(kCovariatesSql, dao::dbOpenSnapshot);
   for (DBField name(rs.get(), "VariableName"); !rs->IsEOF(); rs->MoveNext()) names.push_back(name);
   return names;
-}
-
-void CreateInspectionsTable(dao::Database& db, unsigned char form, const std::vector<std::string>& covariates) {
-  dao::TableDef table(db);
-  table.Create("Inspections");
-  if (form == 2) table.CreateField("SampleId", dao::dbLong);
-  table.CreateField("Ident", dao::dbText, 255);
-  table.CreateField("Date", dao::dbDate);
-  table.CreateField("WorkingAge", dao::dbDouble);
-  for (const std::string& name : covariates) table.CreateField(name, dao::dbDouble);
-  dao::IndexInfo index;
-  index.name = "PrimIndex";
-  for (const char* field : {"Ident", "Date", "WorkingAge"}) index.fields.push_back({field, false});
-  table.CreateIndex(index);
-  table.Append();
 }
 
 // Writes the source rows, one reading each, into Inspections rows, one
@@ -183,7 +167,7 @@ bool TLDataBase0::RWtoCW(unsigned char form) {
     Progress progress("Converting RW into CW");
     const std::vector<std::string> covariates = ReadCovariateNames(db);
     progress.SetPercent(5);
-    CreateInspectionsTable(db, form, covariates);
+    CreateInspectionsTable(db, form == 2, covariates);
     progress.SetPercent(10);
     {
       progress.SetPercent(20);
