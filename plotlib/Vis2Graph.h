@@ -10,6 +10,14 @@
 // The mappings X, Y and F2L use the logical plot corners of the last
 // PrepareMapping.  A world range whose ends are equal maps every value to
 // the range's start edge.
+//
+// Drawing: the first draw completes what was not given (labels, grid
+// lines and ticks of a linear axis on an even 1-2-5 step, the size
+// 5000 x 4000, margins of 800 and the default tools, registered by name on
+// the nearest tool scope); a graph whose coordinates were never fixed
+// draws nothing.  A graph whose world range is empty on either axis (equal
+// or non-finite ends) draws only its background, margins, frame and own
+// children: no series, grid lines, ticks or labels.
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +46,74 @@ class Vis2Graph : public Vis2Set {
   void SetGraphSize(const draw::Size& size);
   void SetSize(const draw::Size& size) override { SetGraphSize(size); }
   draw::Size Size() override { return draw::Size(m_width, m_height); }
+  // Tenths of a degree, as fonts rotate text.
+  void SetLabelAngles(int xAngle, int yAngle);
+  // False hides the horizontal grid lines, the y ticks, the right ticks
+  // and the left and right labels.
+  void LabelY(bool shown) { m_yAxisShown = shown; }
+  // Each replaces its list by a copy of the values.
+  void SetXLabels(const std::vector<double>& values) { m_xLabels = values; }
+  void SetYLabels(const std::vector<double>& values) { m_yLabels = values; }
+  void SetXLines(const std::vector<double>& values) { m_xLines = values; }
+  void SetYLines(const std::vector<double>& values) { m_yLines = values; }
+  void SetXTicks(const std::vector<double>& values) { m_xTicks = values; }
+  void SetYTicks(const std::vector<double>& values) { m_yTicks = values; }
+  const std::vector<double>& XLabels() const { return m_xLabels; }
+  const std::vector<double>& YLabels() const { return m_yLabels; }
+  const std::vector<double>& XLines() const { return m_xLines; }
+  const std::vector<double>& YLines() const { return m_yLines; }
+  const std::vector<double>& XTicks() const { return m_xTicks; }
+  const std::vector<double>& YTicks() const { return m_yTicks; }
+  const std::vector<double>& RightLabels() const { return m_rightLabels; }
+  const std::vector<double>& AuxX() const { return m_auxX; }
+  const std::vector<double>& AuxY() const { return m_auxY; }
+  // The percentages printed right of the plot: one per y tick, from first
+  // to last in equal steps (the last one exactly last); first == last
+  // removes them.
+  void SetYRLabels(double first, double last);
+  // Computes the auxiliary values (not drawn) on even steps for the caller.
+  void SetAuxCS(double xMin, double yMin, double xMax, double yMax, int nx, int ny);
+  // The x (y) range becomes min..max and its labels, grid lines and ticks
+  // are computed on an even step of at most n intervals; with snap the
+  // range then runs from the first label to the last.  An axis that is not
+  // linear, or an empty range, gets no labels (lines and ticks stay).
+  void AdjustXAxis(double min, double max, int n, int snap);
+  void AdjustYAxis(double min, double max, int n, int snap);
+  // Missing labels at 8 intervals, then the default tools; returns true.
+  bool SetDefault(bool snapX, bool snapY);
+  // Frame sides: 0 all, 1 left-top-right, 2 left-right, 3 left-right-bottom.
+  void SetFrameStyle(int style) { m_frameStyle = style; }
+  int FrameStyle() const { return m_frameStyle; }
+  void ShowXLabels(bool shown) { m_xLabelsShown = shown; }
+  void SuppressYLabels(bool suppressed) { m_yLabelsSuppressed = suppressed; }
+  void SetTickLengths(int x, int y) { m_xTickLength = x, m_yTickLength = y; }
+  int XAxisType() const { return m_xAxisType; }
+  int YAxisType() const { return m_yAxisType; }
+  bool DefaultsRegistered() const { return m_defaultsRegistered != 0; }
+  // The tool indexes SetDefault registered, in the order border pen,
+  // background-frame pen, coordinate-line pen, frame colour, background
+  // colour, axis font.
+  int ToolIndex(int i) const;
+
+  // A step of the 1-2-5 series that cuts [a, b] into at most n intervals:
+  // lo and hi are a and b rounded out to the step, count the intervals.
+  // Returns 1; 0 for equal (or non-finite) ends, with lo = hi = a, step 1
+  // and count 1.
+  static int AutoInt(double a, double b, int n, double& lo, double& hi, double& step, int& count);
+  // Fills the (empty) list with the values of AutoInt from lo on; false for
+  // an axis type other than 1 or equal ends.  Values that end at 0 are
+  // replaced by 0, 0.25, 0.5, 0.75, 1.
+  static bool AutoCoord(int type, double a, double b, int n, std::vector<double>& values);
+  // The alignment of label i of n in a column: the first one stands above
+  // its point when nothing is free below the column (lowFree), the last
+  // one below its point when nothing is free above it.
+  static int EndLabelFlags(int flags, std::size_t i, std::size_t n, bool lowFree, bool highFree);
+  void OpenOn(draw::DC* dc, int scale) override;
+  void Close() override;
+  void OnDraw() override;
+  void OnPrint(draw::DC*, ui::PrintInfo*) override { OnDraw(); }
+  // The plot area's elements first, then the graph's own children.
+  MouseAction OnMouse(const MouseStatus& status) override;
   // Adds e to the plot-area set; returns its slot.
   int AddIn(Vis2* e);
   // Empties e's slot in the plot-area set and deletes e.
@@ -72,6 +148,17 @@ class Vis2Graph : public Vis2Set {
   enum Corner { kLowerLeft = 0, kUpperLeft = 1, kLowerRight = 2, kUpperRight = 3 };
   // (v - lo) / (hi - lo); 0 when the range has no width.
   static double Fraction(double v, double lo, double hi);
+  // Whether both world ranges have two different finite ends.
+  bool HasRanges() const;
+  // The drawing steps of OnDraw.
+  void FillBackground(const draw::Rect& plot);
+  void FillMargins(const draw::Rect& outer, const draw::Rect& plot);
+  void DrawGrid(const draw::Rect& plot, int xTick, int yTick);
+  void DrawFrames(const draw::Point outer[4]);
+  void DrawLabels(const draw::Rect& plot, int xTick, int yTick);
+  // A tick length in logical units along x (vertical false) or y, with
+  // its sign: negative points out of the plot rectangle.
+  int LogicalTick(int length, bool vertical) const;
 
   Vis2Set m_plotArea;
   int m_width = 0, m_height = 0;
