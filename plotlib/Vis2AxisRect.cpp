@@ -7,6 +7,7 @@
 #include "plotlib/Mapping.h"
 #include "plotlib/PlotUtil.h"
 #include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2Tools.h"
 
 namespace {
 // Drawing units between the axis line (or the tick ends) and the labels.
@@ -61,17 +62,24 @@ int Vis2AxisRect::SetContents() {
   return 1;
 }
 
-// The axis's own registrations go straight to the tool scope: they must
-// not become the band rectangle's pen.
+// The axis's own registrations go straight to the nearest tool scope: on
+// their way up they must not become the pen of a rectangle the axis
+// belongs to (its band, or the coordinate system around it).
 int Vis2AxisRect::SetTools() {
-  if ((m_linesPen = GetPenIndex(m_linesPenName.c_str())) == -1)
-    m_linesPen = Vis2::RegisterPen(m_linesPenName.c_str(), DrawPen::kSolid, 1, 0xC0C0C0, 0xC0C0C0, nullptr);
-  if ((m_ticksPen = GetPenIndex(m_ticksPenName.c_str())) == -1)
-    m_ticksPen = Vis2::RegisterPen(m_ticksPenName.c_str(), DrawPen::kSolid, 1, 0, 0, nullptr);
-  if ((m_labelFont = GetFontIndex(m_labelFontName.c_str())) == -1)
-    m_labelFont = RegisterFont(m_labelFontName.c_str(), "Arial", 100, 0, 0, 0, 0, 0, 0);
-  if ((m_titleFont = GetFontIndex(m_titleFontName.c_str())) == -1)
-    m_titleFont = RegisterFont(m_titleFontName.c_str(), "Arial", 120, 1, 0, 0, 0, 0, 0);
+  Vis2* scope = GetParent();
+  while (scope && !dynamic_cast<Vis2Tools*>(scope)) scope = scope->GetParent();
+  const auto pen = [&](const std::string& name, draw::COLORREF colour) {
+    const int i = GetPenIndex(name.c_str());
+    return i != -1 || !scope ? i : scope->RegisterPen(name.c_str(), DrawPen::kSolid, 1, colour, colour, nullptr);
+  };
+  const auto font = [&](const std::string& name, int size, int bold) {
+    const int i = GetFontIndex(name.c_str());
+    return i != -1 || !scope ? i : scope->RegisterFont(name.c_str(), "Arial", size, bold, 0, 0, 0, 0, 0);
+  };
+  m_linesPen = pen(m_linesPenName, 0xC0C0C0);
+  m_ticksPen = pen(m_ticksPenName, 0x000000);
+  m_labelFont = font(m_labelFontName, 100, 0);
+  m_titleFont = font(m_titleFontName, 120, 1);
   return 1;
 }
 
