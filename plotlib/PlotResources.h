@@ -22,6 +22,10 @@ inline constexpr unsigned ID_TEST_PENTABLE = 32510;
 inline constexpr unsigned ID_VIEW_BUTTON1 = 32785;
 inline constexpr unsigned ID_VIEW_BUTTON2 = 32786;
 
+// Installs the editors of the colour, font and pen tables and the font
+// dialog of the font tool (loading the library does it).
+void InstallEditors();
+
 }  // namespace plotlib
 
 // The zoom cursor (32 x 32, hot spot (8, 8)) and the viewer's toolbar.

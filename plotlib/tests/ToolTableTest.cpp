@@ -161,6 +161,7 @@ int CancelFonts(DrawFontTable& copy) {
 TEST(DrawToolTable, FontEditorWorksOnACopyAndReopensTheTable) {
   DrawFontTable fonts;
   fonts.RegisterFont("Axis Font", "Arial", 100, 0, 0, 0, 0, 0, 0);
+  DrawFontTable::SetDialog(nullptr);  // the library installed its own editor when it was loaded
   EXPECT_EQ(fonts.Edit(), 0);  // no editor installed
   auto screen = plottest::Screen();
   fonts.OpenOn(screen.get(), 1200);
