@@ -123,6 +123,21 @@ class BinaryTable {
   // The first of the table file's name with A, B, ... Z inserted before its
   // extension that names no file; "" when all of them exist.
   static std::string FillDataFileName(const std::string& tableFile);
+  // Writes a filled-data file of the model input tables beside the
+  // table's file (CreateFillDataMD) and returns its name, which belongs to
+  // the caller; "" after "Input data for modeling\r\n not ready.(4)".
+  virtual std::string FillDataMDFile(TLDataBase0* db, const std::string& inspections, const std::string& events,
+                                     Covar* covariates, int count, const double* meanInterval,
+                                     const double* sdInterval);
+  // Writes the filled-data file `fileName` from the model input tables,
+  // opened with the covariates as columns 4 on.  A covariate's start value
+  // is its value in the first B row of CovariatesOnEvent, or 0 when that
+  // table has no column of its name; the mean inspection interval and its
+  // standard deviation are read through the two pointers (null reads 0).
+  // 1 written, 0 after a message.
+  int CreateFillDataMD(const std::string& fileName, TLDataBase0* db, const std::string& inspections,
+                       const std::string& events, Covar* covariates, int count, const double* meanInterval,
+                       const double* sdInterval);
   // Writes the filled-data file `fileName` from an input table opened with
   // the covariates as columns 4 on: every input record, each missing
   // covariate value filled in.  At the start of a history a missing value

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DBField.h"
+#include "common/ExceptionReport.h"
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/DaoInTable.h"
 #include "corelib/data/TLDataBase0.h"
@@ -54,4 +56,45 @@ std::string BinaryTable::FillDataFileName(const std::string& tableFile) {
     if (!std::filesystem::exists(name)) return name;
   }
   return {};
+}
+
+std::string BinaryTable::FillDataMDFile(TLDataBase0* db, const std::string& inspections, const std::string& events,
+                                        Covar* covariates, int count, const double* meanInterval,
+                                        const double* sdInterval) {
+  const std::string name = FillDataFileName(m_fileName);
+  if (name.empty() ||
+      !CreateFillDataMD(name, db, inspections, events, covariates, count, meanInterval, sdInterval)) {
+    sys::MessageBox("Input data for modeling\r\n not ready.(4)", sys::MB_OK);
+    return {};
+  }
+  return name;
+}
+
+int BinaryTable::CreateFillDataMD(const std::string& fileName, TLDataBase0* db, const std::string& inspections,
+                                  const std::string& events, Covar* covariates, int count, const double* meanInterval,
+                                  const double* sdInterval) {
+  DaoInTable input(db, inspections, events);
+  if (!input.Open(covariates, count)) {
+    sys::MessageBox("Input data for modeling\r\n not ready.(3)", sys::MB_OK);
+    return 0;
+  }
+  // The covariates that CovariatesOnEvent gives start values for (the
+  // facade names what is missing).
+  const auto named = db->GetCovariatesFromCovariatesOnEventTable(inspections);
+  if (!named) return 0;
+  std::vector<double> starts(count, 0.0);
+  try {
+    auto rs = db->GetDaoDatabase()->OpenRecordset("SELECT * FROM CovariatesOnEvent WHERE Event='B'");
+    rs->MoveFirst();
+    for (int i = 0; i < count; ++i) {
+      const auto same = [&](const std::string& name) { return dao::SameName(name, covariates[i].Name()); };
+      if (std::none_of(named->begin(), named->end(), same)) continue;
+      starts[i] = DBField(rs.get(), covariates[i].Name());
+    }
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return 0;
+  }
+  return CreateFillDataMD(fileName, input, covariates, count, meanInterval ? *meanInterval : 0.0,
+                          sdInterval ? *sdInterval : 0.0, starts);
 }

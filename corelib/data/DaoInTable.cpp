@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/ExceptionReport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/stat/CDlgMess.h"
 #include "corelib/stat/Covar.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
@@ -152,8 +154,27 @@ int DaoInTable::ReadingFailed(const std::string& error) {
   return 1;
 }
 
+bool DaoInTable::RebuildMissingTables(bool eventMode) {
+  // Tables not properly named are reported by the opening itself.
+  if (m_facade == nullptr || m_dbPath.empty() || m_eventsTable.empty()) return true;
+  bool built = true;
+  try {
+    const bool present = eventMode ? m_facade->ExistsTable("C_Events")
+                                   : m_facade->ExistsTable(m_inspectionsTable) && m_facade->ExistsTable(m_eventsTable);
+    if (present) return true;
+    CDlgMess wait;
+    built = eventMode ? m_facade->CreateTableCEvents(ModelType(), true) : m_facade->CreateModelTables(ModelType());
+  } catch (const std::exception& e) {
+    ReportError(e);
+    built = false;
+  }
+  if (!built) Report("TALVO can't create working data.");
+  return built;
+}
+
 int DaoInTable::Open(const Covar* covariates, int count) {
   if (m_inspectionsTable.empty()) return OpenNoCovariates();
+  if (!RebuildMissingTables(false)) return 0;
   Close();
   if (m_dbPath.empty() || m_eventsTable.empty()) {
     m_message = kNotDefined;
@@ -216,6 +237,7 @@ int DaoInTable::Open(const Covar* covariates, int count) {
 }
 
 int DaoInTable::OpenNoCovariates() {
+  if (!RebuildMissingTables(true)) return 0;
   m_accumulatedAge = 0;
   Close();
   if (m_dbPath.empty() || m_eventsTable.empty()) {

@@ -14,7 +14,8 @@
 // covariates; the record's working age is the running total of the history
 // lengths, so that consecutive records span one history each.
 //
-// An open table owns its recordsets and any connection it opened
+// Opening with a facade first has it build the model input tables when
+// they are missing.  An open table owns its recordsets and any connection it opened
 // itself, never the facade's.  A copy is a closed table over the same
 // tables that shares nothing with its source.
 
@@ -72,6 +73,10 @@ class DaoInTable : public AInTable {
   virtual int ReadRecordNoCovariates(Progress& progress);
 
  private:
+  // Has the facade build the model input tables of its current model when
+  // the tables to read (in event mode C_Events) do not exist; false after
+  // "TALVO can't create working data.".
+  bool RebuildMissingTables(bool eventMode);
   // The connection: the facade's, or one of the table's own.
   dao::Database& Connect(bool own);
   // Reads the inspections row the cursor stands on into the entries.
