@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 #include "common/ExceptionReport.h"
 #include "corelib/data/Progress.h"
@@ -172,9 +173,7 @@ bool DaoInTable::RebuildMissingTables(bool eventMode) {
   return built;
 }
 
-int DaoInTable::Open(const Covar* covariates, int count) {
-  if (m_inspectionsTable.empty()) return OpenNoCovariates();
-  if (!RebuildMissingTables(false)) return 0;
+int DaoInTable::OpenTables(bool eventMode, const std::function<void()>& open) {
   Close();
   if (m_dbPath.empty() || m_eventsTable.empty()) {
     m_message = kNotDefined;
@@ -182,6 +181,34 @@ int DaoInTable::Open(const Covar* covariates, int count) {
     return 0;
   }
   try {
+    open();
+    m_rowsRead = m_recordsRead = 0;
+    m_open = 1;
+    return 1;
+  } catch (const dao::Exception& e) {
+    return OpeningFailed(e.text(), eventMode);
+  } catch (const std::string&) {
+    Report(kModelTableInvalid);
+    Close();
+    return 0;
+  }
+}
+
+void DaoInTable::OpenEvents(dao::Database& db) {
+  m_events = db.OpenRecordset("SELECT * FROM " + dao::BracketName(m_eventsTable) +
+                              "\r\nWHERE Event='B' OR Event='ES' OR Event='EF'"
+                              "\r\nORDER BY Ident,HN,WorkingAge,Precedence");
+  dao::Recordset* ev = m_events.get();
+  m_eIdent.Define(ev, "Ident");
+  m_eWorkingAge.Define(ev, "WorkingAge");
+  m_eHN.Define(ev, "HN");
+  m_eEvent.Define(ev, "Event");
+}
+
+int DaoInTable::Open(const Covar* covariates, int count) {
+  if (m_inspectionsTable.empty()) return OpenNoCovariates();
+  if (!RebuildMissingTables(false)) return 0;
+  return OpenTables(false, [&] {
     dao::Database& db = Connect(false);
     std::string select = "SELECT *";
     if (covariates != nullptr) {
@@ -191,22 +218,15 @@ int DaoInTable::Open(const Covar* covariates, int count) {
     m_inspections = db.OpenRecordset(select + " FROM " + dao::BracketName(m_inspectionsTable) +
                                      " ORDER BY Ident,HN,Date,WorkingAge,Precedence");
     m_rowCount = CountRows(*m_inspections);
-    m_events = db.OpenRecordset("SELECT * FROM " + dao::BracketName(m_eventsTable) +
-                                "\r\nWHERE Event='B' OR Event='ES' OR Event='EF'"
-                                "\r\nORDER BY Ident,HN,WorkingAge,Precedence");
+    OpenEvents(db);
     MakeLeadingFields(m_inspections->GetFieldInfo("Ident").size);
 
     dao::Recordset* ins = m_inspections.get();
-    dao::Recordset* ev = m_events.get();
     m_iIdent.Define(ins, "Ident");
     m_iWorkingAge.Define(ins, "WorkingAge");
     m_iHN.Define(ins, "HN");
     m_iPrecedence.Define(ins, "Precedence");
     m_iEvent.Define(ins, "Event");
-    m_eIdent.Define(ev, "Ident");
-    m_eWorkingAge.Define(ev, "WorkingAge");
-    m_eHN.Define(ev, "HN");
-    m_eEvent.Define(ev, "Event");
 
     // A Null covariate is missing (+infinity), except in the complete-data
     // model, whose tables hold no missing readings: there it reads 0.
@@ -223,50 +243,18 @@ int DaoInTable::Open(const Covar* covariates, int count) {
     m_fieldCount = static_cast<int>(m_fields.size());
 
     if (!ins->IsEOF()) ins->MoveFirst();
-    if (!ev->IsEOF()) ev->MoveFirst();
-    m_rowsRead = m_recordsRead = 0;
-    m_open = 1;
-    return 1;
-  } catch (const dao::Exception& e) {
-    return OpeningFailed(e.text(), false);
-  } catch (const std::string&) {
-    Report(kModelTableInvalid);
-    Close();
-    return 0;
-  }
+    if (!m_events->IsEOF()) m_events->MoveFirst();
+  });
 }
 
 int DaoInTable::OpenNoCovariates() {
   if (!RebuildMissingTables(true)) return 0;
   m_accumulatedAge = 0;
-  Close();
-  if (m_dbPath.empty() || m_eventsTable.empty()) {
-    m_message = kNotDefined;
-    m_errorCount = 1;
-    return 0;
-  }
-  try {
-    dao::Database& db = Connect(true);
-    m_events = db.OpenRecordset("SELECT * FROM " + dao::BracketName(m_eventsTable) +
-                                "\r\nWHERE Event='B' OR Event='ES' OR Event='EF'"
-                                "\r\nORDER BY Ident,HN,WorkingAge,Precedence");
+  return OpenTables(true, [&] {
+    OpenEvents(Connect(true));
     MakeLeadingFields(m_events->GetFieldInfo("Ident").size);
-    dao::Recordset* ev = m_events.get();
-    m_eIdent.Define(ev, "Ident");
-    m_eWorkingAge.Define(ev, "WorkingAge");
-    m_eHN.Define(ev, "HN");
-    m_eEvent.Define(ev, "Event");
-    m_rowCount = CountRows(*ev);
-    m_rowsRead = m_recordsRead = 0;
-    m_open = 1;
-    return 1;
-  } catch (const dao::Exception& e) {
-    return OpeningFailed(e.text(), true);
-  } catch (const std::string&) {
-    Report(kModelTableInvalid);
-    Close();
-    return 0;
-  }
+    m_rowCount = CountRows(*m_events);
+  });
 }
 
 void DaoInTable::SetUnit(const std::string& ident) {

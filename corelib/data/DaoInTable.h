@@ -19,6 +19,7 @@
 // itself, never the facade's.  A copy is a closed table over the same
 // tables that shares nothing with its source.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ class DaoInTable : public AInTable {
   // the tables to read (in event mode C_Events) do not exist; false after
   // "TALVO can't create working data.".
   bool RebuildMissingTables(bool eventMode);
+  // Closes, checks the names, runs `open` and marks the table open; a
+  // failure of `open` is shown and gives 0.
+  int OpenTables(bool eventMode, const std::function<void()>& open);
+  // Opens the events recordset on the B and end rows, its columns bound.
+  void OpenEvents(dao::Database& db);
   // The connection: the facade's, or one of the table's own.
   dao::Database& Connect(bool own);
   // Reads the inspections row the cursor stands on into the entries.
