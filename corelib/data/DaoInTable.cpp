@@ -150,7 +150,11 @@ int DaoInTable::OpeningFailed(const std::string& error, bool eventMode) {
 int DaoInTable::ReadingFailed(const std::string& error) {
   m_message = sys::strprintf("Can't read input data from database %s\r\nRecord %ld of %ld\r\n%s", m_dbPath.c_str(),
                              m_rowsRead, m_rowCount, Cut(error, 512).c_str());
-  Report(m_message);
+  return StopReading(m_message);
+}
+
+int DaoInTable::StopReading(const std::string& message) {
+  Report(message);
   Close();
   return 1;
 }
@@ -298,9 +302,7 @@ int DaoInTable::ReadRecord(Progress& progress) {
   } catch (const dao::Exception& e) {
     return ReadingFailed(e.text());
   } catch (const std::string& text) {
-    Report(text);
-    Close();
-    return 1;
+    return StopReading(text);
   }
 }
 
@@ -377,9 +379,7 @@ int DaoInTable::ReadRecordNoCovariates(Progress& progress) {
   } catch (const dao::Exception& e) {
     return ReadingFailed(e.text());
   } catch (const std::string& text) {
-    Report(text);
-    Close();
-    return 1;
+    return StopReading(text);
   }
 }
 

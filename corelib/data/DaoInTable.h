@@ -97,6 +97,8 @@ class DaoInTable : public AInTable {
   int OpeningFailed(const std::string& error, bool eventMode);
   // Shows a failed read; closes; returns 1.
   int ReadingFailed(const std::string& error);
+  // Shows the message, closes the table and returns 1 (the read failed).
+  int StopReading(const std::string& message);
   // 1 simple Weibull ... 6 marginal; 0 without a facade or current model.
   unsigned char ModelType() const;
 

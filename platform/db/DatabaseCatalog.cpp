@@ -18,6 +18,7 @@
 #include "platform/db/Quote.h"
 #include "platform/db/SqlScan.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Format.h"
 
 namespace dao {
 namespace {
@@ -25,12 +26,6 @@ namespace {
 constexpr const char* kLinks = "TALVO_Links";
 constexpr const char* kQueries = "TALVO_Queries";
 constexpr int kMaxLinkedFiles = 9;  // SQLite attaches at most 10 files; one stays free
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool LessName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 
@@ -167,7 +162,7 @@ bool Database::FindTable(std::string_view name, TableRef& out) {
     out = TableRef{stmt.ColumnText(0), "main", stmt.ColumnText(0), false, "", 0};
     return true;
   }
-  const auto it = m_links.find(Upper(name));
+  const auto it = m_links.find(sys::AsciiUpper(name));
   if (it == m_links.end()) return false;
   out = TableRef{it->second.name, it->second.schema, it->second.source, true, it->second.error, it->second.errorNumber};
   return true;
@@ -372,7 +367,7 @@ void Database::DeleteTableDef(std::string_view name) {
     del.BindText(1, t.name);
     del.Step();
     sp.Release();
-    m_links.erase(Upper(t.name));
+    m_links.erase(sys::AsciiUpper(t.name));
     if (m_transactionLevel == 0) DetachUnused();
     return;
   }
@@ -471,7 +466,7 @@ void Database::SetUpLink(const std::string& name, const std::string& source, con
   const std::string table = find.ColumnText(0);
   find.Finalize();
   Link link{name, schema, table, "", 0};
-  m_links[Upper(name)] = link;
+  m_links[sys::AsciiUpper(name)] = link;
   if (SameName(name, table) && ResolvesTo(name, schema)) return;  // the plain name finds it
   // Another name, or one that something else answers to: a view by that
   // name, writable through triggers when the source's own name finds it.
@@ -503,7 +498,7 @@ void Database::SetUpLink(const std::string& name, const std::string& source, con
                   " BEGIN DELETE FROM " + base + " WHERE " + row + "; END");
   } catch (...) {
     DropLinkObjects(name);
-    m_links.erase(Upper(name));
+    m_links.erase(sys::AsciiUpper(name));
     DetachUnused();
     throw;
   }
@@ -520,7 +515,7 @@ void Database::RefreshLink(const std::string& name) {
   const std::string stored = row.ColumnText(0), source = row.ColumnText(1), connect = row.ColumnText(2);
   row.Finalize();
   DropLinkObjects(stored);
-  m_links.erase(Upper(stored));
+  m_links.erase(sys::AsciiUpper(stored));
   SetUpLink(stored, source, connect);
 }
 
@@ -536,7 +531,7 @@ void Database::AttachLinks() {
       SetUpLink(name, source, connect);
     } catch (const Exception& e) {
       // The link stays listed; using it tells why it cannot be reached.
-      m_links[Upper(name)] = Link{name, "", source, e.text(), e.number()};
+      m_links[sys::AsciiUpper(name)] = Link{name, "", source, e.text(), e.number()};
     }
   }
 }
@@ -562,7 +557,7 @@ void Database::CreateLink(const std::string& name, const std::string& sourceTabl
     sp.Release();
   } catch (...) {
     DropLinkObjects(name);
-    m_links.erase(Upper(name));
+    m_links.erase(sys::AsciiUpper(name));
     DetachUnused();
     throw;
   }

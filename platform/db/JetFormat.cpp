@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "platform/db/JetDate.h"
+#include "platform/sys/Format.h"
 
 namespace dao::jet {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
   if (s.size() - at < word.size()) return false;
@@ -70,7 +65,7 @@ constexpr std::array<NamedFormat, 6> kNamedNumberFormats = {{{"general number", 
 
 template <size_t N>
 const NamedFormat* FindNamed(const std::array<NamedFormat, N>& table, std::string_view format) {
-  const std::string key = Lower(format);
+  const std::string key = sys::AsciiLower(format);
   for (const NamedFormat& f : table)
     if (key == f.name) return &f;
   return nullptr;
@@ -102,7 +97,7 @@ std::string Two(int n) {
 // Writes a custom date format.  "m" right after an hour part is the minute.
 std::string CustomDate(const DateParts& p, double value, std::string_view f) {
   // AM/PM anywhere in the format makes the hours 12-hour hours.
-  const std::string lower = Lower(f);
+  const std::string lower = sys::AsciiLower(f);
   const bool twelve = lower.find("am/pm") != std::string::npos || lower.find("a/p") != std::string::npos ||
                       lower.find("ampm") != std::string::npos;
   const int hour = twelve ? (p.hour % 12 == 0 ? 12 : p.hour % 12) : p.hour;
@@ -420,7 +415,7 @@ std::string CustomNumber(double value, std::string_view section) {
 
 // "Yes/No", "True/False", "On/Off".
 bool IsTruthFormat(std::string_view format) {
-  const std::string key = Lower(format);
+  const std::string key = sys::AsciiLower(format);
   return key == "yes/no" || key == "true/false" || key == "on/off";
 }
 
@@ -481,7 +476,7 @@ std::string FormatDate(double value, std::string_view format) {
 std::string FormatNumber(double value, std::string_view format) {
   if (format.empty()) return NumberText(value);
   if (IsTruthFormat(format)) {
-    const std::string key = Lower(format);
+    const std::string key = sys::AsciiLower(format);
     const size_t slash = key.find('/');
     const std::string word = value != 0 ? key.substr(0, slash) : key.substr(slash + 1);
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])))) + word.substr(1);

@@ -7,6 +7,7 @@
 
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetLexer.h"
+#include "platform/sys/Format.h"
 
 namespace dao::jet {
 namespace {
@@ -24,11 +25,6 @@ constexpr int kMaxDepth = 200;
 bool IsReserved(const Token& t) {
   return t.kind == TokenKind::Word &&
          std::any_of(std::begin(kReserved), std::end(kReserved), [&](std::string_view w) { return t.Is(w); });
-}
-
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
 }
 
 ExprPtr MakeExpr(ExprKind kind, std::string text = {}) {
@@ -299,7 +295,7 @@ class Parser {
       ExpectSymbol(")", kErrSyntaxInFrom);
     } else {
       item->table = ExpectName(kErrSyntaxInFrom);
-      if (item->table.size() > 0 && (item->table[0] == ';' || Upper(item->table).find("DATABASE=") != std::string::npos))
+      if (item->table.size() > 0 && (item->table[0] == ';' || sys::AsciiUpper(item->table).find("DATABASE=") != std::string::npos))
         Refuse("A table of another database file ([" + item->table + "])");
       if (Peek().IsSymbol(".") && PeekName(1))
         Refuse("A qualified table name (" + item->table + "." + Peek(1).text + ")");
@@ -456,7 +452,7 @@ class Parser {
     ColumnDefinition c;
     c.name = ExpectName(kErr);
     if (Peek().kind != TokenKind::Word) FailClause(kErr);
-    c.type = Upper(Next().text);
+    c.type = sys::AsciiUpper(Next().text);
     if (AcceptSymbol("(")) {
       c.type += "(";
       do {
@@ -527,7 +523,7 @@ class Parser {
       s.table = ExpectName(kErrInvalidStatement);
       return s;
     }
-    if (Peek().Is("PROCEDURE") || Peek().Is("VIEW")) Refuse("DROP " + Upper(Peek().text));
+    if (Peek().Is("PROCEDURE") || Peek().Is("VIEW")) Refuse("DROP " + sys::AsciiUpper(Peek().text));
     FailClause(kErrInvalidStatement);
   }
 

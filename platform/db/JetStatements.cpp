@@ -9,14 +9,10 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Quote.h"
+#include "platform/sys/Format.h"
 
 namespace dao::jet {
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 bool IsCounterType(const std::string& type) {
   const std::string head = type.substr(0, type.find('('));
@@ -108,7 +104,7 @@ std::vector<std::string> Rewriter::MakeTable(const Select& select) {
   std::set<std::string> seen;
   std::vector<std::string> definitions, names;
   for (const ResultColumn& c : columns) {
-    if (!seen.insert(Lower(c.name)).second) FailDuplicate(c.name);
+    if (!seen.insert(sys::AsciiLower(c.name)).second) FailDuplicate(c.name);
     definitions.push_back(ColumnSql(c.name, c.type));
     names.push_back(c.name);
   }
@@ -154,7 +150,7 @@ std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
     if (match == target->end())
       Fail(kErrUnknownInsertField, "The INSERT INTO statement contains the following unknown field name: '" + c.name +
                                        "'. Make sure you have typed the name correctly, and try the operation again.");
-    if (!seen.insert(Lower(match->name)).second) FailDuplicate(match->name);
+    if (!seen.insert(sys::AsciiLower(match->name)).second) FailDuplicate(match->name);
     names.push_back(match->name);
   }
   return {head + " (" + NameList(names) + ") " + query};

@@ -4,14 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/sys/Format.h"
+
 namespace dao {
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-  return out;
-}
 
 // The number between the first parentheses, or `fallback`.
 int ParenthesisedSize(const std::string& s, int fallback) {
@@ -58,7 +54,7 @@ int TypeSize(FieldType type, int textLength) {
 }
 
 std::optional<DeclaredType> ParseTypeName(std::string_view name) {
-  const std::string d = Upper(name);
+  const std::string d = sys::AsciiUpper(name);
   const std::string head = d.substr(0, d.find_first_of("( "));
   auto is = [&](std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return head == n; });
@@ -82,7 +78,7 @@ std::optional<DeclaredType> ParseTypeName(std::string_view name) {
 
 DeclaredType ParseDeclaredType(std::string_view declared) {
   if (const auto known = ParseTypeName(declared)) return *known;
-  const std::string d = Upper(declared);
+  const std::string d = sys::AsciiUpper(declared);
   // SQLite's affinity rules for anything else.
   if (d.find("INT") != std::string::npos) return {dbLong, 4};
   if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos ||

@@ -4,16 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/sys/Format.h"
+
 namespace draw {
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 std::string LogFont::FaceName() const { return std::string(lfFaceName, strnlen(lfFaceName, sizeof lfFaceName)); }
 
@@ -42,7 +35,7 @@ Font::Font(int height, int width, int escapement, int orientation, int weight, b
 }
 
 std::string MapFace(std::string_view face, int pitchAndFamily) {
-  const std::string name = Lower(face);
+  const std::string name = sys::AsciiLower(face);
   if (name.rfind("dejavu", 0) == 0) return std::string(face);
   if (name == "times new roman" || name == "times" || name == "ms serif") return "DejaVu Serif";
   if (name == "courier new" || name == "courier" || name == "lucida console" || name == "fixedsys")

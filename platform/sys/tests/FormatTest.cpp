@@ -20,3 +20,10 @@ TEST(Format, LongOutputIsNotTruncated) {
   const std::string big(5000, 'x');
   EXPECT_EQ(sys::strprintf("<%s>", big.c_str()), "<" + big + ">");
 }
+
+TEST(Format, AsciiCaseLeavesOtherBytesAlone) {
+  EXPECT_EQ(sys::AsciiUpper("Fe_ppm [x]"), "FE_PPM [X]");
+  EXPECT_EQ(sys::AsciiLower("Times New Roman"), "times new roman");
+  EXPECT_EQ(sys::AsciiUpper("\xc3\xa9t\xc3\xa9"), "\xc3\xa9T\xc3\xa9");  // UTF-8 é unchanged
+  EXPECT_EQ(sys::AsciiLower(""), "");
+}
