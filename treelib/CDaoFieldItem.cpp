@@ -1,0 +1,3 @@
+#include "treelib/CDaoFieldItem.h"
+
+IMPLEMENT_SERIAL(CDaoFieldItem, CTvItem, 0)

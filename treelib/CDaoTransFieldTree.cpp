@@ -1,0 +1,3 @@
+#include "treelib/CDaoTransFieldTree.h"
+
+IMPLEMENT_SERIAL(CDaoTransFieldTree, CTvItem, 0)
