@@ -9,9 +9,9 @@
 
 #include "corelib/data/AInTable.h"
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/Covar.h"
+#include "corelib/data/HyperIndex.h"
 #include "corelib/data/Progress.h"
-#include "corelib/stat/Covar.h"
-#include "corelib/stat/HyperIndex.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 

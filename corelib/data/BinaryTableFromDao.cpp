@@ -9,9 +9,9 @@
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/Covar.h"
 #include "corelib/data/DaoInTable.h"
 #include "corelib/data/TLDataBase0.h"
-#include "corelib/stat/Covar.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Prompter.h"
 

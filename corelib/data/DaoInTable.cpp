@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "common/ExceptionReport.h"
+#include "corelib/data/Covar.h"
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TLDataBase0.h"
-#include "corelib/stat/CDlgMess.h"
-#include "corelib/stat/Covar.h"
-#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
@@ -85,8 +85,9 @@ DaoInTable& DaoInTable::operator=(const DaoInTable& other) {
 
 DaoInTable::~DaoInTable() { Close(); }
 
-unsigned char DaoInTable::ModelType() const {
-  return m_facade != nullptr && m_facade->Model() != nullptr ? m_facade->Model()->GetModelType() : 0;
+unsigned char DaoInTable::CurrentModelType() const {
+  if (m_facade == nullptr || m_facade->Model() == nullptr) return kModelTypeNone;
+  return m_facade->Model()->GetModelType();
 }
 
 void DaoInTable::Close() {
@@ -167,8 +168,9 @@ bool DaoInTable::RebuildMissingTables(bool eventMode) {
     const bool present = eventMode ? m_facade->ExistsTable("C_Events")
                                    : m_facade->ExistsTable(m_inspectionsTable) && m_facade->ExistsTable(m_eventsTable);
     if (present) return true;
-    CDlgMess wait;
-    built = eventMode ? m_facade->CreateTableCEvents(ModelType(), true) : m_facade->CreateModelTables(ModelType());
+    PreparingDataWindow wait;
+    built = eventMode ? m_facade->CreateTableCEvents(CurrentModelType(), true)
+                      : m_facade->CreateModelTables(CurrentModelType());
   } catch (const std::exception& e) {
     ReportError(e);
     built = false;
@@ -234,7 +236,7 @@ int DaoInTable::Open(const Covar* covariates, int count) {
 
     // A Null covariate is missing (+infinity), except in the complete-data
     // model, whose tables hold no missing readings: there it reads 0.
-    const bool missingAsInfinity = ModelType() != 2;
+    const bool missingAsInfinity = CurrentModelType() != kPHMComplete;
     for (int i = 0; i < ins->GetFieldCount(); ++i) {
       const dao::FieldInfo info = ins->GetFieldInfo(i);
       if (!IsNumberType(info.type) || IsFixedColumn(info.name)) continue;

@@ -100,7 +100,7 @@ class DaoInTable : public AInTable {
   // Shows the message, closes the table and returns 1 (the read failed).
   int StopReading(const std::string& message);
   // 1 simple Weibull ... 6 marginal; 0 without a facade or current model.
-  unsigned char ModelType() const;
+  unsigned char CurrentModelType() const;
 
   TLDataBase0* m_facade = nullptr;
   std::string m_dbPath;

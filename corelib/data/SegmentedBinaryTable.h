@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "corelib/data/BinaryTable.h"
-#include "corelib/stat/Covar.h"
+#include "corelib/data/Covar.h"
 
 class SegmentedBinaryTable : public BinaryTable {
  public:

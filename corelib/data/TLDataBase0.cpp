@@ -9,6 +9,7 @@
 
 #include "common/CStrObject.h"
 #include "common/ExceptionReport.h"
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/data/ObjectInField.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
@@ -20,9 +21,6 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/ProgramDir.h"
 #include "platform/sys/Prompter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainFrame.h"
-#include "platform/ui/StatusBar.h"
 
 namespace fs = std::filesystem;
 
@@ -366,11 +364,4 @@ bool GetProgramDirectory(std::string& folder) {
   return true;
 }
 
-void SetStatusText(const std::string& text) {
-  const ui::Application* app = ui::AfxGetApp();
-  const ui::MainFrame* main = app != nullptr ? app->GetMainFrame() : nullptr;
-  ui::StatusBar* bar = main != nullptr ? main->GetStatusBar() : nullptr;
-  if (bar == nullptr) return;
-  bar->SetPaneText(0, text);
-  bar->repaint();
-}
+void SetStatusText(const std::string& text) { GetDataLayerUi().SetStatusText(text); }

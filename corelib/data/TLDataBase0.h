@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "corelib/data/ModelType.h"
 #include "corelib/data/TalvoProgtype.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldInfo.h"
@@ -32,8 +33,8 @@ class DBField;
 class DBHistoryOperator;
 class DBOutField;
 class HistoryComputation;
+class ModelDocument;
 class Progress;
-class TALVOModelFromDao;
 
 namespace dao {
 class QueryDef;
@@ -52,8 +53,8 @@ class TLDataBase0 : public serial::Object {
 
   dao::Database* GetDaoDatabase() { return &m_daoDB; }
   // The current model (not owned here); null when there is none.
-  TALVOModelFromDao* Model() const { return m_pTALVOModel; }
-  TALVOModelFromDao* GetTALVOModel() const { return m_pTALVOModel; }
+  ModelDocument* Model() const { return m_pTALVOModel; }
+  ModelDocument* GetTALVOModel() const { return m_pTALVOModel; }
   const std::string& GetDBPath() const { return m_DBPath; }
   bool GetDecisionMode() const { return m_DecisionMode; }
   void SetDecisionMode(bool decisionMode) { m_DecisionMode = decisionMode; }
@@ -286,7 +287,7 @@ class TLDataBase0 : public serial::Object {
   // with `kind`: its text, or the comment line when it has none or "?".
   void GetModelScript(dao::Recordset& rs, const std::string& name, TalvoProgtype kind);
 
-  TALVOModelFromDao* m_pTALVOModel = nullptr;
+  ModelDocument* m_pTALVOModel = nullptr;
   int m_DecisionDataLoaded = 0;
   std::string m_DBPath;
   dao::Database m_daoDB;

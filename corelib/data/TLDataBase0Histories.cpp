@@ -7,12 +7,12 @@
 #include <string>
 
 #include "common/DBField.h"
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TableBuildTransaction.h"
-#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void NumberHistories(dao::Database& db) {
 }  // namespace
 
 bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
-  ui::WaitCursor wait;
+  DataLayerWaitCursor wait;
   if (!m_InspectionsAttached.empty() && !MultiToOne()) return false;
   if (inspections && convert) {
     unsigned char form = 0;
@@ -72,6 +72,6 @@ bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
   build.Commit();
 
   PostTablesChanged();
-  if (TALVOModelFromDao* model = Model()) model->historiesOutdated = 0;
+  if (ModelDocument* model = Model()) model->SetHistoriesOutdated(0);
   return true;
 }

@@ -12,10 +12,11 @@
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TableBuildTransaction.h"
-#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Exception.h"
 #include "platform/db/OleDate.h"
 #include "platform/db/QueryDef.h"
@@ -23,7 +24,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
   BeginningValues ownValues;
   if (!values) values = &ownValues;
   if (!PrepareCovariatesOnEventTable("CovariatesOnEvent", values, "B")) return false;
-  ui::WaitCursor wait;
+  DataLayerWaitCursor wait;
   dao::Database& db = *GetDaoDatabase();
   try {
     TableBuildTransaction build(db);
@@ -281,7 +281,7 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
     CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
     CloseHistories(db, inspections, reporter);
-    if (modelType >= 4 && modelType <= 6) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
+    if (IsInterpolatedModelType(modelType)) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
     build.Commit();
   } catch (const dao::Exception& e) {
     DeleteQuery(kInspectionsQuery);

@@ -271,7 +271,7 @@ bool TLDataBase0::AssignValuesToEndOfHistory(const std::string& table, unsigned 
     auto rs = GetDaoDatabase()->OpenRecordset(SortedSelect(table), dao::dbOpenDynaset);
     DBField event(rs.get(), "Event"), workingAge(rs.get(), "WorkingAge"), precedence(rs.get(), "Precedence");
     std::vector<DBField> covariates;
-    for (const std::string& name : names) covariates.emplace_back(rs.get(), name, modelType != 2);
+    for (const std::string& name : names) covariates.emplace_back(rs.get(), name, modelType != kPHMComplete);
     return AssignValuesToEndOfHistory(*rs, event, workingAge, precedence, covariates, modelType);
   } catch (const dao::Exception& e) {
     ReportError(e);
@@ -300,15 +300,15 @@ bool TLDataBase0::AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event,
     if (rs.FindNext(kEndCriteria)) {
       const bool sameAge = static_cast<double>(workingAge) == age;
       if (inspection) {
-        if (modelType < 2 || modelType > 6) {
+        if (modelType < kPHMComplete || modelType > kPHMMarginal) {
           sys::MessageBox("Unknown model type found.(5)");
           return false;
         }
         rs.Edit();
         for (std::size_t j = 0; j < covariates.size(); ++j)
-          covariates[j] = modelType == 2 || sameAge ? values[j] : kMissing;
+          covariates[j] = modelType == kPHMComplete || sameAge ? values[j] : kMissing;
         rs.Update();
-      } else if (modelType != 2 && !sameAge) {
+      } else if (modelType != kPHMComplete && !sameAge) {
         rs.Edit();
         for (DBField& covariate : covariates) covariate = kMissing;
         rs.Update();

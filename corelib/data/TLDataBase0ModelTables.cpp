@@ -22,32 +22,11 @@
 
 namespace {
 
-struct ModelTableNames {
-  const char* events;
-  const char* inspections;
-  const char* temporary;  // where the inspections wait for their output variables
-};
-
-// The tables of model types 2 to 6; nothing for any other type.
-std::optional<ModelTableNames> TablesOf(unsigned char modelType) {
-  switch (modelType) {
-    case 2:
-      return ModelTableNames{"C_Events", "C_Inspections", "_C_Inspections_"};
-    case 3:
-      return ModelTableNames{"CM_Events", "CM_Inspections", "_CM_Inspections_"};
-    case 4:
-    case 5:
-    case 6:
-      return ModelTableNames{"CMI_Events", "CMI_Inspections", "_CMI_Inspections_"};
-    default:
-      return std::nullopt;
-  }
-}
-
-const char* EventTableOf(unsigned char modelType) {
-  if (modelType == 1) return "C_Events";
-  const auto tables = TablesOf(modelType);
-  return tables ? tables->events : nullptr;
+// The model input tables of a type that has inspection tables (2 to 6).
+std::optional<ModelInputTables> InspectionTablesOf(unsigned char modelType) {
+  const auto tables = ModelInputTablesOf(modelType);
+  if (!tables || tables->inspections == nullptr) return std::nullopt;
+  return tables;
 }
 
 std::string NullCheckStatement(const std::string& source, const char* filter) {
@@ -106,12 +85,12 @@ void FixHistoryNumber(dao::Recordset& rs, DBField& hn, int number, Progress* pro
 }  // namespace
 
 bool TLDataBase0::CreateTableCEvents(unsigned char modelType, bool progress) {
-  const char* table = EventTableOf(modelType);
-  if (!table) {
+  const auto tables = ModelInputTablesOf(modelType);
+  if (!tables) {
     sys::MessageBox("Unknown model type found.(7)");
     return false;
   }
-  return CreateTableCEvents("Events", table, nullptr, progress, -1);
+  return CreateTableCEvents("Events", tables->events, nullptr, progress, -1);
 }
 
 bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::string& destination, const char* filter,
@@ -162,19 +141,19 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
 
 bool TLDataBase0::CreateModelTables(unsigned char modelType) {
   // The merge compacts the database first, so it runs before the build.
-  if (modelType == 5 && !MultiToOne()) return false;
+  if (modelType == kPHMCombined && !MultiToOne()) return false;
   dao::Database& db = *GetDaoDatabase();
   TableBuildTransaction build(db);
   if (!CreateTableCEvents(modelType, true)) return false;
   unsigned char form = 0;
   // A simple Weibull model reads the events alone; without inspections
   // any model has an event table only.
-  if (modelType == 1 || (modelType != 5 && !InspectionsTableIsReady(form, true))) {
+  if (modelType == kSimpleWeibull || (modelType != kPHMCombined && !InspectionsTableIsReady(form, true))) {
     build.Commit();
     return true;
   }
 
-  const auto tables = TablesOf(modelType);
+  const auto tables = InspectionTablesOf(modelType);
   std::optional<HistoryComputation> outputs;
   std::string script;
   TalvoProgtype kind = UNKN;
@@ -189,19 +168,19 @@ bool TLDataBase0::CreateModelTables(unsigned char modelType) {
     }
   }
   const std::string final = tables ? tables->inspections : "C_Inspections";
-  const std::string built = outputs ? tables->temporary : final;
-  const std::string events = EventTableOf(modelType);
+  const std::string built = outputs ? tables->staging : final;
+  const std::string events = ModelInputTablesOf(modelType)->events;
   BeginningValues values;
   if (!CreateTableCInspections(events, built, nullptr, &values, modelType, true)) return false;
   int added = 1;
   if (outputs) added = AddExtendVariable(built, nullptr, std::move(*outputs), final, values, true, modelType, false);
-  if (tables) DeleteTable(tables->temporary);
+  if (tables) DeleteTable(tables->staging);
   if (!added) return false;
 
   bool done = false;
-  if (modelType == 2 || modelType == 3) {
+  if (modelType == kPHMComplete || modelType == kPHMIncomplete) {
     done = AssignValuesToEndOfHistory(final, modelType);
-  } else if (modelType >= 4 && modelType <= 6) {
+  } else if (IsInterpolatedModelType(modelType)) {
     done = true;
   } else {
     sys::MessageBox("Unknown model type found.(6)");

@@ -4,18 +4,17 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
-
 #include "TLDataBase0.h"
 #include "common/CStrObject.h"
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/CorelibConstants.h"
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/ObjectInField.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/data/TalvoLanguage.h"
-#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
@@ -44,11 +43,6 @@ std::string ModelScriptText(dao::Recordset& rs, const std::string& name) {
   const std::string* text = TextOf(object.get());
   if (text == nullptr || *text == "?") return "// " + name + ":\r\n";
   return *text;
-}
-
-// The system's warning sound.
-void WarningBeep() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();
 }
 
 // What the command-language interpreter answers after a run.
@@ -158,7 +152,7 @@ int TLDataBase0::ExecuteProgram(const std::string& text, int language, std::stri
     PostToFirstView(UpdateTablesMessage());
     result = ran ? "Done." : "Error";
     SetStatusText(result);
-    if (!ran) WarningBeep();
+    if (!ran) GetDataLayerUi().Beep();
     return ran;
   }
   try {
@@ -171,7 +165,7 @@ int TLDataBase0::ExecuteProgram(const std::string& text, int language, std::stri
       result = run.completed ? "Done." : "Error";
     }
     SetStatusText(result);
-    if (!succeeded) WarningBeep();
+    if (!succeeded) GetDataLayerUi().Beep();
     return succeeded ? 1 : 0;
   } catch (const std::string& thrown) {
     sys::MessageBox(thrown);
@@ -179,7 +173,7 @@ int TLDataBase0::ExecuteProgram(const std::string& text, int language, std::stri
   } catch (const std::exception& e) {
     ReportError(e);
   }
-  WarningBeep();
+  GetDataLayerUi().Beep();
   return 0;
 }
 

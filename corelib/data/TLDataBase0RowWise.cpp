@@ -10,13 +10,13 @@
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
-#include "platform/ui/WaitCursor.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ bool TLDataBase0::InspectionsTableIsReady(unsigned char& form, bool convert) {
 
 bool TLDataBase0::RWtoCW(unsigned char form) {
   dao::Database& db = *GetDaoDatabase();
-  ui::WaitCursor wait;
+  DataLayerWaitCursor wait;
   try {
     TableBuildTransaction build(db);
     DeleteTable("Inspections");

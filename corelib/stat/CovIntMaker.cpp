@@ -19,7 +19,7 @@ double CovIntMaker::StdDeviation() const {
 }
 
 void CovIntMaker::Sample(double x) {
-  if (m_modelType == 3 && IsMissing(x)) return;
+  if (m_modelType == kPHMIncomplete && IsMissing(x)) return;
   if (m_count == 0) {
     m_minimum = m_maximum = x;
   } else {

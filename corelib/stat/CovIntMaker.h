@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "corelib/data/ModelType.h"
+
 class CovIntMaker {
  public:
   static constexpr int kBins = 1000;
@@ -68,5 +70,5 @@ class CovIntMaker {
   std::vector<double> m_limits;
   std::int32_t m_limitsReady = 0;
   double m_upperBound = 0;
-  std::int32_t m_modelType = 2;
+  std::int32_t m_modelType = kPHMComplete;
 };

@@ -5,8 +5,12 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
+std::string NumericalErrorText(const std::string& text) {
+  return sys::strprintf("Numerical run-time error...\n%s\n", text.c_str());
+}
+
 void NumericalError(const std::string& text) {
-  sys::MessageBox(sys::strprintf("Numerical run-time error...\n%s\n", text.c_str()), sys::MB_OK | sys::MB_ICONWARNING);
+  sys::MessageBox(NumericalErrorText(text), sys::MB_OK | sys::MB_ICONWARNING);
 }
 
 double LogGamma(double x) {

@@ -8,7 +8,9 @@
 
 #include <string>
 
-// Shows "Numerical run-time error...\n%s\n" with `text` as a warning.
+// "Numerical run-time error...\n%s\n" with `text`.
+std::string NumericalErrorText(const std::string& text);
+// Shows NumericalErrorText(text) as a warning.
 void NumericalError(const std::string& text);
 
 // ln Gamma(x) for x > 0 (Lanczos series, |error| < 2e-10).

@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "corelib/stat/HyperIndex.h"
+#include "corelib/data/HyperIndex.h"
 
 namespace serial {
 class Archive;

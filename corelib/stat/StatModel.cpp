@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "corelib/views/TALVOModel.h"
+#include "corelib/data/ModelDocument.h"
 
 StatModel* StatModel::currentModel = nullptr;
 
@@ -84,23 +84,13 @@ int StatModel::CheckBinTable() {
 
 int StatModel::SetBinTable(std::unique_ptr<AInTable> input) {
   workingTable.reset();
-  std::string inspections = "C_Inspections", events = "C_Events";
-  switch (parent ? parent->GetModelType() : 2) {
-    case 2:
-      break;
-    case 3:
-      inspections = "CM_Inspections";
-      events = "CM_Events";
-      break;
-    case 4:
-    case 5:
-    case 6:
-      inspections = "CMI_Inspections";
-      events = "CMI_Events";
-      break;
-    default:  // a simple Weibull model: one record pair per history of the events
-      inspections.clear();
-      input.reset();
+  const auto tables = ModelInputTablesOf(parent ? parent->GetModelType() : static_cast<unsigned char>(kPHMComplete));
+  std::string inspections, events = "C_Events";
+  if (tables && tables->inspections) {
+    inspections = tables->inspections;
+    events = tables->events;
+  } else {  // a simple Weibull model: one record pair per history of the events
+    input.reset();
   }
   TLDataBase0* database = parent ? parent->GetDataBase() : nullptr;
   if (!database && !input) return UseBinTable(nullptr);

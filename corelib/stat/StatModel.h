@@ -22,9 +22,10 @@
 //
 // The model owns its covariates, its transition model (which shares the
 // covariate array), the band maker, the working tables, the second-
-// derivative and covariance matrices, the residuals and the iteration
-// window of a running estimation.  Only one estimation runs at a time: the
-// minimiser's callbacks reach the model through a process-wide pointer.
+// derivative and covariance matrices and the residuals.  An estimation
+// shows its iterations and asks its questions through the observer that
+// the model document installs (EstimationObserver.h); without one it runs
+// silently.  Only one estimation runs at a time (currentModel).
 
 #include <cstdint>
 #include <memory>
@@ -33,13 +34,14 @@
 
 #include "corelib/data/AInTable.h"
 #include "corelib/data/BinaryTable.h"
-#include "corelib/stat/CDlgIter.h"
-#include "corelib/stat/Covar.h"
+#include "corelib/data/Covar.h"
 #include "corelib/stat/IntMaker.h"
+#include "corelib/stat/Minimiser.h"
 #include "corelib/stat/SquareMatrix.h"
 #include "corelib/stat/TransitionModel.h"
 
-class TALVOModel;
+class EstimationObserver;
+class ModelDocument;
 namespace dao {
 class Database;
 }
@@ -64,8 +66,8 @@ static_assert(sizeof(ResidualRecord) == 40);
 class StatModel {
  public:
   // Minimiser callbacks: the objective at x[1..n] and its gradient.
-  using Objective = float (*)(float* x, int mode);
-  using Gradient = void (*)(float* x, float* g, int mode);
+  using Objective = MinimiserObjective;
+  using Gradient = MinimiserGradient;
 
   // WaldCheck indexes that name no covariate.
   enum WaldIndex { kWaldChiSquare = -3, kWaldDeviance = -2, kWaldBeta = -1 };
@@ -77,8 +79,12 @@ class StatModel {
 
   // --- Structure and state ---
 
-  void SetParentTALVO(TALVOModel* document) { parent = document; }
-  TALVOModel* GetParentTALVO() const { return parent; }
+  // The owning model document (not owned).
+  void SetParentTALVO(ModelDocument* document) { parent = document; }
+  ModelDocument* GetParentTALVO() const { return parent; }
+  // What shows the estimation to the user (not owned); null: nothing.
+  void SetObserver(EstimationObserver* estimationObserver) { observer = estimationObserver; }
+  EstimationObserver* GetObserver() const { return observer; }
   int NCov() const { return covariateCount; }
   int BetaFixed() const { return shapeFixed; }
   int Changed() const { return changed; }
@@ -143,7 +149,8 @@ class StatModel {
   void FirstDeriv(double alpha, double shape, const double* gammas, float& dAlpha, float& dBeta, float* dGammas, int mode);
   // Estimates the model; pass 0 for complete and interpolated data.
   void Optimize(int pass);
-  // Hands an iteration to the iteration window (x and g in the minimiser's layout).
+  // Brings the model to an iteration of the minimiser (x and g in its
+  // layout) and shows it through the observer.
   void UpdateIterView(float f, int n, const float* x, const float* g, int iteration, bool refresh);
   // The covariance from the external second-derivative matrix; 0 when that
   // matrix is not positive definite (no covariance is then available).
@@ -159,7 +166,9 @@ class StatModel {
   // sum_k gamma_k BRep_k(state[k]).
   double Psi(const char* states);
   double LogPsi(const char* states);
-  // The quasi-Newton minimiser (single precision, vectors indexed 1..n).
+  // The minimiser of Minimiser.h over func and dfunc, with the model's
+  // divergence checks on each iteration; sets the parameters-estimated
+  // flag (cleared when it stops on divergence).
   void dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc, int mode);
 
   // --- Residuals and goodness of fit ---
@@ -193,7 +202,8 @@ class StatModel {
 
   // --- Data (see the header comment) ---
 
-  TALVOModel* parent = nullptr;
+  ModelDocument* parent = nullptr;
+  EstimationObserver* observer = nullptr;
   std::int32_t changed = 0;
   double alphaExternal = 0;
   double eta = 0;
@@ -217,7 +227,6 @@ class StatModel {
   std::int32_t esRecordCount = 0;
   std::int32_t tmpEsRecordCount = 0;
   std::int32_t iterations = 0;
-  std::unique_ptr<CDlgIter> iterationWindow;
   std::unique_ptr<BinaryTable> workingTable;
   std::unique_ptr<BinaryTable> bandStateTable;
   std::int32_t timeColumn = 1;
@@ -244,13 +253,7 @@ class StatModel {
  private:
   void FunDerForMode(int level, int mode);
   void SetWorking(double alpha, double shape, const double* gammas);
+  // The message that ends the minimisation at x because the model's
+  // values, refreshed for x, have diverged; "" when they have not.
+  std::string Divergence(const float* x) const;
 };
-
-// Backtracking line searches of the minimiser from xold along p (x[1] the
-// working scale, then the shape unless it is fixed, then the covariate
-// coefficients); the accepted point goes to x and its value to f; check = 1
-// when the step became negligible and x was reset to xold.
-void LineSearch(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax, int* check,
-                StatModel::Objective func, int mode);
-void LineSearchShapeFixed(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax,
-                          int* check, StatModel::Objective func, int mode);

@@ -5,11 +5,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include <QApplication>
-
+#include "corelib/data/ModelDocument.h"
+#include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
-#include "corelib/views/TALVOModel.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
@@ -385,14 +384,7 @@ void StatModel::FirstDeriv(double alpha, double shape, const double* gammas, flo
 // --- The fit ---
 
 void StatModel::Optimize(int pass) {
-  // The window needs the user interface; a run without one goes without it.
-  if (!iterationWindow && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    iterationWindow = std::make_unique<CDlgIter>(pass);
-    iterationWindow->Create(nullptr, true);
-    iterationWindow->raise();
-  } else if (iterationWindow && iterationWindow->OuterPass() != 0) {
-    ++iterationWindow->OuterPass();
-  }
+  if (observer) observer->OuterPassShown(pass);
   currentModel = this;
   if (eta <= 0) eta = 1;
   if (beta <= 0) beta = 1.5;
@@ -421,13 +413,12 @@ void StatModel::Optimize(int pass) {
     parametersEstimated = 0;
   }
 
+  if (observer) observer->EstimationEnded(pass);
   if (parametersEstimated) {
     FindInverse();
-    if (pass == 0) iterationWindow.reset();
     residualTableName.clear();
     SetChanged(1);
   } else {
-    if (pass == 0) iterationWindow.reset();
     changed = 0;
   }
 }
@@ -446,10 +437,47 @@ void StatModel::UpdateIterView(float f, int n, const float* x, const float* g, i
       wideG[k + 1] = g[k];
     }
   }
-  if (iterationWindow)
-    iterationWindow->Update(*this, wideX.data(), wideG.data(), iteration, refresh);
-  else
-    TransformResults(wideX.data());
+  TransformResults(wideX.data());
+  if (observer) observer->IterationShown(*this, iteration, refresh);
+}
+
+void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc,
+                       int mode) {
+  MinimiserProblem problem;
+  problem.objective = [func, mode](float* x) { return func(x, mode); };
+  problem.gradient = [dfunc, mode](float* x, float* g) { dfunc(x, g, mode); };
+  problem.report = [this, n](float f, const float* x, const float* g, int iteration) {
+    UpdateIterView(f, n, x, g, iteration, true);
+  };
+  problem.divergence = [this](const float* x) { return Divergence(x); };
+  problem.shapeBounded = !shapeFixed;
+  parametersEstimated = 1;
+  const MinimiserEnd end = ::dfpmin(p, n, gtol, iter, fret, problem, observer);
+  if (end == MinimiserEnd::kDiverged || end == MinimiserEnd::kNoStorage) parametersEstimated = 0;
+}
+
+std::string StatModel::Divergence(const float* x) const {
+  const auto infinite = [](double v) { return !std::isfinite(v); };
+  if (infinite(eta))
+    return "The procedure failed to converge. The scale parameter (Eta) couldn't be estimated. You either have "
+           "small sample size, inappropriate covariates, or incorrect data.";
+  if (!shapeFixed && (x[2] <= 1e-10f || x[2] >= 100))
+    return "The procedure failed to converge. The shape parameter (Beta) couldn't be estimated. You either have "
+           "small sample size, inappropriate covariates, or incorrect data.";
+  if (infinite(dAlphaWorking))
+    return "The procedure failed to converge. The derivative related to the scale parameter couldn't be "
+           "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
+  if (infinite(dBetaExternal))
+    return "The procedure failed to converge. The derivative related to the shape parameter couldn't be "
+           "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
+  if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gamma); }))
+    return "The procedure failed to converge. Some of the covariate parameters (gamma) couldn't be estimated. "
+           "You either have small sample size, inappropriate covariates, or incorrect data.";
+  if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gradient); }))
+    return "The procedure failed to converge. Some of the derivatives related to the covariate parameters "
+           "(gamma) couldn't be calculated. You either have small sample size, inappropriate covariates, or "
+           "incorrect data.";
+  return {};
 }
 
 // The covariance is M^t M with M the inverse of the lower Cholesky factor

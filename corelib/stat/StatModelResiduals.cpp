@@ -10,12 +10,12 @@
 #include <numeric>
 #include <utility>
 
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
-#include "corelib/views/TALVOModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
@@ -37,7 +37,7 @@ bool StatModel::Residuals() {
   StartResiduals();
   // The incomplete-data model computes its residuals over the band-state
   // working table, which its own estimator builds.
-  if (covariateCount > 0 && parent && parent->GetModelType() == 3) return false;
+  if (covariateCount > 0 && parent && parent->GetModelType() == kPHMIncomplete) return false;
   CalculateResiduals();
   SortResiduals();
   ExpectedResiduals();

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "corelib/stat/Covar.h"
-#include "corelib/stat/HyperIndex.h"
+#include "corelib/data/Covar.h"
+#include "corelib/data/HyperIndex.h"
 #include "corelib/stat/HyperMatrix.h"
 
 class BinaryTable;

@@ -19,7 +19,9 @@ std::string TALVOModel::GetModSubmodName() const {
 
 void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
   m_statModel = std::move(model);
-  if (m_statModel) m_statModel->SetParentTALVO(this);
+  if (!m_statModel) return;
+  m_statModel->SetParentTALVO(this);
+  m_statModel->SetObserver(&m_estimationWindows);
 }
 
 void TALVOModel::SetDefault(int isDefault) {

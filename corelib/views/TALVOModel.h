@@ -1,7 +1,10 @@
 #pragma once
 // The model object: one model and one of its submodels, with its
 // statistical model and the names, units and type that the models ask for.
-// A document of the framework (its modified flag is the document's).
+// A document of the framework (its modified flag is the document's), and
+// the model document as the data layer and the statistics see it
+// (ModelDocument); it shows the estimations of its statistical model in
+// its estimation windows.
 //
 // This holds the plain data of the model document; its views, templates,
 // decision model and storage come with the model document itself.
@@ -9,20 +12,22 @@
 #include <memory>
 #include <string>
 
+#include "corelib/data/ModelDocument.h"
+#include "corelib/views/EstimationWindows.h"
 #include "platform/ui/Document.h"
 
 class StatModel;
 class TLDataBase0;
 
-class TALVOModel : public ui::Document {
+class TALVOModel : public ui::Document, public ModelDocument {
  public:
   TALVOModel();
   ~TALVOModel() override;
   TALVOModel(const TALVOModel&) = delete;
   TALVOModel& operator=(const TALVOModel&) = delete;
 
-  std::string GetModelName() const { return m_modelName; }
-  std::string GetSubmodelName() const { return m_submodelName; }
+  std::string GetModelName() const override { return m_modelName; }
+  std::string GetSubmodelName() const override { return m_submodelName; }
   std::string GetDBName() const { return m_dbName; }
   void SetDBName(const char* name) { m_dbName = name; }
   void SetModelName(const char* name) { m_modelName = name; }
@@ -38,7 +43,7 @@ class TALVOModel : public ui::Document {
   int GetDefault() const { return m_default; }
   void SetDefault(int isDefault);
   // Saves the model with its own default flag.
-  virtual void Save() { Save(m_default); }
+  void Save() override { Save(m_default); }
   // Saves the model, making this submodel the model's default or not.
   // Nothing here: the database-bound model stores itself.
   virtual void Save(int makeDefault) { static_cast<void>(makeDefault); }
@@ -50,23 +55,29 @@ class TALVOModel : public ui::Document {
 
   // 1 simple Weibull, 2 proportional hazards with complete data, 3 with
   // incomplete data, 4 interpolated, 5 combined, 6 marginal; 0 not selected.
-  unsigned char GetModelType() const { return m_modelType; }
+  unsigned char GetModelType() const override { return m_modelType; }
   void SetModelType(unsigned char type) { m_modelType = type; }
   // The archive version of the statistical model (0 none, 1 or 2).
   unsigned char GetStatModelVersion() const { return m_statModelVersion; }
-  void SetStatModelVersion(unsigned char version) { m_statModelVersion = version; }
+  void SetStatModelVersion(unsigned char version) override { m_statModelVersion = version; }
   // Whether the model works with covariates.
   bool GetCovariatesFlag() const { return m_covariates != 0; }
   void SetCovariatesFlag(bool on) { m_covariates = on ? 1 : 0; }
 
   // The statistical model (owned; null when none).  Setting it points the
-  // model back to this document.
+  // model back to this document and shows its estimations in this
+  // document's estimation windows.
   StatModel* GetStatModel() const { return m_statModel.get(); }
   void SetStatModel(std::unique_ptr<StatModel> model);
 
   // The database of the model (not owned; null when none).
-  TLDataBase0* GetDataBase() const { return m_database; }
+  TLDataBase0* GetDataBase() const override { return m_database; }
   void SetDataBase(TLDataBase0* database) { m_database = database; }
+
+  void SetModifiedFlag(bool modified = true) override { ui::Document::SetModifiedFlag(modified); }
+  void SetHistoriesOutdated(int outdated) override { historiesOutdated = outdated; }
+
+  EstimationWindows& GetEstimationWindows() { return m_estimationWindows; }
 
   std::string projectTitle;
   std::string description;
@@ -81,6 +92,8 @@ class TALVOModel : public ui::Document {
   std::string m_modelName;
   std::string m_submodelDescription;
   std::string m_dbName;
+  // Declared before the statistical model, which shows itself in them.
+  EstimationWindows m_estimationWindows;
   std::unique_ptr<StatModel> m_statModel;
   TLDataBase0* m_database = nullptr;
   unsigned char m_covariates = 0;

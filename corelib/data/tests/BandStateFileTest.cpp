@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/Covar.h"
+#include "corelib/data/HyperIndex.h"
 #include "corelib/data/tests/ScriptedInTable.h"
-#include "corelib/stat/Covar.h"
-#include "corelib/stat/HyperIndex.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "corelib/data/Covar.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/tests/DataTestSupport.h"
-#include "corelib/stat/Covar.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Prompter.h"

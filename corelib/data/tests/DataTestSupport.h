@@ -24,7 +24,7 @@ class TestDataBase : public TLDataBase0 {
  public:
   explicit TestDataBase(const std::string& path);
   void SetLastProgType(TalvoProgtype kind) { m_LastProgType = kind; }
-  void SetModel(TALVOModelFromDao* model) { m_pTALVOModel = model; }
+  void SetModel(ModelDocument* model) { m_pTALVOModel = model; }
   using TLDataBase0::GetModelScript;
 };
 

@@ -15,7 +15,7 @@ namespace histtest {
 class HistDataBase : public data_testing::TestDataBase {
  public:
   using TestDataBase::TestDataBase;
-  void SetModel(TALVOModelFromDao* model) { m_pTALVOModel = model; }
+  void SetModel(ModelDocument* model) { m_pTALVOModel = model; }
   void SetDecisionDataLoaded(int loaded) { m_DecisionDataLoaded = loaded; }
   void SetInspectionsAttached(std::vector<std::string> names) { m_InspectionsAttached = std::move(names); }
 };

@@ -9,8 +9,8 @@
 
 #include "ModelTablesFixture.h"
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/Covar.h"
 #include "corelib/data/DaoInTable.h"
-#include "corelib/stat/Covar.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Prompter.h"

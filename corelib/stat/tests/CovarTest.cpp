@@ -1,4 +1,4 @@
-#include "corelib/stat/Covar.h"
+#include "corelib/data/Covar.h"
 
 #include <gtest/gtest.h>
 

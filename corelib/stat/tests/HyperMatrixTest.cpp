@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corelib/stat/HyperIndex.h"
+#include "corelib/data/HyperIndex.h"
 #include "corelib/stat/HyperMatrix.h"
 
 namespace {

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "corelib/stat/EstimationObserver.h"
+#include "corelib/stat/Minimiser.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/EstimationWindows.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
 
-// A model without covariates, in normalised units, for the minimiser alone.
+// A model without covariates, in normalised units, for the minimiser alone,
+// showing its estimation as a model document does.
 struct Bare {
+  EstimationWindows windows;
   StatModel model;
-  Bare() { model.meanHistoryLength = 1; }
+  Bare() {
+    model.meanHistoryLength = 1;
+    model.SetObserver(&windows);
+  }
 };
 
 // Falls forever along x1 (never converges), a bowl in x2.
@@ -161,4 +169,109 @@ TEST(Minimiser, LineSearchBoundsTheStepOfEachParameter) {
   float y[4] = {};
   LineSearchShapeFixed(3, xold, 0, g, p, y, &f, 100, &check, flat, 0);
   EXPECT_LE(std::fabs(y[2] - 2), 0.5f);  // here parameter 2 is a coefficient
+}
+
+namespace {
+
+// Records what the minimiser asks and shows; answers from a script, then
+// with the whole offer.
+struct RecordingObserver : EstimationObserver {
+  struct Ask {
+    int done, maximum;
+    bool showTotal;
+    bool operator==(const Ask&) const = default;
+  };
+  std::vector<Ask> asked;
+  std::vector<int> answers;
+  std::vector<std::string> messages;
+  void OuterPassShown(int) override {}
+  void IterationShown(const StatModel&, int, bool) override {}
+  int AskMoreIterations(int done, int maximum, bool showTotal) override {
+    asked.push_back({done, maximum, showTotal});
+    if (asked.size() > answers.size()) return maximum;
+    return answers[asked.size() - 1];
+  }
+  void Message(const std::string& text, unsigned) override { messages.push_back(text); }
+  void EstimationEnded(int) override {}
+};
+
+MinimiserProblem Problem(MinimiserObjective f, MinimiserGradient g) {
+  MinimiserProblem problem;
+  problem.objective = [f](float* x) { return f(x, 0); };
+  problem.gradient = [g](float* x, float* gradient) { g(x, gradient, 0); };
+  return problem;
+}
+
+}  // namespace
+
+TEST(MinimiserRoutine, FindsTheMinimumOfAFunctionWithoutAModel) {
+  // f = (x1 - 0.3)^2 + 2 (x2 - 1.2)^2 + (x1 - 0.3)(x2 - 1.2): minimum 0 at (0.3, 1.2).
+  MinimiserProblem problem;
+  problem.objective = [](float* x) {
+    const float a = x[1] - 0.3f, b = x[2] - 1.2f;
+    return a * a + 2 * b * b + a * b;
+  };
+  problem.gradient = [](float* x, float* g) {
+    const float a = x[1] - 0.3f, b = x[2] - 1.2f;
+    g[1] = 2 * a + b;
+    g[2] = 4 * b + a;
+  };
+  std::vector<int> reported;
+  problem.report = [&](float, const float*, const float*, int iteration) { reported.push_back(iteration); };
+  float p[] = {0, -1, 2};
+  int iterations = 0;
+  float f = 0;
+  RecordingObserver observer;
+  EXPECT_EQ(dfpmin(p, 2, 1e-6f, &iterations, &f, problem, &observer), MinimiserEnd::kConverged);
+  EXPECT_NEAR(p[1], 0.3, 1e-3);
+  EXPECT_NEAR(p[2], 1.2, 1e-3);
+  EXPECT_NEAR(f, 0, 1e-6);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.front(), 1);
+  EXPECT_EQ(reported.back(), iterations);  // the last iteration is reported as it ends
+  EXPECT_TRUE(observer.asked.empty());
+  EXPECT_TRUE(observer.messages.empty());
+}
+
+TEST(MinimiserRoutine, TheObserverDecidesAtTheIterationLimit) {
+  float p[] = {0, 0, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  RecordingObserver observer;
+  observer.answers = {50, 0};  // 50 more at 200, none at 250
+  EXPECT_EQ(dfpmin(p, 2, 1e-4f, &iterations, &f, Problem(Slope, SlopeGradient), &observer), MinimiserEnd::kLimit);
+  EXPECT_EQ(iterations, 250);
+  using Ask = RecordingObserver::Ask;
+  EXPECT_EQ(observer.asked, (std::vector<Ask>{{200, 100, false}, {250, 100, false}}));
+
+  RecordingObserver stopping;
+  stopping.answers = {EstimationObserver::kStop};
+  float q[] = {0, 0, 1.5f};
+  EXPECT_EQ(dfpmin(q, 2, 1e-4f, &iterations, &f, Problem(Slope, SlopeGradient), &stopping), MinimiserEnd::kStopped);
+  EXPECT_EQ(iterations, 200);
+}
+
+TEST(MinimiserRoutine, WithoutAnObserverItRunsSilentlyAsFarAsItMay) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  float p[] = {0, 0, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  EXPECT_EQ(dfpmin(p, 2, 1e-4f, &iterations, &f, Problem(Slope, SlopeGradient), nullptr), MinimiserEnd::kLimit);
+  EXPECT_EQ(iterations, 2000);
+  float q[] = {0, 1, 1};
+  EXPECT_EQ(dfpmin(q, 2, 1e-4f, &iterations, &f, Problem(Bowl, UphillGradient), nullptr), MinimiserEnd::kNoStep);
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST(MinimiserRoutine, ADivergedPointEndsItWithItsMessage) {
+  MinimiserProblem problem = Problem(Slope, SlopeGradient);
+  problem.divergence = [](const float* x) { return x[1] > 1 ? std::string("x1 ran away") : std::string(); };
+  float p[] = {0, 0, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  RecordingObserver observer;
+  EXPECT_EQ(dfpmin(p, 2, 1e-4f, &iterations, &f, problem, &observer), MinimiserEnd::kDiverged);
+  EXPECT_GT(p[1], 1);
+  EXPECT_EQ(observer.messages, (std::vector<std::string>{"Numerical run-time error...\nx1 ran away\n"}));
 }

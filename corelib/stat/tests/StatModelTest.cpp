@@ -7,11 +7,11 @@
 
 #include "WorkingTable.h"
 #include "corelib/data/tests/DataTestSupport.h"
-#include "corelib/stat/CDlgMess.h"
-#include "corelib/stat/CIterForm.h"
 #include "corelib/stat/Gamma.h"
-#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/CDlgMess.h"
+#include "corelib/views/CIterForm.h"
+#include "corelib/views/StatDialogs.h"
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
@@ -284,7 +284,7 @@ TEST(StatModelFit, PlainWeibullShapeIsTheRootOfItsScoreEquation) {
   // Asymptotically Var(beta) = 6 beta^2 / (pi^2 n).
   EXPECT_NEAR(seBeta, beta * std::sqrt(6 / (M_PI * M_PI * 40)), 0.15 * seBeta);
   EXPECT_TRUE(f.model->CovarianceValid());
-  EXPECT_EQ(f.model->iterationWindow, nullptr);
+  EXPECT_EQ(f.document.GetEstimationWindows().IterationWindow(), nullptr);
   EXPECT_TRUE(f.document.IsModified());
 }
 
@@ -499,9 +499,10 @@ TEST(StatModelFit, WaldMarksAndTheFitVerdict) {
 TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   Fitted f(kHistories, 2, true);
   StatModel& m = *f.model;
-  m.iterationWindow = std::make_unique<CDlgIter>(0);
-  CDlgIter& w = *m.iterationWindow;
-  ASSERT_TRUE(w.Create(nullptr, false));
+  EstimationWindows& windows = f.document.GetEstimationWindows();
+  windows.OuterPassShown(0);  // an estimation begins
+  ASSERT_NE(windows.IterationWindow(), nullptr);
+  CDlgIter& w = *windows.IterationWindow();
   // An ordinary estimation: one counter beside "Iteration".
   EXPECT_FALSE(w.LocalCounterShown());
   EXPECT_TRUE(w.GetDlgItem(IDC_ITER_LOCAL)->isHidden());
@@ -567,7 +568,7 @@ TEST(StatModelFit, ALostWorkingFileEndsTheEstimationWithAMessage) {
   sys::ScopedPrompter scope(prompter);
   f.model->Optimize(0);
   EXPECT_EQ(f.model->ParametersEstimated(), 0);
-  EXPECT_EQ(f.model->iterationWindow, nullptr);
+  EXPECT_EQ(f.document.GetEstimationWindows().IterationWindow(), nullptr);
   EXPECT_EQ(prompter.last(), "Can't open the file named " + file + ".");
   EXPECT_EQ(f.model->TableSelected(), 0);
 }

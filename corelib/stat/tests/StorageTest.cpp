@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
-#include "corelib/stat/Covar.h"
-#include "corelib/stat/HyperIndex.h"
+#include "corelib/data/Covar.h"
+#include "corelib/data/HyperIndex.h"
 #include "corelib/stat/HyperMatrix.h"
 #include "corelib/stat/SquareMatrix.h"
 #include "corelib/stat/TransitionModel.h"

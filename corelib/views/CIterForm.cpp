@@ -1,9 +1,9 @@
-#include "corelib/stat/CIterForm.h"
+#include "corelib/views/CIterForm.h"
 
 #include <QFont>
 
-#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/DataExchange.h"
 

@@ -9,7 +9,7 @@
 // 1017 shows, beside "Iteration"; with a non-zero number (the incomplete-
 // data estimation) 1017 shows the outer pass and 1014 the iteration in it.
 
-#include "corelib/stat/IterationTexts.h"
+#include "corelib/views/IterationTexts.h"
 #include "platform/ui/Dialog.h"
 
 class StatModel;
@@ -19,10 +19,12 @@ class CDlgIter : public ui::Dialog, public IterationTexts {
   explicit CDlgIter(int outerPass);
 
   // Takes one iteration: the model's values are first brought to x
-  // (StatModel::TransformResults), then the texts are moved to "previous"
-  // and rebuilt; with `refresh` the window shows them at once.  x and g are
-  // in the shape-estimated layout, from index 1.
+  // (StatModel::TransformResults), then shown as by Show.  x and g are in
+  // the shape-estimated layout, from index 1.
   void Update(StatModel& model, const float* x, const float* g, int iteration, bool refresh);
+  // Takes one iteration whose values the model holds: the texts are moved
+  // to "previous" and rebuilt; with `refresh` the window shows them at once.
+  void Show(const StatModel& model, int iteration, bool refresh);
 
   // Whether the local counter 1014 (and its label "Local") shows.
   bool LocalCounterShown() const { return m_localShown; }

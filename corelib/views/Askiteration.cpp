@@ -1,4 +1,4 @@
-#include "corelib/stat/Askiteration.h"
+#include "corelib/views/Askiteration.h"
 
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"

@@ -1,4 +1,4 @@
-#include "corelib/stat/HyperIndex.h"
+#include "corelib/data/HyperIndex.h"
 
 #include <algorithm>
 #include <string>

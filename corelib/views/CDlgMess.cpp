@@ -1,8 +1,8 @@
-#include "corelib/stat/CDlgMess.h"
+#include "corelib/views/CDlgMess.h"
 
 #include <QApplication>
 
-#include "corelib/stat/StatDialogs.h"
+#include "corelib/views/StatDialogs.h"
 
 CDlgMess::CDlgMess(QWidget* parent) : ui::Dialog(IDD_PREPARING, parent) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;

@@ -1,23 +1,24 @@
-// The quasi-Newton minimiser of the statistical model: BFGS with the
-// inverse-Hessian update and a backtracking line search, all in single
-// precision, vectors indexed from 1.
+#include "corelib/stat/Minimiser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "corelib/stat/Askiteration.h"
+#include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
-#include "corelib/stat/StatModel.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
 
 constexpr int kIterationLimit = 200;
 constexpr int kIterationCeiling = 2000;
+constexpr int kMostMoreIterations = 100;
 constexpr float kTolX = 1.2e-7f;       // smallest relative step
 constexpr float kCurvature = 3e-8f;    // smallest relative curvature of an update
 constexpr float kDecrease = 1e-4f;     // sufficient decrease of the line search
+
+using Objective = std::function<float(float* x)>;
 
 // The n x n inverse-Hessian approximation, rows and columns 1..n in one block.
 struct FloatMatrix {
@@ -26,24 +27,38 @@ struct FloatMatrix {
   float& operator()(int i, int j) { return block[static_cast<size_t>(i - 1) * n + (j - 1)]; }
 };
 
-bool AllocateVector(std::vector<float>& v, int n) {
+class Messages {
+ public:
+  explicit Messages(EstimationObserver* observer) : m_observer(observer) {}
+  void Show(const std::string& text, unsigned flags) const {
+    if (m_observer != nullptr) m_observer->Message(text, flags);
+  }
+  void NumericalError(const std::string& text) const {
+    Show(NumericalErrorText(text), sys::MB_OK | sys::MB_ICONWARNING);
+  }
+
+ private:
+  EstimationObserver* m_observer;
+};
+
+bool AllocateVector(std::vector<float>& v, int n, const Messages& messages) {
   try {
     v.assign(n + 1, 0.0f);
     return true;
   } catch (const std::bad_alloc&) {
-    NumericalError("allocation failure in vector()");
+    messages.NumericalError("allocation failure in vector()");
     return false;
   }
 }
 
-// The minimiser's matrix allocator.
-FloatMatrix matrix(int n) {
+// The minimiser's matrix allocator; a matrix of size 0 when it failed.
+FloatMatrix matrix(int n, const Messages& messages) {
   FloatMatrix m;
   try {
     m.block.assign(static_cast<size_t>(n) * n + 1, 0.0f);
     m.n = n;
   } catch (const std::bad_alloc&) {
-    NumericalError("allocation failure 2 in matrix()");
+    messages.NumericalError("allocation failure 2 in matrix()");
   }
   return m;
 }
@@ -53,7 +68,7 @@ FloatMatrix matrix(int n) {
 // half its value nor rise by more than 0.5 in one step; the covariate
 // coefficients move by at most 1/sqrt(n+1).
 void Search(bool shapeBounds, int n, const float* xold, float fold, const float* g, float* p, float* x, float* f,
-            float stpmax, int* check, StatModel::Objective func, int mode) {
+            float stpmax, int* check, const Objective& func) {
   *check = 0;
   double norm = 0;
   for (int i = 1; i <= n; ++i) norm += static_cast<double>(p[i]) * p[i];
@@ -78,7 +93,7 @@ void Search(bool shapeBounds, int n, const float* xold, float fold, const float*
     for (int j = firstCoefficient; j <= n; ++j)
       while (std::fabs(lambda * p[j]) > coefficientStep) halve();
     for (int i = 1; i <= n; ++i) x[i] = xold[i] + lambda * p[i];
-    *f = func(x, mode);
+    *f = func(x);
     if (lambda < lambdaMin) {
       for (int i = 1; i <= n; ++i) x[i] = xold[i];
       *check = 1;
@@ -92,31 +107,29 @@ void Search(bool shapeBounds, int n, const float* xold, float fold, const float*
 }  // namespace
 
 void LineSearch(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax, int* check,
-                StatModel::Objective func, int mode) {
-  Search(true, n, xold, fold, g, p, x, f, stpmax, check, func, mode);
+                MinimiserObjective func, int mode) {
+  Search(true, n, xold, fold, g, p, x, f, stpmax, check, [&](float* y) { return func(y, mode); });
 }
 
 void LineSearchShapeFixed(int n, float* xold, float fold, float* g, float* p, float* x, float* f, float stpmax,
-                          int* check, StatModel::Objective func, int mode) {
-  Search(false, n, xold, fold, g, p, x, f, stpmax, check, func, mode);
+                          int* check, MinimiserObjective func, int mode) {
+  Search(false, n, xold, fold, g, p, x, f, stpmax, check, [&](float* y) { return func(y, mode); });
 }
 
-void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc,
-                       int mode) {
+MinimiserEnd dfpmin(float* p, int n, float gtol, int* iter, float* fret, const MinimiserProblem& problem,
+                    EstimationObserver* observer) {
+  const Messages messages(observer);
   std::vector<float> dg, g, hdg, pnew, xi;
   for (std::vector<float>* v : {&dg, &g, &hdg, &pnew, &xi})
-    if (!AllocateVector(*v, n)) {
-      parametersEstimated = 0;
-      return;
-    }
-  FloatMatrix H = matrix(n);
-  if (H.n != n) {
-    parametersEstimated = 0;
-    return;
-  }
+    if (!AllocateVector(*v, n, messages)) return MinimiserEnd::kNoStorage;
+  FloatMatrix H = matrix(n, messages);
+  if (H.n != n) return MinimiserEnd::kNoStorage;
+  const auto report = [&](float f, int its) {
+    if (problem.report) problem.report(f, p, g.data(), its);
+  };
 
-  float fp = func(p, mode);
-  dfunc(p, g.data(), mode);
+  float fp = problem.objective(p);
+  problem.gradient(p, g.data());
   float sum = 0;
   for (int i = 1; i <= n; ++i) {
     H(i, i) = 1;
@@ -125,42 +138,21 @@ void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Obje
   }
   const float stpmax = std::max(std::sqrt(sum), static_cast<float>(n));
   int limit = kIterationLimit;
-  parametersEstimated = 1;
 
   for (int its = 1; its <= kIterationCeiling; ++its) {
     *iter = its;
-    UpdateIterView(fp, n, p, g.data(), its, true);
-
-    const char* diverged = nullptr;
-    const auto infinite = [](double v) { return !std::isfinite(v); };
-    if (infinite(eta))
-      diverged = "The procedure failed to converge. The scale parameter (Eta) couldn't be estimated. You either have "
-                 "small sample size, inappropriate covariates, or incorrect data.";
-    else if (!shapeFixed && (p[2] <= 1e-10f || p[2] >= 100))
-      diverged = "The procedure failed to converge. The shape parameter (Beta) couldn't be estimated. You either have "
-                 "small sample size, inappropriate covariates, or incorrect data.";
-    else if (infinite(dAlphaWorking))
-      diverged = "The procedure failed to converge. The derivative related to the scale parameter couldn't be "
-                 "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
-    else if (infinite(dBetaExternal))
-      diverged = "The procedure failed to converge. The derivative related to the shape parameter couldn't be "
-                 "calculated. You either have small sample size, inappropriate covariates, or incorrect data.";
-    else if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gamma); }))
-      diverged = "The procedure failed to converge. Some of the covariate parameters (gamma) couldn't be estimated. "
-                 "You either have small sample size, inappropriate covariates, or incorrect data.";
-    else if (std::any_of(covariates.begin(), covariates.end(), [&](const Covar& c) { return infinite(c.gradient); }))
-      diverged = "The procedure failed to converge. Some of the derivatives related to the covariate parameters "
-                 "(gamma) couldn't be calculated. You either have small sample size, inappropriate covariates, or "
-                 "incorrect data.";
-    if (diverged) {
-      NumericalError(diverged);
-      parametersEstimated = 0;
-      return;
+    report(fp, its);
+    if (problem.divergence) {
+      const std::string diverged = problem.divergence(p);
+      if (!diverged.empty()) {
+        messages.NumericalError(diverged);
+        return MinimiserEnd::kDiverged;
+      }
     }
 
     int check = 0;
-    (shapeFixed ? LineSearchShapeFixed : LineSearch)(n, p, fp, g.data(), xi.data(), pnew.data(), fret, stpmax, &check,
-                                                     func, mode);
+    Search(problem.shapeBounded, n, p, fp, g.data(), xi.data(), pnew.data(), fret, stpmax, &check,
+           problem.objective);
     fp = *fret;
     float test = 0;
     for (int i = 1; i <= n; ++i) {
@@ -169,25 +161,25 @@ void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Obje
       test = std::max(test, std::fabs(xi[i]) / std::max(std::fabs(p[i]), 1.0f));
     }
     if (test < kTolX) {
-      UpdateIterView(fp, n, p, g.data(), its, true);
+      report(fp, its);
       if (test == 0)
-        sys::MessageBox(
+        messages.Show(
             "The procedure is over because two consecutive\nestimates of all parameters are equal. This could\nmean "
             "that the procedure failed to converge.\n\nCheck the estimates and derivatives. You could\nhave small "
             "sample size, inappropriate covariates,\nor incorrect data.",
             sys::MB_OK | sys::MB_ICONWARNING);
-      UpdateIterView(fp, n, p, g.data(), its, true);
-      return;
+      report(fp, its);
+      return MinimiserEnd::kNoStep;
     }
 
     dg = g;
-    dfunc(p, g.data(), mode);
+    problem.gradient(p, g.data());
     test = 0;
     const float denominator = std::max(*fret, 1.0f);
     for (int i = 1; i <= n; ++i) test = std::max(test, std::fabs(g[i]) * std::max(std::fabs(p[i]), 1.0f) / denominator);
     if (test < gtol) {
-      UpdateIterView(fp, n, p, g.data(), its, true);
-      return;
+      report(fp, its);
+      return MinimiserEnd::kConverged;
     }
 
     for (int i = 1; i <= n; ++i) dg[i] = g[i] - dg[i];
@@ -220,12 +212,14 @@ void StatModel::dfpmin(float* p, int n, float gtol, int* iter, float* fret, Obje
     }
 
     if (its == limit) {
-      const int offered = std::min(100, kIterationCeiling - limit);
-      Askiteration ask(its, offered, kIterationCeiling - limit <= 100);
-      ask.DoModal();
-      if (ask.Stopped()) return;
-      limit += ask.Number();
+      const int offered = std::min(kMostMoreIterations, kIterationCeiling - limit);
+      const bool showTotal = kIterationCeiling - limit <= kMostMoreIterations;
+      const int more = observer != nullptr ? observer->AskMoreIterations(its, offered, showTotal)
+                                           : EstimationObserver::DefaultMoreIterations(offered);
+      if (more == EstimationObserver::kStop) return MinimiserEnd::kStopped;
+      limit += std::clamp(more, 0, offered);
     }
-    if (its + 1 > limit) return;
+    if (its + 1 > limit) return MinimiserEnd::kLimit;
   }
+  return MinimiserEnd::kLimit;
 }

@@ -3,7 +3,7 @@
 // the iteration window, with shorter numbers.  The library offers it for
 // views of its users; the estimation itself uses the window.
 
-#include "corelib/stat/IterationTexts.h"
+#include "corelib/views/IterationTexts.h"
 #include "platform/ui/FormView.h"
 
 class StatModel;

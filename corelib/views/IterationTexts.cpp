@@ -1,7 +1,7 @@
-#include "corelib/stat/IterationTexts.h"
+#include "corelib/views/IterationTexts.h"
 
-#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/DataExchange.h"
 

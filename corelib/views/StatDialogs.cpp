@@ -1,8 +1,8 @@
 // Dialog templates of the estimation windows: the iteration window (199),
 // its form-view counterpart (104) and the wait window (120).
-#include "corelib/stat/StatDialogs.h"
+#include "corelib/views/StatDialogs.h"
 
-#include "corelib/stat/CDlgMess.h"
+#include "corelib/views/CDlgMess.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Resources.h"
 

@@ -1,9 +1,9 @@
-#include "corelib/stat/CDlgIter.h"
+#include "corelib/views/CDlgIter.h"
 
 #include <QFont>
 
-#include "corelib/stat/StatDialogs.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/DataExchange.h"
 
@@ -30,6 +30,10 @@ void CDlgIter::DoDataExchange(ui::DataExchange* dx) {
 void CDlgIter::Update(StatModel& model, const float* x, const float* g, int iteration, bool refresh) {
   (void)g;  // the derivatives shown are the model's, refreshed from x
   model.TransformResults(x);
+  Show(model, iteration, refresh);
+}
+
+void CDlgIter::Show(const StatModel& model, int iteration, bool refresh) {
   if (m_localShown)
     m_local = iteration;
   else

@@ -1,0 +1,37 @@
+#pragma once
+// The estimation windows of a model document: the iteration window
+// (CDlgIter) from the start of an estimation to its end, the question
+// "More Iterations?" (Askiteration) at the iteration limit, and the
+// minimiser's messages through the prompter.  The model document installs
+// it on its statistical model.  Without a widget application (a run
+// without windows) no iteration window is shown.
+
+#include <memory>
+#include <string>
+
+#include "corelib/stat/EstimationObserver.h"
+#include "corelib/views/CDlgIter.h"
+
+class EstimationWindows : public EstimationObserver {
+ public:
+  EstimationWindows();
+  ~EstimationWindows() override;
+  EstimationWindows(const EstimationWindows&) = delete;
+  EstimationWindows& operator=(const EstimationWindows&) = delete;
+
+  // Opens the iteration window with `outerPass`; while one is open with a
+  // non-zero outer pass, counts the next outer pass in it instead.
+  void OuterPassShown(int outerPass) override;
+  void IterationShown(const StatModel& model, int iteration, bool refresh) override;
+  int AskMoreIterations(int done, int maximum, bool showTotal) override;
+  void Message(const std::string& text, unsigned flags) override;
+  // An ordinary estimation (outer pass 0) closes the iteration window; an
+  // estimation in outer passes keeps it open for the next pass.
+  void EstimationEnded(int outerPass) override;
+
+  // The iteration window of the running estimation; null when none.
+  CDlgIter* IterationWindow() const { return m_iterationWindow.get(); }
+
+ private:
+  std::unique_ptr<CDlgIter> m_iterationWindow;
+};
