@@ -36,6 +36,20 @@
 
 #include "corelib/data/ATabField_tag.h"
 
+// Event codes of a working file's records (column 0, read as
+// EventCodeOf(value)).
+enum RecordCode : int {
+  kRecordOrdinary = 0,
+  kRecordSuspension = 1,   // ends its history by suspension
+  kRecordNoInterval = 10,  // carries covariate values but opens no interval
+  kRecordFailure = 100,    // ends its history by failure
+};
+
+// The event code of a stored record-type value.
+inline int EventCodeOf(double value) { return static_cast<int>(value + 0.5); }
+// Whether a record of event code `code` ends its history.
+inline bool EndsHistory(int code) { return code == kRecordSuspension || code == kRecordFailure; }
+
 class AInTable;
 class Covar;
 class HyperIndex;
@@ -50,7 +64,7 @@ struct BinaryColumns {
   explicit BinaryColumns(int n);
 
   std::vector<double> values;  // one per covariate
-  double code = 0;             // 0, 1, 10 or 100
+  double code = 0;             // a RecordCode
   double age = 0;
   signed char count;           // number of covariate values
   std::int32_t oilChange = 0;  // oil-change flag of the record (0 none)

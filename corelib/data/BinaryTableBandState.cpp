@@ -32,8 +32,6 @@ std::string UnitOf(const AInTable& input) {
   return IsText(unit.type) && unit.value.text != nullptr ? std::string(unit.value.text) : std::string();
 }
 
-bool EndsHistory(int code) { return code == 1 || code == 100; }
-
 std::vector<int> IdentityMap(int n) {
   std::vector<int> map(n);
   std::iota(map.begin(), map.end(), 0);
@@ -201,7 +199,7 @@ int BinaryTable::CreateMD(AInTable& input, double dt, unsigned M, Covar* covaria
     }
     bool advance = false;
     if (observe) {
-      if (code(c) == 10) write(0, c.age, 0, true, missing);  // blank mark
+      if (code(c) == kRecordNoInterval) write(kRecordOrdinary, c.age, 0, true, missing);  // blank mark
       if (catchUp) {
         for (; c.age > T; T += dt) maintenanceOrGap(true);
       }
@@ -226,7 +224,7 @@ int BinaryTable::CreateMD(AInTable& input, double dt, unsigned M, Covar* covaria
     }
     if (advance) {
       if (EndsHistory(code(c))) {
-        if (code(n) == 0) n.first = 1;
+        if (code(n) == kRecordOrdinary) n.first = 1;
         observation = true;
       } else if (EndsHistory(code(n)) || n.age == c.age) {
         observation = true;
@@ -336,7 +334,7 @@ int BinaryTable::CreateFillDataMD(const std::string& fileName, AInTable& input, 
       }
     }
     WriteValues(w, kind.code, age, flag, unit.c_str(), out);
-    if (flag && (kind.code == 0 || kind.code == 10)) WriteValues(w, 0, age, 0, unit.c_str(), out);
+    if (flag && !EndsHistory(kind.code)) WriteValues(w, kRecordOrdinary, age, 0, unit.c_str(), out);
     previousAge = age;
     startsHistory = EndsHistory(kind.code);
   }

@@ -36,27 +36,25 @@ const char* TextOf(const ATabField_tag& field) {
   return IsText(field.type) && field.value.text != nullptr ? field.value.text : "";
 }
 
-bool EndsHistory(int code) { return code == 1 || code == 100; }
-
 }  // namespace
 
 BinaryTable::RecordKind BinaryTable::DecodeRecordType(const ATabField_tag& type, bool count) {
   const char* text = TextOf(type);
   switch (text[0]) {
     case 'I':
-      return {0, false};
+      return {kRecordOrdinary, false};
     case 'C':
-      return {0, true};
+      return {kRecordOrdinary, true};
     case 'M':
-      return {10, false};
+      return {kRecordNoInterval, false};
     case 'S':
       if (count && text[1] != '?') ++m_nES;
-      return {1, false};
+      return {kRecordSuspension, false};
     case 's':
       if (count && text[1] != '?') ++m_nTmpES;
-      return {1, false};
+      return {kRecordSuspension, false};
     case 'F':
-      return {100, false};
+      return {kRecordFailure, false};
     default:
       sys::MessageBox(sys::strprintf("Invalid record type, field \"%s\"", type.name.c_str()),
                       sys::MB_OK | sys::MB_ICONINFORMATION);
@@ -225,7 +223,7 @@ int BinaryTable::Create(const std::string& fileName, AInTable* input, const int*
     DumpRecord(&in[0], in.NFields(), m_lineCounter, m_writer.record.data());
     m_writer.Write();
     // The second record of an oil change differs only in its code and flag.
-    if (flag && (kind.code == 0 || kind.code == 10)) {
+    if (flag && !EndsHistory(kind.code)) {
       const double zero = 0.0;
       std::memcpy(m_writer.record.data(), &zero, 8);
       if (oilChange != nullptr) std::memcpy(m_writer.record.data() + 16, &zero, 8);
@@ -275,7 +273,7 @@ int BinaryTable::CreateNoCovariates(const std::string& fileName, AInTable* input
     if (!EndsHistory(kind.code)) continue;
     // Each history: (0, start age) and (its end code, its end age), oil
     // change 0 and the one NUL of "Unit ID".
-    const double start[] = {0, startAge, 0, 0};
+    const double start[] = {kRecordOrdinary, startAge, 0, 0};
     const double end[] = {static_cast<double>(kind.code), age, 0, 0};
     WriteNumbers(start);
     WriteNumbers(end);

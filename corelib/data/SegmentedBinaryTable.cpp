@@ -35,7 +35,7 @@ void SegmentedBinaryTable::Assign(Record& to, const Record& from) {
 }
 
 int SegmentedBinaryTable::EventCode(const Record& r) const {
-  return static_cast<int>(r.columns[m_eventColumn].Number() + 0.5);
+  return EventCodeOf(r.columns[m_eventColumn].Number());
 }
 
 double SegmentedBinaryTable::CovariateValue(const Record& r, const Covar& c) const {
@@ -56,7 +56,7 @@ int SegmentedBinaryTable::ReadRecord() {
           return 0;
         }
         CopyCurrentInto(m_next);
-      } while (EventCode(m_next) == 10);
+      } while (EventCode(m_next) == kRecordNoInterval);
       return HandOutNext();
     case kHandOutNext:
       return HandOutNext();
@@ -92,8 +92,7 @@ int SegmentedBinaryTable::ReadRecord() {
 int SegmentedBinaryTable::HandOutNext() {
   Assign(m_previous, m_next);
   Assign(m_output, m_next);
-  const int code = EventCode(m_previous);
-  if (code == 1 || code == 100) {
+  if (EndsHistory(EventCode(m_previous))) {
     m_state = kHistoryStart;
     return 1;
   }
@@ -103,7 +102,7 @@ int SegmentedBinaryTable::HandOutNext() {
   }
   CopyCurrentInto(m_next);
   const bool later = m_next.columns[m_timeColumn].Number() > m_previous.columns[m_timeColumn].Number();
-  if (later && EventCode(m_next) != 10) {
+  if (later && EventCode(m_next) != kRecordNoInterval) {
     m_state = kSegmenting;
     m_fraction = 0;
   } else {

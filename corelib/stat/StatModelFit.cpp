@@ -16,10 +16,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-int EventCode(double value) { return static_cast<int>(value + 0.5); }
-
-bool EndsHistory(int code) { return code == 1 || code == 100; }
-
 // The working parameters of a minimiser vector x[1..]: alpha', beta (from
 // the model when the shape is fixed) and gamma'.
 struct Working {
@@ -80,8 +76,8 @@ int StatModel::Normalize(int mode) {
   double start = 0, previous = 0;
   while (table.ReadRecord()) {
     const double t = time.Number();
-    const int code = EventCode(event.Number());
-    if (!started && code == 10) continue;
+    const int code = EventCodeOf(event.Number());
+    if (!started && code == kRecordNoInterval) continue;
     if (!started) {
       started = true;
       start = t;
@@ -93,7 +89,7 @@ int StatModel::Normalize(int mode) {
     previous = t;
     if (EndsHistory(code)) {
       lengths += t - start;
-      (code == 100 ? failures : suspensions) += 1;
+      (code == kRecordFailure ? failures : suspensions) += 1;
       started = false;
     }
     for (int k = 0; k < n; ++k) {
@@ -279,10 +275,10 @@ void StatModel::FunDer(int level) {
   double uStart = 0, pPrevious = 0, lPrevious = 0;
   while (table.ReadRecord()) {
     const double uRecord = time.Number() / tbar;
-    const int code = EventCode(event.Number());
+    const int code = EventCodeOf(event.Number());
     for (int k = 0; k < n; ++k) z[k] = (values[k]->Number() - mean[k]) / sd[k];
     if (!started) {
-      if (code == 10) continue;
+      if (code == kRecordNoInterval) continue;
       started = !EndsHistory(code);
       uStart = uRecord;
       pPrevious = lPrevious = 0;
@@ -304,7 +300,7 @@ void StatModel::FunDer(int level) {
     const double L = positive && level >= 1 ? lnU : 0.0;
     const double dP = P - pPrevious;
     A += f * dP;
-    if (code == 100 && positive) {
+    if (code == kRecordFailure && positive) {
       ++nf;
       sLn += lnU;
       for (int k = 0; k < n; ++k) S[k] += z[k];

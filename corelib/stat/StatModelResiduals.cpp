@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* TypeText(int type) { return type == 100 ? "EF" : type == 1 ? "ES" : "UN"; }
+const char* TypeText(int type) { return type == kRecordFailure ? "EF" : type == kRecordSuspension ? "ES" : "UN"; }
 
 // The variance-stabilised transform 1 - (2/pi) asin(exp(-x/2)).
 double VarStab(double x) { return 1 - 2 / M_PI * std::asin(std::exp(-x / 2)); }
@@ -103,12 +103,12 @@ void StatModel::CalculateResiduals() {
   int previousCode = 0;
   std::vector<double> z(n), zPrevious(n);
   const auto finish = [&] {
-    if (S > 0) AddResidual(S / scale + (previousCode == 1 ? 1 : 0), previousCode);
+    if (S > 0) AddResidual(S / scale + (previousCode == kRecordSuspension ? 1 : 0), previousCode);
   };
   while (table.ReadRecord()) {
     const double t = time.Number();
-    const int code = static_cast<int>(event.Number() + 0.5);
-    if (code == 10 && start) continue;
+    const int code = EventCodeOf(event.Number());
+    if (code == kRecordNoInterval && start) continue;
     for (int k = 0; k < n; ++k) z[k] = values[k]->Number();
     if (start) {
       finish();
@@ -126,7 +126,7 @@ void StatModel::CalculateResiduals() {
       pPrevious = P;
     }
     zPrevious = z;
-    if (code == 100 || code == 1) start = true;
+    if (EndsHistory(code)) start = true;
     previousCode = code;
   }
   finish();
@@ -187,7 +187,7 @@ double StatModel::KSTest() {
   std::vector<std::pair<double, int>> pairs(n);
   for (int i = 0; i < n; ++i) {
     const ResidualRecord& r = residuals[i];
-    pairs[i] = {r.type == 1 ? r.residual - 1 : r.residual, r.type};
+    pairs[i] = {r.type == kRecordSuspension ? r.residual - 1 : r.residual, r.type};
   }
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j)
@@ -196,7 +196,7 @@ double StatModel::KSTest() {
   double S = 1, V = 0, D = 0;
   for (int j = 0; j < n; ++j) {
     double nextS = S, nextV = V;
-    if (pairs[j].second == 100 && j < n - 1) {
+    if (pairs[j].second == kRecordFailure && j < n - 1) {
       const double atRisk = n - j;
       nextS = S * (1 - 1 / atRisk);
       nextV = V + n / (atRisk * (atRisk - 1));

@@ -166,20 +166,20 @@ void TransitionModel::ComputeFrequences(BinaryTable& table, int ageColumn, int e
   double t0 = 0, previousElapsed = 0;
   while (table.ReadRecord()) {
     const double age = table[ageColumn].Number();
-    const int code = static_cast<int>(table[eventColumn].Number() + 0.5) & 0xFF;
+    const int code = EventCodeOf(table[eventColumn].Number()) & 0xFF;
     for (int k = 0; k < n; ++k) current[k] = table[columns[k]].Number();
     if (!started) {
-      if (code == 10) continue;  // a code-10 record cannot start a history
+      if (code == kRecordNoInterval) continue;  // it cannot start a history
       started = true;
       t0 = age;
       previousElapsed = 0;
       previous = current;
-      if (code == 1 || code == 100) started = false;
+      if (EndsHistory(code)) started = false;
       continue;
     }
     const double elapsed = age - t0;
     const double d = elapsed - previousElapsed;
-    if (d > 0 && code != 10) {
+    if (d > 0 && code != kRecordNoInterval) {
       const int i = IntervalOf(elapsed);
       m_longestElapsed = std::max(m_longestElapsed, elapsed);
       ++m_steps[i];
@@ -196,7 +196,7 @@ void TransitionModel::ComputeFrequences(BinaryTable& table, int ageColumn, int e
     }
     previous = current;
     previousElapsed = elapsed;
-    if (code == 1 || code == 100) started = false;
+    if (EndsHistory(code)) started = false;
   }
   m_records = static_cast<std::int32_t>(table.NLines());
   table.Close();
