@@ -17,28 +17,11 @@
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TalvoXLanguage.h"
 #include "platform/db/Exception.h"
-#include "platform/db/JetSql.h"
 #include "platform/db/QueryDef.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
-
-// The names in a Jet statement that resolve to nothing (Jet reads them as
-// parameters), in the order they appear.
-std::vector<std::string> UndefinedNames(dao::Database& db, const std::string& statement) {
-  sqlite3* handle = db.GetHandle();
-  std::vector<std::string> names;
-  try {
-    for (const std::string& translated : dao::jet::TranslateStatement(handle, statement))
-      for (std::string& name : dao::jet::UnresolvedNames(handle, translated)) names.push_back(std::move(name));
-  } catch (const dao::Exception& e) {
-    // A make-table statement names its missing fields when it is read.
-    if (e.number() != dao::kErrTooFewParameters) throw;
-    names = dao::jet::UnresolvedNames(handle, statement);
-  }
-  return names;
-}
 
 bool IsCovariateType(int type) {
   return type == dao::dbInteger || type == dao::dbLong || type == dao::dbSingle || type == dao::dbDouble;
@@ -94,7 +77,7 @@ int TLDataBase0::CheckSQLString(std::string& statement) {
   try {
     dao::QueryDef query(db);
     query.Create({}, statement);
-    const std::vector<std::string> names = UndefinedNames(db, statement);
+    const std::vector<std::string> names = query.GetParameterNames();
     if (names.empty()) return 1;
     std::string message = "Undefined input fields:";
     for (const std::string& name : names) message += "\r\n   " + name;
@@ -114,10 +97,12 @@ void TLDataBase0::GetCovariates(std::vector<std::string>& names, int mode) {
   if (const auto fields = TableOrQueryFields(db, "Inspections"))
     for (const dao::FieldInfo& f : *fields)
       if (f.attributes & dao::dbAutoIncrField) counters.push_back(f.name);
-  for (const dao::jet::ResultColumn& column : dao::jet::DescribeSelect(db.GetHandle(), select)) {
+  dao::QueryDef query(db);
+  query.Create({}, select);
+  for (const dao::FieldInfo& column : query.DescribeFields()) {
     const bool counter = std::any_of(counters.begin(), counters.end(),
                                      [&](const std::string& name) { return SameText(name, column.name); });
-    if (IsCovariateType(column.type.type) && !counter && !SameText(column.name, "WorkingAge") &&
+    if (IsCovariateType(column.type) && !counter && !SameText(column.name, "WorkingAge") &&
         !SameText(column.name, "SampleId"))
       names.push_back(column.name);
   }

@@ -114,18 +114,31 @@ FieldInfo QueryDef::GetFieldInfo(std::string_view name) {
   return OpenRecordset(dbOpenSnapshot)->GetFieldInfo(name);
 }
 
-int QueryDef::GetParameterCount() {
+std::vector<FieldInfo> QueryDef::DescribeFields() {
+  CheckOpen();
+  std::vector<FieldInfo> fields;
+  for (const jet::ResultColumn& column : jet::DescribeSelect(m_db->GetHandle(), m_sql)) {
+    fields.push_back(MakeFieldInfo(column.name, column.type.type, column.type.size));
+    fields.back().ordinalPosition = static_cast<int>(fields.size()) - 1;
+  }
+  return fields;
+}
+
+std::vector<std::string> QueryDef::GetParameterNames() {
   CheckOpen();
   sqlite3* db = m_db->GetHandle();
+  std::vector<std::string> names;
   try {
-    int count = 0;
     for (const std::string& statement : jet::TranslateStatement(db, m_sql))
-      count += jet::CountUnresolvedNames(db, statement);
-    return count;
+      for (std::string& name : jet::UnresolvedNames(db, statement)) names.push_back(std::move(name));
   } catch (const Exception& e) {
-    if (e.number() == kErrTooFewParameters) return jet::CountUnresolvedNames(db, m_sql);
-    throw;
+    // A make-table statement names its missing fields when it is read.
+    if (e.number() != kErrTooFewParameters) throw;
+    names = jet::UnresolvedNames(db, m_sql);
   }
+  return names;
 }
+
+int QueryDef::GetParameterCount() { return static_cast<int>(GetParameterNames().size()); }
 
 }  // namespace dao

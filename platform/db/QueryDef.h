@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/FieldInfo.h"
@@ -43,10 +44,14 @@ class QueryDef {
 
   // The fields that the query returns.
   int GetFieldCount();
+  // The fields of a SELECT as the statement types them (name, type, size),
+  // without running it; throws as Create for any other statement.
+  std::vector<FieldInfo> DescribeFields();
   FieldInfo GetFieldInfo(int index);
   FieldInfo GetFieldInfo(std::string_view name);
   // Names in the statement that resolve to no table, field or function
-  // (Jet reads them as parameters).
+  // (Jet reads them as parameters), in the order of the statement.
+  std::vector<std::string> GetParameterNames();
   int GetParameterCount();
 
  private:

@@ -64,6 +64,18 @@ TEST(JetDatabase, ComputedColumnsOfQueriesHaveJetTypes) {
   EXPECT_EQ(rs->GetFieldInfo("Y").type, dbInteger);
   EXPECT_EQ(rs->GetFieldInfo("T").type, dbText);
   EXPECT_EQ(rs->GetFieldInfo("Cu").type, dbInteger);
+  // The same types without running the statement.
+  QueryDef unrun(*db);
+  unrun.Create("", "SELECT Year(Date) AS Y, Fe & '' AS T, Cu FROM Nowhere");
+  EXPECT_EQ(ErrorOf([&] { unrun.DescribeFields(); }), kErrTableNotFound);
+  unrun.SetSQL("SELECT Year(Date) AS Y, Fe & '' AS T, Cu FROM Inspections ORDER BY Fe");
+  const std::vector<FieldInfo> fields = unrun.DescribeFields();
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0].name, "Y");
+  EXPECT_EQ(fields[0].type, dbInteger);
+  EXPECT_EQ(fields[1].type, dbText);
+  EXPECT_EQ(fields[2].type, dbInteger);
+  EXPECT_EQ(fields[2].ordinalPosition, 2);
 }
 
 TEST(JetDatabase, UnknownNamesAreParameters) {
@@ -71,6 +83,7 @@ TEST(JetDatabase, UnknownNamesAreParameters) {
   QueryDef q(*db);
   q.Create("", "SELECT Fe, Foo FROM Inspections WHERE Bar > 1 AND Foo < 2");
   EXPECT_EQ(q.GetParameterCount(), 2);
+  EXPECT_EQ(q.GetParameterNames(), (std::vector<std::string>{"Foo", "Bar"}));
   try {
     db->Execute("DELETE * FROM Inspections WHERE Foo = 1 OR [Bar baz] = 2");
     ADD_FAILURE();
