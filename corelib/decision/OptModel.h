@@ -1,0 +1,313 @@
+#pragma once
+// The decision model base: what the proportional-hazards policy (OptModelPH)
+// and the plain Weibull policies (OptModelSW) share.
+//
+// A decision model belongs to one model document, which makes it for its
+// statistical model, binds it (SetStatModel, SetDocument) and destroys it.
+// It holds the objective, the cost and downtime inputs, the derived values
+// (mean time to failure, the cost rate of running to failure, the optimum),
+// the report texts and units, and copies of the Weibull scale eta and shape
+// beta of the statistical model it is bound to.
+//
+// Objectives (DecModelType):
+//   1 basic cost: minimise (C + K Q) / W per unit time, C the preventive
+//     replacement cost, C + K the cost of a failure replacement;
+//   2 basic availability: the same with C the preventive downtime and K the
+//     extra downtime of a failure; the optimum is downtime per operating
+//     time, shown as the availability 100 / (1 + value) %;
+//   5 cost and availability: fixed costs Cp, Cf, downtimes Tp, Tf and
+//     downtime costs per time unit Ap, Af; CPO = Cp + Ap Tp and
+//     CFO = Cf + Af Tf are the totals of a preventive and of a failure
+//     replacement, and the cost rate is
+//       (CPO + (CFO - CPO) Q) / (W + Tp + (Tf - Tp) Q);
+//   6 availability and cost: read from stored records and named in reports,
+//     never optimised.
+// W is the expected time to replacement and Q the probability that the
+// replacement is a failure, both for a policy parameter (a hazard
+// threshold, an age or an interval).
+//
+// +infinity means "not set" or, for an optimum argument, that replacement at
+// failure only is best.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/serial/Object.h"
+#include "plotlib/Vis2PolGraph.h"
+
+class StatModel;
+class TLDataBase0;
+class OptModel;
+
+enum DecModelType : unsigned char {
+  DMT_NONE = 0,
+  DMT_BASIC_COST = 1,
+  DMT_BASIC_AVAILABILITY = 2,
+  DMT_COST_AND_AVAILABILITY = 5,
+  DMT_AVAILABILITY_AND_COST = 6,
+};
+
+enum AGE_BASED_POLICY : unsigned char {
+  PHM_POLICY = 0,          // the proportional-hazards model
+  AGE_REPLACEMENT = 4,     // plain Weibull, replace at a fixed age
+  BLOCK_REPLACEMENT = 8,   // plain Weibull, replace at fixed intervals
+};
+
+// The ratio that the sensitivity analyses of objective 5 vary; objectives
+// 1 and 2 pass HRT_NONE and vary (C + K) / C.
+enum HAZARD_RATIO_TYPE {
+  HRT_NONE = 0,
+  HRT_FIXED_COST = 1,     // Cf / Cp
+  HRT_DOWNTIME = 2,       // Tf / Tp
+  HRT_DOWNTIME_COST = 3,  // Af / Ap
+};
+
+// What the decision models and the per-unit decisions need of the model
+// document that owns them.  The model document implements it and binds
+// its decision model to it (OptModel::SetDocument).
+class DecisionDocument {
+ public:
+  virtual ~DecisionDocument() = default;
+  virtual TLDataBase0* GetDataBase() const = 0;
+  virtual std::string GetModelName() const = 0;
+  virtual std::string GetSubmodelName() const = 0;
+  // The document's decision model (null when none).
+  virtual OptModel* GetOptModel() const = 0;
+  // Writes the whole model record to its database row.
+  virtual void Save() = 0;
+  // Builds the last-history tables LH_Events and (with `inspections`)
+  // LH_Inspections of unit `ident` for this model and submodel: history
+  // `historyNumber`, -1 for the last one; `announce` names the tables as
+  // they are built.  False after the data layer's own message.
+  virtual bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
+                                       bool inspections) = 0;
+};
+
+class OptModel : public serial::Object {
+  DECLARE_DYNAMIC(OptModel)
+
+ public:
+  // The working record of the comparison with the current policy: the
+  // comparison fills and reads its sequences (one row per threshold level,
+  // 101 levels, the model's own level 50).
+  struct RptCostCmpParameters {
+    explicit RptCostCmpParameters(const OptModel& model);
+    std::vector<double> totals = std::vector<double>(3, 0.0);
+    std::vector<std::vector<double>> rows = std::vector<std::vector<double>>(101, std::vector<double>(9, 0.0));
+    std::vector<std::uint16_t> counts = std::vector<std::uint16_t>(3, 0);
+    std::vector<std::vector<std::uint16_t>> rowCounts =
+        std::vector<std::vector<std::uint16_t>>(101, std::vector<std::uint16_t>(9, 0));
+    std::vector<double> levels = std::vector<double>(101, 0.0);
+    double work[4] = {0, 0, 0, 0};
+    std::uint16_t indices[6] = {0, 0, 50, 0, 50, 50};
+    // C, K and C + K for objectives 1 and 2; CPO, K_eff and CFO for 5.
+    double preventiveCost = 0;
+    double extraFailureCost = 0;
+    double failureCost = 0;
+  };
+
+  ~OptModel() override = default;
+
+  // --- Inputs and results ---
+
+  double GetReplCost() const { return m_C; }
+  void SetReplCost(double c) { m_C = c; }
+  double GetFailureCost() const { return m_K; }
+  void SetFailureCost(double k) { m_K = k; }
+  double GetCp() const { return m_Cp; }
+  double GetCf() const { return m_Cf; }
+  double GetTp() const { return m_Tp; }
+  double GetTf() const { return m_Tf; }
+  double GetAp() const { return m_Ap; }
+  double GetAf() const { return m_Af; }
+  // The inputs of objective 5.
+  void SetCostAndDowntime(double cp, double cf, double tp, double tf, double ap, double af);
+  DecModelType GetStrategy() const { return m_objective; }
+  void SetStrategy(DecModelType objective) { m_objective = objective; }
+  AGE_BASED_POLICY AgeBasedPolicy() const { return m_policy; }
+  void SetAgeBasedPolicy(AGE_BASED_POLICY policy) { m_policy = policy; }
+  double GetTolerance() const { return m_tolerance; }
+
+  double GetMeanTimeToFailure() const { return m_mttf; }
+  double LimesFI() const { return m_limesFI; }
+  double GetPolicyValue() const { return m_policyValue; }
+  double GetoptimumArg() const { return m_optimumArg; }
+  double GetoptimumFi() const { return m_optimumFi; }
+
+  double GetAlpha() const { return m_eta; }
+  double GetBeta() const { return m_beta; }
+  unsigned char GetVersion() const { return m_version; }
+  StatModel* GetStatModel() const { return m_statModel; }
+  DecisionDocument* GetDocument() const { return m_document; }
+  void SetDocument(DecisionDocument* document) { m_document = document; }
+
+  std::string GetCostUnit() const { return m_costUnit; }
+  std::string GettimeUnit() const { return m_timeUnit; }
+  const std::string& GetProjectTitle() const { return m_projectTitle; }
+  const std::string& GetModelName() const { return m_modelName; }
+  const std::string& GetDescription() const { return m_description; }
+  // The first four are assigned; the cost unit only when it is not null.
+  void SetTexts(const char* projectTitle, const char* modelName, const char* description, const char* timeUnit,
+                const char* costUnit = nullptr);
+
+  bool Changed() const { return m_changed; }
+  // With `changed` true also marks the statistical model changed (which
+  // marks its document modified).
+  void SetChanged(bool changed);
+  void Invalidate() { m_valid = false; }
+  bool GeneralDataSet() const { return m_generalData; }
+  void SetGeneralData(bool set) { m_generalData = set; }
+  // The working age entered for the sample decision; +infinity when none.
+  double GetSampleWorkingAge() const { return m_sampleWorkingAge; }
+  void SetSampleWorkingAge(double age) { m_sampleWorkingAge = age; }
+
+  // Binds the statistical model and copies its eta and beta.
+  virtual void SetStatModel(StatModel* model);
+
+  // --- The interface of both policies ---
+
+  virtual void SetInspInterval(double) {}
+  virtual double GetInspInterval() const { return 0; }
+  // The parameter dialog of the model kind; true when confirmed.  The
+  // dialogs live with the windows, which install them (SetParameterEditor);
+  // false when none is installed.
+  virtual bool EditGeneralData();
+  // Builds the policy: the optimum and the tables; true on success.
+  virtual bool Create() = 0;
+  // Asks the owning document to save itself (nothing when none is bound).
+  virtual void Save();
+  // W and Q of the policy parameter R / K.
+  virtual double W(double R, double K) = 0;
+  virtual double Q(double R, double K) = 0;
+  // The optimum argument and the objective value to show (objective 2 as
+  // the availability in per cent); false when the model is not valid.
+  virtual bool GetOptimum(double& argument, double& value) = 0;
+  // The preventive and the failure part of the cost rate at R.
+  virtual double CostPrev(double R) = 0;
+  virtual double CostFail(double R) = 0;
+  // The optimal policy parameter when the varied cost ratio is r.
+  virtual double OptimumRiskPerCostRatio(double r, HAZARD_RATIO_TYPE type) = 0;
+  virtual double OptimumRiskPerCostRatioG(double r, HAZARD_RATIO_TYPE type) = 0;
+
+  // CostPrev(d) + CostFail(d).
+  double Cost(double d) { return CostPrev(d) + CostFail(d); }
+  // The preventive and failure parts of a cost rate for a replacement cost
+  // c, capped at 10 LimesFI (where the preventive part is capped the
+  // failure part is 0).
+  virtual double CostPrevCA(double x, double c, double k);
+  virtual double CostFailCA(double x, double c, double k);
+
+  // The totals of objective 5: CFO and CPO through the pointers (either
+  // may be null); with `withK` returns K_eff = ((MTTF + Tp) CFO -
+  // (Tf + MTTF) CPO) / MTTF, else +infinity.
+  double GetCAK(double* cfo, double* cpo, bool withK) const;
+
+  // --- Conditional reliability ---
+
+  // Reliability over (t0, t0 + length], t0 = k step + offset, with the
+  // covariate score LogPsi(state) of the statistical model.
+  double R(int k, const char* state, double length, double step, double offset) const;
+  // Reliability over (a, a + length] with the log covariate score logPsi:
+  // exp(-e^logPsi ((a + length)^beta - a^beta) / eta^beta); 1 for length
+  // <= 0, 0 once the cumulative hazard's log reaches 5.5.
+  double R(double a, double logPsi, double length) const;
+
+  // Plain Weibull (covariate score 0) after working age a:
+  // the mean remaining useful life (x) and its standard deviation (y);
+  Vis2PolGraph::Dim2 Cal_RULandStdDev4SW(double a) const;
+  // the conditional probability of failure at round ages over the next
+  // `interval` (at most 21 points, the first (a, 0), the last at a + interval);
+  std::vector<Vis2PolGraph::Dim2> Cal_CPFtable_Values4SW(double a, double interval) const;
+  // the 7 rows of the equal-tails (table A: level, interval) and
+  // mean-centred (table B: mean +- k sd, interval, probability) intervals
+  // of the time to failure; the caller sizes both tables to 7 rows.
+  void ProbabilityIntervals4SW(const double& a, const Vis2PolGraph::Dim2& rul,
+                               std::vector<std::vector<std::string>>& tableA,
+                               std::vector<std::vector<std::string>>& tableB, bool percent) const;
+  // the points of the conditional density graph: 101 points from a on,
+  // y the density times Density_A(a) (see the graph for a = 0).
+  std::vector<Vis2PolGraph::Dim2> CndDensityPoints4SW(double a) const;
+  // the points of the conditional distribution graph: 20 points from
+  // (a, 0), interval / 19 apart.
+  std::vector<Vis2PolGraph::Dim2> CndDistributionPoints4SW(double a, double interval) const;
+  // The further working age after a within which the plain Weibull model
+  // fails with probability 199/200.
+  double Density_A(double a) const;
+
+  // --- Storage ---
+
+  // The decision model's part of the model record (the loader has read the
+  // policy byte that storing writes first).
+  void Serialize(serial::Archive& ar) override;
+
+  // The installed parameter editor of the windows (null: none).
+  using ParameterEditor = bool (*)(OptModel& model);
+  static ParameterEditor SetParameterEditor(ParameterEditor editor);
+
+  // What the current-values dialog of the sample decision gives back.
+  struct CurrentValues {
+    std::string ident;
+    double age = 0;
+    std::vector<double> values;  // one per covariate
+    bool calculateTime = false;
+    bool reportRisk = false;
+    double inspectionInterval = 0;  // models without covariates
+  };
+  // The dialog, installed by the windows; false on Cancel.
+  using CurrentValuesAsker = bool (*)(OptModel& model, CurrentValues& values);
+  static CurrentValuesAsker SetCurrentValuesAsker(CurrentValuesAsker asker);
+  static CurrentValuesAsker GetCurrentValuesAsker();
+
+ protected:
+  explicit OptModel(unsigned char version);
+  OptModel(const OptModel&) = default;
+  OptModel& operator=(const OptModel&) = default;
+
+  // The objective per unit extra cost at (W, Q), for the objective:
+  // (C + K Q) / (K W) for 1 and 2, (CPO + (CFO - CPO) Q) /
+  // (K_eff (W + Tp + (Tf - Tp) Q)) for 5; +infinity where undefined.
+  double ObjectivePerK(double W, double Q, double kPrime, double cpo, double cfo) const;
+
+  double m_tolerance = 1e-5;
+  DecModelType m_objective = DMT_NONE;
+  AGE_BASED_POLICY m_policy = PHM_POLICY;
+  StatModel* m_statModel = nullptr;
+  DecisionDocument* m_document = nullptr;
+  double m_C = 0, m_K = 0;
+  double m_Cp = 0, m_Cf = 0, m_Tp = 0, m_Tf = 0, m_Ap = 0, m_Af = 0;
+  double m_mttf = 0;
+  double m_limesFI = 0;
+  double m_policyValue = 0;
+  double m_optimumArg = 0;
+  double m_optimumFi = 0;
+  std::string m_projectTitle, m_modelName, m_description, m_timeUnit, m_costUnit;
+  bool m_valid = false;
+  bool m_changed = false;
+  bool m_generalData = false;
+  bool m_optimized = false;
+  unsigned char m_version = 3;
+  double m_eta = 0;
+  double m_beta = 0;
+  // Report layout: base unit, axis labels, project title, report title,
+  // unit line, sections and parameters, tables, notes (the report tools
+  // scale the first two to the drawing).
+  std::int32_t m_reportSizes[8] = {100, 120, 180, 140, 120, 120, 100, 90};
+  std::int32_t m_reportPageWidth = 0;
+  float m_scaleX = 1, m_scaleY = 1, m_scale = 1;
+  double m_sampleWorkingAge;
+
+  friend bool Valid(const OptModel* model);
+  friend bool Optimized(const OptModel* model);
+  friend DecModelType Strategy(const OptModel* model);
+  friend void SetBuilt(OptModel& model, bool valid, bool optimized);
+};
+
+// Whether a decision model is built (valid, optimized) and its objective;
+// a null model answers false, false and DMT_NONE.
+bool Valid(const OptModel* model);
+bool Optimized(const OptModel* model);
+DecModelType Strategy(const OptModel* model);
+// Sets both flags (used by the builders and the parameter dialogs).
+void SetBuilt(OptModel& model, bool valid, bool optimized);

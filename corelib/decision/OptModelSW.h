@@ -1,0 +1,103 @@
+#pragma once
+// The decision model of a plain Weibull model (no covariates): time to
+// failure Weibull(eta, beta), F(t) = 1 - exp(-(t/eta)^beta), R = 1 - F.
+//
+// Age policy (4): replace at failure or at age T, whichever comes first.
+// A cycle lasts W(T) = integral of R over (0, T] and ends in a failure with
+// probability Q(T) = F(T); the cost rate is (C + K Q) / W.  The optimal age
+// solves the fixed point d = (C + K Q(T(d))) / (K W(T(d))) on the hazard
+// threshold d, T(d) the age at which the hazard reaches d; at the optimum
+// K d is the cost rate.
+//
+// Block policy (8): replace every unit at t, 2t, 3t, ... and at failures in
+// between.  M(t), the expected number of failures in (0, t] (the renewal
+// function), comes from the renewal equation discretised on a grid of
+// h = MTTF / 200; the cost rate is (C + (C + K) M(t)) / t, so that W(t) =
+// t / (M(t) + 1) and Q(t) = M(t) / (M(t) + 1).
+//
+// The policy value of this class is the optimal cost rate, the optimum
+// argument the optimal age or interval (+infinity: replace at failure
+// only).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corelib/decision/OptModel.h"
+
+class OptModelSW : public OptModel {
+  DECLARE_SERIAL(OptModelSW)
+
+ public:
+  // Grid size of the renewal tables.
+  static constexpr int kRenewalGrid = 1000;
+  // Most steps of the threshold iterations.
+  static constexpr int kMaxIterations = 10000;
+
+  explicit OptModelSW(unsigned char version = 3);
+  ~OptModelSW() override;
+
+  bool Create() override;
+  // The age at which the hazard reaches d / s.
+  double T(double d, double s) const;
+  // Cycle length and probability of ending in failure when replacing at
+  // age (interval) t.
+  double WOfTime(double t) const;
+  double QOfTime(double t) const;
+  // W and Q at T(d, s).
+  double W(double d, double s) override { return WOfTime(T(d, s)); }
+  double Q(double d, double s) override { return QOfTime(T(d, s)); }
+  // The parts of the cost rate at age (interval) t.
+  double CostPrev(double t) override;
+  double CostFail(double t) override;
+  bool GetOptimum(double& argument, double& value) override;
+  // The optimal threshold for the cost ratio x of `type`.
+  double OptimumRiskPerCostRatio(double x, HAZARD_RATIO_TYPE type) override;
+  double OptimumRiskPerCostRatioG(double, HAZARD_RATIO_TYPE) override { return 0; }
+  // phi / (failureTotal - CPO - (failureDowntime - Tp) phi): the threshold
+  // of the cost rate phi of objective 5.
+  double gInv(double phi, double failureTotal, double failureDowntime) const;
+
+  // The decision for a unit of working age `age` (asked, with the
+  // inspection interval, when both are +infinity): remaining = T* - age;
+  // 3 "Don't intervene." with the probability of failing before T*, or 1
+  // "Intervene immediately." with +infinity.  False when the dialog is
+  // cancelled.
+  bool ReplacementDecision(double& age, double& inspectionInterval, double& remaining, double& failureProbability,
+                           std::string& text, int& code, std::string* unitText = nullptr,
+                           std::pair<bool, bool>* options = nullptr);
+
+  // --- Block policy ---
+
+  void BlockCreate();
+  void BlockFIOpt();
+  // The optimal block interval for cost ratio x; the largest double when
+  // block replacement does not pay.
+  double OptimumBlockIntervalPerCostRatio(double x) const;
+  double M(double t) const;
+  double MPrim(double t) const;
+  void FunctionM(int n, double h);
+  void FunctionMPrim(int n, double h);
+  double FunctionF(double t) const;
+  double FunctionFPrim(double t) const;
+  // Block replacement pays only for a cost ratio (C + K) / C above it.
+  double MinCostRatio() const { return m_minCostRatio; }
+  double GridStep() const { return m_h; }
+  int GridSize() const { return m_n; }
+
+  void Serialize(serial::Archive& ar) override;
+
+ private:
+  // The iteration d <- next(d) from d0 with the stopping rule of the age
+  // policy; false (after a message) when it cannot go on.
+  template <class Next>
+  bool Iterate(double& d, Next next) const;
+  // 1/2 exp(lnG(1 + 2/beta) - 2 lnG(1 + 1/beta)): the constant of the
+  // asymptote M(t) ~ t / MTTF - 1 + this.
+  double RenewalConstant() const;
+
+  std::vector<double> m_M, m_MPrim;
+  double m_h = 0;
+  int m_n = 0;
+  double m_minCostRatio = 0;
+};

@@ -1,0 +1,52 @@
+#include "corelib/decision/tests/DecisionFixture.h"
+
+namespace decision_testing {
+
+std::unique_ptr<StatModel> MakeStatModel(double eta, double beta, const std::vector<CovariateSpec>& covariates,
+                                         double meanHistoryLength, const std::vector<std::vector<double>>& generator) {
+  auto stat = std::make_unique<StatModel>();
+  stat->eta = eta;
+  stat->beta = beta;
+  stat->meanHistoryLength = meanHistoryLength;
+  stat->covariateCount = static_cast<int>(covariates.size());
+  stat->covariates.assign(covariates.size(), Covar{});
+  std::vector<char> sizes;
+  for (size_t i = 0; i < covariates.size(); ++i) {
+    Covar& c = stat->covariates[i];
+    c.Name() = covariates[i].name;
+    c.SetBands(covariates[i].limits.data(), static_cast<int>(covariates[i].limits.size()));
+    c.gamma = covariates[i].gamma;
+    sizes.push_back(static_cast<char>(covariates[i].limits.size()));
+  }
+  TransitionModel& transitions = stat->GetTransitionModel();
+  transitions.SetCovariates(stat->covariates.data(), stat->covariateCount);
+  if (!generator.empty()) {
+    auto Q = std::make_unique<HyperMatrix>(sizes, sizes);
+    HyperIndex a(sizes), b(sizes);
+    size_t i = 0;
+    for (; a.InLimits(); ++a, ++i) {
+      size_t j = 0;
+      for (b = 0L; b.InLimits(); ++b, ++j)
+        if (generator[i][j] != 0) Q->Set(a, b, generator[i][j]);
+    }
+    transitions.groupedRates.clear();
+    transitions.groupedRates.push_back(std::move(Q));
+  }
+  return stat;
+}
+
+std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double K, double inspection,
+                                              double maintenance) {
+  auto model = std::make_unique<OptModelPH>();
+  model->SetStatModel(&stat);
+  model->SetStrategy(DMT_BASIC_COST);
+  model->SetReplCost(C);
+  model->SetFailureCost(K);
+  model->SetInspInterval(inspection);
+  model->SetRegularMaintenance(maintenance, maintenance > 0);
+  model->SetInitialState(model->GetHyperIndex());
+  model->InitStateMaint();
+  return model;
+}
+
+}  // namespace decision_testing

@@ -1,0 +1,439 @@
+// The proportional-hazards decision model against computations made here
+// another way: the plain Weibull age-replacement optimum, a Monte Carlo of
+// renewal cycles, closed forms of the replacement times.
+#include <cfloat>
+#include <cmath>
+#include <random>
+
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/ArchiveException.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+
+using namespace decision_testing;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The plain Weibull quantities of an age policy T.
+struct AgePolicy {
+  double eta, beta;
+  double F(double t) const { return -std::expm1(-std::pow(t / eta, beta)); }
+  double W(double T) const {
+    return Integrate([&](double u) { return std::exp(-std::pow(u / eta, beta)); }, 0, T);
+  }
+  double Rate(double T, double C, double K) const { return (C + K * F(T)) / W(T); }
+  double Hazard(double t) const { return beta / eta * std::pow(t / eta, beta - 1); }
+};
+
+// Two covariates of two bands each, moving independently.
+std::vector<std::vector<double>> TwoByTwoGenerator(double up0, double down0, double up1, double down1) {
+  // States: (0,0), (1,0), (0,1), (1,1); digit 0 fastest.
+  std::vector<std::vector<double>> q(4, std::vector<double>(4, 0.0));
+  const auto set = [&](int a, int b, double rate) {
+    q[a][b] = rate;
+    q[a][a] -= rate;
+  };
+  set(0, 1, up0);
+  set(2, 3, up0);
+  set(1, 0, down0);
+  set(3, 2, down0);
+  set(0, 2, up1);
+  set(1, 3, up1);
+  set(2, 0, down1);
+  set(3, 1, down1);
+  return q;
+}
+
+}  // namespace
+
+TEST(OptModelPHTest, ZeroCoefficientsGiveTheAgeReplacementOptimum) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5, C = 1, K = 9;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10, 20}, 0.0}, {"Lead", {0, 5}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, C, K, 5);
+  ASSERT_TRUE(model->Create());
+  EXPECT_TRUE(prompts.texts().empty()) << prompts.last();
+
+  const AgePolicy weibull{eta, beta};
+  const double tBest = Minimise([&](double T) { return weibull.Rate(T, C, K); }, 1, 500);
+  const double rateBest = weibull.Rate(tBest, C, K);
+  // The optimum value is the cost rate of the optimal policy.
+  EXPECT_NEAR(model->GetoptimumFi(), rateBest, 1e-6 * rateBest);
+  const double dStar = model->GetoptimumArg() / K;
+  const double tStar = model->ReplacementTime(dStar, 0);
+  EXPECT_NEAR(tStar, tBest, 2e-3 * tBest);
+  // At the optimum K d* is the cost rate of the policy that it defines.
+  EXPECT_NEAR(K * dStar, weibull.Rate(tStar, C, K), 1e-5 * rateBest);
+  // The mean time to failure and the cost rate of running to failure.
+  const double mttf = eta * std::tgamma(1 + 1 / beta);
+  EXPECT_NEAR(model->GetMeanTimeToFailure(), mttf, 1e-6 * mttf);
+  EXPECT_NEAR(model->LimesFI(), (C + K) / mttf, 1e-6 * (C + K) / mttf);
+  // The tables: W and Q at every threshold are those of the age policy.
+  const std::vector<double>& grid = model->GetRatioGrid();
+  ASSERT_GE(grid.size(), 10u);
+  EXPECT_EQ(grid.front(), 0);
+  for (size_t i = 1; i < grid.size(); ++i) {
+    ASSERT_LT(grid[i - 1], grid[i]);
+    const double T = std::min(model->ReplacementTime(grid[i], 0), 100 * 80.0);
+    EXPECT_NEAR(model->GetWTable()[i], weibull.W(T), 1e-6 * weibull.W(T)) << grid[i];
+    EXPECT_NEAR(model->GetQTable()[i], weibull.F(T), 1e-6) << grid[i];
+  }
+  // Availability reads the same optimum as 100 / (1 + value).
+  double argument = 0, value = 0;
+  EXPECT_TRUE(model->GetOptimum(argument, value));
+  EXPECT_EQ(value, model->GetoptimumFi());
+}
+
+TEST(OptModelPHTest, AvailabilityAndRunToFailureOptima) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(50, 1.8, {{"Iron", {0, 10}, 0.0}}, 40);
+  auto model = MakeDecisionModel(*stat, 2, 6, 2);
+  model->SetStrategy(DMT_BASIC_AVAILABILITY);
+  ASSERT_TRUE(model->Create());
+  const AgePolicy weibull{50, 1.8};
+  const double tBest = Minimise([&](double T) { return weibull.Rate(T, 2, 6); }, 1, 300);
+  double argument = 0, value = 0;
+  ASSERT_TRUE(model->GetOptimum(argument, value));
+  EXPECT_NEAR(value, 100 / (1 + weibull.Rate(tBest, 2, 6)), 1e-4);
+
+  // A shape of 1: no age policy beats running to failure; the tables end
+  // with the run-to-failure point and the optimum value is LimesFI.
+  auto flat = MakeStatModel(50, 1.0, {{"Iron", {0, 10}, 0.0}}, 40);
+  auto never = MakeDecisionModel(*flat, 2, 6, 2);
+  ASSERT_TRUE(never->Create());
+  EXPECT_NEAR(never->GetoptimumFi(), never->LimesFI(), 1e-12);
+  EXPECT_NEAR(never->LimesFI(), 8.0 / 50, 1e-6);
+  EXPECT_NEAR(never->GetWTable().back(), never->GetMeanTimeToFailure(), 1e-4 * 50);
+  EXPECT_NEAR(never->GetQTable().back(), 1, 1e-4);
+  EXPECT_EQ(never->GetoptimumArg(), never->GetdUpper() * 6);
+}
+
+namespace {
+
+// A Monte Carlo of renewal cycles of the policy with threshold d: the
+// covariates move as a continuous-time chain and are read at every step
+// start (so the chain seen by the model is exp(Q dt)), a step runs until the
+// replacement age of its state, a failure, or its end; regular maintenance
+// puts the state to the maintenance state at every multiple of M.
+struct Cycles {
+  double meanW, seW, meanQ, seQ;
+};
+
+Cycles Simulate(const OptModelPH& model, const std::vector<double>& z, const std::vector<std::vector<double>>& q,
+                double eta, double beta, double dt, double maintenance, int maintenanceState, int cycles) {
+  std::mt19937_64 engine(20240521);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  const std::vector<double>& T = model.ReplacementTimes();
+  double sumW = 0, sumW2 = 0, failures = 0;
+  const int n = static_cast<int>(z.size());
+  for (int c = 0; c < cycles; ++c) {
+    int state = 0;
+    double nextJump = -std::log(uniform(engine)) / -q[0][0];
+    double age = 0;
+    bool failed = false;
+    for (long k = 0;; ++k) {
+      const double a = k * dt;
+      // The continuous chain up to the step start.
+      while (nextJump <= a) {
+        double r = uniform(engine) * -q[state][state];
+        int to = 0;
+        for (; to < n; ++to) {
+          if (to == state) continue;
+          if (r < q[state][to]) break;
+          r -= q[state][to];
+        }
+        state = std::min(to, n - 1);
+        nextJump += -std::log(uniform(engine)) / -q[state][state];
+      }
+      if (maintenance > 0 && k > 0 && std::fabs(std::remainder(a, maintenance)) < 1e-9 * maintenance) {
+        state = maintenanceState;
+        nextJump = a - std::log(uniform(engine)) / -q[state][state];
+      }
+      if (a >= T[state]) {
+        age = a;
+        break;
+      }
+      const double end = std::min(T[state], a + dt);
+      const double psi = std::exp(z[state]);
+      const double H0 = std::pow(a / eta, beta);
+      const double E = -std::log(uniform(engine));
+      if (psi * (std::pow(end / eta, beta) - H0) > E) {
+        age = eta * std::pow(H0 + E / psi, 1 / beta);
+        failed = true;
+        break;
+      }
+      if (end < a + dt) {
+        age = end;
+        break;
+      }
+    }
+    sumW += age;
+    sumW2 += age * age;
+    failures += failed ? 1 : 0;
+  }
+  const double mW = sumW / cycles, mQ = failures / cycles;
+  return {mW, std::sqrt((sumW2 / cycles - mW * mW) / cycles), mQ, std::sqrt(mQ * (1 - mQ) / cycles)};
+}
+
+}  // namespace
+
+TEST(OptModelPHTest, WAndQAgreeWithAMonteCarloOfRenewalCycles) {
+  const double eta = 100, beta = 2.2;
+  const auto q = TwoByTwoGenerator(0.02, 0.01, 0.015, 0.005);
+  for (const double maintenance : {0.0, 40.0}) {
+    auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.08}, {"Lead", {0, 4}, 0.25}}, 90, q);
+    auto model = MakeDecisionModel(*stat, 1, 10, 4, maintenance);
+    std::vector<double> z;
+    HyperIndex s = model->GetHyperIndex();
+    for (; s.InLimits(); ++s) z.push_back(stat->LogPsi(s.GetIndexArray()));
+    // The maintenance state: Iron in its top band.
+    HyperIndex top = model->GetHyperIndex();
+    top[0] = 1;
+    model->SetHyperIndex(top);
+    const double d = 0.05;
+    model->SetupReplacementTimes(d, 0);
+    double W = 0, Q = 0;
+    ASSERT_TRUE(model->WQFunctions(W, Q, d, false, false, 0, HyperIndex(), DBL_MAX));
+    const Cycles mc = Simulate(*model, z, q, eta, beta, model->GetCalculationStep(), maintenance,
+                               model->StateNumber(top), 200000);
+    EXPECT_NEAR(W, mc.meanW, 4 * mc.seW) << "maintenance " << maintenance;
+    EXPECT_NEAR(Q, mc.meanQ, 4 * mc.seQ) << "maintenance " << maintenance;
+    EXPECT_GT(Q, 0.05);
+    EXPECT_LT(Q, 0.95);
+  }
+}
+
+TEST(OptModelPHTest, ReplacementTablesFollowTheHazard) {
+  auto stat = MakeStatModel(100, 2, {{"Iron", {0, 10, 20}, 0.1}}, 50);
+  auto model = MakeDecisionModel(*stat, 1, 4, 5);
+  const double dt = model->GetCalculationStep();
+  // h(T) = d: T = eta (d eta e^-z / beta)^(1/(beta-1)).
+  const double d = 0.05;
+  model->SetupReplacementTimes(d, 3);
+  for (int s = 0; s < 3; ++s) {
+    const double zs = 0.1 * stat->covariates[0].BRep(s);
+    const double T = 100 * (d * 100 * std::exp(-zs) / 2);
+    EXPECT_NEAR(model->ReplacementTimes()[s], T, 1e-9 * T);
+    EXPECT_EQ(model->WholeSteps()[s], std::trunc((T - 3) / dt));
+    EXPECT_NEAR(model->Remainders()[s], T - 3 - model->WholeSteps()[s] * dt, 1e-9);
+  }
+  // A start beyond the replacement time: -1 whole steps.
+  model->SetupReplacementTimes(d, 1000);
+  EXPECT_EQ(model->WholeSteps()[0], -1);
+  // No threshold: 100 Tbar + start, no remainder.
+  model->SetupReplacementTimes(DBL_MAX, 7);
+  EXPECT_EQ(model->ReplacementTimes()[2], 5007);
+  EXPECT_EQ(model->Remainders()[2], 0);
+
+  // Shape 1: at once when e^z / eta >= d, else never.
+  auto flat = MakeStatModel(100, 1, {{"Iron", {0, 10, 20}, 0.1}}, 50);
+  auto constant = MakeDecisionModel(*flat, 1, 4, 5);
+  const double z1 = 0.1 * flat->covariates[0].BRep(1);
+  constant->SetupReplacementTimes(std::exp(z1) / 100, 0);
+  EXPECT_EQ(constant->ReplacementTimes()[0], 5 * OptModelPH::kNever);
+  EXPECT_EQ(constant->WholeSteps()[0], OptModelPH::kNever);
+  EXPECT_EQ(constant->ReplacementTimes()[1], 0);
+  EXPECT_EQ(constant->ReplacementTimes()[2], 0);
+}
+
+TEST(OptModelPHTest, ExpectedUptimeOfAStep) {
+  auto stat = MakeStatModel(100, 3, {{"Iron", {0, 10}, 0.2}}, 50);
+  auto model = MakeDecisionModel(*stat, 1, 4, 5);
+  for (const double age : {0.0, 40.0, 150.0}) {
+    const double exact = Integrate([&](double u) { return model->R(age, 0.7, u); }, 0, 6);
+    EXPECT_NEAR(model->Tau(age, 0.7, 6), exact, 1e-9 * exact) << age;
+  }
+  auto flat = MakeStatModel(100, 1, {{"Iron", {0, 10}, 0.2}}, 50);
+  auto constant = MakeDecisionModel(*flat, 1, 4, 5);
+  EXPECT_NEAR(constant->Tau(3, 0.5, 6), 100 / std::exp(0.5) * -std::expm1(-6 * std::exp(0.5) / 100), 1e-12);
+  EXPECT_EQ(constant->Tau(3, -300, 6), 6);
+}
+
+TEST(OptModelPHTest, ASteepShapeStillCountsItsFirstSteps) {
+  // With beta = 12 the failure probability of the first step is about 1e-24:
+  // 1 - R would be exactly 0 and end the recursion at step 0.
+  auto stat = MakeStatModel(100, 12, {{"Iron", {0, 10}, 0.0}}, 90);
+  auto model = MakeDecisionModel(*stat, 1, 10, 5);
+  ASSERT_EQ(model->Limits(), 1);
+  const double mttf = 100 * std::tgamma(1 + 1 / 12.0);
+  EXPECT_NEAR(model->GetMeanTimeToFailure(), mttf, 1e-6 * mttf);
+}
+
+TEST(OptModelPHTest, RegularMaintenanceActsAtTheMaintenanceAge) {
+  // One covariate that jumps to its high band at rate 0.2; maintenance every
+  // 10 steps puts it back.  The failure probability within the first step
+  // after a maintenance age is that of the maintenance state exactly when
+  // the reset acts at the maintenance age: compare two horizons that end
+  // one step after it.
+  auto stat = MakeStatModel(100, 2, {{"Iron", {0, 10}, 2.0}}, 0.5, {{-0.2, 0.2}, {0, 0}});
+  auto model = MakeDecisionModel(*stat, 1, 4, 1, 0.05);
+  ASSERT_EQ(model->GetMIoverCD(), 10);
+  const double dt = model->GetCalculationStep();
+  model->SetupReplacementTimes(DBL_MAX, 0);
+  double W1 = 0, Q1 = 0, W2 = 0, Q2 = 0;
+  ASSERT_TRUE(model->WQFunctions(W1, Q1, DBL_MAX, false, true, 0, model->GetHyperIndex(), 10 * dt));
+  ASSERT_TRUE(model->WQFunctions(W2, Q2, DBL_MAX, false, true, 0, model->GetHyperIndex(), 11 * dt));
+  // Survival to the maintenance age, then the step from band 0.
+  const double survive = (1 - Q1);
+  const double step = -std::expm1(-std::exp(2.0 * stat->covariates[0].BRep(0)) *
+                                  (std::pow(11 * dt / 100, 2) - std::pow(10 * dt / 100, 2)));
+  EXPECT_NEAR(Q2 - Q1, survive * step, 1e-12);
+}
+
+TEST(OptModelPHTest, InterpolationInTheTables) {
+  const double grid[] = {0, 1, 3};
+  const double values[] = {10, 20, 40};
+  EXPECT_EQ(OptModelPH::LinearInterpolation(2, grid, values, 3, 1), 30);
+  EXPECT_EQ(OptModelPH::LinearInterpolation(4, grid, values, 3, 1), 50);
+  EXPECT_EQ(OptModelPH::LinearInterpolation(-1, grid, values, 3, 1), 0);
+  EXPECT_EQ(OptModelPH::LinearInterpolation(2, grid, values, 3, 0), 20);  // the midpoint takes the lower
+  EXPECT_EQ(OptModelPH::LinearInterpolation(2.1, grid, values, 3, 0), 40);
+  EXPECT_EQ(OptModelPH::LinearInterpolation(9, grid, values, 3, 0), 40);
+}
+
+TEST(OptModelPHTest, CostPartsAndTheirCap) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  ASSERT_TRUE(model->Create());
+  const double K = 9;
+  const double risk = model->GetoptimumArg();
+  EXPECT_NEAR(model->Cost(risk), model->GetoptimumFi(), 1e-3 * model->GetoptimumFi());
+  // Beyond the grid W is the mean time to failure and Q is 1.
+  const double far = model->GetRatioGrid().back() * 2 * K;
+  EXPECT_EQ(model->W(far, K), model->GetMeanTimeToFailure());
+  EXPECT_EQ(model->Q(far, K), 1);
+  // Below the first positive threshold: the power laws through it.
+  const double x = model->GetRatioGrid()[1] / 4;
+  EXPECT_NEAR(model->W(x * K, K), std::pow(0.25, 1 / 1.5) * model->GetWTable()[1], 1e-12);
+  EXPECT_NEAR(model->Q(x * K, K), std::pow(0.25, 2.5 / 1.5) * model->GetQTable()[1], 1e-12);
+  // A tiny threshold makes W tiny: the preventive part is capped.
+  const double tiny = 1e-12 * K;
+  EXPECT_EQ(model->CostPrev(tiny), 10 * model->LimesFI());
+  EXPECT_EQ(model->CostFail(tiny), 0);
+}
+
+TEST(OptModelPHTest, DecisionsForOneUnit) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.05}}, 80, {{-0.01, 0.01}, {0.005, -0.005}});
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  model->SetTexts("P", "M", "D", "days");
+  ASSERT_TRUE(model->Create());
+  const double dStar = model->OptimalThreshold();
+  HyperIndex state = model->GetHyperIndex();
+  const double z = 0.05 * 3;
+  const double T = model->ReplacementTime(dStar, z);
+  double rest = -1, expected = -1;
+  int intervals = -1;
+  // Past the replacement age (and exactly at it): intervene immediately.
+  for (const double age : {T + 1, T}) {
+    EXPECT_EQ(model->ReplacementDecision(age, z, rest, intervals, expected, state, false), 1);
+    EXPECT_EQ(model->GetSampleDecisionText(), "Intervene immediately.");
+    EXPECT_EQ(expected, 0);
+  }
+  // Far from it: don't intervene; the expected time is asked only on request.
+  EXPECT_EQ(model->ReplacementDecision(T - 30, z, rest, intervals, expected, state, false), 3);
+  EXPECT_NEAR(rest, 30, 1e-9);
+  EXPECT_EQ(intervals, 6);
+  EXPECT_EQ(expected, kInf);
+  // Within one inspection interval of it, with the times: replace after the
+  // best stopping time, which lies within the interval.
+  EXPECT_EQ(model->ReplacementDecision(T - 2, z, rest, intervals, expected, state, true), 2);
+  EXPECT_GT(rest, 0);
+  EXPECT_LT(rest, 5);
+  EXPECT_EQ(model->GetSampleDecisionText(), sys::strprintf("Replace after %lg days", rest));
+  EXPECT_GE(expected, rest);
+  // Younger than the minimal preventive replacement age: never intervene.
+  model->SetMinPrevTime(1e6);
+  EXPECT_EQ(model->ReplacementDecision(T + 50, z, rest, intervals, expected, state, false), 3);
+}
+
+TEST(OptModelPHTest, ArchiveRoundTripAndDamage) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10, 20}, 0.05}, {"Lead", {0, 3}, 0.1}}, 80);
+  auto model = MakeDecisionModel(*stat, 1, 9, 5, 30);
+  model->SetTexts("P", "M", "D", "days", "$");
+  ASSERT_TRUE(model->Create());
+  serial::Archive out;
+  model->Serialize(out);
+  const std::vector<std::uint8_t> bytes = out.TakeBytes();
+
+  const auto load = [&](std::span<const std::uint8_t> data, StatModel* bound) {
+    auto back = std::make_unique<OptModelPH>(3);
+    if (bound) back->SetStatModel(bound);
+    serial::Archive in(data);
+    std::uint8_t policy = 0;
+    in >> policy;
+    EXPECT_EQ(policy, 0);
+    back->Serialize(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    return back;
+  };
+  auto back = load(bytes, stat.get());
+  EXPECT_EQ(back->GetRatioGrid(), model->GetRatioGrid());
+  EXPECT_EQ(back->GetWTable(), model->GetWTable());
+  EXPECT_EQ(back->ReplacementTimes(), model->ReplacementTimes());
+  EXPECT_EQ(back->GetoptimumArg(), model->GetoptimumArg());
+  EXPECT_EQ(back->GetCalculationStep(), model->GetCalculationStep());
+  EXPECT_EQ(back->GetCostUnit(), "$");
+  EXPECT_TRUE(Valid(back.get()));
+
+  // A short record and a record whose states do not fit the model.
+  const std::vector<std::uint8_t> shortRecord(bytes.begin(), bytes.end() - 9);
+  EXPECT_THROW(load(shortRecord, stat.get()), serial::ArchiveException);
+  auto other = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.05}, {"Lead", {0, 3}, 0.1}}, 80);
+  EXPECT_THROW(load(bytes, other.get()), serial::ArchiveException);
+}
+
+TEST(OptModelPHTest, ModelsThatCannotBeBuilt) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  // No extra failure cost: running to failure is optimal.
+  auto free = MakeDecisionModel(*stat, 1, 0, 5);
+  EXPECT_FALSE(free->Create());
+  EXPECT_EQ(prompts.last(),
+            "With no extra cost of a failure replacement the optimal policy\r\nis to run to failure.");
+  // Objective 5 with failures no dearer than preventive replacements.
+  auto five = MakeDecisionModel(*stat, 0, 0, 5);
+  five->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  five->SetCostAndDowntime(10, 10, 1, 1, 1, 1);
+  EXPECT_FALSE(five->Create());
+  EXPECT_EQ(prompts.last(), "Due to costs and downtime, the optimal policy is to run to failure");
+  EXPECT_FALSE(Valid(five.get()));
+  // No step: false at once, without a message.
+  prompts.clear();
+  OptModelPH unbound;
+  EXPECT_FALSE(unbound.Create());
+  EXPECT_TRUE(prompts.texts().empty());
+  EXPECT_FALSE(Valid(nullptr));
+  EXPECT_FALSE(Optimized(nullptr));
+  EXPECT_EQ(Strategy(nullptr), DMT_NONE);
+}
+
+TEST(OptModelPHTest, CostAndAvailabilityOptimum) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  ASSERT_TRUE(model->Create());
+  const AgePolicy w{eta, beta};
+  const double cpo = Cp + Ap * Tp, cfo = Cf + Af * Tf;
+  const auto rate = [&](double T) {
+    return (cpo + (cfo - cpo) * w.F(T)) / (w.W(T) + Tp + (Tf - Tp) * w.F(T));
+  };
+  const double tBest = Minimise(rate, 1, 500);
+  EXPECT_NEAR(model->GetoptimumFi(), rate(tBest), 1e-6 * rate(tBest));
+}
