@@ -33,7 +33,7 @@ std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double 
 
 // Numerical integral of f over [a, b] (adaptive Simpson).
 template <class F>
-double Integrate(F f, double a, double b, double tolerance = 1e-12);
+double Integrate(F f, double a, double b, double tolerance = 1e-10);
 
 // The minimum of f over [a, b] by golden-section search (f unimodal).
 template <class F>

@@ -17,8 +17,16 @@ double Simpson(F& f, double a, double fa, double b, double fb, double m, double 
 
 template <class F>
 double Integrate(F f, double a, double b, double tolerance) {
-  const double fa = f(a), fb = f(b), m = (a + b) / 2, fm = f(m);
-  return detail::Simpson(f, a, fa, b, fb, m, fm, (b - a) / 6 * (fa + 4 * fm + fb), tolerance, 50);
+  // Adaptive Simpson on 64 pieces, so that no feature hides between the
+  // first points.
+  const int pieces = 64;
+  double sum = 0;
+  for (int i = 0; i < pieces; ++i) {
+    const double lo = a + (b - a) * i / pieces, hi = a + (b - a) * (i + 1) / pieces;
+    const double fa = f(lo), fb = f(hi), m = (lo + hi) / 2, fm = f(m);
+    sum += detail::Simpson(f, lo, fa, hi, fb, m, fm, (hi - lo) / 6 * (fa + 4 * fm + fb), tolerance / pieces, 40);
+  }
+  return sum;
 }
 
 template <class F>

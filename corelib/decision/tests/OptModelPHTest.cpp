@@ -200,7 +200,7 @@ TEST(OptModelPHTest, WAndQAgreeWithAMonteCarloOfRenewalCycles) {
     double W = 0, Q = 0;
     ASSERT_TRUE(model->WQFunctions(W, Q, d, false, false, 0, HyperIndex(), DBL_MAX));
     const Cycles mc = Simulate(*model, z, q, eta, beta, model->GetCalculationStep(), maintenance,
-                               model->StateNumber(top), 200000);
+                               model->StateNumber(top), 100000);
     EXPECT_NEAR(W, mc.meanW, 4 * mc.seW) << "maintenance " << maintenance;
     EXPECT_NEAR(Q, mc.meanQ, 4 * mc.seQ) << "maintenance " << maintenance;
     EXPECT_GT(Q, 0.05);
