@@ -1,0 +1,132 @@
+// The proportional-hazards decision model for 3 covariates of 5 bands (125
+// joint states).  One W/Q evaluation of 10 000 steps against a bare loop of
+// the same 10 000 vector-matrix products; and the whole build (Create).
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "corelib/decision/OptModelPH.h"
+#include "corelib/stat/StatModel.h"
+
+namespace {
+
+constexpr int kCovariates = 3;
+constexpr int kBands = 5;
+
+// eta and the mean history length; every covariate moves one band up or
+// down at random rates.
+std::unique_ptr<StatModel> Model(double eta) {
+  auto stat = std::make_unique<StatModel>();
+  stat->eta = eta;
+  stat->beta = 2.2;
+  stat->meanHistoryLength = 100;
+  stat->covariateCount = kCovariates;
+  stat->covariates.assign(kCovariates, Covar{});
+  const double limits[kBands] = {0, 1, 2, 3, 4};
+  for (int k = 0; k < kCovariates; ++k) {
+    stat->covariates[k].Name() = "z" + std::to_string(k);
+    stat->covariates[k].SetBands(limits, kBands);
+    stat->covariates[k].gamma = 0.1 * (k + 1);
+  }
+  std::vector<char> sizes(kCovariates, kBands);
+  auto Q = std::make_unique<HyperMatrix>(sizes, sizes);
+  std::mt19937_64 engine(7);
+  std::uniform_real_distribution<double> rate(0.001, 0.02);
+  HyperIndex a(sizes);
+  for (; a.InLimits(); ++a) {
+    double out = 0;
+    for (int k = 0; k < kCovariates; ++k)
+      for (const int step : {-1, 1}) {
+        const int band = a[k] + step;
+        if (band < 0 || band >= kBands) continue;
+        HyperIndex b = a;
+        b[k] = static_cast<char>(band);
+        const double r = rate(engine);
+        Q->Set(a, b, r);
+        out += r;
+      }
+    Q->Set(a, a, -out);
+  }
+  TransitionModel& transitions = stat->GetTransitionModel();
+  transitions.SetCovariates(stat->covariates.data(), kCovariates);
+  transitions.groupedRates.push_back(std::move(Q));
+  return stat;
+}
+
+std::unique_ptr<OptModelPH> Decision(StatModel& stat) {
+  auto model = std::make_unique<OptModelPH>();
+  model->SetStatModel(&stat);
+  model->SetStrategy(DMT_BASIC_COST);
+  model->SetReplCost(1);
+  model->SetFailureCost(9);
+  model->SetInspInterval(2);
+  model->SetRegularMaintenance(0, false);
+  model->SetInitialState(model->GetHyperIndex());
+  model->InitStateMaint();
+  return model;
+}
+
+// A W/Q run that takes all 10 000 steps: failures so rare that Q never
+// comes near 1, no preventive replacement.
+void BM_WQFunctions10000Steps(benchmark::State& state) {
+  auto stat = Model(1e6);
+  auto model = Decision(*stat);
+  model->SetupReplacementTimes(DBL_MAX, 0);
+  for (auto _ : state) {
+    double W = 0, Q = 0;
+    model->WQFunctions(W, Q, DBL_MAX, true, false, 0, HyperIndex(), DBL_MAX);
+    benchmark::DoNotOptimize(W);
+    benchmark::DoNotOptimize(Q);
+  }
+  state.counters["seconds_per_step"] =
+      benchmark::Counter(OptModelPH::kMaxSteps, benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WQFunctions10000Steps)->Unit(benchmark::kMillisecond);
+
+// The same 10 000 products of a distribution over 125 states with a dense
+// 125 x 125 transition matrix, and nothing else.
+void BM_BareProducts10000Steps(benchmark::State& state) {
+  const int n = 125;
+  std::mt19937_64 engine(9);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<double> P(n * n);
+  for (int i = 0; i < n; ++i) {
+    double sum = 0;
+    for (int j = 0; j < n; ++j) sum += P[i * n + j] = u(engine);
+    for (int j = 0; j < n; ++j) P[i * n + j] /= sum;
+  }
+  std::vector<double> B(n, 1.0 / n), next(n);
+  for (auto _ : state) {
+    for (int k = 0; k < OptModelPH::kMaxSteps; ++k) {
+      std::fill(next.begin(), next.end(), 0.0);
+      for (int i = 0; i < n; ++i) {
+        const double a = B[i] * 0.999;
+        const double* row = &P[i * n];
+        for (int j = 0; j < n; ++j) next[j] += a * row[j];
+      }
+      B.swap(next);
+    }
+    benchmark::DoNotOptimize(B.data());
+  }
+  state.counters["seconds_per_step"] =
+      benchmark::Counter(OptModelPH::kMaxSteps, benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareProducts10000Steps)->Unit(benchmark::kMillisecond);
+
+// The whole build of the policy (about 23 W/Q evaluations).
+void BM_Create(benchmark::State& state) {
+  auto stat = Model(150);
+  for (auto _ : state) {
+    auto model = Decision(*stat);
+    benchmark::DoNotOptimize(model->Create());
+  }
+}
+BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond);
+
+}  // namespace
