@@ -172,7 +172,7 @@ double OptModel::Density_A(double a) const {
   return m_eta * std::pow(std::pow(a / m_eta, m_beta) + kLn200, 1 / m_beta) - a;
 }
 
-Vis2PolGraph::Dim2 OptModel::Cal_RULandStdDev4SW(double a) const {
+OptModel::Dim2 OptModel::Cal_RULandStdDev4SW(double a) const {
   const double median = m_eta * std::pow(std::pow(a / m_eta, m_beta) + kLn2, 1 / m_beta);
   const double d = (median - a) / 50;
   // Simpson's rule: S is half the sum 1 + 4 R1 + 2 R2 + ..., P the same for i Ri.
@@ -196,8 +196,8 @@ Vis2PolGraph::Dim2 OptModel::Cal_RULandStdDev4SW(double a) const {
   return {mean * d, d * std::sqrt(std::max(0.0, 4.0 / 3.0 * P - mean * mean))};
 }
 
-std::vector<Vis2PolGraph::Dim2> OptModel::Cal_CPFtable_Values4SW(double a, double interval) const {
-  std::vector<Vis2PolGraph::Dim2> points;
+std::vector<OptModel::Dim2> OptModel::Cal_CPFtable_Values4SW(double a, double interval) const {
+  std::vector<Dim2> points;
   points.push_back({a, 0});
   const double s = RoundSpacing(interval / 19);
   for (int i = 1; i <= 19; ++i) {
@@ -215,7 +215,7 @@ constexpr double kFactors[7] = {0.5, 0.75, 1, 1.5, 1.75, 2, 2.5};
 constexpr const char* kLevelTexts[7] = {"50%", "60%", "70%", "80%", "90%", "95%", "99%"};
 }  // namespace
 
-void OptModel::ProbabilityIntervals4SW(const double& a, const Vis2PolGraph::Dim2& rul,
+void OptModel::ProbabilityIntervals4SW(const double& a, const Dim2& rul,
                                        std::vector<std::vector<std::string>>& tableA,
                                        std::vector<std::vector<std::string>>& tableB, bool percent) const {
   const double b = std::pow(a / m_eta, m_beta);
@@ -239,10 +239,10 @@ void OptModel::ProbabilityIntervals4SW(const double& a, const Vis2PolGraph::Dim2
   }
 }
 
-std::vector<Vis2PolGraph::Dim2> OptModel::CndDensityPoints4SW(double a) const {
+std::vector<OptModel::Dim2> OptModel::CndDensityPoints4SW(double a) const {
   const double H = Density_A(a);
   const double e = H / 100;
-  std::vector<Vis2PolGraph::Dim2> points(101);
+  std::vector<Dim2> points(101);
   points[0] = {0, 1};
   for (int i = a == 0 ? 1 : 0; i <= 100; ++i) {
     const double x = a + i * e;
@@ -252,7 +252,7 @@ std::vector<Vis2PolGraph::Dim2> OptModel::CndDensityPoints4SW(double a) const {
   // From age 0 the curve starts where the scaled density comes down to 1.
   for (int i = 1; i < 100; ++i) {
     if (points[i].y > 1) continue;
-    const Vis2PolGraph::Dim2 p = points[i], q = points[i + 1];
+    const Dim2 p = points[i], q = points[i + 1];
     if (q.y != p.y) points[i - 1] = {p.x + (q.x - p.x) * (1 - p.y) / (q.y - p.y), 1};
     if (i > 1) points.erase(points.begin() + 1, points.begin() + (i - 1));
     break;
@@ -260,8 +260,8 @@ std::vector<Vis2PolGraph::Dim2> OptModel::CndDensityPoints4SW(double a) const {
   return points;
 }
 
-std::vector<Vis2PolGraph::Dim2> OptModel::CndDistributionPoints4SW(double a, double interval) const {
-  std::vector<Vis2PolGraph::Dim2> points{{a, 0}};
+std::vector<OptModel::Dim2> OptModel::CndDistributionPoints4SW(double a, double interval) const {
+  std::vector<Dim2> points{{a, 0}};
   double t = 0;
   for (int k = 1; k <= 19; ++k) {
     t += interval / 19;

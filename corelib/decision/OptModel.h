@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "platform/serial/Object.h"
-#include "plotlib/Vis2PolGraph.h"
 
 class StatModel;
 class TLDataBase0;
@@ -89,6 +88,13 @@ class OptModel : public serial::Object {
   DECLARE_DYNAMIC(OptModel)
 
  public:
+  // A point of a curve, x then y (the graphs take them as the graphics
+  // library's Dim2 of the same layout).
+  struct Dim2 {
+    double x = 0;
+    double y = 0;
+  };
+
   // The working record of the comparison with the current policy: the
   // comparison fills and reads its sequences (one row per threshold level,
   // 101 levels, the model's own level 50).
@@ -216,22 +222,22 @@ class OptModel : public serial::Object {
 
   // Plain Weibull (covariate score 0) after working age a:
   // the mean remaining useful life (x) and its standard deviation (y);
-  Vis2PolGraph::Dim2 Cal_RULandStdDev4SW(double a) const;
+  Dim2 Cal_RULandStdDev4SW(double a) const;
   // the conditional probability of failure at round ages over the next
   // `interval` (at most 21 points, the first (a, 0), the last at a + interval);
-  std::vector<Vis2PolGraph::Dim2> Cal_CPFtable_Values4SW(double a, double interval) const;
+  std::vector<Dim2> Cal_CPFtable_Values4SW(double a, double interval) const;
   // the 7 rows of the equal-tails (table A: level, interval) and
   // mean-centred (table B: mean +- k sd, interval, probability) intervals
   // of the time to failure; the caller sizes both tables to 7 rows.
-  void ProbabilityIntervals4SW(const double& a, const Vis2PolGraph::Dim2& rul,
+  void ProbabilityIntervals4SW(const double& a, const Dim2& rul,
                                std::vector<std::vector<std::string>>& tableA,
                                std::vector<std::vector<std::string>>& tableB, bool percent) const;
   // the points of the conditional density graph: 101 points from a on,
   // y the density times Density_A(a) (see the graph for a = 0).
-  std::vector<Vis2PolGraph::Dim2> CndDensityPoints4SW(double a) const;
+  std::vector<Dim2> CndDensityPoints4SW(double a) const;
   // the points of the conditional distribution graph: 20 points from
   // (a, 0), interval / 19 apart.
-  std::vector<Vis2PolGraph::Dim2> CndDistributionPoints4SW(double a, double interval) const;
+  std::vector<Dim2> CndDistributionPoints4SW(double a, double interval) const;
   // The further working age after a within which the plain Weibull model
   // fails with probability 199/200.
   double Density_A(double a) const;

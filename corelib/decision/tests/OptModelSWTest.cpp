@@ -106,7 +106,7 @@ TEST(OptModelSWTest, ConditionalReliabilityAndRemainingLife) {
     const auto r = [&](double u) { return m.R(a, 0, u); };
     const double mean = Integrate(r, 0, 2000);
     const double second = 2 * Integrate([&](double u) { return u * r(u); }, 0, 2000);
-    const Vis2PolGraph::Dim2 rul = m.Cal_RULandStdDev4SW(a);
+    const OptModel::Dim2 rul = m.Cal_RULandStdDev4SW(a);
     EXPECT_NEAR(rul.x, mean, 1e-4 * mean) << a;
     EXPECT_NEAR(rul.y, std::sqrt(second - mean * mean), 1e-3 * rul.y) << a;
   }
@@ -128,7 +128,7 @@ TEST(OptModelSWTest, ConditionalFailureTableSpacing) {
   // a spacing of exactly g leaves out the point at the interval's end.
   for (const Case c : {Case{9.5, 20, 0.5}, Case{190, 20, 10}, Case{1140, 20, 60}, Case{28.5, 16, 2},
                        Case{0.7068, 21, 0.03}}) {
-    const std::vector<Vis2PolGraph::Dim2> points = p.model.Cal_CPFtable_Values4SW(10, c.interval);
+    const std::vector<OptModel::Dim2> points = p.model.Cal_CPFtable_Values4SW(10, c.interval);
     ASSERT_EQ(points.size(), c.points) << c.interval;
     EXPECT_NEAR(points[2].x - points[1].x, c.spacing, 1e-12) << c.interval;
     EXPECT_EQ(points.front().y, 0);
@@ -140,7 +140,7 @@ TEST(OptModelSWTest, ConditionalFailureTableSpacing) {
 TEST(OptModelSWTest, ProbabilityIntervalsInClosedForm) {
   Plain p(100, 2.5);
   const double a = 30;
-  const Vis2PolGraph::Dim2 rul = p.model.Cal_RULandStdDev4SW(a);
+  const OptModel::Dim2 rul = p.model.Cal_RULandStdDev4SW(a);
   std::vector<std::vector<std::string>> A, B;
   p.model.ProbabilityIntervals4SW(a, rul, A, B, false);
   ASSERT_EQ(A.size(), 7u);
