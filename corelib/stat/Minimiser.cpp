@@ -14,7 +14,8 @@ namespace {
 constexpr int kIterationLimit = 200;
 constexpr int kIterationCeiling = 2000;
 constexpr int kMostMoreIterations = 100;
-constexpr float kTolX = 1.2e-7f;       // smallest relative step
+constexpr float kTolX = 1.2e-7f;       // smallest relative step between two iterations
+constexpr float kTolLambda = 1e-7f;    // smallest relative step of the line search
 constexpr float kCurvature = 3e-8f;    // smallest relative curvature of an update
 constexpr float kDecrease = 1e-4f;     // sufficient decrease of the line search
 
@@ -79,7 +80,7 @@ void Search(bool shapeBounds, int n, const float* xold, float fold, const float*
   for (int i = 1; i <= n; ++i) slope += g[i] * p[i];
   float test = 0;
   for (int i = 1; i <= n; ++i) test = std::max(test, std::fabs(p[i]) / std::max(std::fabs(xold[i]), 1.0f));
-  const float lambdaMin = kTolX / test;
+  const float lambdaMin = kTolLambda / test;
   const float coefficientStep = static_cast<float>(1 / std::sqrt(n + 1.0));
   const int firstCoefficient = shapeBounds ? 3 : 2;
   float lambda = 1;

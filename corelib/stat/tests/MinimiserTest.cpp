@@ -275,3 +275,32 @@ TEST(MinimiserRoutine, ADivergedPointEndsItWithItsMessage) {
   EXPECT_GT(p[1], 1);
   EXPECT_EQ(observer.messages, (std::vector<std::string>{"Numerical run-time error...\nx1 ran away\n"}));
 }
+
+namespace {
+
+int g_evaluations = 0;
+float NoDecrease(float*, int) {
+  ++g_evaluations;
+  return 1;
+}
+
+}  // namespace
+
+TEST(Minimiser, LineSearchGivesUpBelowItsSmallestStep) {
+  // The smallest step is 1e-7 / test, test = |p1| / max(|x1|, 1) here.
+  // With test = 1e-7 / (0.9 * 2^-20) it lies just below 2^-20, so the
+  // search evaluates lambda = 1, 1/2, ..., 2^-21 and gives up at 2^-21:
+  // 22 evaluations (a smallest step of 1.2e-7 / test would stop at 2^-20).
+  const float test = static_cast<float>(1e-7 / (0.9 * std::ldexp(1.0, -20)));
+  for (const auto search : {LineSearch, LineSearchShapeFixed}) {
+    float xold[] = {0, 0, 1}, g[] = {0, -1, 0}, p[] = {0, test, 0}, x[] = {0, 0, 0};
+    float f = 0;
+    int check = 0;
+    g_evaluations = 0;
+    search(2, xold, 0, g, p, x, &f, 100, &check, NoDecrease, 0);
+    EXPECT_EQ(g_evaluations, 22);
+    EXPECT_EQ(check, 1);
+    EXPECT_EQ(x[1], 0);
+    EXPECT_EQ(x[2], 1);
+  }
+}
