@@ -176,7 +176,8 @@ class StatModel {
   // Computes, sorts and keeps the residuals of the current estimate and,
   // when the document has a database, writes them to a new table
   // "Residuals: <model>(<submodel>) #<n>"; false when the model is not
-  // estimated or has no working table.  The residuals of one estimate are
+  // estimated or has no working table, and after a message for an
+  // incomplete-data model with covariates (not available yet).  The residuals of one estimate are
   // computed once: later calls reuse them while the table name is set.  A
   // database error while the table is written passes on as dao::Exception
   // (the residuals and the table name stay set).

@@ -20,6 +20,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
 
 namespace {
 
@@ -36,8 +37,13 @@ bool StatModel::Residuals() {
   if (!residualTableName.empty()) return true;
   StartResiduals();
   // The incomplete-data model computes its residuals over the band-state
-  // working table, which its own estimator builds.
-  if (covariateCount > 0 && parent && parent->GetModelType() == kPHMIncomplete) return false;
+  // working table, which its own estimator builds; that estimator is not
+  // part of this version.
+  if (covariateCount > 0 && parent && parent->GetModelType() == kPHMIncomplete) {
+    sys::MessageBox("Residuals of a PHM Incomplete Data model with covariates are not available in this version.",
+                    sys::MB_OK | sys::MB_ICONINFORMATION);
+    return false;
+  }
   CalculateResiduals();
   SortResiduals();
   ExpectedResiduals();

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
+#include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
 
 namespace {
@@ -83,6 +84,26 @@ TEST(Residuals, NeedAnEstimatedModel) {
   EXPECT_TRUE(e.model.Residuals());
   EXPECT_EQ(e.model.residualCount, 2);
   EXPECT_NEAR(e.model.residuals[1].residual, 0.9, 1e-15);
+}
+
+TEST(Residuals, OfAnIncompleteDataModelWithCovariatesAreRefusedWithAMessage) {
+  const std::vector<Rec> records = {{0, 0, {1}}, {100, 5, {2}}, {0, 0, {1}}, {100, 9, {3}}, {0, 0, {2}}, {1, 4, {1}}};
+  TALVOModel document;
+  document.SetModelType(3);
+  Estimated withCovariates(records, 1, 10, 1, {0.1});
+  withCovariates.model.SetParentTALVO(&document);
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  EXPECT_FALSE(withCovariates.model.Residuals());
+  EXPECT_EQ(prompter.texts(),
+            (std::vector<std::string>{"Residuals of a PHM Incomplete Data model with covariates are not available in "
+                                      "this version."}));
+  // Without covariates the model has complete data.
+  Estimated plain(records, 0, 10, 1);
+  plain.model.SetParentTALVO(&document);
+  EXPECT_TRUE(plain.model.Residuals());
+  EXPECT_EQ(plain.model.residualCount, 3);
+  EXPECT_EQ(prompter.shown().size(), 1u);
 }
 
 TEST(Residuals, ArrayGrowsTenRecordsAtATime) {
