@@ -2,7 +2,14 @@
 // The history run: reads a table one unit history at a time (the rows of
 // one Ident and one HN, in date and working-age order), feeds each
 // history's rows to history operator trees, and writes every history with
-// the computed columns into a new output table.  A history whose last
+// the computed columns into a new output table.
+//
+// Identifiers are compared without regard to case: rows of A1 and a1 with
+// one HN form one history, written under the identifier of its first row.
+// The database orders them as one unit and the history numbering counts
+// them as one (TLDataBase0's table builders); an exact comparison would
+// cut such a unit's rows, which the ordering interleaves, into histories
+// of a few rows each.  A history whose last
 // event is no end event gets "*ES" on its last row; a history of a lone
 // B gets a synthetic "*ES" row.
 //

@@ -59,3 +59,24 @@ TEST(HistoryRun, EmptyInputGivesAnEmptyTableWithAllColumns) {
   for (int i = 0; i < rs->GetFieldCount(); ++i) columns += rs->GetFieldInfo(i).name + " ";
   EXPECT_EQ(columns, "Selected Ident Date WorkingAge HN Precedence Event S ");
 }
+
+TEST(HistoryRun, IdentifiersThatDifferOnlyInCaseFormOneHistory) {
+  // The database orders A1 and a1 as one unit, and the history numbers
+  // count them as one: their rows are one history, written under the
+  // identifier of its first row.
+  auto db = script_testing::NewDatabase({});
+  script_testing::MakeTable(*db, "Hist",
+                            {{"Ident", dao::dbText, 20}, {"HN", dao::dbLong}, {"Date", dao::dbDate},
+                             {"WorkingAge", dao::dbDouble}, {"Precedence", dao::dbInteger}, {"Event", dao::dbText, 10},
+                             {"Fe", dao::dbDouble}});
+  for (const char* row : {"INSERT INTO Hist VALUES ('A1', 1, 32874, 0, 1, 'B', 1)",
+                          "INSERT INTO Hist VALUES ('a1', 1, 32875, 10, 5, 'IN', 3)",
+                          "INSERT INTO Hist VALUES ('A1', 1, 32876, 20, 9, 'EF', 4)"})
+    db->Execute(row);
+  TalvoXLanguage x;
+  auto computation = x.GetHistoryComputation("C = Cum(Fe)");
+  ASSERT_TRUE(computation);
+  ASSERT_EQ(HistoryRun::Iterate(*db, "Hist", nullptr, computation->Statements(), "Out", false, 2, false), 1);
+  const std::vector<std::string> expected = {"A1;1;0;B;1", "A1;1;10;IN;4", "A1;1;20;EF;8"};
+  EXPECT_EQ(script_testing::Rows(*db, "SELECT Ident, HN, WorkingAge, Event, C FROM Out ORDER BY WorkingAge"), expected);
+}
