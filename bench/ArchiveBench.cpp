@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "platform/serial/Archive.h"
 
 namespace {
@@ -37,6 +38,9 @@ IMPLEMENT_SERIAL(BenchNode, serial::Object, 0)
 
 namespace {
 
+// The depth of the drawing's tree.
+int GraphDepth() { return bench::Size(5, 2); }
+
 // A tree of `fanout`^depth leaves, about 100 000 elements for 10^5.
 std::unique_ptr<BenchNode> Tree(int depth, int fanout) {
   auto node = std::make_unique<BenchNode>();
@@ -54,13 +58,13 @@ std::vector<std::uint8_t> Stored(const BenchNode& top) {
 }
 
 void BM_StoreGraph(benchmark::State& state) {
-  const auto top = Tree(5, 10);
+  const auto top = Tree(GraphDepth(), 10);
   for (auto _ : state) benchmark::DoNotOptimize(Stored(*top));
 }
 BENCHMARK(BM_StoreGraph)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGraph(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = Stored(*Tree(5, 10));
+  const std::vector<std::uint8_t> bytes = Stored(*Tree(GraphDepth(), 10));
   for (auto _ : state) {
     serial::Archive ar(bytes);
     benchmark::DoNotOptimize(ar.ReadOwned<BenchNode>());
@@ -69,37 +73,37 @@ void BM_LoadGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
 
-constexpr int kDoubles = 1 << 20;
+int Doubles() { return bench::Size(1 << 20, 1 << 10); }
 
 void BM_StoreDoublesOneByOne(benchmark::State& state) {
   for (auto _ : state) {
     serial::Archive ar;
-    for (int i = 0; i < kDoubles; ++i) ar << i * 0.5;
+    for (int i = 0; i < Doubles(); ++i) ar << i * 0.5;
     benchmark::DoNotOptimize(ar.Bytes().data());
   }
-  state.SetItemsProcessed(state.iterations() * kDoubles);
+  state.SetItemsProcessed(state.iterations() * Doubles());
 }
 BENCHMARK(BM_StoreDoublesOneByOne)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDoublesOneByOne(benchmark::State& state) {
   serial::Archive out;
-  for (int i = 0; i < kDoubles; ++i) out << i * 0.5;
+  for (int i = 0; i < Doubles(); ++i) out << i * 0.5;
   const std::vector<std::uint8_t> bytes = out.TakeBytes();
   for (auto _ : state) {
     serial::Archive ar(bytes);
     double sum = 0, v = 0;
-    for (int i = 0; i < kDoubles; ++i) {
+    for (int i = 0; i < Doubles(); ++i) {
       ar >> v;
       sum += v;
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * kDoubles);
+  state.SetItemsProcessed(state.iterations() * Doubles());
 }
 BENCHMARK(BM_LoadDoublesOneByOne)->Unit(benchmark::kMillisecond);
 
 void BM_StoreAndLoadDoubleArray(benchmark::State& state) {
-  const std::vector<double> values(kDoubles, 1.25);
+  const std::vector<double> values(Doubles(), 1.25);
   for (auto _ : state) {
     serial::Archive out;
     out.WriteCount(values.size());
@@ -108,7 +112,7 @@ void BM_StoreAndLoadDoubleArray(benchmark::State& state) {
     serial::Archive in(bytes);
     benchmark::DoNotOptimize(in.ReadArray<double>(in.ReadCount()));
   }
-  state.SetItemsProcessed(state.iterations() * kDoubles);
+  state.SetItemsProcessed(state.iterations() * Doubles());
 }
 BENCHMARK(BM_StoreAndLoadDoubleArray)->Unit(benchmark::kMillisecond);
 

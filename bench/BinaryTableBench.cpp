@@ -11,12 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "corelib/data/AInTable.h"
 #include "corelib/data/BinaryTable.h"
 
 namespace {
 
-constexpr int kRecords = 1000000;
+int Records() { return bench::Size(1000000, 2000); }
 constexpr int kCovariates = 5;
 
 // An input table that makes its records: histories of 50 records, the
@@ -45,7 +46,7 @@ class GeneratedInTable : public AInTable {
     return 1;
   }
   int ReadRecord(Progress&) override {
-    if (m_next >= kRecords) return -1;
+    if (m_next >= Records()) return -1;
     m_type[0] = m_next % 50 == 49 ? 'S' : 'I';
     m_fields[1].value.number = (m_next % 50) * 10.0;
     for (int k = 0; k < kCovariates; ++k) m_fields[4 + k].value.number = m_next * 0.001 + k;
@@ -60,18 +61,21 @@ class GeneratedInTable : public AInTable {
 
 const int kMap[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
 
-// The working file, written once per run.
-BinaryTable& Fixture() {
+// The working file, written once per run; null when it could not be.
+BinaryTable* Fixture() {
   static BinaryTable table;
   static const bool written = [] {
     GeneratedInTable input;
     return table.Create(BinaryTable::NewWorkingFileName(), &input, kMap, 4 + kCovariates) == 1;
   }();
-  (void)written;
-  return table;
+  return written ? &table : nullptr;
 }
 
-double FileBytes() { return static_cast<double>(std::filesystem::file_size(Fixture().FileName())); }
+double FileBytes() {
+  std::error_code error;
+  const auto bytes = Fixture() ? std::filesystem::file_size(Fixture()->FileName(), error) : 0;
+  return error ? 0.0 : static_cast<double>(bytes);
+}
 
 void BM_WriteWorkingFile(benchmark::State& state) {
   for (auto _ : state) {
@@ -85,7 +89,8 @@ void BM_WriteWorkingFile(benchmark::State& state) {
 BENCHMARK(BM_WriteWorkingFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadWorkingFile(benchmark::State& state) {
-  BinaryTable& table = Fixture();
+  if (!Fixture()) return state.SkipWithError("the working file was not written");
+  BinaryTable& table = *Fixture();
   double sum = 0;
   for (auto _ : state) {
     table.Close();
@@ -98,16 +103,21 @@ void BM_ReadWorkingFile(benchmark::State& state) {
 BENCHMARK(BM_ReadWorkingFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FreadSameFile(benchmark::State& state) {
-  const std::string name = Fixture().FileName();
-  BinaryTable& table = Fixture();
+  if (!Fixture()) return state.SkipWithError("the working file was not written");
+  BinaryTable& table = *Fixture();
+  const std::string name = table.FileName();
   table.Close();
   table.Open();
   const size_t recordSize = static_cast<size_t>(table.RecordSize());
-  const long header = static_cast<long>(FileBytes()) - static_cast<long>(kRecords * recordSize);
+  const long header = static_cast<long>(FileBytes()) - static_cast<long>(Records() * recordSize);
   std::vector<char> record(recordSize);
   double sum = 0;
   for (auto _ : state) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) {
+      state.SkipWithError("the working file cannot be read");
+      break;
+    }
     std::fseek(f, header, SEEK_SET);
     while (std::fread(record.data(), 1, recordSize, f) == recordSize) {
       double v;
@@ -122,21 +132,21 @@ void BM_FreadSameFile(benchmark::State& state) {
 BENCHMARK(BM_FreadSameFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keeps the bytes per second of every run.
-class SpeedReporter : public benchmark::ConsoleReporter {
+class SpeedReporter : public bench::Reporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto bytes = run.counters.find("bytes_per_second");
       if (bytes != run.counters.end()) m_mbPerSecond[run.run_name.function_name] = bytes->second.value / 1e6;
     }
-    ConsoleReporter::ReportRuns(runs);
+    Reporter::ReportRuns(runs);
   }
   void Print() const {
     const auto speed = [&](const char* name) {
       const auto it = m_mbPerSecond.find(name);
       return it == m_mbPerSecond.end() ? 0.0 : it->second;
     };
-    std::printf("Working file of %d records with %d covariates (%.1f MB):\n", kRecords, kCovariates, FileBytes() / 1e6);
+    std::printf("Working file of %d records with %d covariates (%.1f MB):\n", Records(), kCovariates, FileBytes() / 1e6);
     std::printf("  write through BinaryTable::Create  %8.1f MB/s\n", speed("BM_WriteWorkingFile"));
     std::printf("  read through BinaryTable           %8.1f MB/s\n", speed("BM_ReadWorkingFile"));
     std::printf("  plain fread of the same file       %8.1f MB/s\n", speed("BM_FreadSameFile"));
@@ -149,10 +159,8 @@ class SpeedReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   SpeedReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int status = bench::Run(argc, argv, reporter);
   reporter.Print();
-  benchmark::Shutdown();
-  return 0;
+  return status;
 }

@@ -1,7 +1,8 @@
 // The database layer against the bare SQLite C API on the same work:
 // reading 1,000,000 rows of a five-column table through a recordset, and
 // writing 100,000 rows through AddNew/Update.  After the runs the ratios
-// (layer time / C API time) are printed; the aim is at most 3.
+// (layer time / C API time) are printed; the aim is at most 3.  Each side
+// makes the table in its own dialect: the layer reads Jet SQL.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,33 +12,38 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "BenchSupport.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Statement.h"
 
 namespace {
 
-constexpr int kReadRows = 1000000;
-constexpr int kWriteRows = 100000;
-constexpr const char* kSchema =
+int ReadRows() { return bench::Size(1000000, 2000); }
+int WriteRows() { return bench::Size(100000, 500); }
+// The table for the C API, in SQLite's dialect...
+constexpr const char* kSqliteSchema =
     "CREATE TABLE Rows (Ident TEXT(50) COLLATE NOCASE, Date DATETIME, WorkingAge DOUBLE, HN LONG, "
     "Event TEXT(10) COLLATE NOCASE)";
+// ...and the same table for the layer, in Jet's.
+constexpr const char* kJetSchema =
+    "CREATE TABLE Rows (Ident TEXT(50), Date DATETIME, WorkingAge DOUBLE, HN LONG, Event TEXT(10))";
 
 std::string Folder() {
   const char* tmp = std::getenv("TMPDIR");
   return std::string(tmp && *tmp ? tmp : "/tmp");
 }
 
-// A database with kReadRows rows, made once per run.
+// A database with ReadRows() rows, made once per run.
 const std::string& ReadFixture() {
   static const std::string path = [] {
     const std::string p = Folder() + "/talvo-bench-read-" + std::to_string(::getpid()) + ".dbq";
     ::unlink(p.c_str());
     sqlite3* db = nullptr;
     sqlite3_open(p.c_str(), &db);
-    dao::Exec(db, kSchema);
+    dao::Exec(db, kSqliteSchema);
     dao::Exec(db, "BEGIN");
     dao::Statement insert(db, "INSERT INTO Rows VALUES (?1, ?2, ?3, ?4, ?5)");
-    for (int i = 0; i < kReadRows; ++i) {
+    for (int i = 0; i < ReadRows(); ++i) {
       insert.Reset();
       insert.BindText(1, "Unit" + std::to_string(i % 500));
       insert.BindDouble(2, 36526.0 + i / 100.0);
@@ -77,7 +83,7 @@ void BM_ReadRecordset(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(text);
   }
-  state.SetItemsProcessed(state.iterations() * kReadRows);
+  state.SetItemsProcessed(state.iterations() * ReadRows());
 }
 BENCHMARK(BM_ReadRecordset)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -99,7 +105,7 @@ void BM_ReadCApi(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
   sqlite3_close(db);
-  state.SetItemsProcessed(state.iterations() * kReadRows);
+  state.SetItemsProcessed(state.iterations() * ReadRows());
 }
 BENCHMARK(BM_ReadCApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,11 +115,11 @@ void BM_WriteRecordset(benchmark::State& state) {
     const std::string path = NewWriteDatabase();
     dao::Database db;
     db.Create(path);
-    db.Execute(kSchema);
+    db.Execute(kJetSchema);
     state.ResumeTiming();
     {
       auto rs = db.OpenRecordset("Rows", dao::dbOpenTable);
-      for (int i = 0; i < kWriteRows; ++i) {
+      for (int i = 0; i < WriteRows(); ++i) {
         rs->AddNew();
         rs->SetFieldValue(0, "Unit" + std::to_string(i % 500));
         rs->SetFieldValue(1, dao::OleDate(36526.0 + i / 100.0));
@@ -128,7 +134,7 @@ void BM_WriteRecordset(benchmark::State& state) {
     ::unlink(path.c_str());
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kWriteRows);
+  state.SetItemsProcessed(state.iterations() * WriteRows());
 }
 BENCHMARK(BM_WriteRecordset)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -138,12 +144,12 @@ void BM_WriteCApi(benchmark::State& state) {
     const std::string path = NewWriteDatabase();
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kSqliteSchema, nullptr, nullptr, nullptr);
     state.ResumeTiming();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Rows VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
-    for (int i = 0; i < kWriteRows; ++i) {
+    for (int i = 0; i < WriteRows(); ++i) {
       const std::string ident = "Unit" + std::to_string(i % 500);
       sqlite3_bind_text(insert, 1, ident.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_double(insert, 2, 36526.0 + i / 100.0);
@@ -160,22 +166,22 @@ void BM_WriteCApi(benchmark::State& state) {
     ::unlink(path.c_str());
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kWriteRows);
+  state.SetItemsProcessed(state.iterations() * WriteRows());
 }
 BENCHMARK(BM_WriteCApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps the time per iteration of every run, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::Reporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.iterations > 0) m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    ConsoleReporter::ReportRuns(runs);
+    Reporter::ReportRuns(runs);
   }
-  void PrintRatio(const char* what, const std::string& layer, const std::string& bare) const {
+  void PrintRatio(const char* what, int rows, const std::string& layer, const std::string& bare) const {
     const auto a = m_seconds.find(layer), b = m_seconds.find(bare);
     if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0) return;
-    std::printf("%s: recordset / C API = %.2f (aim: at most 3)\n", what, a->second / b->second);
+    std::printf("%s %d rows: recordset / C API = %.2f (aim: at most 3)\n", what, rows, a->second / b->second);
   }
 
  private:
@@ -185,11 +191,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("Read 1,000,000 rows", "BM_ReadRecordset/iterations:3", "BM_ReadCApi/iterations:3");
-  reporter.PrintRatio("Write 100,000 rows", "BM_WriteRecordset/iterations:3", "BM_WriteCApi/iterations:3");
-  benchmark::Shutdown();
-  return 0;
+  const int status = bench::Run(argc, argv, reporter);
+  reporter.PrintRatio("Read", ReadRows(), "BM_ReadRecordset/iterations:3", "BM_ReadCApi/iterations:3");
+  reporter.PrintRatio("Write", WriteRows(), "BM_WriteRecordset/iterations:3", "BM_WriteCApi/iterations:3");
+  return status;
 }

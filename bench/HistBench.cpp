@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "corelib/data/TLDataBase0.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int kUnits = 1000;
-constexpr int kInspections = 50;
+int Units() { return bench::Size(1000, 20); }
+int Inspections() { return bench::Size(50, 5); }
 const char* const kCovariates[] = {"C1", "C2", "C3", "C4", "C5"};
 
 void MakeTable(dao::Database& db, const std::string& name, std::initializer_list<std::pair<const char*, int>> fields,
@@ -52,7 +53,7 @@ std::unique_ptr<TLDataBase0> Fleet() {
   auto events = db.OpenRecordset("Events", dao::dbOpenTable);
   auto inspections = db.OpenRecordset("Inspections", dao::dbOpenTable);
   const double start = dao::OleDate(2000, 1, 1).Value();
-  for (int u = 0; u < kUnits; ++u) {
+  for (int u = 0; u < Units(); ++u) {
     const std::string ident = "U" + std::to_string(u);
     const auto event = [&](double day, double age, const char* code) {
       events->AddNew();
@@ -63,7 +64,7 @@ std::unique_ptr<TLDataBase0> Fleet() {
       events->Update();
     };
     event(0, 0, "B");
-    for (int i = 1; i <= kInspections; ++i) {
+    for (int i = 1; i <= Inspections(); ++i) {
       inspections->AddNew();
       inspections->SetFieldValue("Ident", ident);
       inspections->SetFieldValue("Date", dao::Variant::MakeDate(start + i));
@@ -71,7 +72,7 @@ std::unique_ptr<TLDataBase0> Fleet() {
       for (int c = 0; c < 5; ++c) inspections->SetFieldValue(kCovariates[c], 1.0 + 0.01 * ((u + c) % 7) * i);
       inspections->Update();
     }
-    event(kInspections + 1, 10.0 * kInspections + 5, u % 3 ? "ES" : "EF");
+    event(Inspections() + 1, 10.0 * Inspections() + 5, u % 3 ? "ES" : "EF");
   }
   events.reset();
   inspections.reset();
@@ -83,7 +84,10 @@ void BM_CreateModelTablesType2(benchmark::State& state) {
   auto facade = Fleet();
   long rows = 0;
   for (auto _ : state) {
-    if (!facade->CreateModelTables(2)) state.SkipWithError("CreateModelTables failed");
+    if (!facade->CreateModelTables(2)) {
+      state.SkipWithError("CreateModelTables failed");
+      break;
+    }
     auto rs = facade->GetDaoDatabase()->OpenRecordset("SELECT Count(*) AS N FROM C_Inspections", dao::dbOpenSnapshot);
     rows += rs->GetFieldValue(0).AsLong();
   }
@@ -96,8 +100,6 @@ BENCHMARK(BM_CreateModelTablesType2)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench::Reporter reporter;
+  return bench::Run(argc, argv, reporter);
 }

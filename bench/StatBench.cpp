@@ -10,13 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/SegmentedBinaryTable.h"
 #include "corelib/stat/StatModel.h"
 
 namespace {
 
-constexpr int kHistories = 1000;
+int Histories() { return bench::Size(1000, 100); }
 constexpr int kCovariates = 3;
 
 // Counts the passes over the file: every pass ends by opening it again.
@@ -46,7 +47,7 @@ std::unique_ptr<CountingTable> Fleet(long& intervals) {
   const double gamma[kCovariates] = {0.4, -0.3, 0.2};
   intervals = 0;
   std::vector<double> record(columns.size(), 0.0);
-  for (int h = 0; h < kHistories; ++h) {
+  for (int h = 0; h < Histories(); ++h) {
     double level[kCovariates], risk = 0;
     for (int k = 0; k < kCovariates; ++k) {
       level[k] = normal();
@@ -85,9 +86,9 @@ void BM_LikelihoodWithGradientAndHessian(benchmark::State& state) {
   Model m;
   m.model->ComputeWorkingVariables();
   for (auto _ : state) m.model->FunDer(2);
-  state.counters["records"] = static_cast<double>(m.intervals + kHistories);
+  state.counters["records"] = static_cast<double>(m.intervals + Histories());
   state.counters["records/s"] =
-      benchmark::Counter(static_cast<double>(m.intervals + kHistories), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(m.intervals + Histories()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LikelihoodWithGradientAndHessian)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,11 @@ void Vis2Table::Clear() {
 }
 
 void Vis2Table::SetCell(unsigned col, unsigned row, Vis2* e, int colSpan, int rowSpan) {
-  if (!InTable(col, row) || colSpan < 0 || rowSpan < 0) return;
+  if (!InTable(col, row) || colSpan < 0 || rowSpan < 0) {
+    const std::vector<Vis2*>& children = Children();
+    if (std::find(children.begin(), children.end(), e) == children.end()) delete e;
+    return;
+  }
   colSpan = std::min(colSpan, Columns() - static_cast<int>(col));
   rowSpan = std::min(rowSpan, Rows() - static_cast<int>(row));
   const std::size_t slot = col + static_cast<std::size_t>(row) * Columns();

@@ -32,8 +32,12 @@ class Vis2Table : public Vis2Set {
   void ReDim(unsigned columns, unsigned rows);
   // Empties the span arrays only.
   void Clear();
-  // Nothing outside the table or for a negative span; a span past the
-  // last column or row is cut.  An element already in the cell is deleted.
+  // Puts e into cell (col, row) with its spans; a span past the last
+  // column or row is cut.  An element already in the cell is deleted.
+  // The table owns e from the call on, also when it refuses the cell
+  // (outside the table, or a negative span): a refused e is deleted at
+  // once, unless it already sits in another cell, where it stays.  The
+  // caller keeps no pointer to an element it passed.
   void SetCell(unsigned col, unsigned row, Vis2* e, int colSpan, int rowSpan);
   // Raises std::invalid_argument for a slot outside the child array.
   Vis2* tab(unsigned col, unsigned row) const;

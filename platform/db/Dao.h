@@ -32,8 +32,11 @@
 //   is a temporary view made at every open.
 //
 // Statements: every Jet statement, condition and stored query text goes
-// through the translator.  Database::Execute runs a statement's SQLite
-// statements in one savepoint: on error nothing of it remains.  Recordset
+// through the translator (JetSql.h lists where its SQL differs from
+// Jet's).  Database::Execute runs a statement's SQLite statements in one
+// savepoint: on error nothing of it remains.  The values that INSERT and
+// UPDATE write are converted and refused as a recordset's writes are
+// (ToFieldType, Variant.h).  Recordset
 // writes collect in one implicit transaction that is committed when the
 // program returns to its event loop, before the next statement or
 // catalogue change, when the last recordset closes or the database

@@ -211,7 +211,10 @@ void Database::Execute(std::string_view jetSql, int /*options: errors always rol
         throw Error(kErrCannotExecuteSelect);
       while (stmt.Step()) {
       }
-      changes += sqlite3_changes(m_db);
+      // SQLite keeps the count of the last statement that changed rows:
+      // a definition (or the table of a make-table) changed none.
+      const std::string first = SqlScan(sql).FirstWord();
+      if (first != "CREATE" && first != "DROP" && first != "ALTER") changes += sqlite3_changes(m_db);
     }
   } catch (...) {
     sqlite3_exec(m_db, "ROLLBACK TO talvo_execute; RELEASE talvo_execute", nullptr, nullptr, nullptr);

@@ -173,7 +173,10 @@ class Database {
   std::string ResolvePath(const std::string& path) const;
   void DropLinkObjects(const std::string& name);
   void PrepareQueries();
+  // Makes the view of a stored query: in the file when it can be read
+  // there, else with the connection.  3103 for a query that reads itself.
   void MakeQueryView(const std::string& name, const std::string& body);
+  std::string ViewError(const std::string& view);
   void EnsureSystemTable(const char* name);
   bool SystemTableExists(const char* name);
   std::string AttachFile(const std::string& path);

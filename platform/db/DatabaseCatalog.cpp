@@ -628,17 +628,34 @@ QueryDefInfo Database::GetQueryDefInfo(std::string_view name) {
   return info;
 }
 
+// Why a view cannot be read: SQLite's message, "" when it can.
+std::string Database::ViewError(const std::string& view) {
+  sqlite3_stmt* probe = nullptr;
+  const int rc = sqlite3_prepare_v2(m_db, ("SELECT * FROM " + view).c_str(), -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  return rc == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(m_db));
+}
+
 void Database::MakeQueryView(const std::string& name, const std::string& body) {
+  const auto circular = [](const std::string& error) { return error.find("circularly defined") != std::string::npos; };
   const std::string view = QuoteIdentifier(name);
   Run(m_db, "CREATE VIEW main." + view + " AS " + body);
-  sqlite3_stmt* probe = nullptr;
-  const int rc = sqlite3_prepare_v2(m_db, ("SELECT * FROM main." + view).c_str(), -1, &probe, nullptr);
-  sqlite3_finalize(probe);
-  if (rc == SQLITE_OK) return;
-  // A view in the file sees only the file's own tables; one that reads
-  // linked tables lives with the connection and is made at every open.
-  Run(m_db, "DROP VIEW main." + view);
-  Run(m_db, "CREATE TEMP VIEW " + view + " AS " + body);
+  std::string error = ViewError("main." + view);
+  if (error.empty()) return;
+  if (!circular(error)) {
+    // A view in the file sees only the file's own tables; one that reads
+    // linked tables lives with the connection and is made at every open.
+    Run(m_db, "DROP VIEW main." + view);
+    Run(m_db, "CREATE TEMP VIEW " + view + " AS " + body);
+    error = ViewError("temp." + view);
+    if (error.empty()) return;
+  }
+  if (circular(error)) throw Error(kErrCircularReference, name);
+  // Names that resolve to nothing yet are the query's parameters, or
+  // tables and queries still to come: Jet keeps such a query, and running
+  // it tells what is missing.  Anything else would never run.
+  if (error.rfind("no such table: ", 0) == 0 || error.rfind("no such column: ", 0) == 0) return;
+  Statement again(m_db, "SELECT * FROM temp." + view);  // throws the error as the layer words it
 }
 
 void Database::StoreQuery(const std::string& name, const std::string& jetSql) {

@@ -41,6 +41,7 @@ const std::map<int, const char*>& Texts() {
       {kErrUnknownName,
        "The Microsoft Jet database engine does not recognize '%1' as a valid field name or expression."},
       {kErrSyntax, "Syntax error in query expression '%1'."},
+      {kErrCircularReference, "Circular reference caused by '%1'."},
       {kErrTableNotFound,
        "The Microsoft Jet database engine cannot find the input table or query '%1'.  Make sure it exists "
        "and that its name is spelled correctly."},

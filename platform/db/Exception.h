@@ -34,7 +34,8 @@ enum ErrorNumber : int {
   kErrTooFewParameters = 3061,     // "Too few parameters. Expected n."
   kErrCannotExecuteSelect = 3065,  // "Cannot execute a select query."
   kErrUnknownName = 3070,          // "... does not recognize '%1' as a valid field name or expression."
-  kErrSyntax = 3075,               // "Syntax error in query expression '%1'."
+  kErrSyntax = 3075,
+  kErrCircularReference = 3103,    // "Circular reference caused by '%1'."               // "Syntax error in query expression '%1'."
   kErrTableNotFound = 3078,        // "... cannot find the input table or query '%1'. ..."
   kErrUndefinedFunction = 3085,    // "Undefined function '%1' in expression."
   kErrInvalidName = 3125,

@@ -44,6 +44,7 @@ struct Expr {
   std::vector<std::unique_ptr<Expr>> args;
   std::unique_ptr<Select> query;
   bool negated = false;
+  int height = 1;  // levels of the tree from here down, subqueries included
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -64,6 +65,7 @@ struct FromItem {
   JoinKind join = JoinKind::Inner;  // Join
   std::unique_ptr<FromItem> left, right;
   ExprPtr on;
+  int height = 1;  // as Expr::height
 };
 using FromItemPtr = std::unique_ptr<FromItem>;
 
@@ -91,6 +93,7 @@ struct Select {
   std::vector<SelectCore> cores;
   std::vector<bool> unionAll;  // between cores[i] and cores[i + 1]
   std::vector<OrderItem> orderBy;
+  int height = 1;  // as Expr::height
 };
 
 struct InsertStatement {

@@ -17,6 +17,7 @@
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFormat.h"
 #include "platform/db/JetLike.h"
+#include "platform/db/Variant.h"
 
 namespace dao::jet {
 namespace {
@@ -355,6 +356,42 @@ JET_FUNCTION(FormatAsDate) {
   double d;
   if (!ReadDate(ctx, argv[0], "Format", d)) return;
   ResultText(ctx, format.empty() || IsDateFormat(format) ? FormatDate(d, format) : FormatNumber(d, format));
+}
+
+// jet_store(value, type, size): the value as a column of DAO type `type`
+// (Text: of `size` characters) keeps it.  A value that the column cannot
+// hold fails with the error a recordset gives for it (ToFieldType).
+JET_FUNCTION(Store) {
+  Variant value;
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: value = Variant(static_cast<long>(sqlite3_value_int64(argv[0]))); break;
+    case SQLITE_FLOAT: value = Variant(sqlite3_value_double(argv[0])); break;
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(argv[0]));
+      value = Variant::MakeBinary({data, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
+      break;
+    }
+    default: value = Variant(Text(argv[0])); break;
+  }
+  Variant stored;
+  try {
+    stored = ToFieldType(value, static_cast<FieldType>(sqlite3_value_int(argv[1])), sqlite3_value_int(argv[2]));
+  } catch (const Exception& e) {
+    return Error(ctx, e.text());
+  }
+  switch (stored.GetType()) {
+    case Variant::vtNull: return sqlite3_result_null(ctx);
+    case Variant::vtBoolean: case Variant::vtByte: case Variant::vtInteger: case Variant::vtLong:
+      return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(stored.GetNumber()));
+    case Variant::vtString: return ResultText(ctx, stored.GetString());
+    case Variant::vtBinary: {
+      const auto bytes = stored.GetBytes();
+      const void* data = bytes.empty() ? static_cast<const void*>("") : bytes.data();  // null would store Null
+      return sqlite3_result_blob(ctx, data, static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: return sqlite3_result_double(ctx, stored.GetNumber());
+  }
 }
 
 JET_FUNCTION(DateText) {
@@ -861,6 +898,7 @@ const Helper kHelpers[] = {
     {"jet_datetext", 1, DateText},
     {"jet_formatdate", 1, FormatAsDate},
     {"jet_formatdate", 2, FormatAsDate},
+    {"jet_store", 3, Store},
 };
 
 void Check(sqlite3* db, int rc, const char* name) {

@@ -21,6 +21,46 @@ constexpr std::string_view kReserved[] = {
 
 // Deeper nesting than this is refused before it can exhaust the stack.
 constexpr int kMaxDepth = 200;
+// Higher trees than this are refused: the translation walks them
+// recursively, and SQLite refuses expressions of 1000 levels.  A chain of
+// one operator ("a OR b OR c ...") grows one level per operand, so its
+// length is bounded here, in the loop that reads it.
+constexpr int kMaxHeight = 500;
+
+[[noreturn]] void FailTooComplex() { Fail(kErrQueryTooComplex, "Query is too complex."); }
+
+int HeightOf(const ExprPtr& e) { return e ? e->height : 0; }
+
+// Sets the height of a node from its operands and subquery.
+void Measure(Expr& e) {
+  int below = e.query ? e.query->height : 0;
+  for (const ExprPtr& a : e.args) below = std::max(below, HeightOf(a));
+  e.height = below + 1;
+  if (e.height > kMaxHeight) FailTooComplex();
+}
+
+void Measure(FromItem& f) {
+  int below = 0;
+  if (f.query) below = f.query->height;
+  if (f.left) below = std::max({below, f.left->height, f.right->height, HeightOf(f.on)});
+  f.height = below + 1;
+  if (f.height > kMaxHeight) FailTooComplex();
+}
+
+void Measure(Select& s) {
+  int below = 0;
+  const auto take = [&](int h) { below = std::max(below, h); };
+  for (const SelectCore& core : s.cores) {
+    for (const SelectItem& item : core.items) take(HeightOf(item.expr));
+    for (const FromItemPtr& f : core.from) take(f->height);
+    take(HeightOf(core.where));
+    for (const ExprPtr& g : core.groupBy) take(HeightOf(g));
+    take(HeightOf(core.having));
+  }
+  for (const OrderItem& o : s.orderBy) take(HeightOf(o.expr));
+  s.height = below + 1;
+  if (s.height > kMaxHeight) FailTooComplex();
+}
 
 bool IsReserved(const Token& t) {
   return t.kind == TokenKind::Word &&
@@ -38,6 +78,7 @@ ExprPtr MakeOp(ExprKind kind, std::string op, ExprPtr left, ExprPtr right = null
   auto e = MakeExpr(kind, std::move(op));
   e->args.push_back(std::move(left));
   if (right) e->args.push_back(std::move(right));
+  Measure(*e);
   return e;
 }
 
@@ -123,7 +164,7 @@ class Parser {
 
   struct DepthGuard {
     explicit DepthGuard(int& depth) : m_depth(depth) {
-      if (++m_depth > kMaxDepth) Fail(kErrQueryTooComplex, "Query is too complex.");
+      if (++m_depth > kMaxDepth) FailTooComplex();
     }
     ~DepthGuard() { --m_depth; }
     int& m_depth;
@@ -170,6 +211,7 @@ class Parser {
       Expect("OWNERACCESS", kErrSyntaxInSelect);
       Expect("OPTION", kErrSyntaxInSelect);
     }
+    Measure(*select);
     return select;
   }
 
@@ -188,6 +230,7 @@ class Parser {
     auto from = std::make_unique<FromItem>();
     from->kind = FromItem::Subquery;
     from->query = std::move(inner);
+    Measure(*from);
     core.from.push_back(std::move(from));
     return core;
   }
@@ -277,6 +320,7 @@ class Parser {
       join->right = ParseJoinOperand();
       Expect("ON", kErrSyntaxInFrom);
       join->on = ParseTopExpression();
+      Measure(*join);
       left = std::move(join);
     }
     return left;
@@ -292,6 +336,7 @@ class Parser {
       }
       item->kind = FromItem::Subquery;
       item->query = ParseSelect();
+      Measure(*item);
       ExpectSymbol(")", kErrSyntaxInFrom);
     } else {
       item->table = ExpectName(kErrSyntaxInFrom);
@@ -585,6 +630,7 @@ class Parser {
         auto e = MakeOp(ExprKind::Between, "BETWEEN", std::move(left), ParseConcat());
         Expect("AND", kErrSyntax);
         e->args.push_back(ParseConcat());
+        Measure(*e);
         left = std::move(e);
       } else if (Accept("IN")) {
         left = ParseIn(std::move(left));
@@ -605,12 +651,14 @@ class Parser {
     if (Peek().Is("SELECT")) {
       auto e = MakeOp(ExprKind::InSelect, "IN", std::move(left));
       e->query = ParseSelect();
+      Measure(*e);
       ExpectSymbol(")", kErrSyntax);
       return e;
     }
     auto e = MakeOp(ExprKind::InList, "IN", std::move(left));
     do e->args.push_back(ParseExpression());
     while (AcceptSymbol(","));
+    Measure(*e);
     ExpectSymbol(")", kErrSyntax);
     return e;
   }
@@ -704,6 +752,7 @@ class Parser {
       if (!Peek().Is("SELECT")) FailExpression();
       auto e = MakeExpr(ExprKind::Exists);
       e->query = ParseSelect();
+      Measure(*e);
       ExpectSymbol(")", kErrSyntax);
       return e;
     }
@@ -712,6 +761,7 @@ class Parser {
       if (Peek().Is("SELECT")) {
         auto e = MakeExpr(ExprKind::Subquery);
         e->query = ParseSelect();
+        Measure(*e);
         ExpectSymbol(")", kErrSyntax);
         return e;
       }
@@ -745,6 +795,7 @@ class Parser {
     }
     do e->args.push_back(ParseExpression());
     while (AcceptSymbol(","));
+    Measure(*e);
     ExpectSymbol(")", kErrSyntax);
     return e;
   }

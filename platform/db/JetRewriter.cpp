@@ -53,6 +53,19 @@ bool IsEnclosed(const std::string& s) {
 
 std::string Paren(const std::string& s) { return IsEnclosed(s) ? s : "(" + s + ")"; }
 
+// The left operand of a chain of one operator, "(a + b)" of "(a + b) - c",
+// without its parentheses, so that the chain is written flat: SQLite's
+// parser nests one level per parenthesis and overflows its stack at about
+// a hundred.  `chained` says whether the operand was written as an
+// operator of the same precedence.
+std::string ChainHead(std::string text, bool chained) {
+  if (chained && IsEnclosed(text)) return text.substr(1, text.size() - 2);
+  return text;
+}
+bool IsArithmetic(const Expr& e, std::initializer_list<const char*> ops) {
+  return e.kind == ExprKind::Binary && std::any_of(ops.begin(), ops.end(), [&](const char* op) { return e.text == op; });
+}
+
 // A name or a number: a minus sign before it needs no parentheses.
 bool IsSimpleTerm(const std::string& s) {
   if (s.empty() || s[0] == '-') return false;
@@ -83,6 +96,11 @@ bool KnownNotText(const Expr& e) {
     }
     default: return IsConditionKind(e.kind);
   }
+}
+
+int CharacterCount(const std::string& utf8) {
+  return static_cast<int>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator = ", ") {
@@ -345,9 +363,13 @@ std::string Rewriter::EmitCondition(const Expr& e, const Scope& scope) {
       return "(" + EmitOperand(a, b, scope) + " " + e.text + " " + right + ")";
     }
     case ExprKind::Logical: {
-      const std::string a = EmitCondition(*e.args[0], scope);
+      std::string a = EmitCondition(*e.args[0], scope);
       const std::string b = EmitCondition(*e.args[1], scope);
-      if (e.text == "AND" || e.text == "OR") return "(" + a + " " + e.text + " " + b + ")";
+      if (e.text == "AND" || e.text == "OR") {
+        const Expr& left = *e.args[0];
+        return "(" + ChainHead(std::move(a), left.kind == ExprKind::Logical && left.text == e.text) + " " + e.text +
+               " " + b + ")";
+      }
       if (e.text == "IMP") return "((NOT " + a + ") OR " + b + ")";
       // XOR and EQV compare truth values: NOT NOT turns any true value into 1.
       return "((NOT NOT " + a + ") " + (e.text == "XOR" ? "<>" : "=") + " (NOT NOT " + b + "))";
@@ -412,14 +434,16 @@ std::string Rewriter::EmitValue(const Expr& e, const Scope& scope) {
   if (op == "&") return EmitConcat(e, scope);
   const std::string a = EmitValue(*e.args[0], scope);
   const std::string b = EmitValue(*e.args[1], scope);
+  const Expr& left = *e.args[0];
   if (op == "+") {
     const auto ta = TypeOf(*e.args[0], scope);
     const auto tb = TypeOf(*e.args[1], scope);
     const auto isText = [](const std::optional<DeclaredType>& t) { return t && (t->type == dbText || t->type == dbMemo); };
     if (isText(ta) || isText(tb)) return "jet_add(" + a + ", " + b + ")";
-    return "(" + a + " + " + b + ")";
   }
-  if (op == "-" || op == "*") return "(" + a + " " + op + " " + b + ")";
+  // A "+" written as jet_add is no operator: ChainHead keeps it whole.
+  if (op == "+" || op == "-") return "(" + ChainHead(a, IsArithmetic(left, {"+", "-"})) + " " + op + " " + b + ")";
+  if (op == "*") return "(" + ChainHead(a, IsArithmetic(left, {"*"})) + " * " + b + ")";
   if (op == "/") return "jet_div(" + a + ", " + b + ")";
   if (op == "\\") return "jet_idiv(" + a + ", " + b + ")";
   if (op == "MOD") return "jet_mod(" + a + ", " + b + ")";
@@ -444,7 +468,18 @@ std::string Rewriter::EmitConcat(const Expr& e, const Scope& scope) {
     if (type && type->type == dbDate) text = "jet_datetext(" + text + ")";
     texts.push_back(text);
   }
-  return "jet_concat(" + Join(texts) + ")";
+  // A call takes a limited number of arguments: a longer chain continues
+  // in calls that take the text so far as their first argument (Null
+  // operands are skipped either way, so the result is the same).
+  const size_t most = static_cast<size_t>(std::max(2, sqlite3_limit(m_db, SQLITE_LIMIT_FUNCTION_ARG, -1)));
+  std::string text;
+  for (size_t i = 0; i < texts.size();) {
+    const size_t end = std::min(texts.size(), i + (i == 0 ? most : most - 1));
+    const std::vector<std::string> part(texts.begin() + static_cast<long>(i), texts.begin() + static_cast<long>(end));
+    text = "jet_concat(" + (i == 0 ? "" : text + ", ") + Join(part) + ")";
+    i = end;
+  }
+  return text;
 }
 
 std::string Rewriter::EmitCall(const Expr& e, const Scope& scope) {
@@ -469,7 +504,35 @@ std::string Rewriter::EmitCall(const Expr& e, const Scope& scope) {
 std::string Rewriter::EmitStored(const Expr& value, std::optional<DeclaredType> column, const Scope& scope) {
   if (value.kind == ExprKind::String && column && column->type == dbDate)
     if (const auto date = ParseDateText(value.text)) return RealLiteral(*date);
-  return EmitValue(value, scope);
+  std::string text = EmitValue(value, scope);
+  if (!column || value.kind == ExprKind::Null) return text;
+  // A text written in the statement is as long as it is.
+  const auto source = value.kind == ExprKind::String ? DeclaredType{dbText, std::max(1, CharacterCount(value.text))}
+                                                      : TypeOf(value, scope);
+  return StoresAsIs(source, *column) ? text : StoredValue(text, *column);
+}
+
+bool StoresAsIs(const std::optional<DeclaredType>& source, const DeclaredType& column) {
+  if (!source) return false;
+  const FieldType s = source->type;
+  const auto among = [&](std::initializer_list<FieldType> types) {
+    return std::find(types.begin(), types.end(), s) != types.end();
+  };
+  switch (column.type) {
+    case dbText: return s == dbText && source->size <= column.size;
+    case dbMemo: return among({dbText, dbMemo});
+    case dbSingle:
+    case dbDouble: return among({dbBoolean, dbByte, dbInteger, dbLong, dbCurrency, dbSingle, dbDouble});
+    case dbCurrency: return among({dbBoolean, dbByte, dbInteger, dbLong, dbCurrency});
+    case dbLong: return among({dbBoolean, dbByte, dbInteger, dbLong});
+    case dbInteger: return among({dbBoolean, dbByte, dbInteger});
+    default: return s == column.type;
+  }
+}
+
+std::string StoredValue(const std::string& value, const DeclaredType& column) {
+  return "jet_store(" + value + ", " + std::to_string(column.type) + ", " +
+         std::to_string(column.type == dbText ? column.size : 0) + ")";
 }
 
 // ---- entry points ----

@@ -85,6 +85,11 @@ class Rewriter {
   // ---- statements ----
   std::vector<std::string> MakeTable(const Select& select);
   std::vector<std::string> Insert(const InsertStatement& s);
+  // INSERT head (names) with the rows of `query`, whose columns are
+  // `sources`; `columns` gives the target's column types.
+  std::string InsertRows(const std::string& head, const std::vector<std::string>& names, const Select& select,
+                         const std::string& query, const std::vector<ResultColumn>& sources,
+                         const std::optional<std::vector<ResultColumn>>& columns);
   std::vector<std::string> Update(const UpdateStatement& s);
   std::vector<std::string> Delete(const DeleteStatement& s);
   std::vector<std::string> CreateTable(const CreateTableStatement& s);
@@ -108,5 +113,11 @@ std::string QuoteName(std::string_view name);
 std::string RealLiteral(double value);
 // The column definition of a DAO type: "[name] TYPE" with NOCASE for text.
 std::string ColumnSql(const std::string& name, const DeclaredType& type);
+// Whether every value of type `source` (nullopt: unknown) goes into a
+// column of type `column` as it is.
+bool StoresAsIs(const std::optional<DeclaredType>& source, const DeclaredType& column);
+// An SQLite value on its way into a column of that type: converted as a
+// recordset converts it, and refused with the same errors (jet_store).
+std::string StoredValue(const std::string& value, const DeclaredType& column);
 
 }  // namespace dao::jet

@@ -109,7 +109,7 @@ const std::optional<std::vector<ResultColumn>>& Rewriter::TableColumns(const std
     const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     const std::string declared = type ? type : "";
-    columns.push_back({name ? name : "", ParseDeclaredType(declared)});
+    columns.push_back({name ? name : "", ParseDeclaredType(declared), true});
     untyped.push_back(declared.empty());
   }
   sqlite3_finalize(st);
@@ -118,7 +118,10 @@ const std::optional<std::vector<ResultColumn>>& Rewriter::TableColumns(const std
   if (std::find(untyped.begin(), untyped.end(), true) != untyped.end() && IsView(table)) {
     const std::vector<DeclaredType> recorded = RecordedTypes(m_db, table);
     for (size_t i = 0; i < columns.size(); ++i)
-      if (untyped[i]) columns[i].type = i < recorded.size() ? recorded[i] : Of(dbDouble);
+      if (untyped[i]) {
+        columns[i].typed = i < recorded.size();
+        columns[i].type = columns[i].typed ? recorded[i] : Of(dbDouble);
+      }
   }
   entry = std::move(columns);
   return entry;
@@ -238,7 +241,8 @@ std::vector<ResultColumn> Rewriter::DescribeWith(const Select& select, const std
       const auto columns = SourceColumns(source);
       if (!columns) aligned = false;
       else
-        for (const ResultColumn& c : *columns) slots.push_back({nullptr, c.type});
+        for (const ResultColumn& c : *columns)
+          slots.push_back({nullptr, c.typed ? std::optional<DeclaredType>(c.type) : std::nullopt});
     }
   }
   aligned = aligned && static_cast<int>(slots.size()) == n;
@@ -252,6 +256,7 @@ std::vector<ResultColumn> Rewriter::DescribeWith(const Select& select, const std
     else if (aligned) type = slots[static_cast<size_t>(i)].expr ? TypeOf(*slots[static_cast<size_t>(i)].expr, scope)
                                                                 : slots[static_cast<size_t>(i)].type;
     c.type = type.value_or(Of(dbDouble));
+    c.typed = type.has_value();
     out.push_back(std::move(c));
   }
   sqlite3_finalize(st);

@@ -6,6 +6,32 @@
 // The database layer calls these for every statement, criterion and stored
 // query text.  Errors throw dao::Exception with the DAO number and text
 // (platform/db/JetErrors.h lists the numbers of the translation).
+//
+// Where the SQL read here differs from Jet's (each refusal is a
+// dao::Exception; 3251 unless another number is given):
+// - Crosstab queries (TRANSFORM ... PIVOT) are refused.
+// - Tables of other database files (IN 'file', [;DATABASE=...].t, db.t) are refused; link them instead.
+// - PARAMETERS declarations and PROCEDURE clauses are refused; unknown names still count as parameters.
+// - Parameter values cannot be given: a statement with parameters fails with 3061 ("Too few parameters").
+// - A make-table query (SELECT ... INTO) runs with Execute but cannot be stored as a query.
+// - UPDATE of an outer join, and UPDATE setting columns of two tables, are refused.
+// - ALTER TABLE ... ALTER COLUMN, ADD CONSTRAINT and DROP CONSTRAINT are refused.
+// - A counter field cannot be added to an existing table; DROP VIEW and DROP PROCEDURE are refused.
+// - In a table with a counter, the counter is the primary key; another PRIMARY KEY becomes a unique index.
+// - WITH OWNERACCESS OPTION is read and ignored: there are no user rights.
+// - LIKE reads Jet's own wildcards (* ? # [ ]) only; "%" and "_" are plain characters.
+// - "=", "<" and sorting ignore the case of A-Z only; other letters (é, É) compare and sort by case.
+//   LIKE and InStr ignore the case of every letter.
+// - Text sorts by character code, not by the rules of a language.
+// - Currency values are kept as floating-point numbers: totals computed in SQL may differ from
+//   Jet's exact ones in the last decimal.
+// - Only the functions of JetFunctions.cpp exist (SQR ... VARP); any other gives 3085.
+// - DISTINCTROW over several tables keeps one row per record of the tables whose columns are
+//   shown; when one of them is a query, it works as DISTINCT.
+// - Limits: nesting of 200 levels and expressions of 500 levels (a chain of one operator counts
+//   a level per operand) give 3360 "Query is too complex."; SQLite's own limits hold besides
+//   (a join reads at most 64 tables, a UNION at most 500 SELECTs).
+// - Syntax errors that only SQLite finds carry SQLite's message after Jet's text.
 
 #include <string>
 #include <string_view>
@@ -41,6 +67,7 @@ std::string TranslateQueryText(sqlite3* db, std::string_view jetSelect);
 struct ResultColumn {
   std::string name;
   DeclaredType type;
+  bool typed = true;  // false: nothing tells the type (a Null, a parameter); `type` is then Double
 };
 // The columns of a Jet SELECT, or of a table or stored query by name
 // ("SELECT * FROM [q]").  Throws as TranslateStatement.

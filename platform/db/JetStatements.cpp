@@ -139,13 +139,14 @@ std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
     return {text + ")"};
   }
   const std::string query = SelectText(*s.select, nullptr);
-  if (!s.columns.empty()) return {head + " (" + NameList(s.columns) + ") " + query};
+  const std::vector<ResultColumn> sources = DescribeWith(*s.select, query);
+  if (!s.columns.empty()) return {InsertRows(head, s.columns, *s.select, query, sources, target)};
   // Without a column list Jet matches the query's columns to the table's
   // by name; columns the query does not give stay Null.
   if (!target) throw Error(kErrTableNotFound, s.table);
   std::vector<std::string> names;
   std::set<std::string> seen;
-  for (const ResultColumn& c : DescribeWith(*s.select, query)) {
+  for (const ResultColumn& c : sources) {
     const auto match = std::find_if(target->begin(), target->end(), [&](const ResultColumn& t) { return SameName(t.name, c.name); });
     if (match == target->end())
       Fail(kErrUnknownInsertField, "The INSERT INTO statement contains the following unknown field name: '" + c.name +
@@ -153,7 +154,34 @@ std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
     if (!seen.insert(sys::AsciiLower(match->name)).second) FailDuplicate(match->name);
     names.push_back(match->name);
   }
-  return {head + " (" + NameList(names) + ") " + query};
+  return {InsertRows(head, names, *s.select, query, sources, target)};
+}
+
+std::string Rewriter::InsertRows(const std::string& head, const std::vector<std::string>& names, const Select& select,
+                                 const std::string& query, const std::vector<ResultColumn>& sources,
+                                 const std::optional<std::vector<ResultColumn>>& columns) {
+  const std::string plain = head + " (" + NameList(names) + ") " + query;
+  if (!columns || names.size() != sources.size()) return plain;
+  // The first part of a UNION tells the types of its columns, not the others.
+  const bool compound = select.cores.size() > 1;
+  std::string positions, values;
+  bool checked = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string position = "c" + std::to_string(i + 1);
+    std::optional<DeclaredType> column, source;
+    for (const ResultColumn& c : *columns)
+      if (SameName(c.name, names[i])) column = c.type;
+    if (sources[i].typed && !compound) source = sources[i].type;
+    const bool check = column && !StoresAsIs(source, *column);
+    checked = checked || check;
+    positions += (i ? ", " : "") + position;
+    values += (i ? ", " : "") + (check ? StoredValue(position, *column) : position);
+  }
+  if (!checked) return plain;
+  // The rows pass through a named subquery whose columns are named by
+  // position, so that each value can be checked for its column.
+  return "WITH TALVO_Rows (" + positions + ") AS (" + query + ") " + plain.substr(0, plain.size() - query.size()) +
+         "SELECT " + values + " FROM TALVO_Rows";
 }
 
 std::vector<std::string> Rewriter::Update(const UpdateStatement& s) {

@@ -38,18 +38,6 @@ bool IsTextType(int type) { return type == dbText || type == dbMemo; }
 
 long AttributesOf(int type) { return IsTextType(type) || type == dbLongBinary ? dbVariableField : dbFixedField; }
 
-// Number of characters of UTF-8 text.
-std::size_t CharacterCount(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::int64_t CheckedInteger(double x, double low, double high) {
-  const double r = RoundHalfEven(x);
-  if (!(r >= low && r <= high)) throw Error(kErrNumericOverflow);
-  return static_cast<std::int64_t>(r);
-}
-
 // The columns of a query source (a stored query's name or a Jet SELECT)
 // with the types the translation gives computed columns, which SQLite
 // leaves undeclared; empty when the source cannot be described.
@@ -216,18 +204,19 @@ void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
       f.type = t.type;
       f.size = t.type == dbText ? t.size : TypeSize(t.type);
     } else {
-      column.declared = false;
-      // A computed column: the type the translation gives it, else the
-      // storage class of its first value.
+      // A computed column: the type the translation gives it, and its
+      // values converted to that type; else the storage class of its
+      // first value, and each value as it is stored.
       if (!described) {
         translated = TranslatedColumns(db, m_source);
         described = true;
       }
       const auto i = static_cast<std::size_t>(c - m_firstValue);
-      if (i < translated.size() && SameName(translated[i].name, f.name)) {
+      if (i < translated.size() && SameName(translated[i].name, f.name) && translated[i].typed) {
         f.type = translated[i].type.type;
         f.size = f.type == dbText ? translated[i].type.size : TypeSize(translated[i].type.type);
       } else {
+        column.declared = false;
         const int storage = hasRow ? sqlite3_column_type(stmt, c) : SQLITE_FLOAT;
         f.type = storage == SQLITE_INTEGER ? dbLong
                  : storage == SQLITE_TEXT  ? dbText
@@ -446,36 +435,7 @@ Variant Recordset::ReadColumn(sqlite3_stmt* stmt, int c, int index) const {
 }
 
 Variant Recordset::Convert(const Variant& value, const Column& column) const {
-  if (value.IsNull() || value.IsEmpty()) {
-    return Variant::MakeNull();
-  }
-  switch (column.info.type) {
-    case dbBoolean: return Variant(value.AsBool());
-    case dbByte: return Variant::MakeByte(static_cast<std::uint8_t>(CheckedInteger(value.AsDouble(), 0, 255)));
-    case dbInteger:
-      return Variant::MakeInteger(static_cast<std::int16_t>(CheckedInteger(value.AsDouble(), -32768, 32767)));
-    case dbLong: return Variant(static_cast<int>(CheckedInteger(value.AsDouble(), -2147483648.0, 2147483647.0)));
-    case dbCurrency: return Variant::MakeCurrency(static_cast<std::int64_t>(std::llround(value.AsDouble() * 10000.0)));
-    case dbSingle: return Variant(static_cast<float>(value.AsDouble()));
-    case dbDouble: return Variant(value.AsDouble());
-    case dbDate: {
-      const OleDate date = value.AsDate();
-      if (!date.IsValid()) throw Error(kErrConversion);
-      return Variant::MakeDate(date.Value());
-    }
-    case dbText: case dbMemo: {
-      if (value.GetType() == Variant::vtBinary) return Variant(value.GetString());
-      std::string text = value.AsString();
-      if (column.info.type == dbText && column.info.size > 0 &&
-          CharacterCount(text) > static_cast<std::size_t>(column.info.size))
-        throw Error(kErrFieldTooSmall);
-      return Variant(std::move(text));
-    }
-    case dbLongBinary:
-      if (value.GetType() == Variant::vtString) return Variant::MakeBinary(value.GetBytes());
-      return value;
-    default: return value;
-  }
+  return ToFieldType(value, static_cast<FieldType>(column.info.type), column.info.size);
 }
 
 void Recordset::Move(long rows) {

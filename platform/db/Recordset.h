@@ -141,7 +141,7 @@ class Recordset {
   struct Column {
     FieldInfo info;
     std::string baseColumn;  // the column of the base table it writes, "" when it cannot be written
-    bool declared = true;    // false: an expression without a declared type; values read as stored
+    bool declared = true;    // false: no type is known for the column; values read as stored
   };
 
   void OpenStatement(const std::string& sql, bool keyedAllowed, const std::string& baseSchema,

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Variant.h"
@@ -26,6 +27,13 @@ std::string NameAfter(const std::string& message, std::string_view prefix) {
 Exception SqliteError(sqlite3* db, int rc, std::string_view sql) {
   const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   const int extended = db ? sqlite3_extended_errcode(db) : rc;
+  // The values a statement writes are checked on their way in, with
+  // DAO's errors and texts (jet_store).
+  for (const int number : {kErrConversion, kErrNumericOverflow, kErrFieldTooSmall})
+    if (message == ErrorText(number)) return Error(number);
+  // SQLite's own limits on the depth of a statement.
+  if (message == "parser stack overflow" || StartsWith(message, "Expression tree is too large"))
+    return Exception(jet::kErrQueryTooComplex, "Query is too complex.");
   if (StartsWith(message, "no such table: ")) return Error(kErrTableNotFound, NameAfter(message, "no such table: "));
   if (StartsWith(message, "no such column: ")) {
     int expected = 1;

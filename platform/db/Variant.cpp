@@ -1,5 +1,6 @@
 #include "platform/db/Variant.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,52 @@ bool operator==(const Variant& a, const Variant& b) {
     case Variant::vtSingle: case Variant::vtDouble: case Variant::vtDate: return a.m_real == b.m_real;
     default: return a.m_int == b.m_int;
   }
+}
+
+namespace {
+
+// Number of characters of UTF-8 text.
+std::size_t CharacterCount(const std::string& s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::int64_t CheckedInteger(double x, double low, double high) {
+  const double r = RoundHalfEven(x);
+  if (!(r >= low && r <= high)) throw Error(kErrNumericOverflow);
+  return static_cast<std::int64_t>(r);
+}
+
+}  // namespace
+
+Variant ToFieldType(const Variant& value, FieldType type, long textSize) {
+  if (value.IsNull() || value.IsEmpty()) return Variant::MakeNull();
+  switch (type) {
+    case dbBoolean: return Variant(value.AsBool());
+    case dbByte: return Variant::MakeByte(static_cast<std::uint8_t>(CheckedInteger(value.AsDouble(), 0, 255)));
+    case dbInteger:
+      return Variant::MakeInteger(static_cast<std::int16_t>(CheckedInteger(value.AsDouble(), -32768, 32767)));
+    case dbLong: return Variant(static_cast<int>(CheckedInteger(value.AsDouble(), -2147483648.0, 2147483647.0)));
+    case dbCurrency: return Variant::MakeCurrency(static_cast<std::int64_t>(std::llround(value.AsDouble() * 10000.0)));
+    case dbSingle: return Variant(static_cast<float>(value.AsDouble()));
+    case dbDouble: return Variant(value.AsDouble());
+    case dbDate: {
+      const OleDate date = value.AsDate();
+      if (!date.IsValid()) throw Error(kErrConversion);
+      return Variant::MakeDate(date.Value());
+    }
+    case dbText: case dbMemo: {
+      if (value.GetType() == Variant::vtBinary) return Variant(value.GetString());
+      std::string text = value.AsString();
+      if (type == dbText && textSize > 0 && CharacterCount(text) > static_cast<std::size_t>(textSize))
+        throw Error(kErrFieldTooSmall);
+      return Variant(std::move(text));
+    }
+    case dbLongBinary:
+      if (value.GetType() == Variant::vtString) return Variant::MakeBinary(value.GetBytes());
+      return value;
+  }
+  return value;
 }
 
 }  // namespace dao

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/OleDate.h"
+#include "platform/db/Types.h"
 
 namespace dao {
 
@@ -87,5 +88,12 @@ class Variant {
 
 // Rounds half to even, as variant conversions do.
 double RoundHalfEven(double x);
+
+// `value` as a field of DAO type `type` keeps it: converted to the type
+// (3421 when it cannot be, 3349 when the number does not fit), a text of
+// more than `textSize` characters refused with 3163 (Text fields only).
+// Null and Empty give Null.  A recordset's writes and the values that
+// statements write both pass through here.
+Variant ToFieldType(const Variant& value, FieldType type, long textSize);
 
 }  // namespace dao

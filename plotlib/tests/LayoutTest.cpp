@@ -152,6 +152,37 @@ TEST(Vis2Table, SpansAreCutAtTheTableEdge) {
   EXPECT_NE(table.tab(2, 0), nullptr);
 }
 
+// Counts the destruction of its elements.
+class Counted : public Vis2Rect {
+ public:
+  explicit Counted(int& deleted) : Vis2Rect(Rect(0, 0, 9, 9), -1, -1), m_deleted(deleted) {}
+  ~Counted() override { ++m_deleted; }
+
+ private:
+  int& m_deleted;
+};
+
+// The table owns every element it is given: a refused one is deleted at
+// once, unless it already sits in another of the table's cells.
+TEST(Vis2Table, ARefusedElementIsDeleted) {
+  int deleted = 0;
+  {
+    Vis2Table table(2, 1);
+    table.SetCell(2, 0, new Counted(deleted), 1, 1);
+    table.SetCell(0, 1, new Counted(deleted), 1, 1);
+    table.SetCell(0, 0, new Counted(deleted), -1, 1);
+    table.SetCell(0, 0, new Counted(deleted), 1, -1);
+    EXPECT_EQ(deleted, 4);
+    auto* kept = new Counted(deleted);
+    table.SetCell(1, 0, kept, 1, 1);
+    table.SetCell(5, 5, kept, 1, 1);
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(table(1, 0), kept);
+    EXPECT_EQ(table(0, 0), nullptr);
+  }
+  EXPECT_EQ(deleted, 5);
+}
+
 TEST(Vis2Table, ARowSpanCoversBothRows) {
   Vis2Table table(2, 2);
   auto* tall = Block(1000, 500);

@@ -217,6 +217,41 @@ TEST(QueryDef, SyntaxErrorsFailAtCreateMissingNamesWhenRun) {
   EXPECT_EQ(fine.GetRecordsAffected(), 1);
 }
 
+// A query that reads itself through other queries is refused when it is
+// stored; one that reads what does not exist yet is kept, as Jet keeps it.
+TEST(QueryDef, CircularDefinitionsAreRefusedWhenStored) {
+  auto db = NewDatabase("CREATE TABLE T (x LONG); INSERT INTO T VALUES (1)");
+  const auto store = [&](const std::string& name, const std::string& sql) {
+    QueryDef q(*db);
+    q.Create(name, sql);
+    q.Append();
+  };
+  const auto error = [&](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.number(), kErrCircularReference);
+      return e.text();
+    }
+    return "no error";
+  };
+  store("Q1", "SELECT * FROM Q2");
+  EXPECT_EQ(error([&] { store("Q2", "SELECT * FROM Q1"); }), "Circular reference caused by 'Q2'.");
+  EXPECT_EQ(error([&] { store("Self", "SELECT x FROM T WHERE x IN (SELECT x FROM Self)"); }),
+            "Circular reference caused by 'Self'.");
+  EXPECT_EQ(ErrorOf([&] { db->GetQueryDefInfo("Q2"); }), kErrItemNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("Q1"); }), kErrTableNotFound);
+
+  // Changing a query into a circle keeps its old text.
+  store("Q2", "SELECT x FROM T");
+  EXPECT_EQ(db->OpenRecordset("Q1")->GetFieldValue("x").AsLong(), 1);
+  QueryDef q2(*db);
+  q2.Open("Q2");
+  EXPECT_EQ(error([&] { q2.SetSQL("SELECT * FROM Q1"); }), "Circular reference caused by 'Q2'.");
+  EXPECT_EQ(db->GetQueryDefInfo("Q2").sql, "SELECT x FROM T");
+  EXPECT_EQ(db->OpenRecordset("Q1")->GetFieldValue("x").AsLong(), 1);
+}
+
 class LinkedTables : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -78,6 +78,124 @@ TEST(JetDatabase, ComputedColumnsOfQueriesHaveJetTypes) {
   EXPECT_EQ(fields[2].ordinalPosition, 2);
 }
 
+// A computed column's value has the type its field reports, read from
+// the stream, from the rows of a snapshot and by key from a query's table.
+TEST(JetDatabase, ComputedValuesHaveTheTypesOfTheirFields) {
+  auto db = Fixture();
+  QueryDef q(*db);
+  q.Create("Next", "SELECT Ident, Date + 1 AS NextDay FROM Inspections");
+  q.Append();
+  const struct {
+    const char* source;
+    const char* field;
+    int fieldType;
+    Variant::Type valueType;
+    const char* text;
+  } cases[] = {
+      {"SELECT DateAdd('d', 1, #1/31/2001#) AS D", "D", dbDate, Variant::vtDate, "2/1/2001"},
+      {"SELECT #1/2/2001# AS D", "D", dbDate, Variant::vtDate, "1/2/2001"},
+      {"SELECT Year(#1/2/2001#) AS Y", "Y", dbInteger, Variant::vtInteger, "2001"},
+      {"SELECT Fe * 2 AS X FROM Inspections WHERE Ident = 'U1' ORDER BY Fe", "X", dbDouble, Variant::vtDouble, "9"},
+      {"SELECT Cu \\ 2 AS H FROM Inspections WHERE Ident = 'U1' ORDER BY Fe", "H", dbLong, Variant::vtLong, "1"},
+      {"Next", "NextDay", dbDate, Variant::vtDate, "3/11/2001"},
+  };
+  for (const auto& c : cases) {
+    for (const int type : {dbOpenSnapshot, dbOpenDynaset}) {
+      auto rs = db->OpenRecordset(c.source, type);
+      EXPECT_EQ(rs->GetFieldInfo(c.field).type, c.fieldType) << c.source;
+      for (const bool again : {false, true}) {
+        // Going back reads the row again: from the copy or by its key.
+        if (again) {
+          rs->MoveLast();
+          rs->MoveFirst();
+        }
+        const Variant v = rs->GetFieldValue(c.field);
+        EXPECT_EQ(v.GetType(), c.valueType) << c.source << " " << type << " " << again;
+        EXPECT_EQ(v.AsString(), c.text) << c.source << " " << type << " " << again;
+      }
+    }
+  }
+}
+
+// Execute writes a value into a column only when a recordset would: both
+// refuse what the column cannot hold with the same error, and a refused
+// statement leaves the table as it was.
+TEST(JetDatabase, StatementsAndRecordsetsRefuseTheSameValues) {
+  auto db = NewDatabase("CREATE TABLE T (Name TEXT(20) COLLATE NOCASE, Date DATETIME, WorkingAge DOUBLE, N LONG, "
+                        "B BYTE); INSERT INTO T VALUES ('P1', 36951, 1.5, 1, 1)");
+  const auto contents = [&] {
+    auto rs = db->OpenRecordset("T", dbOpenSnapshot);
+    std::string row;
+    for (int i = 0; i < rs->GetFieldCount(); ++i) row += rs->GetFieldValue(i).AsString() + "|";
+    return row;
+  };
+  const std::string before = contents();
+  const std::string thirty(30, 'x');
+  const struct {
+    const char* field;
+    std::string literal;  // as the statement writes it
+    Variant value;        // as a recordset is given it
+    int error;
+  } cases[] = {
+      {"Date", "'not a date'", Variant("not a date"), kErrConversion},
+      {"WorkingAge", "'x12'", Variant("x12"), kErrConversion},
+      {"N", "'12 monkeys'", Variant("12 monkeys"), kErrConversion},
+      {"Name", "'" + thirty + "'", Variant(thirty), kErrFieldTooSmall},
+      {"N", "3000000000", Variant(3000000000.0), kErrNumericOverflow},
+      {"B", "-1", Variant(-1), kErrNumericOverflow},
+  };
+  for (const auto& c : cases) {
+    const std::string field = std::string("[") + c.field + "]";
+    EXPECT_EQ(ErrorOf([&] { db->Execute("UPDATE T SET " + field + " = " + c.literal); }), c.error) << c.field;
+    EXPECT_EQ(ErrorOf([&] { db->Execute("INSERT INTO T (" + field + ") VALUES (" + c.literal + ")"); }), c.error)
+        << c.field;
+    // Matched by name, and by a column list.
+    EXPECT_EQ(ErrorOf([&] { db->Execute("INSERT INTO T SELECT " + c.literal + " AS " + field + " FROM T"); }), c.error)
+        << c.field;
+    EXPECT_EQ(ErrorOf([&] { db->Execute("INSERT INTO T (" + field + ") SELECT " + c.literal + " FROM T"); }), c.error)
+        << c.field;
+    auto rs = db->OpenRecordset("T");
+    rs->Edit();
+    EXPECT_EQ(ErrorOf([&] { rs->SetFieldValue(c.field, c.value); }), c.error) << c.field;
+    rs->CancelUpdate();
+    rs->Close();
+    EXPECT_EQ(contents(), before) << c.field;
+  }
+
+  // What converts is stored converted: numbers from text, dates from
+  // date text, whole numbers rounded half to even.
+  db->Execute("UPDATE T SET WorkingAge = '12', [Date] = '3/15/2001', N = 2.5, Name = 7");
+  auto rs = db->OpenRecordset("SELECT WorkingAge * 2 AS W, [Date] - 36965 AS D, N, Name FROM T", dbOpenSnapshot);
+  EXPECT_EQ(rs->GetFieldValue("W").AsDouble(), 24.0);
+  EXPECT_EQ(rs->GetFieldValue("D").AsDouble(), 0.0);
+  EXPECT_EQ(rs->GetFieldValue("N").GetType(), Variant::vtLong);
+  EXPECT_EQ(rs->GetFieldValue("N").AsLong(), 2);
+  EXPECT_EQ(rs->GetFieldValue("Name").AsString(), "7");
+}
+
+// The rows affected are the statement's own: a make-table counts the rows
+// it wrote, a definition none.
+TEST(JetDatabase, RecordsAffectedAreTheStatementsOwn) {
+  auto db = Fixture();
+  const struct {
+    const char* jet;
+    long rows;
+  } cases[] = {
+      {"UPDATE Events SET WorkingAge = WorkingAge + 1", 5},
+      {"SELECT * INTO Copy FROM Events WHERE Ident = 'U1' OR Event = 'b'", 4},
+      {"CREATE INDEX ByIdent ON Copy (Ident)", 0},
+      {"DELETE * FROM Copy WHERE Event = 'B'", 3},
+      {"ALTER TABLE Copy ADD COLUMN Note TEXT(10)", 0},
+      {"CREATE TABLE Empty (x LONG)", 0},
+      {"INSERT INTO Empty SELECT 1 AS x FROM Events", 5},
+      {"DROP TABLE Copy", 0},
+  };
+  for (const auto& c : cases) {
+    db->Execute(c.jet);
+    EXPECT_EQ(db->GetRecordsAffected(), c.rows) << c.jet;
+  }
+}
+
 TEST(JetDatabase, UnknownNamesAreParameters) {
   auto db = Fixture();
   QueryDef q(*db);

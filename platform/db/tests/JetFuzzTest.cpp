@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/db/JetErrors.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/tests/JetTestDatabase.h"
 
@@ -115,6 +116,39 @@ TEST(JetFuzz, DeepNestingIsRefused) {
     } catch (const Exception& e) {
       EXPECT_GT(e.number(), 0);
     }
+  }
+}
+
+// Chains far longer than any query needs are refused before they are
+// built deep enough to exhaust the stack, in statements and in criteria.
+TEST(JetFuzz, OverlongChainsAreTooComplex) {
+  JetTestDatabase t;
+  const struct {
+    const char* op;
+    int terms;
+  } cases[] = {{" + ", 30000}, {" AND ", 100000}, {" OR ", 5000}, {" & ", 5000}, {" * ", 5000}, {" ^ ", 5000},
+               {" = ", 5000}, {" MOD ", 5000}};
+  for (const auto& c : cases) {
+    std::string chain = "1";
+    for (int i = 1; i < c.terms; ++i) chain += c.op + std::string("1");
+    for (const bool criterion : {false, true}) {
+      try {
+        if (criterion) TranslateCondition(t.db(), chain);
+        else TranslateStatement(t.db(), "SELECT Ident FROM Events WHERE " + chain);
+        ADD_FAILURE() << c.op << " translated";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.number(), kErrQueryTooComplex) << c.op;
+        EXPECT_STREQ(e.text(), "Query is too complex.") << c.op;
+      }
+    }
+  }
+  std::string joins = "SELECT * FROM Events";
+  for (int i = 0; i < 20000; ++i) joins += " INNER JOIN Events AS E" + std::to_string(i) + " ON 1 = 1";
+  try {
+    TranslateStatement(t.db(), joins);
+    ADD_FAILURE() << "20000 joins translated";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.number(), kErrQueryTooComplex);
   }
 }
 

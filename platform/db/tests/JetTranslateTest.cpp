@@ -213,6 +213,30 @@ TEST(JetTranslate, UnknownNamesAreParameters) {
   EXPECT_EQ(t.Error("SELECT Fe, Foo INTO T2 FROM Inspections"), "Too few parameters. Expected 1.");
 }
 
+// Long chains of one operator, as the data layer composes them (a term
+// per covariate), are written flat and run; the expected values are sums
+// and counts worked out by hand.
+TEST(JetTranslate, LongOperatorChainsRun) {
+  JetTestDatabase t;
+  for (const int n : {100, 400}) {
+    std::string sum = "1", ors = "Cu = 3", concat = "'a'";
+    for (int i = 2; i <= n; ++i) {
+      sum += (i % 3 ? " + " : " - ") + std::to_string(i);
+      ors += " OR Fe IS NULL";
+      concat += i == n / 2 ? " & Null" : " & 'a'";
+    }
+    // Every third term is subtracted: sum(i) - 2 * sum(multiples of 3).
+    const long k = n / 3;
+    EXPECT_EQ(t.Value(sum), std::to_string(n * (n + 1L) / 2 - 2 * 3 * k * (k + 1) / 2)) << n;
+    EXPECT_EQ(t.Run("SELECT Ident FROM Inspections WHERE " + ors + " ORDER BY Ident"), (Rows{"U1", "U2"})) << n;
+    EXPECT_EQ(t.Value(concat), std::string(n - 1, 'a')) << n;
+  }
+  EXPECT_EQ(t.Sql("SELECT * FROM Events WHERE Ident = 'a' OR Ident = 'b' OR Ident = 'c' AND Event = 'B'"),
+            "SELECT * FROM Events WHERE ((Ident = 'a') OR (Ident = 'b') OR ((Ident = 'c') AND (Event = 'B')))");
+  EXPECT_EQ(t.Sql("SELECT 1 - 2 + 3 - (4 + 5) * 6 * 7"), "SELECT (1 - 2 + 3 - ((4 + 5) * 6 * 7)) AS Expr1000");
+  EXPECT_EQ(t.Value("1 - 2 + 3 - (4 + 5) * 6 * 7"), "-376");
+}
+
 TEST(JetTranslate, RefusesWhatCannotBeTranslated) {
   JetTestDatabase t;
   const struct {
@@ -290,7 +314,7 @@ TEST(JetTranslate, ConditionsAndFindCriteria) {
     const char* sqlite;
   } cases[] = {
       {"Ident = \"U1\" AND Date=#03/15/2001# AND WorkingAge<=100",
-       "(((Ident = 'U1') AND (Date = 36965.0)) AND (WorkingAge <= 100))"},
+       "((Ident = 'U1') AND (Date = 36965.0) AND (WorkingAge <= 100))"},
       {"Date >= '2001-03-15'", "(Date >= 36965.0)"},
       // The command language writes each operand and comparison in parentheses.
       {"((Event)=(\"B\"))AND((WorkingAge)>(100))", "((Event = 'B') AND (WorkingAge > 100))"},
