@@ -9,8 +9,8 @@
 
 #include "common/CStrObject.h"
 #include "common/ExceptionReport.h"
+#include "common/ObjectInField.h"
 #include "corelib/data/DataLayerUi.h"
-#include "corelib/data/ObjectInField.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "platform/db/Exception.h"

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +9,8 @@
 #include <sqlite3.h>
 
 #include "common/CStrObject.h"
+#include "common/ObjectInField.h"
 #include "platform/db/Dao.h"
-#include "platform/serial/Archive.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
 #include "treelib/CDaoComputationsTree.h"
@@ -53,17 +52,14 @@ void StoreBytes(dao::Database& db, const std::string& name, const std::vector<st
   rs->Update();
 }
 
-// A row of TableComputations holding `text` as a stored script: a flag
-// byte, the total length, the archived string object.
+// A row of TableComputations holding `text` as a stored script.
 void StoreProgram(dao::Database& db, const std::string& name, const std::string& text) {
-  serial::Archive ar;
-  ar << std::uint8_t{1} << std::int32_t{0};
+  auto rs = db.OpenRecordset("TableComputations", dao::dbOpenDynaset);
+  rs->AddNew();
+  rs->SetFieldValue("Name", dao::Variant(name));
   const CStrObject script(text);
-  ar.WriteObject(&script);
-  std::vector<std::uint8_t> bytes = ar.TakeBytes();
-  const auto total = static_cast<std::int32_t>(bytes.size());
-  std::memcpy(&bytes[1], &total, sizeof total);
-  StoreBytes(db, name, bytes);
+  StoreObjectInField(&script, *rs, "Value");
+  rs->Update();
 }
 
 const std::vector<std::string> kComputations = {"CREATE TABLE TableComputations (Name TEXT(50), [Value] LONGBINARY)"};

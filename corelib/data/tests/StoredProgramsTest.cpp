@@ -7,7 +7,7 @@
 
 #include "DataTestSupport.h"
 #include "common/CStrObject.h"
-#include "corelib/data/ObjectInField.h"
+#include "common/ObjectInField.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 

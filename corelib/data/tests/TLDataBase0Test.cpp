@@ -10,7 +10,7 @@
 
 #include "DataTestSupport.h"
 #include "common/CStrObject.h"
-#include "corelib/data/ObjectInField.h"
+#include "common/ObjectInField.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/ProgramDir.h"
 

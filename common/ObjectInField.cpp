@@ -1,4 +1,4 @@
-#include "ObjectInField.h"
+#include "common/ObjectInField.h"
 
 #include <cstdint>
 #include <cstring>
