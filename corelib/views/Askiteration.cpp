@@ -1,7 +1,14 @@
 #include "corelib/views/Askiteration.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/DataExchange.h"
 
 Askiteration::Askiteration(int done, int maximum, bool showTotal) : m_number(maximum), m_maximum(maximum) {
   if (showTotal)
@@ -19,9 +26,31 @@ Askiteration::Askiteration(int done, int maximum, bool showTotal) : m_number(max
         done, maximum);
 }
 
+std::string Askiteration::Check(const std::string& typed) {
+  const char* begin = typed.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(begin, &end, 10);
+  const bool blanksOnly = std::all_of(static_cast<const char*>(end), begin + typed.size(),
+                                      [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  if (end == begin || !blanksOnly || errno == ERANGE || value < INT_MIN || value > INT_MAX) return ui::kParseInt;
+  if (value < 0 || value > m_maximum)
+    return sys::strprintf(ui::kParseIntRange, "0", std::to_string(m_maximum).c_str());
+  m_number = static_cast<int>(value);
+  return {};
+}
+
 int Askiteration::DoModal() {
-  const int answer = sys::MessageBox(m_text, sys::MB_OKCANCEL | sys::MB_ICONQUESTION, "More Iterations?");
-  m_stop = answer == sys::IDOK ? 0 : 1;
-  m_number = m_stop ? 0 : m_maximum;
-  return m_stop ? sys::IDCANCEL : sys::IDOK;
+  std::string typed = std::to_string(m_maximum);
+  for (;;) {
+    if (sys::NumberQuestion(m_text, typed, "More Iterations?") != sys::IDOK) {
+      m_stop = 1;
+      return sys::IDCANCEL;
+    }
+    const std::string refusal = Check(typed);
+    if (refusal.empty()) break;
+    sys::MessageBox(refusal, sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  }
+  m_stop = 0;
+  return sys::IDOK;
 }

@@ -3,8 +3,11 @@
 // limit: how many further iterations to run (0 to the offered maximum), or
 // Cancel to keep the current estimates.
 //
-// The question goes to the user through the installed prompter, with OK
-// and Cancel; OK grants the whole offered maximum.
+// The question goes to the user through the installed prompter, as a
+// number question whose field starts with the maximum.  A text that is not
+// a whole number, or a number outside 0 to the maximum, is refused with the
+// framework's standard validation message and the question is asked again
+// with what was typed.
 
 #include <string>
 
@@ -18,10 +21,15 @@ class Askiteration {
   // Asks; IDOK or IDCANCEL.  Afterwards Stopped() and Number() tell the answer.
   int DoModal();
   bool Stopped() const { return m_stop != 0; }
+  // The further iterations granted; valid when not stopped.
   int Number() const { return m_number; }
   int Maximum() const { return m_maximum; }
 
  private:
+  // The refusal of `typed` (the validation message), or "" for a number
+  // from 0 to the maximum, which goes to m_number.
+  std::string Check(const std::string& typed);
+
   std::string m_text;
   int m_number;
   int m_maximum;

@@ -4,8 +4,13 @@
 #include <map>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace sys {
 namespace {
@@ -50,6 +55,25 @@ int MessageBoxPrompter::messageBox(const std::string& text, const std::string& c
   box.exec();
   const auto it = answers.find(box.clickedButton());
   return it != answers.end() ? it->second : closeAnswer;
+}
+
+int MessageBoxPrompter::numberQuestion(const std::string& text, const std::string& caption, std::string& number) {
+  QDialog box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromStdString(caption));
+  auto* layout = new QVBoxLayout(&box);  // the box deletes its children
+  auto* label = new QLabel(QString::fromStdString(text), &box);
+  label->setWordWrap(true);
+  auto* field = new QLineEdit(QString::fromStdString(number), &box);
+  field->selectAll();
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  layout->addWidget(label);
+  layout->addWidget(field);
+  layout->addWidget(buttons);
+  if (box.exec() != QDialog::Accepted) return IDCANCEL;
+  number = field->text().toStdString();
+  return IDOK;
 }
 
 }  // namespace sys

@@ -21,9 +21,16 @@ int DefaultButton(unsigned flags) {
   return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
+int Prompter::numberQuestion(const std::string&, const std::string&, std::string&) { return IDOK; }
+
 int StderrPrompter::messageBox(const std::string& text, const std::string& caption, unsigned flags) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   return DefaultButton(flags);
+}
+
+int StderrPrompter::numberQuestion(const std::string& text, const std::string& caption, std::string& number) {
+  std::fprintf(stderr, "%s: %s [%s]\n", caption.c_str(), text.c_str(), number.c_str());
+  return IDOK;
 }
 
 std::vector<std::string> ScriptedPrompter::texts() const {
@@ -35,9 +42,18 @@ std::vector<std::string> ScriptedPrompter::texts() const {
 int ScriptedPrompter::messageBox(const std::string& text, const std::string& caption, unsigned flags) {
   m_shown.push_back({text, caption, flags});
   if (m_script.empty()) return DefaultButton(flags);
-  const int answer = m_script.front();
+  const int answer = m_script.front().button;
   m_script.pop_front();
   return answer;
+}
+
+int ScriptedPrompter::numberQuestion(const std::string& text, const std::string& caption, std::string& number) {
+  m_shown.push_back({text, caption, kNumberQuestionFlags});
+  if (m_script.empty()) return IDOK;
+  const Answer answer = m_script.front();
+  m_script.pop_front();
+  if (answer.typed) number = *answer.typed;
+  return answer.button;
 }
 
 namespace {
@@ -62,6 +78,10 @@ void SetAppCaption(const std::string& c) { caption() = c; }
 
 int MessageBox(const std::string& text, unsigned flags, const std::string& cap) {
   return GetPrompter().messageBox(text, cap.empty() ? AppCaption() : cap, flags);
+}
+
+int NumberQuestion(const std::string& text, std::string& number, const std::string& cap) {
+  return GetPrompter().numberQuestion(text, cap.empty() ? AppCaption() : cap, number);
 }
 
 }  // namespace sys

@@ -5,6 +5,7 @@
 // the default button is answered.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,38 +44,56 @@ std::vector<int> ButtonsOf(unsigned flags);
 // The button that the default-button bits of `flags` select.
 int DefaultButton(unsigned flags);
 
+// The flags a number question is shown with.
+inline constexpr unsigned kNumberQuestionFlags = MB_OKCANCEL | MB_ICONQUESTION;
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
   // Shows `text` and returns the button pressed (IDOK, IDYES, ...).
   virtual int messageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+  // Shows `text` with an edit field that starts with `number` and the
+  // buttons OK and Cancel; returns IDOK or IDCANCEL and leaves the field's
+  // text in `number`, unchecked (the asker checks it).  This base answers
+  // OK without a change.
+  virtual int numberQuestion(const std::string& text, const std::string& caption, std::string& number);
 };
 
 // Writes each message to standard error and answers the default button.
 class StderrPrompter : public Prompter {
  public:
   int messageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  int numberQuestion(const std::string& text, const std::string& caption, std::string& number) override;
 };
 
 // Records every message and answers from a script; when the script is
-// exhausted it answers the default button.  For tests.
+// exhausted it answers the default button (a number question: OK without a
+// change).  A number question is recorded with kNumberQuestionFlags.  For
+// tests.
 class ScriptedPrompter : public Prompter {
  public:
   struct Shown {
     std::string text, caption;
     unsigned flags;
   };
-  void answer(int button) { m_script.push_back(button); }
+  void answer(int button) { m_script.push_back({button, {}}); }
+  // Answers a number question with `typed` in its field and OK.
+  void answerNumber(const std::string& typed) { m_script.push_back({IDOK, typed}); }
   const std::vector<Shown>& shown() const { return m_shown; }
   std::vector<std::string> texts() const;
   // The last text shown, or "" when none.
   std::string last() const { return m_shown.empty() ? std::string() : m_shown.back().text; }
   void clear() { m_shown.clear(); m_script.clear(); }
   int messageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  int numberQuestion(const std::string& text, const std::string& caption, std::string& number) override;
 
  private:
+  struct Answer {
+    int button;
+    std::optional<std::string> typed;
+  };
   std::vector<Shown> m_shown;
-  std::deque<int> m_script;
+  std::deque<Answer> m_script;
 };
 
 // The installed prompter (never null: the standard-error one by default).
@@ -101,5 +120,8 @@ void SetAppCaption(const std::string& caption);
 // Shows `text` through the installed prompter; the caption defaults to the
 // application's.
 int MessageBox(const std::string& text, unsigned flags = MB_OK, const std::string& caption = {});
+// Asks through the installed prompter for a number (see
+// Prompter::numberQuestion); the caption defaults to the application's.
+int NumberQuestion(const std::string& text, std::string& number, const std::string& caption = {});
 
 }  // namespace sys

@@ -82,6 +82,21 @@ TEST(Minimiser, AsksBeforeGoingPastTheIterationLimit) {
   EXPECT_EQ(prompter.shown()[18].text, Question(2000, 0, true));
 }
 
+TEST(Minimiser, RunsTheIterationsEnteredAtTheLimit) {
+  Bare b;
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  prompter.answerNumber("30");
+  prompter.answer(sys::IDCANCEL);
+  float p[] = {0, 0, 1.5f};
+  int iterations = 0;
+  float f = 0;
+  b.model.dfpmin(p, 2, 1e-4f, &iterations, &f, Slope, SlopeGradient, 0);
+  EXPECT_EQ(iterations, 230);
+  ASSERT_EQ(prompter.shown().size(), 2u);
+  EXPECT_EQ(prompter.shown()[1].text, Question(230, 100, false));
+}
+
 TEST(Minimiser, StopsOnDivergenceWithItsMessage) {
   const struct {
     float alpha, shape;

@@ -1,6 +1,10 @@
 #include "platform/sys/MessageBoxPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -62,5 +66,37 @@ TEST(MessageBoxPrompter, ShowsTheFlagsAndAnswersTheButtonPressed) {
     EXPECT_EQ(seen.icon, c.icon) << c.flags;
     EXPECT_EQ(seen.buttons, c.buttons) << c.flags;
     EXPECT_EQ(seen.defaultButton, c.defaultButton) << c.flags;
+  }
+}
+
+TEST(MessageBoxPrompter, ANumberQuestionHandsBackTheTextTypedOnOk) {
+  const struct {
+    const char* typed;
+    bool ok;
+    int answer;
+    std::string number;
+  } cases[] = {{"42", true, sys::IDOK, "42"}, {"42", false, sys::IDCANCEL, "100"}};
+  for (const auto& c : cases) {
+    QString shown, field, title;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      shown = box->findChild<QLabel*>()->text();
+      auto* edit = box->findChild<QLineEdit*>();
+      field = edit->text();
+      edit->setText(c.typed);
+      if (c.ok)
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      else
+        box->reject();
+    });
+    sys::MessageBoxPrompter prompter;
+    std::string number = "100";
+    EXPECT_EQ(prompter.numberQuestion("How many more?", "More Iterations?", number), c.answer);
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(shown, "How many more?");
+    EXPECT_EQ(title, "More Iterations?");
+    EXPECT_EQ(field, "100");
   }
 }
