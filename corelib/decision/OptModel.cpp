@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "corelib/decision/IntervalTexts.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/serial/Archive.h"
 #include "platform/sys/Format.h"
@@ -22,9 +23,9 @@ OptModel::ParameterEditor& Editor() {
   return editor;
 }
 
-// g cut down to its first significant digit (0.0372 -> 0.03); g rounded and
-// then to half of its digits (1234.5 -> 1200, 57 -> 60, 7.2 -> 7).
-double RoundSpacing(double g) {
+}  // namespace
+
+double OptModel::RoundSpacing(double g) {
   if (!(g > 0) || !std::isfinite(g)) return g;
   if (g < 1) {
     const double unit = std::pow(10.0, std::floor(std::log10(g)));
@@ -37,8 +38,6 @@ double RoundSpacing(double g) {
   for (int i = 0; i < halves; ++i) r = std::floor(r / 10 + 0.5);
   return r * std::pow(10.0, halves);
 }
-
-}  // namespace
 
 OptModel::OptModel(unsigned char version) : m_version(version), m_sampleWorkingAge(kInf) {}
 
@@ -209,33 +208,25 @@ std::vector<OptModel::Dim2> OptModel::Cal_CPFtable_Values4SW(double a, double in
   return points;
 }
 
-namespace {
-constexpr double kLevels[7] = {0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99};
-constexpr double kFactors[7] = {0.5, 0.75, 1, 1.5, 1.75, 2, 2.5};
-constexpr const char* kLevelTexts[7] = {"50%", "60%", "70%", "80%", "90%", "95%", "99%"};
-}  // namespace
-
 void OptModel::ProbabilityIntervals4SW(const double& a, const Dim2& rul,
                                        std::vector<std::vector<std::string>>& tableA,
                                        std::vector<std::vector<std::string>>& tableB, bool percent) const {
   const double b = std::pow(a / m_eta, m_beta);
   const double mean = a + rul.x;
   const double sd = rul.y;
-  tableA.resize(7);
-  tableB.resize(7);
-  for (int r = 0; r < 7; ++r) {
+  using namespace interval_texts;
+  tableA.resize(kRows);
+  tableB.resize(kRows);
+  for (int r = 0; r < kRows; ++r) {
     const double p = kLevels[r];
     const double lower = m_eta * std::pow(std::log(2 / (1 + p)) + b, 1 / m_beta);
     const double upper = m_eta * std::pow(std::log(2 / (1 - p)) + b, 1 / m_beta);
-    tableA[r] = {kLevelTexts[r], sys::strprintf("[%-#5.2f, %#5.2f]", lower, upper)};
+    tableA[r] = {kLevelTexts[r], Interval(lower, upper)};
     const double k = kFactors[r];
     const double L = std::max(a, mean - k * sd);
     const double U = mean + k * sd;
     const double q = R(a, 0, L - a) - R(a, 0, U - a);
-    // The plus-minus sign of the report texts.
-    tableB[r] = {sys::strprintf("%#5.2f \u00B1 %-#4.2f*%-#5.2f", mean, k, sd),
-                 sys::strprintf("[%-#5.2f, %#5.2f]", L, U),
-                 percent ? sys::strprintf("%2.f%%", 100 * q) : sys::strprintf("%-#5.2f", q)};
+    tableB[r] = {MeanPlusMinus(mean, k, sd), Interval(L, U), Probability(q, percent)};
   }
 }
 

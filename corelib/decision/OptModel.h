@@ -238,6 +238,11 @@ class OptModel : public serial::Object {
   // the points of the conditional distribution graph: 20 points from
   // (a, 0), interval / 19 apart.
   std::vector<Dim2> CndDistributionPoints4SW(double a, double interval) const;
+  // The spacing of the ages of a probability-of-failure table for spacing g
+  // (a window / 19): below 1 cut down to its first significant digit
+  // (0.0372 -> 0.03), else rounded to half of its digits (1234.5 -> 1200,
+  // 57 -> 60, 7.2 -> 7).
+  static double RoundSpacing(double g);
   // The further working age after a within which the plain Weibull model
   // fails with probability 199/200.
   double Density_A(double a) const;

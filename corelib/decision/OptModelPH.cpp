@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "corelib/data/Progress.h"
+#include "corelib/decision/StepCounting.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/serial/Archive.h"
@@ -37,9 +38,6 @@ struct Weights {
 };
 const Weights kWeights;
 
-// ceil(x), with x a ratio that should be whole forgiven its rounding error.
-long CeilRatio(double x) { return static_cast<long>(std::ceil(x - 1e-9 * std::max(1.0, std::fabs(x)))); }
-
 }  // namespace
 
 // The state of one W/Q recursion: the transition matrix of a step of every
@@ -48,12 +46,7 @@ struct OptModelPH::Run {
   std::vector<std::vector<double>> P;
   std::vector<double> bounds;
 
-  int IntervalOf(double age) const {
-    int interval = 0;
-    for (size_t j = 1; j < bounds.size(); ++j)
-      if (bounds[j] <= age) interval = static_cast<int>(j);
-    return interval;
-  }
+  int IntervalOf(double age) const { return step_counting::IntervalOf(bounds, age); }
 };
 
 OptModelPH::OptModelPH(unsigned char version) : OptModel(version) {}
@@ -329,8 +322,7 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
   if (m_objective == DMT_COST_AND_AVAILABILITY) GetCAK(&cfo, &cpo, false);
   long kM = std::numeric_limits<long>::max();
   if (m_maintInterval > 0 && m_stepsPerInterval > 0 && m_maintenanceState.Depth() == m_sizes.size()) {
-    const double nextAge = (std::trunc(start / m_maintInterval) + 1) * m_maintInterval;
-    kM = CeilRatio((nextAge - start) / m_dt);
+    kM = step_counting::FirstMaintenanceStep(start, m_maintInterval, m_dt);
   }
   const long maintained = StateNumber(m_maintenanceState);
 

@@ -1,0 +1,491 @@
+#include "corelib/decision/TransitionSurvival.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/decision/IntervalTexts.h"
+#include "corelib/decision/StepCounting.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/stat/TransitionModel.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Remaining useful life: survival samples every 5 steps; the stepping ends
+// once the last pair of samples adds at most this much to both sums.
+constexpr int kSamplePeriod = 5;
+constexpr double kConverged = 1e-8;
+// Density samples are taken while the survival is at least this.
+constexpr double kDensityFloor = 0.005;
+
+}  // namespace
+
+// The joint states of the transition model, dense: state s has the digits
+// digits[s * depth ...] and number sum digit_i stride_i (digit 0 fastest).
+struct TransitionSurvival::Space {
+  std::vector<char> sizes;
+  std::vector<long> strides;
+  std::vector<char> digits;
+  long n = 1;
+
+  explicit Space(const TransitionModel& transitions) {
+    HyperIndex index = transitions.GetHyperIndex();
+    for (unsigned char i = 0; i < index.Depth(); ++i) {
+      sizes.push_back(index.GetMaxState(i));
+      strides.push_back(n);
+      n *= sizes.back();
+    }
+    digits.reserve(static_cast<size_t>(n) * sizes.size());
+    if (sizes.empty()) return;
+    for (; index.InLimits(); ++index) digits.insert(digits.end(), index.GetIndexArray(), index.GetIndexArray() + Depth());
+  }
+  int Depth() const { return static_cast<int>(sizes.size()); }
+  const char* Digits(long s) const { return &digits[static_cast<size_t>(s) * Depth()]; }
+  long Number(const char* d) const {
+    long number = 0;
+    for (int i = 0; i < Depth(); ++i) number += d[i] * strides[i];
+    return number;
+  }
+  bool Fits(const HyperIndex& state) const {
+    if (state.Depth() != Depth()) return false;
+    for (int i = 0; i < Depth(); ++i)
+      if (state[i] < 0 || state[i] >= sizes[i]) return false;
+    return true;
+  }
+  std::vector<double> Dense(const HyperMatrix& m) const {
+    std::vector<double> dense(static_cast<size_t>(n) * n);
+    for (long a = 0; a < n; ++a)
+      for (long b = 0; b < n; ++b) dense[a * n + b] = m.Get(Digits(a), Digits(b));
+    return dense;
+  }
+  HyperMatrix::Ptr Matrix(const std::vector<double>& dense) const {
+    auto m = std::make_unique<HyperMatrix>(sizes, sizes);
+    for (long a = 0; a < n; ++a)
+      for (long b = 0; b < n; ++b)
+        if (const double e = dense[a * n + b]; e != 0) m->Set(Digits(a), Digits(b), e);
+    return m;
+  }
+  // The display covariate and the bands of the descriptor must fit.
+  void Check(const DispSurvivalDescriptor& d) const {
+    const size_t depth = sizes.size();
+    if (d.displayIndex < 0 || d.displayIndex >= Depth() || d.fromBand.size() < depth || d.lowBand.size() < depth ||
+        d.highBand.size() < depth)
+      throw std::out_of_range("survival display: the settings do not fit the covariates");
+    for (int c = 0; c < Depth(); ++c)
+      if (d.fromBand[c] < 0 || d.fromBand[c] >= sizes[c])
+        throw std::out_of_range("survival display: a start band lies beyond its covariate's bands");
+  }
+};
+
+namespace {
+
+// Sums entry (a, b) of a survival matrix read by get(a digits, b digits)
+// over the start state a of the descriptor with the display covariate in
+// fromBand and the end states b with it in toBand; ignored covariates are
+// visited in band 0 only, the other known covariates in every end band.
+template <class Space, class Get>
+void SumTransitions(const Space& space, int fromBand, int toBand, const DispSurvivalDescriptor& d, Get get,
+                    double& total, double* displayed) {
+  space.Check(d);
+  const int depth = space.Depth(), display = d.displayIndex;
+  if (fromBand < 0 || fromBand >= space.sizes[display] || toBand < 0 || toBand >= space.sizes[display])
+    throw std::out_of_range("survival display: band beyond the display covariate's bands");
+  std::vector<char> a(depth, 0), b(depth, 0);
+  std::vector<int> free;
+  for (int c = 0; c < depth; ++c) {
+    if (c == display) {
+      a[c] = static_cast<char>(fromBand);
+      b[c] = static_cast<char>(toBand);
+    } else if (!d.IsIgnored(c)) {
+      a[c] = d.fromBand[c];
+      free.push_back(c);
+    }
+  }
+  for (;;) {
+    const double e = get(a.data(), b.data());
+    total += e;
+    if (displayed) {
+      bool shown = true;
+      for (const int c : free) shown = shown && b[c] >= d.lowBand[c] && b[c] <= d.highBand[c];
+      if (shown) *displayed += e;
+    }
+    size_t i = 0;
+    for (; i < free.size(); ++i) {
+      if (++b[free[i]] < space.sizes[free[i]]) break;
+      b[free[i]] = 0;
+    }
+    if (i == free.size()) break;
+  }
+}
+
+// Simpson's rule on the sums of a remaining-useful-life curve: the mean
+// into x, the standard deviation into y.
+void FinishBand(OptModel::Dim2& sums, double step) {
+  const double h = kSamplePeriod * step;
+  const double A = sums.x * 2 / 3;
+  const double B = sums.y * 4 / (3 * kSamplePeriod);
+  sums = {A * h, std::sqrt(std::max(0.0, B - A * A)) * h};
+}
+
+}  // namespace
+
+TransitionSurvival::TransitionSurvival(const TransitionModel& transitions) : m_transitions(transitions) {}
+
+long TransitionSurvival::GetMIOverCD(double observation, double from, double to, double interval) const {
+  const StatModel* parent = m_transitions.GetParent();
+  const double tbar = parent ? parent->meanHistoryLength : 0;
+  const std::vector<double>& bounds = m_transitions.GetTimeIntervals();
+  double m = DBL_MAX;
+  for (size_t i = 1; i < bounds.size(); ++i) {
+    if (bounds[i] > from) m = std::min(m, bounds[i] - bounds[i - 1]);
+    if (!(bounds[i] < to)) break;
+  }
+  m = std::max(m, tbar / 200);
+  const double q = std::max(interval / observation, interval / m);
+  const double c = std::max(100 * interval / tbar, 4 * q);
+  double r = std::min(c, 200 * interval / tbar);
+  if (!(r >= 2)) r = 2;
+  return static_cast<long>(std::ceil(std::min(r, 2147483647.0)));
+}
+
+HyperMatrix::Ptr TransitionSurvival::SurvivalMatrix(int maintenance, long stepsPerInterval, double step, double start,
+                                                    double end, double interval, const HyperIndex& maintenanceState,
+                                                    CurveSet* curves, const DispSurvivalDescriptor* descriptor,
+                                                    const HyperMatrix* stateProbabilities, bool remainingLife,
+                                                    DensityRecord* density) const {
+  DataLayerWaitCursor wait;
+  const Space space(m_transitions);
+  const long n = space.n;
+  if (space.Depth() == 0) return std::make_unique<HyperMatrix>();
+  std::vector<double> M(static_cast<size_t>(n) * n, 0.0);
+  for (long a = 0; a < n; ++a) M[a * n + a] = 1;
+  if (!(end > start) || !(step > 0)) return space.Matrix(M);
+
+  // Steps: the last one ends the window (a whole number of steps makes it
+  // a full step, forgiven rounding); at most kMaxSteps full steps.
+  long E = kMaxSteps;
+  double last = step;
+  if (step * kMaxSteps >= end - start) {
+    E = static_cast<long>(std::trunc((end - start) / step)) + 1;
+    last = (end - start) - (E - 1) * step;
+    if (last <= 1e-9 * step) {
+      --E;
+      last = step;
+    }
+  }
+  long p = -1;
+  long maintained = 0;
+  if (maintenance && interval > 0 && stepsPerInterval > 0) {
+    if (!space.Fits(maintenanceState))
+      throw std::out_of_range("survival: the maintenance state does not fit the covariate bands");
+    p = step_counting::FirstMaintenanceStep(start, interval, step);
+    maintained = space.Number(maintenanceState.GetIndexArray());
+  }
+
+  // Sampling set-up.
+  const bool sampling = curves && descriptor;
+  int bands = 0, current = 0;
+  long period = 1;
+  bool densityOn = false;
+  std::vector<std::pair<double, double>> pairs;
+  if (sampling) {
+    space.Check(*descriptor);
+    bands = space.sizes[descriptor->displayIndex];
+    if (static_cast<int>(curves->size()) < bands)
+      throw std::out_of_range("survival: fewer curves than bands of the display covariate");
+    if (remainingLife) {
+      for (int j = 0; j < bands; ++j)
+        if ((*curves)[j].empty()) throw std::out_of_range("survival: a remaining-life curve without its sums");
+      current = descriptor->CurrentBand();
+      period = kSamplePeriod;
+      if (density) {
+        density->first.insert(density->first.end(), {start, step, static_cast<double>(kSamplePeriod)});
+        density->second.push_back(1.0);
+        densityOn = true;
+      }
+      pairs.assign(bands, {kInf, kInf});
+      E = (E + 9) / 10 * 10;
+    } else {
+      period = (E + 19) / 20;
+      for (int j = 0; j < bands; ++j) (*curves)[j].push_back({descriptor->workingAge, 0});
+    }
+  }
+
+  // The transition matrix of a full step of each time interval, made when
+  // first needed.
+  const std::vector<double>& bounds = m_transitions.GetTimeIntervals();
+  std::vector<std::vector<double>> full(std::max<size_t>(1, bounds.size()));
+  const auto transition = [&](int i, double length) {
+    return space.Dense(*m_transitions.ProbabilityFromDensity(i, length));
+  };
+  std::vector<double> lastP, r(n), row(n), S(bands);
+  for (long k = 0; k < E; ++k) {
+    // Regular maintenance at the start of the step.
+    if (p >= 0 && k >= p && (k - p) % stepsPerInterval == 0) {
+      for (long a = 0; a < n; ++a) {
+        double* Ma = &M[a * n];
+        double sum = 0;
+        for (long b = 0; b < n; ++b) sum += Ma[b];
+        std::fill(Ma, Ma + n, 0.0);
+        Ma[maintained] = sum;
+      }
+    }
+    // Survive the step in the state it starts in, then move: M diag(r) P.
+    const double length = k == E - 1 ? last : step;
+    for (long b = 0; b < n; ++b) r[b] = m_transitions.R(static_cast<int>(k), space.Digits(b), length, step, start);
+    const int i = std::min<int>(step_counting::IntervalOf(bounds, start + k * step), static_cast<int>(full.size()) - 1);
+    const std::vector<double>* P;
+    if (length != step) {
+      lastP = transition(i, length);
+      P = &lastP;
+    } else {
+      if (full[i].empty()) full[i] = transition(i, step);
+      P = &full[i];
+    }
+    for (long a = 0; a < n; ++a) {
+      double* Ma = &M[a * n];
+      std::fill(row.begin(), row.end(), 0.0);
+      for (long c = 0; c < n; ++c) {
+        const double e = Ma[c] * r[c];
+        if (e == 0) continue;
+        const double* Pc = &(*P)[c * n];
+        for (long b = 0; b < n; ++b) row[b] += e * Pc[b];
+      }
+      std::copy(row.begin(), row.end(), Ma);
+    }
+
+    if (!sampling || (k != E - 1 && (k + 1) % period != 0)) continue;
+    // The probability of surviving to here from each band of the display
+    // covariate.
+    HyperMatrix::Ptr averaged;
+    if (stateProbabilities) {
+      const HyperMatrix::Ptr copy = space.Matrix(M);
+      averaged = CalWithIgnored(stepsPerInterval, step, *descriptor, copy.get(), stateProbabilities);
+    }
+    for (int j = 0; j < bands; ++j) {
+      S[j] = 0;
+      for (int to = 0; to < bands; ++to) {
+        if (averaged)
+          CalTPSurvial(j, to, *descriptor, averaged.get(), S[j], nullptr);
+        else
+          SumTransitions(
+              space, j, to, *descriptor,
+              [&](const char* a, const char* b) { return M[space.Number(a) * n + space.Number(b)]; }, S[j], nullptr);
+      }
+    }
+    if (!remainingLife) {
+      const double x = k == E - 1 ? descriptor->workingAge + k * step + last : descriptor->workingAge + (k + 1) * step;
+      for (int j = 0; j < bands; ++j) (*curves)[j].push_back({x, 1 - S[j]});
+      continue;
+    }
+    // Remaining useful life: Simpson sums of S and of t S, the odd sample
+    // held until the even one arrives.
+    const bool lastStep = k == E - 1;
+    for (int j = 0; j < bands; ++j) {
+      if (densityOn && j == current) {
+        density->second.push_back(S[j]);
+        densityOn = S[j] >= kDensityFloor;
+      }
+      auto& [a, b] = pairs[j];
+      Dim2& sums = (*curves)[j][0];
+      if (std::isinf(a)) {
+        a = 2 * S[j];
+        b = 2 * (k + 1) * S[j];
+        continue;
+      }
+      a += S[j];
+      b += (k + 1) * S[j];
+      sums.x += a;
+      sums.y += b;
+      const double change = std::max(sums.x > 0 ? a / sums.x : 0.0, sums.y > 0 ? b / sums.y : 0.0);
+      a = b = kInf;
+      if (!lastStep && j == current && change <= kConverged) {
+        FinishBand(sums, step);
+        if (density) density->first.push_back(sums.x);
+        return space.Matrix(M);
+      }
+    }
+    if (lastStep) {
+      for (int j = 0; j < bands; ++j) {
+        Dim2& sums = (*curves)[j][0];
+        if (!std::isinf(pairs[j].first)) {
+          sums.x += pairs[j].first;
+          sums.y += pairs[j].second;
+        }
+        FinishBand(sums, step);
+      }
+      if (density) density->first.push_back((*curves)[current][0].x);
+    }
+  }
+  return space.Matrix(M);
+}
+
+HyperMatrix::Ptr TransitionSurvival::SurvivalVector(int maintenance, long stepsPerInterval, double step,
+                                                    double initialAge, double workingAge,
+                                                    const HyperIndex& initialState, double interval,
+                                                    const HyperIndex& maintenanceState) const {
+  DataLayerWaitCursor wait;
+  const Space space(m_transitions);
+  if (!space.Fits(initialState)) throw std::out_of_range("survival: the initial state does not fit the covariate bands");
+  if (initialAge == DBL_MAX) initialAge = 0;
+  const HyperMatrix::Ptr F =
+      SurvivalMatrix(maintenance, stepsPerInterval, step, initialAge, workingAge, interval, maintenanceState);
+  auto v = std::make_unique<HyperMatrix>();
+  v->SetColumnDim(space.sizes.data(), static_cast<unsigned char>(space.Depth()));
+  for (long b = 0; b < space.n; ++b)
+    if (const double e = F->Get(initialState.GetIndexArray(), space.Digits(b)); e != 0)
+      v->SetColumn(space.Digits(b), e);
+  return v;
+}
+
+HyperMatrix::Ptr TransitionSurvival::CalWithIgnored(long stepsPerInterval, double step,
+                                                    const DispSurvivalDescriptor& d, const HyperMatrix* survival,
+                                                    const HyperMatrix* stateProbabilities) const {
+  const Space space(m_transitions);
+  space.Check(d);
+  HyperMatrix::Ptr computed;
+  if (!stateProbabilities) {
+    computed = SurvivalVector(d.maintenanceOn, stepsPerInterval, step, d.initialAge, d.workingAge, d.initialState,
+                              d.maintenanceInterval, d.maintenanceState);
+    stateProbabilities = computed.get();
+  }
+  std::vector<char> mask(space.Depth());
+  for (int c = 0; c < space.Depth(); ++c) mask[c] = d.IsIgnored(c) ? 1 : 0;
+  const HyperMatrix::Ptr weighted = HyperMatrix::ColMul(survival, stateProbabilities);
+  if (!weighted) throw std::invalid_argument("survival: the state probabilities do not fit the survival matrix");
+  const HyperMatrix::Ptr summed = HyperMatrix::GroupSumm(weighted.get(), 0, mask.data());
+  const HyperMatrix::Ptr weights = HyperMatrix::GroupSummColumn(stateProbabilities, 0, mask.data());
+  return HyperMatrix::ColDev(summed.get(), weights.get());
+}
+
+void TransitionSurvival::CalTPSurvial(int fromBand, int toBand, const DispSurvivalDescriptor& d,
+                                      const HyperMatrix* survival, double& total, double* displayed) const {
+  if (!survival) return;
+  const Space space(m_transitions);
+  SumTransitions(
+      space, fromBand, toBand, d, [&](const char* a, const char* b) { return survival->Get(a, b); }, total,
+      displayed);
+}
+
+// --- The conditional reliability displays ---
+
+void TransitionSurvival::CndDistriFun(const DispSurvivalDescriptor& d, CurveSet& curves) const {
+  const double end = d.workingAge + d.observationInterval;
+  const long n = GetMIOverCD(d.observationInterval, d.workingAge, end, d.maintenanceInterval);
+  const double step = d.maintenanceInterval / n;
+  HyperMatrix::Ptr probabilities;
+  if (!d.allCovariatesUsed)
+    probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
+                                   d.maintenanceInterval, d.maintenanceState);
+  SurvivalMatrix(d.maintenanceOn, n, step, d.workingAge, end, d.maintenanceInterval, d.maintenanceState, &curves, &d,
+                 probabilities.get(), false);
+  if (d.CurveBand() >= static_cast<int>(curves.size()))
+    throw std::out_of_range("survival display: the current band lies beyond the curves");
+}
+
+void TransitionSurvival::RemainingUsefulLife(const DispSurvivalDescriptor& d, RemainingLifeRecord& record,
+                                             DensityRecord* density) const {
+  const Space space(m_transitions);
+  space.Check(d);
+  const double horizon = record.first;
+  const long n = GetMIOverCD(horizon, d.workingAge, d.workingAge + horizon, d.maintenanceInterval);
+  const double step = d.maintenanceInterval / n;
+  HyperMatrix::Ptr probabilities;
+  if (!d.allCovariatesUsed)
+    probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
+                                   d.maintenanceInterval, d.maintenanceState);
+  record.second.assign(space.sizes[d.displayIndex], Curve{{0.5, 0}});
+  SurvivalMatrix(d.maintenanceOn, n, step, d.workingAge, d.workingAge + horizon, d.maintenanceInterval,
+                 d.maintenanceState, &record.second, &d, probabilities.get(), true, density);
+}
+
+void TransitionSurvival::Cal_CPFtable_Values(const CurveSet& curves, std::vector<Dim2>& table,
+                                             const DispSurvivalDescriptor& d) {
+  const Curve& curve = curves.at(d.CurveBand());
+  if (curve.empty()) return;
+  table.push_back(curve.front());
+  const double spacing = OptModel::RoundSpacing(d.observationInterval / 19);
+  const double base = std::ceil(d.workingAge);
+  for (int i = 1; i <= 18 && spacing > 0; ++i) {
+    const double a = base + i * spacing;
+    if (!(a < curve.back().x)) break;
+    // Between the first curve point beyond a and the one before it.
+    auto above = std::upper_bound(curve.begin(), curve.end(), a, [](double x, const Dim2& p) { return x < p.x; });
+    if (above == curve.begin()) ++above;
+    const Dim2& q = *above;
+    const Dim2& p = *(above - 1);
+    table.push_back({a, p.y + (q.y - p.y) * (a - p.x) / (q.x - p.x)});
+  }
+  table.push_back(curve.back());
+}
+
+void TransitionSurvival::CndDensityPoints(const DensityRecord& density, std::vector<float>& x, std::vector<float>& y) {
+  const std::vector<double>& S = density.second;
+  const size_t m = S.empty() ? 0 : S.size() - 1;
+  x.resize(m);
+  y.resize(m);
+  if (m == 0) return;
+  const double t0 = density.first.at(0), h = density.first.at(1) * kSamplePeriod;
+  for (size_t i = 0; i < m; ++i) {
+    x[i] = static_cast<float>(t0 + (i + 0.5) * h);
+    y[i] = static_cast<float>(std::max(0.0, (S[i] - S[i + 1]) * static_cast<double>(m)));
+  }
+}
+
+void TransitionSurvival::ProbabilityIntervals(const DispSurvivalDescriptor& d, const DensityRecord& density,
+                                              const CurveSet& remainingLife, TextTable& tableA, TextTable& tableB,
+                                              const std::vector<float>& x, const std::vector<float>&, bool percent) {
+  using namespace interval_texts;
+  const Dim2 rul = remainingLife.at(d.CurrentBand()).at(0);
+  const std::vector<double>& S = density.second;
+  const double t0 = density.first.at(0), h = density.first.at(1) * kSamplePeriod;
+  const double T = t0 + rul.x, sd = rul.y;
+  const double lastX = x.empty() ? t0 : x.back();
+  const auto tau = [&](size_t j, double f) { return t0 + (static_cast<double>(j) - 1 + f) * h; };
+  // The first sample from `from` on at which S falls to `level` (or below
+  // it with `strictly`); the time where the samples cross it.
+  const auto crossing = [&](size_t from, double level, bool strictly, size_t& j) {
+    for (j = std::max<size_t>(from, 1); j < S.size(); ++j)
+      if (strictly ? S[j] < level : S[j] <= level) return tau(j, (S[j - 1] - level) / (S[j - 1] - S[j]));
+    return kInf;
+  };
+  tableA.resize(kRows);
+  tableB.resize(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    const double p = kLevels[r];
+    size_t j = 0, u = 0;
+    const double lower = crossing(1, (1 + p) / 2, false, j);
+    std::string interval;
+    if (std::isinf(lower)) {
+      interval = Interval(lastX, lastX, 2);
+    } else {
+      const double upper = crossing(j, (1 - p) / 2, true, u);
+      interval = std::isinf(upper) ? Interval(lower, lastX, 1) : Interval(lower, upper);
+    }
+    tableA[r] = {kLevelTexts[r], interval};
+
+    const double k = kFactors[r];
+    const double L = std::max(t0, T - k * sd), U = T + k * sd;
+    // S by linear interpolation between the samples; false past them.
+    const auto survival = [&](double age, double& value) {
+      const double position = (age - t0) / h;
+      const size_t i = static_cast<size_t>(std::floor(position));
+      if (S.size() < i + 2) return false;
+      value = S[i] + (position - static_cast<double>(i)) * (S[i + 1] - S[i]);
+      return true;
+    };
+    double SL = 0, SU = 0;
+    std::string probability;
+    if (!survival(L, SL))
+      probability = percent ? "<0.5%%" : "<0.005";
+    else if (!survival(U, SU))
+      probability = Probability(SL, percent, true);
+    else
+      probability = Probability(SL - SU, percent);
+    tableB[r] = {MeanPlusMinus(T, k, sd), Interval(L, U), probability};
+  }
+}
