@@ -159,9 +159,10 @@ bool TLDataBase0::CreateModelTables(unsigned char modelType) {
   TalvoProgtype kind = UNKN;
   if (LoadProgram("OutputVarScript", script, &kind) && kind == XOUTP) {
     TalvoXLanguage language;
+    // A script without assignments (every model carries one) still runs
+    // the histories: the table is the history run's, with its closed
+    // histories, only without added columns.
     outputs = language.GetHistoryComputation(script);
-    // A script without assignments adds no output variables.
-    if (outputs && outputs->StatementCount() == 0) outputs.reset();
     if (!tables) {
       sys::MessageBox(outputs ? "Unknown model type found.(8)" : "Unknown model type found.(9)");
       return false;

@@ -4,6 +4,7 @@
 #include "ModelTablesFixture.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Exception.h"
+#include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
 using histtest::Fleet;
@@ -74,6 +75,32 @@ TEST(CreateModelTables, CompleteDataWithOutputVariables) {
   EXPECT_EQ(Rows(*facade, "SELECT Ident, Date, WorkingAge, HN, Precedence, Event, Fe, Cu, X FROM C_Inspections "
                           "ORDER BY Ident, Date, WorkingAge, HN, Precedence"),
             expected);
+  EXPECT_FALSE(facade->ExistsTable("_C_Inspections_"));
+}
+
+TEST(CreateModelTables, AnOutputScriptWithoutAssignmentsStillRunsTheHistories) {
+  // Every model carries such a script.  The history run makes the table:
+  // its columns (no Error, Event as the run writes it), missing readings
+  // as 0 (model type 2), every row under its history's identifier and the
+  // lone b closed by a row of its own.
+  auto facade = NewFacade(Fleet());
+  facade->SaveProgram("OutputVarScript", "// OutputVarScript:\r\n", XOUTP, 0);
+  ASSERT_TRUE(facade->CreateModelTables(2));
+  const std::vector<std::string> expected = {
+      "U1;1/1/2000;0;1;1;B;0.5;0.7",     "U1;1/5/2000;10;1;0;*;1;2",    "U1;1/10/2000;20;1;0;*;2;0",
+      "U1;1/15/2000;30;1;3;EF;2;0",      "U1;1/16/2000;0;2;1;B;0.5;0.7", "U1;1/20/2000;5;2;0;*ES;3;4",
+      "U2;1/2/2000;3;0;0;*ES;9;9",       "U2;1/3/2000;5;1;1;B;0.5;0.7",  "U2;1/30/2000;50;1;3;ES;0;0",
+      "U3;1/4/2000;0;1;1;b;0.5;0.7",     "U3;1/4/2000;0;1;100;*ES;0.5;0.7",
+  };
+  EXPECT_EQ(Rows(*facade, "SELECT Ident, Date, WorkingAge, HN, Precedence, Event, Fe, Cu FROM C_Inspections "
+                          "ORDER BY Ident, Date, WorkingAge, HN, Precedence"),
+            expected);
+  dao::TableDef table(*facade->GetDaoDatabase());
+  table.Open("C_Inspections");
+  std::vector<std::string> columns;
+  for (int i = 0; i < table.GetFieldCount(); ++i) columns.push_back(table.GetFieldInfo(i).name);
+  EXPECT_EQ(columns, (std::vector<std::string>{"Ident", "Date", "WorkingAge", "HN", "Precedence", "Event", "Fe", "Cu"}));
+  EXPECT_EQ(table.GetFieldInfo("Event").size, 10);
   EXPECT_FALSE(facade->ExistsTable("_C_Inspections_"));
 }
 
