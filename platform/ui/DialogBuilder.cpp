@@ -32,8 +32,8 @@ namespace {
 
 const char* const kGroupStart = "ui_group";
 
-std::map<std::string, ControlFactory>& Factories() {
-  static std::map<std::string, ControlFactory> factories;
+std::map<std::string, TemplateControlFactory>& Factories() {
+  static std::map<std::string, TemplateControlFactory> factories;
   return factories;
 }
 
@@ -162,7 +162,7 @@ QWidget* Make(const ControlTemplate& c, QWidget* parent, std::string* failedClas
     }
     case ControlKind::Custom: {
       auto it = Factories().find(c.className);
-      QWidget* w = it != Factories().end() && it->second ? it->second(parent) : nullptr;
+      QWidget* w = it != Factories().end() && it->second ? it->second(parent, c) : nullptr;
       if (!w && failedClass) *failedClass = c.className;
       return w;
     }
@@ -185,6 +185,16 @@ int DialogUnits::X(int du) const { return MulDiv(du, m_baseX, 4); }
 int DialogUnits::Y(int du) const { return MulDiv(du, m_baseY, 8); }
 
 void RegisterControlClass(const std::string& className, ControlFactory factory) {
+  if (!factory) {
+    Factories()[className] = nullptr;
+    return;
+  }
+  Factories()[className] = [factory = std::move(factory)](QWidget* parent, const ControlTemplate&) {
+    return factory(parent);
+  };
+}
+
+void RegisterControlClass(const std::string& className, TemplateControlFactory factory) {
   Factories()[className] = std::move(factory);
 }
 

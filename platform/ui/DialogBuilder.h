@@ -18,6 +18,7 @@ class QWidget;
 
 namespace ui {
 
+struct ControlTemplate;
 struct DialogTemplate;
 
 // Dialog units of a font: x units are a quarter, y units an eighth of the
@@ -36,8 +37,11 @@ class DialogUnits {
 };
 
 using ControlFactory = std::function<QWidget*(QWidget* parent)>;
+// A factory that reads the control's template too (its stored properties).
+using TemplateControlFactory = std::function<QWidget*(QWidget* parent, const ControlTemplate& control)>;
 // Registers a custom control class (the grid control, ...).
 void RegisterControlClass(const std::string& className, ControlFactory factory);
+void RegisterControlClass(const std::string& className, TemplateControlFactory factory);
 void UnregisterControlClass(const std::string& className);
 
 // Creates the controls of `t` in `parent`; returns false (and sets

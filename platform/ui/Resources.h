@@ -142,6 +142,9 @@ struct ControlTemplate {
   unsigned style = 0;
   std::string className;  // Custom: the registered control class
   unsigned image = 0;     // Picture, icon buttons: image resource number
+  // Custom: the control's stored properties (name -> value), which a
+  // factory registered with the template reads when it makes the control.
+  std::map<std::string, std::string> properties;
 };
 
 // Dialog styles.

@@ -17,6 +17,7 @@
 #include "platform/db/Dao.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
+#include "platform/ui/ControlIds.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/Resources.h"
 #include "recsheet/RecSheetCtrl.h"
@@ -448,12 +449,19 @@ TEST(RecSheetCtrl, HeadingClicksAndTheDataBarReachTheHost) {
 TEST(RecSheetCtrl, DialogTemplatesMakeItByItsClassIdentifier) {
   ui::DialogTemplate t;
   t.controls.push_back({ui::ControlKind::Custom, 1101, "", 1, 2, 185, 69, 0, RecSheetCtrl::kClassId});
+  t.controls.push_back(t.controls[0]);
+  t.controls[1].id = 1102;
+  t.controls[1].properties = {{"AllowInsert", "0"}, {"AllowDelete", "0"}};
   QWidget dialog;
   std::string failed;
   ASSERT_TRUE(ui::BuildControls(&dialog, t, ui::DialogUnits(), &failed)) << failed;
-  auto* grid = dialog.findChild<RecSheetCtrl*>();
-  ASSERT_NE(grid, nullptr);
-  EXPECT_TRUE(grid->GetAllowInsert() && grid->GetAllowDelete() && grid->GetAutoColumnSize());
+  const RecSheetCtrl* grids[] = {dynamic_cast<RecSheetCtrl*>(ui::GetDlgItem(&dialog, 1101)),
+                                 dynamic_cast<RecSheetCtrl*>(ui::GetDlgItem(&dialog, 1102))};
+  ASSERT_TRUE(grids[0] && grids[1]);
+  EXPECT_TRUE(grids[0]->GetAllowEdit() && grids[0]->GetAllowInsert() && grids[0]->GetAllowDelete() &&
+              grids[0]->GetAutoColumnSize());
+  EXPECT_TRUE(grids[1]->GetAllowEdit() && grids[1]->GetAutoColumnSize());
+  EXPECT_FALSE(grids[1]->GetAllowInsert() || grids[1]->GetAllowDelete());
 }
 
 }  // namespace

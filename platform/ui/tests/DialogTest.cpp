@@ -221,5 +221,21 @@ TEST(Dialog, TemplateWithAnUnknownControlClassCannotBeCreated) {
   ui::UnregisterControlClass("RecSheet");
 }
 
+TEST(Dialog, ACustomControlFactoryMayReadItsStoredProperties) {
+  ui::DialogTemplate t{"Grid", 100, 50, 0, "", 8, {{ui::ControlKind::Custom, 1058, "", 0, 0, 100, 50, 0, "Stored"}}};
+  t.controls[0].properties = {{"AllowInsert", "0"}};
+  ui::RegisterControlClass("Stored", [](QWidget* parent, const ui::ControlTemplate& c) {
+    auto* w = new QWidget(parent);
+    w->setProperty("allowInsert", QString::fromStdString(c.properties.at("AllowInsert")));
+    return w;
+  });
+  QWidget host;
+  ASSERT_TRUE(ui::BuildControls(&host, t, ui::DialogUnits()));
+  QWidget* made = host.findChild<QWidget*>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->property("allowInsert").toString(), "0");
+  ui::UnregisterControlClass("Stored");
+}
+
 }  // namespace
 }  // namespace sample
