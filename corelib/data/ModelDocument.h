@@ -1,9 +1,12 @@
 #pragma once
 // The model document as the layers below the windows see it: the database
 // facade's current model and the owner of a statistical model.  The model
-// document (TALVOModel, corelib/views) implements it.
+// document (TALVOModel, corelib/views) implements it.  The facade may own
+// its current model (TLDataBase0::SetCurrentModel) and deletes it through
+// this interface.
 
 #include <string>
+#include <vector>
 
 #include "corelib/data/ModelType.h"
 
@@ -11,6 +14,8 @@ class TLDataBase0;
 
 class ModelDocument {
  public:
+  virtual ~ModelDocument() = default;
+
   // 1 to 6 (ModelType); 0 when none is selected.
   virtual unsigned char GetModelType() const = 0;
   virtual std::string GetModelName() const = 0;
@@ -26,7 +31,9 @@ class ModelDocument {
   virtual void SetHistoriesOutdated(int outdated) = 0;
   // Saves the model with its own default flag.
   virtual void Save() = 0;
-
- protected:
-  ~ModelDocument() = default;
+  // Whether the model has a decision model.
+  virtual bool HasDecisionModel() const = 0;
+  // The names of the statistical model's covariates in order; none
+  // without a statistical model.
+  virtual std::vector<std::string> GetCovariateNames() const = 0;
 };

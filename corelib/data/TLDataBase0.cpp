@@ -87,6 +87,14 @@ TLDataBase0::TLDataBase0() = default;
 
 TLDataBase0::~TLDataBase0() = default;
 
+void TLDataBase0::SetCurrentModel(std::unique_ptr<ModelDocument> model) {
+  // The new model is current before the old one goes, so nothing met while
+  // the old one is destroyed finds it as the current model.
+  std::unique_ptr<ModelDocument> old = std::move(m_ownedModel);
+  m_ownedModel = std::move(model);
+  m_pTALVOModel = m_ownedModel.get();
+}
+
 void TLDataBase0::Reopen() { m_daoDB.Open(m_DBPath, false, false, ""); }
 
 bool TLDataBase0::ExistsTable(const std::string& name) {

@@ -18,11 +18,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelType.h"
 #include "corelib/data/TalvoProgtype.h"
 #include "platform/db/Database.h"
@@ -33,7 +35,6 @@ class DBField;
 class DBHistoryOperator;
 class DBOutField;
 class HistoryComputation;
-class ModelDocument;
 class Progress;
 
 namespace dao {
@@ -45,8 +46,8 @@ class TableDef;
 class TLDataBase0 : public serial::Object {
  public:
   TLDataBase0();
-  // Destroys the database object (closing it); leaves the current model
-  // to the owner.
+  // Deletes the current model when the facade owns it (SetCurrentModel),
+  // then destroys the database object (closing it).
   ~TLDataBase0() override;
   TLDataBase0(const TLDataBase0&) = delete;
   TLDataBase0& operator=(const TLDataBase0&) = delete;
@@ -55,6 +56,9 @@ class TLDataBase0 : public serial::Object {
   // The current model (not owned here); null when there is none.
   ModelDocument* Model() const { return m_pTALVOModel; }
   ModelDocument* GetTALVOModel() const { return m_pTALVOModel; }
+  // Makes `model` (may be null) the current model, owned by the facade;
+  // the model the facade owned before is deleted.
+  void SetCurrentModel(std::unique_ptr<ModelDocument> model);
   const std::string& GetDBPath() const { return m_DBPath; }
   bool GetDecisionMode() const { return m_DecisionMode; }
   void SetDecisionMode(bool decisionMode) { m_DecisionMode = decisionMode; }
@@ -296,6 +300,9 @@ class TLDataBase0 : public serial::Object {
   TalvoProgtype m_LastProgType = UNKN;
   std::vector<std::string> m_InspectionsAttached;
   bool m_DecisionMode = false;
+  // The current model when the facade owns it; declared last, so it goes
+  // before the database.
+  std::unique_ptr<ModelDocument> m_ownedModel;
 
  private:
   bool RWtoCW(unsigned char form);

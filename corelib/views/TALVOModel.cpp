@@ -1,5 +1,8 @@
 #include "corelib/views/TALVOModel.h"
 
+#include "corelib/data/HyperIndex.h"
+#include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 
 TALVOModel::TALVOModel() = default;
@@ -18,6 +21,7 @@ std::string TALVOModel::GetModSubmodName() const {
 }
 
 void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
+  m_optModel.reset();
   m_statModel = std::move(model);
   if (!m_statModel) return;
   m_statModel->SetParentTALVO(this);
@@ -32,5 +36,64 @@ void TALVOModel::SetDefault(int isDefault) {
 void TALVOModel::SetModelTypePHM(unsigned char type) {
   if (type == m_modelType) return;
   m_modelType = type;
+  m_optModel.reset();
   if (type != 1) m_statModel.reset();
 }
+
+void TALVOModel::SetOptModel(std::unique_ptr<OptModel> model) {
+  m_optModel.reset();
+  if (!model || !m_statModel) return;
+  m_optModel = std::move(model);
+  m_optModel->SetStatModel(m_statModel.get());
+}
+
+std::vector<std::string> TALVOModel::GetCovariateNames() const {
+  std::vector<std::string> names;
+  if (!m_statModel) return names;
+  const Covar* covariates = m_statModel->Covariates();
+  for (int i = 0; i < m_statModel->NCov(); ++i) names.push_back(covariates[i].Name());
+  return names;
+}
+
+int TALVOModel::InitializeOptModel(const HyperIndex& maintenanceState) {
+  StatModel* stat = m_statModel.get();
+  if (!stat) return 0;
+  // The successor is made and checked before the model held now goes.
+  std::unique_ptr<OptModel> successor;
+  unsigned char covariates = 0;
+  if (stat->NCov() == 0) {
+    successor = std::make_unique<OptModelSW>(3);
+  } else if (stat->FqMatrixEstimated()) {
+    successor = std::make_unique<OptModelPH>(3);
+    covariates = 1;
+  } else {
+    return 0;
+  }
+  m_optModel = std::move(successor);
+  m_covariates = covariates;
+  m_optModel->SetStatModel(stat);
+  if (auto* ph = dynamic_cast<OptModelPH*>(m_optModel.get()); ph && m_modelType == 3) {
+    ph->SetRegularMaintenance(stat->maintenanceInterval, stat->maintenanceIntervalGiven != 0);
+    ph->SetHyperIndex(maintenanceState);
+  }
+  m_optModel->SetTexts(projectTitle.c_str(), m_modelName.c_str(), description.c_str(), timeUnit.c_str(), "");
+  return 1;
+}
+
+void TALVOModel::SetInspInterval(double interval) {
+  if (m_optModel) m_optModel->SetInspInterval(interval);
+}
+
+double TALVOModel::GetInspInterval() const { return m_optModel ? m_optModel->GetInspInterval() : 0; }
+
+void TALVOModel::SetReplCost(double cost) {
+  if (m_optModel) m_optModel->SetReplCost(cost);
+}
+
+double TALVOModel::GetReplCost() const { return m_optModel ? m_optModel->GetReplCost() : 0; }
+
+void TALVOModel::SetFailureCost(double cost) {
+  if (m_optModel) m_optModel->SetFailureCost(cost);
+}
+
+double TALVOModel::GetFailureCost() const { return m_optModel ? m_optModel->GetFailureCost() : 0; }

@@ -6,16 +6,21 @@
 // (ModelDocument); it shows the estimations of its statistical model in
 // its estimation windows.
 //
-// This holds the plain data of the model document; its views, templates,
-// decision model and storage come with the model document itself.
+// It owns its statistical model and its decision model (an OptModelPH for
+// a model with covariates, an OptModelSW for a plain Weibull model); the
+// decision model, when present, is bound to the statistical model of the
+// same document, so replacing the statistical model drops it.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "corelib/data/ModelDocument.h"
 #include "corelib/views/EstimationWindows.h"
 #include "platform/ui/Document.h"
 
+class HyperIndex;
+class OptModel;
 class StatModel;
 class TLDataBase0;
 
@@ -30,7 +35,11 @@ class TALVOModel : public ui::Document, public ModelDocument {
   std::string GetSubmodelName() const override { return m_submodelName; }
   std::string GetDBName() const { return m_dbName; }
   void SetDBName(const char* name) { m_dbName = name; }
-  void SetModelName(const char* name) { m_modelName = name; }
+  // Sets the model name and titles the document GetModSubmodName().
+  void SetModelName(const char* name) {
+    m_modelName = name;
+    SetTitle(GetModSubmodName());
+  }
   // Sets the submodel name and its description, and titles the document
   // GetModSubmodName().
   void SetSubmodelName(const char* name, const char* description);
@@ -49,8 +58,9 @@ class TALVOModel : public ui::Document, public ModelDocument {
   virtual void Save(int makeDefault) { static_cast<void>(makeDefault); }
   // Deletes the stored row of this submodel.  Nothing here.
   virtual void CancelSubmodel() {}
-  // Sets the model type.  A change drops the statistical model unless the
-  // new type is 1 (simple Weibull); the same type changes nothing.
+  // Sets the model type.  A change drops the decision model, and the
+  // statistical model unless the new type is 1 (simple Weibull); the same
+  // type changes nothing.
   void SetModelTypePHM(unsigned char type);
 
   // 1 simple Weibull, 2 proportional hazards with complete data, 3 with
@@ -64,11 +74,37 @@ class TALVOModel : public ui::Document, public ModelDocument {
   bool GetCovariatesFlag() const { return m_covariates != 0; }
   void SetCovariatesFlag(bool on) { m_covariates = on ? 1 : 0; }
 
-  // The statistical model (owned; null when none).  Setting it points the
-  // model back to this document and shows its estimations in this
-  // document's estimation windows.
+  // The statistical model (owned; null when none).  Setting it drops the
+  // decision model (bound to the one before), points the model back to
+  // this document and shows its estimations in this document's estimation
+  // windows.
   StatModel* GetStatModel() const { return m_statModel.get(); }
   void SetStatModel(std::unique_ptr<StatModel> model);
+  // The decision model (owned; null when none).  Setting one binds it to
+  // the statistical model; without a statistical model it is not taken
+  // (a decision model is never bound to a missing statistical model).
+  OptModel* GetOptModel() const { return m_optModel.get(); }
+  void SetOptModel(std::unique_ptr<OptModel> model);
+  bool HasDecisionModel() const override { return m_optModel != nullptr; }
+  std::vector<std::string> GetCovariateNames() const override;
+
+  // Makes the decision model of the current statistical model: a plain
+  // Weibull one without covariates, a proportional-hazards one (state after
+  // regular maintenance `maintenanceState`; for model type 3 with the
+  // statistical model's regular maintenance) once the transition model is
+  // estimated.  1 on success.  0 when there is no statistical model or the
+  // transition model is not estimated yet: the decision model held before
+  // then stays, so a failed rebuild loses nothing.
+  int InitializeOptModel(const HyperIndex& maintenanceState);
+
+  // The decision model's costs and inspection interval; nothing, or 0,
+  // without a decision model.
+  void SetInspInterval(double interval);
+  double GetInspInterval() const;
+  void SetReplCost(double cost);
+  double GetReplCost() const;
+  void SetFailureCost(double cost);
+  double GetFailureCost() const;
 
   // The database of the model (not owned; null when none).
   TLDataBase0* GetDataBase() const override { return m_database; }
@@ -95,6 +131,8 @@ class TALVOModel : public ui::Document, public ModelDocument {
   // Declared before the statistical model, which shows itself in them.
   EstimationWindows m_estimationWindows;
   std::unique_ptr<StatModel> m_statModel;
+  // After the statistical model it is bound to, so it goes first.
+  std::unique_ptr<OptModel> m_optModel;
   TLDataBase0* m_database = nullptr;
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
