@@ -8,8 +8,9 @@
 namespace sys {
 
 MessageBus& MessageBus::Instance() {
-  static MessageBus bus;
-  return bus;
+  // Never destroyed: receivers that are static objects unsubscribe at exit.
+  static auto* bus = new MessageBus;
+  return *bus;
 }
 
 unsigned MessageBus::RegisterMessage(const std::string& name) {
@@ -37,7 +38,9 @@ void MessageBus::Unsubscribe(int token) {
 }
 
 void MessageBus::UnsubscribeAll(const void* receiver) {
+  if (receiver == nullptr) return;
   std::erase_if(m_subscriptions, [receiver](const Subscription& s) { return s.receiver == receiver; });
+  std::erase_if(m_queue, [receiver](const Message& q) { return q.target == receiver; });
 }
 
 std::intptr_t MessageBus::Send(const Message& m) {

@@ -50,7 +50,10 @@ class MessageBus {
   // Returns a token for Unsubscribe.
   int Subscribe(const void* receiver, unsigned id, MessageHandler handler);
   void Unsubscribe(int token);
-  // Removes every handler of `receiver`; call it from the receiver's destructor.
+  // Removes every handler of `receiver` and drops the queued messages
+  // addressed to it; call it from the receiver's destructor, so that a
+  // message posted to it never reaches another receiver that is made later
+  // at the same address.
   void UnsubscribeAll(const void* receiver);
 
   // Calls the handlers of the message now (those of its target, or all when

@@ -9,6 +9,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/sys/MessageBoxPrompter.h"
@@ -30,6 +31,8 @@ namespace ui {
 namespace {
 
 Application* g_app = nullptr;
+// The event-loop level of Run's loop while it runs, else 0.
+int g_mainLoopLevel = 0;
 constexpr int kIdleRepeatMs = 20;
 constexpr int kIdleRoundsPerTick = 8;
 
@@ -165,6 +168,7 @@ Application::Application(std::string appName) : m_appName(std::move(appName)) {
 Application::~Application() {
   if (QCoreApplication* qt = QCoreApplication::instance(); qt && m_hook) qt->removeEventFilter(m_hook.get());
   m_templates.clear();
+  ReleaseClosedDocuments();
   if (g_app == this) g_app = nullptr;
 }
 
@@ -176,7 +180,10 @@ int Application::Run() {
   int code;
   if (InitInstance()) {
     ArmIdle();
+    const int outer = g_mainLoopLevel;
+    g_mainLoopLevel = QThread::currentThread()->loopLevel() + 1;
     QApplication::exec();
+    g_mainLoopLevel = outer;
   }
   code = ExitInstance();
   if (!previous) sys::SetPrompter(nullptr);
@@ -318,6 +325,8 @@ void Application::DocumentGone(Document* doc) {
 }
 
 bool Application::HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
+bool Application::InModalLoop() { return QThread::currentThread()->loopLevel() > g_mainLoopLevel; }
 
 void Application::OnFileNew() {
   if (m_templates.empty() || !AllowOpen(OpenRequest::New)) return;

@@ -121,8 +121,15 @@ class Application : public CmdTarget {
   // A document that goes clears itself as the current document.
   void DocumentGone(Document* doc);
 
-  // Whether the system has a default printer.
+  // Whether the system has a default printer (as the installed print
+  // chooser answers, see PrintChooser.h).
   static bool HasDefaultPrinter();
+  // Whether an event loop runs inside the program's main loop now (a modal
+  // dialog, a message box, a menu); while Run's loop is not running (tests,
+  // start-up) any running event loop counts.  Objects whose deletion is
+  // deferred wait until this is false: the code that opened the inner loop
+  // may still hold them.
+  static bool InModalLoop();
 
  protected:
   void OnFileNew();

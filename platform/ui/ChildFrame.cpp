@@ -11,6 +11,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/ControlIds.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
@@ -117,7 +118,7 @@ void ChildFrame::InitialUpdateFrame(Document* doc, bool makeVisible) {
 }
 
 void ChildFrame::SetActiveView(View* view, bool notify) {
-  View* previous = m_activeView;
+  View* previous = m_activeView.data();
   if (view == previous) return;
   m_activeView = view;
   if (!notify) return;
@@ -203,6 +204,9 @@ void ChildFrame::DestroyWindow() {
   if (m_destroyed) return;
   m_destroyed = true;
   m_activeView = nullptr;
+  // Dialog has no meta-object of its own: find dialogs, then look at their class.
+  for (QDialog* w : findChildren<QDialog*>())
+    if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModeless() && d->IsWindowCreated()) d->DestroyWindow();
   for (View* v : GetViews()) v->DetachFromDocument();
   hide();
   if (QMdiArea* area = mdiArea()) area->removeSubWindow(this);

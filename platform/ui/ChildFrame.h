@@ -9,8 +9,9 @@
 // several frames) unless add-to-title is off; then it shows only what is
 // set with SetWindowText.  Closing the frame (the close box, RequestClose)
 // asks the document: the last frame of a document closes the document;
-// other frames just go.  DestroyWindow removes the frame at once: its
-// views leave their documents and the objects are deleted afterwards.
+// other frames just go.  DestroyWindow removes the frame at once: the
+// modeless dialogs inside it close, its views leave their documents and
+// the objects are deleted afterwards (on the event loop's next turn).
 //
 // Control bars (toolbars, dialog bars; see ControlBar.h) are docked at the
 // top of the frame above the client, in the order they were added; a bar
@@ -27,11 +28,11 @@
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 
 class Document;
-class View;
 
 class ChildFrame : public QMdiSubWindow, public CmdTarget {
  public:
@@ -48,7 +49,9 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   View* CreateView(CreateContext& context, QWidget* parent = nullptr);
   void InitialUpdateFrame(Document* doc, bool makeVisible);
 
-  View* GetActiveView() const { return m_activeView; }
+  // The active view; null when there is none (also once the active view was
+  // deleted: the frame keeps it in a guarded pointer).
+  View* GetActiveView() const { return m_activeView.data(); }
   void SetActiveView(View* view, bool notify = true);
   Document* GetActiveDocument() const;
   // The views inside the frame, in window order.
@@ -75,7 +78,8 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
 
   // Asks to close, as the close box does.
   void RequestClose();
-  // Removes the frame now; the views leave their documents.
+  // Removes the frame now: the modeless dialogs made inside it close, the
+  // views leave their documents; the objects are deleted afterwards.
   void DestroyWindow();
   bool IsDestroyed() const { return m_destroyed; }
 
@@ -102,7 +106,7 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  View* m_activeView = nullptr;
+  QPointer<View> m_activeView;
   unsigned m_menuId = 0;
   bool m_addToTitle = true;
   int m_windowNumber = 0;

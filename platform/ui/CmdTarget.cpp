@@ -9,7 +9,8 @@
 namespace ui {
 
 CmdTarget::~CmdTarget() {
-  if (m_subscribed) sys::MessageBus::Instance().UnsubscribeAll(this);
+  // Also drops messages queued for this object when it never subscribed.
+  sys::MessageBus::Instance().UnsubscribeAll(this);
 }
 
 void CmdTarget::OnCommand(unsigned id, CommandHandler handler) { m_commands[id] = std::move(handler); }
@@ -40,7 +41,6 @@ unsigned CmdTarget::OnRegisteredMessage(const std::string& name, WindowMessageHa
     OnWindowMessage(m, result);
     return result;
   });
-  m_subscribed = true;
   return id;
 }
 

@@ -86,7 +86,6 @@ class CmdTarget {
   std::vector<Range> m_ranges;
   std::map<std::pair<unsigned, int>, NotifyHandler> m_notifies;
   std::map<unsigned, WindowMessageHandler> m_messages;
-  bool m_subscribed = false;
 };
 
 // The window object of a widget (a dialog, view, frame ...), or null.

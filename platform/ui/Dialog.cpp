@@ -8,7 +8,10 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 
@@ -45,17 +48,18 @@ bool Dialog::CreateWindow() {
 int Dialog::DoModal() {
   m_modeless = false;
   if (!CreateWindow()) return -1;
-  if (!parentWidget())
-    if (QWidget* main = AfxGetMainWnd(); main && main->isVisible())
-      move(main->geometry().center() - rect().center());
-  setModal(true);
-  return exec();
+  return RunModal(*this, static_cast<int>(IDCANCEL));
 }
 
 bool Dialog::Create(QWidget* parent, bool show) {
   m_modeless = true;
   if (parent) setParent(parent, windowFlags() | Qt::Dialog);
   if (!CreateWindow()) return false;
+  for (QWidget* w = parent; w; w = w->parentWidget())
+    if (auto* view = dynamic_cast<View*>(w)) {
+      if (Document* doc = view->GetDocument()) doc->AddToolDialog(this);
+      break;
+    }
   if (show) this->show();
   return true;
 }
@@ -82,7 +86,7 @@ void Dialog::DestroyWindow() {
 void Dialog::NotifyClosed() {
   if (m_closeNotify == 0 || m_notified) return;
   m_notified = true;
-  SendWindowMessage(AfxGetMainWnd(), m_closeNotify);
+  PostWindowMessage(AfxGetMainWnd(), m_closeNotify);
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {

@@ -17,11 +17,27 @@
 // Return presses the default button (or issues IDOK), Escape and the close
 // box issue IDCANCEL.
 //
-// Modeless dialogs.  Create makes the window without a modal loop.  Ending
-// a modeless dialog (EndDialog, OnOK, OnCancel) destroys its window; with
-// auto-delete on, the object deletes itself afterwards, and a close message
-// set with SetCloseNotify is sent to the main frame when the window goes
-// (also when the dialog goes with its parent).
+// Parents of modal dialogs.  The parent of a modal dialog places it (the
+// dialog opens centred over the parent's window, or over the main window
+// when it has no parent, and stays above it) but does not own it while
+// DoModal runs: during the loop the dialog has no parent widget, so the
+// parent may close or be deleted meanwhile (a frame that closes deletes
+// its views); the dialog then ends as cancelled (IDCANCEL) and DoModal
+// returns normally.  Before and after DoModal the parent owns the dialog as
+// any Qt child: a dialog on the stack must be gone before its parent is
+// deleted (its function returns first), a dialog on the heap goes with its
+// parent.  PropertySheet::DoModal follows the same rule.
+//
+// Modeless dialogs.  Create makes the window without a modal loop; the
+// parent owns the dialog.  A modeless dialog made inside a view is one of
+// its document's tool dialogs (Document::AddToolDialog): it closes when
+// the document closes, and with its frame.  Ending a modeless dialog
+// (EndDialog, OnOK, OnCancel) destroys its window; with auto-delete on,
+// the object deletes itself afterwards.  A close message set with
+// SetCloseNotify is posted to the main frame when the window goes (also
+// when the dialog goes with its parent): its handler runs later, after the
+// dialog is gone or at least out of its destructor, so an owner that keeps
+// the dialog holds it in a QPointer and never reads it in that handler.
 
 #include <memory>
 #include <string>
@@ -39,12 +55,15 @@ class DataExchange;
 
 class Dialog : public QDialog, public CmdTarget {
  public:
-  // Template `templateId` (0: none); `parent` owns the dialog window.
+  // Template `templateId` (0: none); `parent` owns the dialog window (see
+  // the rules above for modal dialogs).
   explicit Dialog(unsigned templateId = 0, QWidget* parent = nullptr);
   ~Dialog() override;
 
+  unsigned GetTemplateId() const { return m_templateId; }
   // Runs the dialog modally; returns the value given to EndDialog (IDOK,
-  // IDCANCEL, ...), or -1 when the window could not be created.
+  // IDCANCEL, ...), IDCANCEL when the parent went during the loop, or -1
+  // when the window could not be created.
   virtual int DoModal();
   // Creates the window modeless (shown at once with `show`); false when it
   // could not be created.
@@ -56,7 +75,7 @@ class Dialog : public QDialog, public CmdTarget {
   bool IsWindowCreated() const { return m_created; }
   // A modeless dialog whose object deletes itself when its window goes.
   void SetAutoDelete(bool on) { m_autoDelete = on; }
-  // Sends `message` to the main frame when the window goes.
+  // Posts `message` to the main frame when the window goes.
   void SetCloseNotify(unsigned message) { m_closeNotify = message; }
 
   // Runs DoDataExchange; returns false when a value was refused.

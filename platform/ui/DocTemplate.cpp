@@ -44,6 +44,7 @@ std::unique_ptr<Document> DocTemplate::RemoveDocument(Document* doc) {
   if (it == m_documents.end()) return nullptr;
   std::unique_ptr<Document> out = std::move(*it);
   m_documents.erase(it);
+  out->m_template = nullptr;
   return out;
 }
 
@@ -56,6 +57,9 @@ std::vector<Document*> DocTemplate::GetDocuments() const {
 ChildFrame* DocTemplate::CreateNewFrame(Document* doc, ChildFrame* other) {
   ChildFrame* frame = m_frameFactory ? m_frameFactory() : nullptr;
   if (!frame) return nullptr;
+  // Views made before the failing one leave the document again: that must
+  // not close it.
+  const Document::KeepOpen keep(doc);
   CreateContext context{m_viewFactory, doc, this, other};
   if (!frame->LoadFrame(m_resourceId, context)) {
     frame->DestroyWindow();
@@ -86,14 +90,10 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
     sys::MessageBox(kFailedToCreateDoc, sys::MB_OK | sys::MB_ICONEXCLAMATION);
     return nullptr;
   }
-  // The document must survive a frame that fails half made.
-  const bool autoDelete = doc->GetAutoDelete();
-  doc->SetAutoDelete(false);
   ChildFrame* frame = CreateNewFrame(doc);
-  doc->SetAutoDelete(autoDelete);
   if (!frame) {
     sys::MessageBox(kFailedToCreateDoc, sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    RemoveDocument(doc);
+    DiscardDocument(doc, nullptr);
     return nullptr;
   }
   bool ready;
@@ -106,13 +106,19 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
     if (ready) doc->SetPathName(path);
   }
   if (!ready) {
-    // Without its frame the document closes (auto-delete) or stays with its owner.
-    frame->DestroyWindow();
-    if (!doc->GetAutoDelete()) RemoveDocument(doc);
+    DiscardDocument(doc, frame);
     return nullptr;
   }
   InitialUpdateFrame(frame, doc, makeVisible);
   return doc;
+}
+
+void DocTemplate::DiscardDocument(Document* doc, ChildFrame* frame) {
+  {
+    const Document::KeepOpen keep(doc);
+    if (frame) frame->DestroyWindow();
+  }
+  DeleteClosedDocument(RemoveDocument(doc));
 }
 
 }  // namespace ui

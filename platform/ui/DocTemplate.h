@@ -58,12 +58,15 @@ class DocTemplate : public CmdTarget {
 
   // A new document of the template (owned by it); null when it cannot be made.
   Document* CreateNewDocument();
-  // Hands over a document of the template (null when it is not one).
+  // Hands over a document of the template (null when it is not one); it no
+  // longer names the template.
   std::unique_ptr<Document> RemoveDocument(Document* doc);
   std::vector<Document*> GetDocuments() const;
 
   // A new hidden frame with its views for `doc`; null when the frame or a
-  // view cannot be made.
+  // view cannot be made.  A frame that fails leaves the document as it was
+  // (open, with its other views): views made before the failing one leave
+  // it again without closing it.
   ChildFrame* CreateNewFrame(Document* doc, ChildFrame* other = nullptr);
   // Runs the initial update of the frame's views; shows and activates the
   // frame when `makeVisible`.
@@ -72,12 +75,17 @@ class DocTemplate : public CmdTarget {
   ChildFrame* OpenFrame(Document* doc, bool makeVisible = true);
 
   // Opens the document at `path` (empty: a new document) in a new frame;
-  // null (document and frame gone) when that fails.
+  // null when that fails: the frame is destroyed and the document leaves
+  // the template and is deleted later, whatever its auto-delete flag.
   virtual Document* OpenDocumentFile(const std::string& path, bool makeVisible = true);
   // "<document name><n>" for a new document.
   void SetDefaultTitle(Document* doc);
 
  private:
+  // The end of a failed new or open: the frame (when one was made) goes
+  // without closing the document, which then leaves the template.
+  void DiscardDocument(Document* doc, ChildFrame* frame);
+
   unsigned m_resourceId;
   DocumentFactory m_documentFactory;
   FrameFactory m_frameFactory;

@@ -2,18 +2,79 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/View.h"
 
 namespace ui {
+
+namespace {
+
+constexpr int kRetryInModalLoopMs = 50;
+
+// Closed auto-delete documents until the main loop's next turn.
+class ClosedDocuments {
+ public:
+  static ClosedDocuments& Instance() {
+    static auto* closed = new ClosedDocuments;  // used until the very end
+    return *closed;
+  }
+
+  void Add(std::unique_ptr<Document> doc) {
+    m_docs.push_back(std::move(doc));
+    Schedule(0);
+  }
+
+  void Release() {
+    // Deleting a document may close others: repeat until none waits.
+    while (!m_docs.empty()) {
+      std::vector<std::unique_ptr<Document>> docs = std::move(m_docs);
+      m_docs.clear();
+      docs.clear();
+    }
+  }
+
+ private:
+  void Schedule(int ms) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || m_scheduled) return;
+    m_scheduled = true;
+    QTimer::singleShot(ms, app, [this] {
+      m_scheduled = false;
+      if (Application::InModalLoop()) Schedule(kRetryInModalLoopMs);
+      else Release();
+    });
+  }
+
+  std::vector<std::unique_ptr<Document>> m_docs;
+  bool m_scheduled = false;
+};
+
+}  // namespace
+
+void DeleteClosedDocument(std::unique_ptr<Document> doc) {
+  if (doc) ClosedDocuments::Instance().Add(std::move(doc));
+}
+
+void ReleaseClosedDocuments() { ClosedDocuments::Instance().Release(); }
+
+Document::KeepOpen::KeepOpen(Document* doc) : m_doc(doc) {
+  if (m_doc) ++m_doc->m_keptOpen;
+}
+
+Document::KeepOpen::~KeepOpen() {
+  if (m_doc) --m_doc->m_keptOpen;
+}
 
 Document::Document() {
   OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
@@ -57,8 +118,25 @@ void Document::RemoveView(View* view) {
   OnChangedViewList();
 }
 
+void Document::AddToolDialog(Dialog* dialog) {
+  if (!dialog || std::find(m_toolDialogs.begin(), m_toolDialogs.end(), dialog) != m_toolDialogs.end()) return;
+  std::erase_if(m_toolDialogs, [](const QPointer<Dialog>& d) { return d.isNull(); });
+  m_toolDialogs.emplace_back(dialog);
+}
+
+void Document::RemoveToolDialog(Dialog* dialog) {
+  std::erase_if(m_toolDialogs, [dialog](const QPointer<Dialog>& d) { return d.isNull() || d == dialog; });
+}
+
+std::vector<Dialog*> Document::GetToolDialogs() const {
+  std::vector<Dialog*> out;
+  for (const QPointer<Dialog>& d : m_toolDialogs)
+    if (d) out.push_back(d);
+  return out;
+}
+
 void Document::OnChangedViewList() {
-  if (m_views.empty() && m_autoDelete && !m_closing) {
+  if (m_views.empty() && m_autoDelete && !m_closing && m_keptOpen == 0) {
     OnCloseDocument();
     return;
   }
@@ -105,10 +183,14 @@ bool Document::OnSaveDocument(const std::string&) {
 }
 
 void Document::OnCloseDocument() {
-  // The frames go first; the document must not close itself again while
-  // its views leave.
+  // The dialogs and frames go first; the document must not close itself
+  // again while its views leave.
   const bool autoDelete = m_autoDelete;
   m_closing = true;
+  const std::vector<QPointer<Dialog>> dialogs = std::move(m_toolDialogs);
+  m_toolDialogs.clear();
+  for (const QPointer<Dialog>& d : dialogs)
+    if (d) d->DestroyWindow();
   while (!m_views.empty()) {
     View* v = m_views.front();
     if (ChildFrame* f = v->GetParentFrame(); f && !f->IsDestroyed()) f->DestroyWindow();
@@ -116,10 +198,7 @@ void Document::OnCloseDocument() {
   }
   m_closing = false;
   DeleteContents();
-  if (autoDelete && m_template) {
-    std::unique_ptr<Document> self = m_template->RemoveDocument(this);
-    self.reset();  // `this` is gone
-  }
+  if (autoDelete && m_template) DeleteClosedDocument(m_template->RemoveDocument(this));
 }
 
 bool Document::SaveModified() {

@@ -18,9 +18,19 @@ NotifyReflector* ReflectorOf(QWidget* control) {
 }
 }  // namespace
 
+NotifyReflector::~NotifyReflector() {
+  for (const QPointer<QWidget>& control : m_controls)
+    if (control && control->property(kReflector).value<quintptr>() == reinterpret_cast<quintptr>(this))
+      control->setProperty(kReflector, QVariant());
+}
+
 void SetReflector(QWidget* control, NotifyReflector* reflector) {
+  if (!control) return;
   control->setProperty(kReflector, reflector ? QVariant::fromValue(reinterpret_cast<quintptr>(reflector))
                                              : QVariant());
+  if (!reflector) return;
+  std::erase_if(reflector->m_controls, [](const QPointer<QWidget>& c) { return c.isNull(); });
+  reflector->m_controls.emplace_back(control);
 }
 
 std::intptr_t NotifyOwner(QWidget* control, NotifyInfo& info) {

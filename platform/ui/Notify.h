@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
 
 namespace ui {
 
@@ -91,15 +93,25 @@ struct NotifyInfo {
 };
 
 // A control class that sees its own notifications first (reflection):
-// returning true keeps the notification from the owner.
+// returning true keeps the notification from the owner.  A reflector named
+// for controls with SetReflector is removed from them when it is
+// destroyed, so a notification never reaches a reflector that is gone (nor
+// another object made at its address).
 class NotifyReflector {
  public:
-  virtual ~NotifyReflector() = default;
+  NotifyReflector() = default;
+  virtual ~NotifyReflector();
+  NotifyReflector(const NotifyReflector&) = delete;
+  NotifyReflector& operator=(const NotifyReflector&) = delete;
   virtual bool OnNotifyReflect(NotifyInfo& info) = 0;
+
+ private:
+  friend void SetReflector(QWidget* control, NotifyReflector* reflector);
+  std::vector<QPointer<QWidget>> m_controls;  // the controls it is named for
 };
 // Names the reflector of a control (a window object attached to a plain Qt
-// widget); null removes it.  Widgets that derive from NotifyReflector are
-// their own reflector.
+// widget), for as long as both exist; null removes it.  Widgets that derive
+// from NotifyReflector are their own reflector.
 void SetReflector(QWidget* control, NotifyReflector* reflector);
 
 // Sends `info` (its id and control are filled in) to the control's own

@@ -7,6 +7,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Resources.h"
 
 namespace ui {
@@ -130,8 +131,7 @@ int PropertySheet::DoModal() {
     if (p) p->hide();
   m_active = -1;
   if (!Move(1, 0)) return -1;
-  setModal(true);
-  return exec();
+  return RunModal(*this, static_cast<int>(IDCANCEL));
 }
 
 bool PropertySheet::SetActivePage(int index) {

@@ -108,7 +108,9 @@ class PropertySheet : public QDialog, public CmdTarget {
   bool SetActivePage(int index);
 
   // Runs the wizard from the first page: ID_WIZFINISH or IDCANCEL; -1 when
-  // there is no page or a page's template is missing.
+  // there is no page or a page's template is missing.  The parent may go
+  // during the loop, as for Dialog::DoModal (see Dialog.h): the sheet then
+  // ends with IDCANCEL.
   int DoModal();
   void SetWizardButtons(unsigned flags);
   unsigned GetWizardButtons() const { return m_buttons; }

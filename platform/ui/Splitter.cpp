@@ -65,6 +65,8 @@ void Splitter::SetPane(int row, int col, QWidget* widget, QSize initial) {
   QSplitter* host = RowSplitter(row);
   const int index = m_rows > 1 && m_cols == 1 ? row : col;
   QWidget* old = m_panes[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  ChildFrame* frame = FrameOf(this);
+  const bool wasActive = frame && old && frame->GetActiveView() == old;
   host->replaceWidget(index, widget);
   delete old;
   if (!GetDlgCtrlID(widget)) widget->setObjectName(QString::fromStdString(ControlName(IdFromRowCol(row, col))));
@@ -72,6 +74,7 @@ void Splitter::SetPane(int row, int col, QWidget* widget, QSize initial) {
   if (initial.width() > 0) m_idealCols[static_cast<size_t>(col)] = initial.width();
   if (initial.height() > 0) m_idealRows[static_cast<size_t>(row)] = initial.height();
   m_laidOut = false;
+  if (auto* view = dynamic_cast<View*>(widget); wasActive && view) frame->SetActiveView(view);
 }
 
 bool Splitter::SetActivePane(int row, int col) {

@@ -35,7 +35,9 @@ class Splitter : public QWidget {
   // document; `initial` gives the ideal width of its column and height of
   // its row.  False when the view cannot be made.
   bool CreateView(int row, int col, const ViewFactory& view, QSize initial, CreateContext* context);
-  // Puts `widget` into pane (row, col).
+  // Puts `widget` into pane (row, col); the widget there before is
+  // deleted.  When that was the frame's active view, a view put in its
+  // place becomes the active view (else the frame has none).
   void SetPane(int row, int col, QWidget* widget, QSize initial);
   QWidget* GetPane(int row, int col) const;
   // Makes the view in pane (row, col) its frame's active view; it takes

@@ -148,11 +148,11 @@ TEST(Dialog, ModalOkStaysOpenOnARefusedValue) {
   Settings settings;
   SettingsDialog dialog(settings);
   bool stayedOpen = false;
-  WhenModal([&](QWidget* modal) {
-    ui::SetDlgItemText(modal, IDC_COUNT, "500");
-    static_cast<QPushButton*>(ui::GetDlgItem(modal, ui::IDOK))->click();
-    stayedOpen = modal->isVisible();
-    static_cast<QPushButton*>(ui::GetDlgItem(modal, ui::IDCANCEL))->click();
+  uitest::OnModal refusing(IDD_SETTINGS, [&](QDialog& modal) {
+    ui::SetDlgItemText(&modal, IDC_COUNT, "500");
+    uitest::ClickButton(&modal, ui::IDOK);
+    stayedOpen = modal.isVisible();
+    uitest::ClickButton(&modal, ui::IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
   EXPECT_TRUE(stayedOpen);
@@ -178,32 +178,47 @@ class ToolDialog : public ui::Dialog {
   }
 };
 
+// The frame of a model that keeps its tool dialog: the close notice makes
+// it forget the dialog, and it looks at the dialog it kept as it does so.
 class NotifiedFrame : public ui::MainFrame {
  public:
   NotifiedFrame() {
-    OnMessage(kClosedMessage, [this](const sys::Message&) { return ++closed; });
+    OnMessage(kClosedMessage, [this](const sys::Message&) {
+      ++closed;
+      if (kept && !dynamic_cast<ToolDialog*>(kept.data())) ++halfDestroyed;
+      kept = nullptr;
+      return 1;
+    });
   }
   int closed = 0;
+  int halfDestroyed = 0;
+  QPointer<QDialog> kept;
 };
 
-TEST(Dialog, ModelessDialogDeletesItselfAndTellsTheMainFrame) {
+TEST(Dialog, ModelessDialogDeletesItselfAndPostsItsCloseNotice) {
   SampleApp app;
   NotifiedFrame frame;
   app.SetMainWnd(&frame);
   QPointer<ToolDialog> tool = new ToolDialog;
+  frame.kept = tool.data();
   ASSERT_TRUE(tool->Create(&frame));
   EXPECT_TRUE(tool->isVisible());
-  static_cast<QPushButton*>(tool->GetDlgItem(ui::IDCANCEL))->click();
+  uitest::ClickButton(tool, ui::IDCANCEL);
   EXPECT_FALSE(tool->isVisible());
+  EXPECT_EQ(frame.closed, 0);  // posted: the handler runs on the next turn
+  uitest::Pump();
   EXPECT_EQ(frame.closed, 1);
-  FlushDeletes();
   EXPECT_TRUE(tool.isNull());
-  // A modeless dialog that goes with its parent tells the frame too.
-  QWidget owner;
+  // A modeless dialog that goes with its parent posts it too, from its
+  // destructor: the handler never sees the dialog half destroyed.
+  auto* owner = new QWidget;
   auto* second = new ToolDialog;
-  second->Create(&owner, false);
-  delete second;
+  frame.kept = second;
+  second->Create(owner, false);
+  delete owner;
+  uitest::Pump();
   EXPECT_EQ(frame.closed, 2);
+  EXPECT_EQ(frame.halfDestroyed, 0);
   app.SetMainWnd(nullptr);
 }
 

@@ -320,9 +320,9 @@ TEST(SampleApplication, OpensEditsZoomsRoutesAndPrints) {
   const sys::ScopedPrompter scope(prompter);
   SampleDoc* doc = s.app->ActiveDoc();
   SampleView* view = s.app->ActiveView();
-  WhenModal([](QWidget* dialog) {
-    ui::SetDlgItemText(dialog, IDC_COUNT, "4");
-    QTest::keyClick(dialog, Qt::Key_Return);
+  uitest::OnModal settings(IDD_SETTINGS, [](QDialog& dialog) {
+    ui::SetDlgItemText(&dialog, IDC_COUNT, "4");
+    QTest::keyClick(&dialog, Qt::Key_Return);
   });
   s.frame().SendCommand(ID_SETTINGS);
   EXPECT_EQ(doc->settings.count, 4);

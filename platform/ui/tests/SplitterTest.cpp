@@ -127,5 +127,25 @@ TEST(Splitter, FrameViewsBelongToTheDocumentAndTheFirstPaneIsActiveUntilAnotherI
   EXPECT_EQ(doc->GetViews().size(), 1u);
 }
 
+TEST(Splitter, ReplacingTheActivePaneNeverLeavesTheFrameWithAViewThatWent) {
+  Started s;
+  ui::DocTemplate own(IDR_SAMPLETYPE, nullptr, [] { return new TwoPaneFrame; }, [] { return new SampleView; });
+  ui::ChildFrame* frame = own.OpenFrame(s.app->ActiveDoc(), true);
+  ASSERT_NE(frame, nullptr);
+  auto* splitter = static_cast<ui::Splitter*>(frame->widget());
+  ASSERT_TRUE(splitter->SetActivePane(0, 1));
+  // A view in its place takes over as the active view ...
+  auto* replacement = new SampleView;
+  splitter->SetPane(0, 1, replacement, {});
+  EXPECT_EQ(frame->GetActiveView(), replacement);
+  s.frame().SendCommand(ID_ZOOM_IN);
+  EXPECT_EQ(replacement->GetZoom(), 2000);
+  // ... any other widget leaves the frame without one.
+  splitter->SetPane(0, 1, new QWidget, {});
+  EXPECT_EQ(frame->GetActiveView(), nullptr);
+  s.frame().SendCommand(ID_ZOOM_IN);
+  EXPECT_EQ(static_cast<SampleView*>(splitter->GetPane(0, 0))->GetZoom(), 1000);
+}
+
 }  // namespace
 }  // namespace sample

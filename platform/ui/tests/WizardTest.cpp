@@ -90,7 +90,7 @@ TEST(Wizard, MovesValidatesForwardSkipsRefusingPagesAndFinishes) {
   std::vector<int> path;
   bool finishRefusedKeptItOpen = false, shrunk = false;
   QSize full;
-  WhenModal([&](QWidget*) {
+  uitest::OnModal running(IDD_A, [&](QDialog&) {
     auto at = [&] { path.push_back(sheet.GetActiveIndex()); };
     at();
     EXPECT_FALSE(sheet.GetSheetButton(ui::ID_WIZBACK)->isEnabled());
@@ -150,7 +150,7 @@ TEST(Wizard, CancelAsksThePageAndAMissingPageCannotRun) {
   Page a(IDD_A, ui::PSWIZB_NEXT);
   sheet.AddPage(&a);
   bool keptOpen = false;
-  WhenModal([&](QWidget*) {
+  uitest::OnModal cancelling(IDD_A, [&](QDialog&) {
     a.allowCancel = false;
     a.click(IDC_OWN_CANCEL);
     keptOpen = sheet.isVisible() && !a.cancelled;

@@ -1,0 +1,33 @@
+#include "platform/ui/ModalLoop.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWindow>
+
+#include "platform/ui/Application.h"
+
+namespace ui {
+
+int RunModal(QDialog& dialog, int parentGoneResult) {
+  const QPointer<QWidget> parent = dialog.parentWidget();
+  const Qt::WindowFlags flags = dialog.windowFlags() | Qt::Dialog;
+  if (parent) dialog.setParent(nullptr, flags);
+  QWidget* anchor = parent ? parent->window() : AfxGetMainWnd();
+  if (anchor && anchor->isVisible()) dialog.move(anchor->frameGeometry().center() - dialog.rect().center());
+  if (anchor) {
+    dialog.winId();  // makes the dialog's window, so that it can name its transient parent
+    if (QWindow* above = anchor->windowHandle(); above && dialog.windowHandle())
+      dialog.windowHandle()->setTransientParent(above);
+  }
+  QMetaObject::Connection gone;
+  if (parent)
+    gone = QObject::connect(parent, &QObject::destroyed, &dialog,
+                            [&dialog, parentGoneResult] { dialog.done(parentGoneResult); });
+  dialog.setModal(true);
+  const int result = dialog.exec();
+  QObject::disconnect(gone);
+  if (parent) dialog.setParent(parent, flags);
+  return result;
+}
+
+}  // namespace ui
