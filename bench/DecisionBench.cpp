@@ -9,13 +9,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/StatModel.h"
 
 namespace {
 
-constexpr int kCovariates = 3;
-constexpr int kBands = 5;
+// With --small: 2 covariates of 3 bands (9 states).
+int Covariates() { return bench::Size(3, 2); }
+int Bands() { return bench::Size(5, 3); }
+int States() { return static_cast<int>(std::lround(std::pow(Bands(), Covariates()))); }
 
 // eta and the mean history length; every covariate moves one band up or
 // down at random rates.
@@ -24,25 +27,27 @@ std::unique_ptr<StatModel> Model(double eta) {
   stat->eta = eta;
   stat->beta = 2.2;
   stat->meanHistoryLength = 100;
-  stat->covariateCount = kCovariates;
-  stat->covariates.assign(kCovariates, Covar{});
-  const double limits[kBands] = {0, 1, 2, 3, 4};
-  for (int k = 0; k < kCovariates; ++k) {
+  const int covariates = Covariates(), bands = Bands();
+  stat->covariateCount = covariates;
+  stat->covariates.assign(covariates, Covar{});
+  std::vector<double> limits(bands);
+  for (int b = 0; b < bands; ++b) limits[b] = b;
+  for (int k = 0; k < covariates; ++k) {
     stat->covariates[k].Name() = "z" + std::to_string(k);
-    stat->covariates[k].SetBands(limits, kBands);
+    stat->covariates[k].SetBands(limits.data(), bands);
     stat->covariates[k].gamma = 0.1 * (k + 1);
   }
-  std::vector<char> sizes(kCovariates, kBands);
+  std::vector<char> sizes(covariates, static_cast<char>(bands));
   auto Q = std::make_unique<HyperMatrix>(sizes, sizes);
   std::mt19937_64 engine(7);
   std::uniform_real_distribution<double> rate(0.001, 0.02);
   HyperIndex a(sizes);
   for (; a.InLimits(); ++a) {
     double out = 0;
-    for (int k = 0; k < kCovariates; ++k)
+    for (int k = 0; k < covariates; ++k)
       for (const int step : {-1, 1}) {
         const int band = a[k] + step;
-        if (band < 0 || band >= kBands) continue;
+        if (band < 0 || band >= bands) continue;
         HyperIndex b = a;
         b[k] = static_cast<char>(band);
         const double r = rate(engine);
@@ -52,7 +57,7 @@ std::unique_ptr<StatModel> Model(double eta) {
     Q->Set(a, a, -out);
   }
   TransitionModel& transitions = stat->GetTransitionModel();
-  transitions.SetCovariates(stat->covariates.data(), kCovariates);
+  transitions.SetCovariates(stat->covariates.data(), covariates);
   transitions.groupedRates.push_back(std::move(Q));
   return stat;
 }
@@ -91,7 +96,7 @@ BENCHMARK(BM_WQFunctions10000Steps)->Unit(benchmark::kMillisecond);
 // The same 10 000 products of a distribution over 125 states with a dense
 // 125 x 125 transition matrix, and nothing else.
 void BM_BareProducts10000Steps(benchmark::State& state) {
-  const int n = 125;
+  const int n = States();
   std::mt19937_64 engine(9);
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<double> P(n * n);

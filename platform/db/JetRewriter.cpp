@@ -9,6 +9,7 @@
 #include "platform/db/JetDate.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/JetLike.h"
 #include "platform/db/Quote.h"
 
 namespace dao::jet {
@@ -96,11 +97,6 @@ bool KnownNotText(const Expr& e) {
     }
     default: return IsConditionKind(e.kind);
   }
-}
-
-int CharacterCount(const std::string& utf8) {
-  return static_cast<int>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator = ", ") {
@@ -507,8 +503,9 @@ std::string Rewriter::EmitStored(const Expr& value, std::optional<DeclaredType> 
   std::string text = EmitValue(value, scope);
   if (!column || value.kind == ExprKind::Null) return text;
   // A text written in the statement is as long as it is.
-  const auto source = value.kind == ExprKind::String ? DeclaredType{dbText, std::max(1, CharacterCount(value.text))}
-                                                      : TypeOf(value, scope);
+  const auto source = value.kind == ExprKind::String
+                          ? DeclaredType{dbText, std::max(1, static_cast<int>(Utf32(value.text).size()))}
+                          : TypeOf(value, scope);
   return StoresAsIs(source, *column) ? text : StoredValue(text, *column);
 }
 
