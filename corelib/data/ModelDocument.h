@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "corelib/data/ModelType.h"
+#include "platform/serial/ArchiveException.h"
 
 class TLDataBase0;
+namespace serial {
+class Object;
+}
 
 class ModelDocument {
  public:
@@ -36,4 +40,47 @@ class ModelDocument {
   // The names of the statistical model's covariates in order; none
   // without a statistical model.
   virtual std::vector<std::string> GetCovariateNames() const = 0;
+
+  // --- What the model store keeps in the model's row ---
+
+  // The document as the archive stores it in ModelData.
+  virtual const serial::Object& StoredObject() const = 0;
+  // Each name setter retitles the document.
+  virtual void SetModelName(const char* name) = 0;
+  virtual void SetSubmodelName(const char* name, const char* description) = 0;
+  virtual std::string GetSubmodelDescription() const = 0;
+  virtual std::string GetDescription() const = 0;
+  virtual void SetDescription(const std::string& text) = 0;
+  virtual std::string GetTimeUnit() const = 0;
+  virtual void SetTimeUnit(const std::string& unit) = 0;
+  virtual std::string GetCostUnit() const = 0;
+  virtual void SetCostUnit(const std::string& unit) = 0;
+  virtual void SetDBName(const char* name) = 0;
+  virtual void SetDataBase(TLDataBase0* database) = 0;
+  // Whether this submodel is the model's default; a new value marks the
+  // document modified.
+  virtual int GetDefault() const = 0;
+  virtual void SetDefault(int isDefault) = 0;
+  // A new type drops the decision model, and the statistical model unless
+  // the type becomes 1; the same type changes nothing.
+  virtual void SetModelTypePHM(unsigned char type) = 0;
+  // Whether the statistical model exists and has its variables defined.
+  virtual bool StatVariablesDefined() const = 0;
+  // The decision model's inspection interval and costs; 0 (getters) or
+  // nothing (setters) without a decision model.
+  virtual double GetInspInterval() const = 0;
+  virtual void SetInspInterval(double interval) = 0;
+  virtual double GetFailureCost() const = 0;
+  virtual void SetFailureCost(double cost) = 0;
+  virtual double GetReplCost() const = 0;
+  virtual void SetReplCost(double cost) = 0;
+};
+
+// Raised while a model record loads when the record is refused after the
+// user was told why (a record of another program or of an unknown
+// version): the loader yields no model and shows nothing further.
+class ModelRecordRefused : public serial::ArchiveException {
+ public:
+  explicit ModelRecordRefused(const std::string& detail)
+      : serial::ArchiveException(serial::ArchiveException::Cause::kGeneric, detail) {}
 };

@@ -93,6 +93,7 @@ void TLDataBase0::SetCurrentModel(std::unique_ptr<ModelDocument> model) {
   std::unique_ptr<ModelDocument> old = std::move(m_ownedModel);
   m_ownedModel = std::move(model);
   m_pTALVOModel = m_ownedModel.get();
+  m_DecisionDataLoaded = 0;
 }
 
 void TLDataBase0::Reopen() { m_daoDB.Open(m_DBPath, false, false, ""); }

@@ -57,7 +57,8 @@ class TLDataBase0 : public serial::Object {
   ModelDocument* Model() const { return m_pTALVOModel; }
   ModelDocument* GetTALVOModel() const { return m_pTALVOModel; }
   // Makes `model` (may be null) the current model, owned by the facade;
-  // the model the facade owned before is deleted.
+  // the model the facade owned before is deleted.  The decision data
+  // count as not loaded for the new model.
   void SetCurrentModel(std::unique_ptr<ModelDocument> model);
   const std::string& GetDBPath() const { return m_DBPath; }
   bool GetDecisionMode() const { return m_DecisionMode; }
@@ -274,6 +275,60 @@ class TLDataBase0 : public serial::Object {
   // CovariatesOnEvent; compacts the database first.
   bool MultiToOne();
 
+  // --- The model store (Models, DecModels) ---
+  //
+  // A row of Models holds a model and submodel (an empty submodel name is
+  // stored and matched as "*"), its descriptive fields, the model record in
+  // ModelData and the model's three scripts; DecModels holds one row per
+  // model.  Names always reach SQL as quoted values.
+
+  // The distinct model names of Models; the count.  Failures are not shown.
+  int GetModelList(std::vector<std::string>& names);
+  // The distinct submodels of `model` (with their descriptions appended to
+  // `descriptions` when given); with `estimatedOnly` only those whose
+  // stored statistical model has its variables defined.  Reads the rows
+  // only: nothing of the database changes.  The count; failures not shown.
+  int GetSubmodelList(const std::string& model, std::vector<std::string>& names, int estimatedOnly,
+                      std::vector<std::string>* descriptions = nullptr);
+  // Every row's submodel and description of `model` (duplicates kept).
+  int GetSubmodelsComments(const std::string& model, std::vector<std::string>& names,
+                           std::vector<std::string>& descriptions);
+  // Saves the current model, then loads the named model (full load from
+  // Models).  The loaded model becomes the current one (owned by the
+  // facade; the one before is deleted) and the decision data are marked
+  // as not loaded; when the load fails the current model stays.  Returns
+  // the current model.
+  ModelDocument* GetTALVOModel(const char* model, const char* submodel, int defaultFlag);
+  // Loads the row of `table` named by `model` and `submodel` (either may be
+  // null; with no submodel and `defaultFlag` the default row; with no
+  // condition the first row).  A full load returns the new model, linked
+  // to this facade, after the database has been wired for it: the linked
+  // tables of the previous model (not the decision tables) and the model
+  // input tables dropped, the attached inspection tables listed, the
+  // model's scripts copied into TableComputations and its set-up script
+  // run.  The database changes only once the record has been read and
+  // accepted: a load that fails (a message, null) leaves it as it was.
+  // With `setupOnly` the linked tables are replaced by what the row's
+  // set-up script attaches, and null is returned.
+  std::unique_ptr<ModelDocument> LoadTALVOModel(const char* model, const char* submodel, const std::string& table,
+                                                int defaultFlag, bool setupOnly);
+  // Stores `model` as its row of `table` (Models: the model and submodel;
+  // DecModels: every row of the model is replaced), with `makeDefault`
+  // the only default row of the model.  The old rows go and the new one
+  // comes in one transaction.  True on success (the model's modified flag
+  // is cleared); false after a message, the table as it was.
+  bool SaveTALVOModel(ModelDocument& model, const std::string& table, int makeDefault);
+  // Deletes the model's submodel rows from `table`.
+  void CancelSubmodel(ModelDocument& model, const std::string& table);
+  // Deletes the model's rows from Models and from the mapping tables
+  // IdentToModel, EventToModel and VarToModel.
+  void DeleteModel(const std::string& model);
+  // The ModelType text of a model type ("Modeltype Unknown" outside 1..6).
+  static const char* ModelTypeText(unsigned char type);
+  // The attached inspection tables of a model of type 5, in order.
+  const std::vector<std::string>& GetInspectionsAttached() const { return m_InspectionsAttached; }
+  void SetInspectionsAttached(std::vector<std::string> names) { m_InspectionsAttached = std::move(names); }
+
   // --- Model scripts ---
 
   // The SetupScript of the model row (model, and submodel or, with
@@ -305,6 +360,15 @@ class TLDataBase0 : public serial::Object {
   std::unique_ptr<ModelDocument> m_ownedModel;
 
  private:
+  // Removes every linked table but the decision tables.
+  void DropLinkedTables();
+  // Whether the stored submodel's statistical model has its variables
+  // defined (read without changing the database).
+  bool IsEstimatedSubmodel(const std::string& model, const std::string& submodel);
+  // Script `name` of the model row under `rs`: its text, or the comment
+  // line when it has none or "?".
+  static std::string ReadModelScript(dao::Recordset& rs, const std::string& name);
+
   bool RWtoCW(unsigned char form);
   // Reopens the database at its path.
   void Reopen();

@@ -181,6 +181,10 @@ void TLDataBase0::GetModelScript(dao::Recordset& rs, const std::string& name, Ta
   SaveProgram(name, ModelScriptText(rs, name), kind, 0);
 }
 
+std::string TLDataBase0::ReadModelScript(dao::Recordset& rs, const std::string& name) {
+  return ModelScriptText(rs, name);
+}
+
 std::optional<std::string> TLDataBase0::GetModelSetupScript(const char* model, const char* submodel,
                                                             const std::string& table, int defaultRow) {
   {

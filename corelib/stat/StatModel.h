@@ -45,6 +45,9 @@ class ModelDocument;
 namespace dao {
 class Database;
 }
+namespace serial {
+class Archive;
+}
 
 // One Cox-generalised residual; archived as a block of 40 bytes.
 struct ResidualRecord {
@@ -197,6 +200,19 @@ class StatModel {
   double ZTest();
   static double KSTestP(long k, long n);
   static double KSTestV(long i, long n, long k);
+
+  // --- Storage ---
+
+  // Stores or loads the model (by the archive's direction) in the form of
+  // version `version` (1 or 2, the byte the document writes before it):
+  // everything but the working tables, the band maker and the iteration
+  // window.  A load starts from Clear(), never reopens a working table,
+  // and checks every count and dimension (serial::ArchiveException on
+  // damage).  Afterwards the transition model works on the covariates and
+  // the model is unchanged.
+  void Serialize(serial::Archive& ar, unsigned char version);
+  // Asks the owning document to store itself; nothing without one.
+  void Save();
 
   // The model being estimated (kept after the estimation).
   static StatModel* currentModel;

@@ -17,6 +17,7 @@
 
 #include "corelib/data/ModelDocument.h"
 #include "corelib/views/EstimationWindows.h"
+#include "platform/serial/Object.h"
 #include "platform/ui/Document.h"
 
 class HyperIndex;
@@ -24,7 +25,9 @@ class OptModel;
 class StatModel;
 class TLDataBase0;
 
-class TALVOModel : public ui::Document, public ModelDocument {
+class TALVOModel : public ui::Document, public serial::Object, public ModelDocument {
+  DECLARE_SERIAL(TALVOModel)
+
  public:
   TALVOModel();
   ~TALVOModel() override;
@@ -58,6 +61,9 @@ class TALVOModel : public ui::Document, public ModelDocument {
   virtual void Save(int makeDefault) { static_cast<void>(makeDefault); }
   // Deletes the stored row of this submodel.  Nothing here.
   virtual void CancelSubmodel() {}
+  // Reads the model input tables into a new statistical model; 1 when it
+  // was made.  Nothing here (0): the database-bound model reads them.
+  virtual int ReadInputData() { return 0; }
   // Sets the model type.  A change drops the decision model, and the
   // statistical model unless the new type is 1 (simple Weibull); the same
   // type changes nothing.
@@ -115,6 +121,23 @@ class TALVOModel : public ui::Document, public ModelDocument {
 
   EstimationWindows& GetEstimationWindows() { return m_estimationWindows; }
 
+  // The model record (TALVOModelSerialize.cpp).  Loading reads the whole
+  // record before it changes the document; a damaged record raises
+  // serial::ArchiveException, a refused one ModelRecordRefused after its
+  // message, and the document stays as it was.
+  void Serialize(serial::Archive& ar) override;
+  const serial::Object& StoredObject() const override { return *this; }
+
+  // The texts of the stored row.
+  std::string GetSubmodelDescription() const override { return m_submodelDescription; }
+  std::string GetDescription() const override { return description; }
+  void SetDescription(const std::string& text) override { description = text; }
+  std::string GetTimeUnit() const override { return timeUnit; }
+  void SetTimeUnit(const std::string& unit) override { timeUnit = unit; }
+  std::string GetCostUnit() const override { return costUnit; }
+  void SetCostUnit(const std::string& unit) override { costUnit = unit; }
+  bool StatVariablesDefined() const override;
+
   std::string projectTitle;
   std::string description;
   std::string timeUnit;
@@ -123,6 +146,9 @@ class TALVOModel : public ui::Document, public ModelDocument {
   int historiesOutdated = 1;
 
  private:
+  // The decision model of a record's version and kind (policy byte).
+  static std::unique_ptr<OptModel> MakeDecisionModel(unsigned char version, unsigned char kind);
+
   std::string m_submodelName;
   int m_default = 0;
   std::string m_modelName;

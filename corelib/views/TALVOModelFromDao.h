@@ -1,13 +1,17 @@
 #pragma once
 // The model object bound to the open database: the class the program
 // creates for every model.  It starts as a proportional-hazards model with
-// complete data (type 2) and keeps a plain pointer to its database facade.
+// complete data (type 2), keeps a plain pointer to its database facade,
+// reads the model input tables into a new statistical model and stores
+// itself in its row of table Models.
 
 #include <string>
 
 #include "corelib/views/TALVOModel.h"
 
 class TALVOModelFromDao : public TALVOModel {
+  DECLARE_SERIAL(TALVOModelFromDao)
+
  public:
   TALVOModelFromDao();
 
@@ -17,6 +21,20 @@ class TALVOModelFromDao : public TALVOModel {
   // The text of the extended input-variable script last saved; only kept.
   void SetExtInputData(const std::string& text) { m_extInputData = text; }
   const std::string& GetExtInputData() const { return m_extInputData; }
+
+  // Stores the model in its row of Models, making this submodel the
+  // model's default or not.  The modified flag is cleared when the model
+  // was stored; a save that fails (after the data layer's message) leaves
+  // it set, so the model still asks to be saved.
+  void Save(int makeDefault) override;
+  using TALVOModel::Save;
+  // Deletes this submodel's row of Models; the model is then unmodified.
+  void CancelSubmodel() override;
+  // Reads the model input tables of the model type into a new statistical
+  // model (dropping the statistical and decision models held before) and
+  // updates the views.  1 when the statistical model was made; 0 after a
+  // message, the model as it was.
+  int ReadInputData() override;
 
  private:
   std::string m_extInputData;

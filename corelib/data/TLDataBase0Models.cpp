@@ -1,0 +1,446 @@
+// The model store: the rows of Models (modelling database) and DecModels
+// (decision database) that hold a model record in ModelData, with the
+// model's names, costs, type text, units, date and its three scripts.
+// Loading a model also wires the database for it: the previous model's
+// linked tables and model input tables go, the model's scripts are copied
+// into TableComputations and its set-up script runs.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TLDataBase0.h"
+#include "common/CStrObject.h"
+#include "common/DBField.h"
+#include "common/ExceptionReport.h"
+#include "common/ObjectInField.h"
+#include "corelib/data/CorelibConstants.h"
+#include "corelib/data/ModelDocument.h"
+#include "platform/db/OleDate.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/serial/RuntimeClass.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+constexpr const char* kModels = "Models";
+constexpr const char* kDecModels = "DecModels";
+// A model without a submodel is stored under this submodel name.
+constexpr const char* kNoSubmodel = "*";
+// The attributes of a linked table: attached, through ODBC, exclusive,
+// with its password saved.
+constexpr long kLinkedTableBits = 0x60030000;
+
+// Tables of the decision database, which a model load never drops.
+constexpr std::array<const char*, 9> kDecisionTables = {
+    "DecModels",      "DecEventsDescription", "DecCovariatesOnEvent", "Decisions",          "UnitToModel",
+    "DecEventToModel", "DecVarToModel",       "CostAnalysis",         "DecIntegratedModels"};
+
+// The model input tables, deleted when another model is loaded.
+constexpr std::array<const char*, 6> kModelInputTables = {"C_Inspections", "C_Events",   "CM_Inspections",
+                                                          "CM_Events",     "CMI_Inspections", "CMI_Events"};
+
+struct TypeText {
+  unsigned char type;
+  const char* text;
+};
+constexpr std::array<TypeText, 6> kTypeTexts = {{{kSimpleWeibull, "Simple Weibull"},
+                                                 {kPHMComplete, "PHM"},
+                                                 {kPHMIncomplete, "PHM Incomplete Data"},
+                                                 {kPHMInterpolated, "PHM Interpolated"},
+                                                 {kPHMCombined, "PHM Combined"},
+                                                 {kPHMMarginal, "PHM Marginal"}}};
+
+// The model type of a ModelType text (compared exactly); none when unknown.
+std::optional<unsigned char> TypeOfText(const std::string& text) {
+  for (const TypeText& t : kTypeTexts)
+    if (text == t.text) return t.type;
+  return std::nullopt;
+}
+
+std::string SubmodelKey(const std::string& submodel) { return submodel.empty() ? kNoSubmodel : submodel; }
+
+// The condition that finds the rows whose `field` is `value`.
+std::string FieldIs(const char* field, const std::string& value) {
+  return dao::BracketName(field) + " = " + dao::QuoteValue(value);
+}
+
+// The rows of `table` that are the stored `model` and `submodel`.
+std::string ModelRowsOf(const std::string& table, const std::string& model, const std::string& submodel) {
+  return dao::BracketName(table) + " WHERE " + FieldIs("Model", model) + " AND " +
+         FieldIs("SubModel", SubmodelKey(submodel));
+}
+
+std::string Text(dao::Recordset& rs, const char* field) { return static_cast<std::string>(DBField(&rs, field)); }
+
+std::string TrimLeft(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// The attached inspection tables as InspectionsAttached lists them: each
+// name followed by a comma and a blank.  A name after the last comma is
+// kept too.
+std::vector<std::string> SplitAttached(const std::string& stored) {
+  std::vector<std::string> names;
+  std::string rest = TrimLeft(stored);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos) {
+      const std::size_t end = rest.find_last_not_of(' ');
+      if (end != std::string::npos) names.push_back(rest.substr(0, end + 1));
+      break;
+    }
+    names.push_back(rest.substr(0, comma));
+    rest = TrimLeft(rest.substr(comma + 1));
+  }
+  return names;
+}
+
+std::string JoinAttached(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + ", ";
+  return text;
+}
+
+// The model document in ModelData of the current row; null when the row
+// holds none or an object that is not a database-bound model document.
+// A damaged record raises serial::ArchiveException.
+std::unique_ptr<ModelDocument> ReadModelRecord(dao::Recordset& rs) {
+  std::unique_ptr<serial::Object> object = LoadObjectFromField(rs, "ModelData");
+  const serial::RuntimeClass* modelClass = serial::RuntimeClass::FromName("TALVOModelFromDao");
+  if (!object || modelClass == nullptr || !object->IsKindOf(modelClass)) return nullptr;
+  auto* document = dynamic_cast<ModelDocument*>(object.get());
+  if (document == nullptr) return nullptr;
+  object.release();
+  return std::unique_ptr<ModelDocument>(document);
+}
+
+void ShowSetupScriptFailure(const std::string& result) {
+  sys::MessageBox("Error in setup script:\n" + result + "Edit this script and run it.");
+}
+
+std::string MissingTableText(const std::string& path, const std::string& table) {
+  return sys::strprintf(
+      "The \"%s\" does not include/attach %s table.\nTo work with this database you have to include %s table.\nYou "
+      "may edit and run SetupScript to attach the %s table.",
+      path.c_str(), table.c_str(), table.c_str(), table.c_str());
+}
+
+// What a full load reads from the row before it changes anything.
+struct LoadedRow {
+  std::unique_ptr<ModelDocument> model;
+  std::string modelType;
+  std::string attached;
+  std::array<std::string, 3> scripts;
+};
+
+constexpr std::array<const char*, 3> kScriptNames = {kSetupScriptName, kInputVarScriptName, kOutputVarScriptName};
+constexpr std::array<TalvoProgtype, 3> kScriptKinds = {ATT, XINP, XOUTP};
+
+}  // namespace
+
+const char* TLDataBase0::ModelTypeText(unsigned char type) {
+  for (const TypeText& t : kTypeTexts)
+    if (t.type == type) return t.text;
+  return "Modeltype Unknown";
+}
+
+int TLDataBase0::GetModelList(std::vector<std::string>& names) {
+  names.clear();
+  try {
+    const std::unique_ptr<dao::Recordset> rs =
+        m_daoDB.OpenRecordset("SELECT DISTINCT [Model] FROM [Models]", dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(Text(*rs, "Model"));
+  } catch (const std::exception&) {
+    // A list shows what it could read.
+  }
+  return static_cast<int>(names.size());
+}
+
+int TLDataBase0::GetSubmodelList(const std::string& model, std::vector<std::string>& names, int estimatedOnly,
+                                 std::vector<std::string>* descriptions) {
+  names.clear();
+  try {
+    const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(
+        "SELECT DISTINCT [SubModel], [SubDescription] FROM [Models] WHERE " + FieldIs("Model", model),
+        dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      const std::string submodel = Text(*rs, "SubModel");
+      const std::string description = Text(*rs, "SubDescription");
+      if (estimatedOnly && !IsEstimatedSubmodel(model, submodel)) continue;
+      names.push_back(submodel);
+      if (descriptions != nullptr) descriptions->push_back(description);
+    }
+  } catch (const std::exception&) {
+    // A list shows what it could read.
+  }
+  return static_cast<int>(names.size());
+}
+
+bool TLDataBase0::IsEstimatedSubmodel(const std::string& model, const std::string& submodel) {
+  // The record is read as a load reads it, type text included, but nothing
+  // of the database changes and nothing is shown for a damaged record.
+  try {
+    const std::unique_ptr<dao::Recordset> rs =
+        m_daoDB.OpenRecordset("SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(kModels, model, submodel),
+                              dao::dbOpenSnapshot);
+    if (rs->IsEOF()) return false;
+    const std::unique_ptr<ModelDocument> document = ReadModelRecord(*rs);
+    if (!document) return false;
+    document->SetModelTypePHM(TypeOfText(Text(*rs, "ModelType")).value_or(kSimpleWeibull));
+    return document->StatVariablesDefined();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int TLDataBase0::GetSubmodelsComments(const std::string& model, std::vector<std::string>& names,
+                                      std::vector<std::string>& descriptions) {
+  names.clear();
+  int count = 0;
+  try {
+    const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(
+        "SELECT [SubModel], [SubDescription] FROM [Models] WHERE " + FieldIs("Model", model), dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext(), ++count) {
+      names.push_back(Text(*rs, "SubModel"));
+      descriptions.push_back(Text(*rs, "SubDescription"));
+    }
+  } catch (const std::exception&) {
+    // A list shows what it could read.
+  }
+  return count;
+}
+
+ModelDocument* TLDataBase0::GetTALVOModel(const char* model, const char* submodel, int defaultFlag) {
+  if (m_pTALVOModel != nullptr) m_pTALVOModel->Save();
+  std::unique_ptr<ModelDocument> loaded = LoadTALVOModel(model, submodel, kModels, defaultFlag, false);
+  if (loaded) SetCurrentModel(std::move(loaded));
+  return m_pTALVOModel;
+}
+
+void TLDataBase0::DropLinkedTables() {
+  for (const dao::TableDefInfo& table : m_daoDB.GetTableDefs()) {
+    if ((table.attributes & kLinkedTableBits) == 0) continue;
+    const bool decisionTable = std::any_of(kDecisionTables.begin(), kDecisionTables.end(),
+                                           [&](const char* name) { return dao::SameName(name, table.name); });
+    if (!decisionTable) m_daoDB.DeleteTableDef(table.name);
+  }
+}
+
+std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, const char* submodel,
+                                                           const std::string& table, int defaultFlag,
+                                                           bool setupOnly) {
+  {
+    dao::TableDef definition(m_daoDB);
+    try {
+      definition.Open(table);
+    } catch (const std::exception&) {
+      sys::MessageBox(MissingTableText(m_DBPath, table));
+      return nullptr;
+    }
+    for (const char* script : kScriptNames) CheckFieldExist(definition, script, dao::dbLongBinary, false);
+    if (table == kModels) {
+      const dao::FieldInfo subDescription = dao::MakeFieldInfo("SubDescription", dao::dbText, 50, dao::dbUpdatableField);
+      CheckFieldExist(definition, "SubDescription", dao::dbText, false, &subDescription);
+    }
+  }
+
+  std::string criteria;
+  const auto add = [&criteria](const std::string& condition) {
+    criteria += (criteria.empty() ? "" : " AND ") + condition;
+  };
+  if (model != nullptr) add(FieldIs("Model", model));
+  if (submodel != nullptr)
+    add(FieldIs("SubModel", SubmodelKey(submodel)));
+  else if (defaultFlag)
+    add(dao::BracketName("Default") + " <> 0");
+
+  LoadedRow row;
+  try {
+    {
+      const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(table, dao::dbOpenDynaset);
+      const bool found = criteria.empty() ? !rs->IsEOF() : rs->FindFirst(criteria);
+      if (!found) return nullptr;
+      const bool hasAttached = rs->FindField("InspectionsAttached") >= 0;
+      if (hasAttached) row.attached = Text(*rs, "InspectionsAttached");
+      if (setupOnly) {
+        row.scripts[0] = ReadModelScript(*rs, kSetupScriptName);
+        row.model = ReadModelRecord(*rs);
+      } else {
+        row.model = ReadModelRecord(*rs);
+        if (!row.model) return nullptr;
+        ModelDocument& document = *row.model;
+        document.SetModelName(Text(*rs, "Model").c_str());
+        const std::string subDescription = table == kModels ? Text(*rs, "SubDescription") : std::string();
+        document.SetSubmodelName(Text(*rs, "SubModel").c_str(), subDescription.c_str());
+        document.SetDescription(Text(*rs, "Description"));
+        if (document.HasDecisionModel()) {
+          document.SetInspInterval(static_cast<double>(DBField(rs.get(), "InspectionInterval")));
+          document.SetFailureCost(static_cast<double>(DBField(rs.get(), "FailureCost")));
+          document.SetReplCost(static_cast<double>(DBField(rs.get(), "ReplacementCost")));
+        }
+        document.SetDefault(static_cast<int>(static_cast<double>(DBField(rs.get(), "Default"))));
+        row.modelType = Text(*rs, "ModelType");
+        const std::optional<unsigned char> type = TypeOfText(row.modelType);
+        if (!type)
+          sys::MessageBox(
+              "There is an unknown model type in Models table\nThe software assumes that it is Simple Weibull");
+        document.SetModelTypePHM(type.value_or(kSimpleWeibull));
+        if (document.GetModelType() == kPHMCombined && !hasAttached) {
+          sys::MessageBox(sys::strprintf("There is no InspectionsAttached field in %s table\nPlease create one with "
+                                         "Data Type is Text and size at least 150.\n Then load the model again.",
+                                         table.c_str()));
+          return nullptr;
+        }
+        document.SetTimeUnit(Text(*rs, "TimeUnit"));
+        document.SetCostUnit(Text(*rs, "CostUnit"));
+        for (std::size_t i = 0; i < kScriptNames.size(); ++i) row.scripts[i] = ReadModelScript(*rs, kScriptNames[i]);
+      }
+    }
+
+    // The row is read and the model accepted: from here on the database
+    // is wired for it.
+    DropLinkedTables();
+    if (setupOnly) {
+      SaveProgram(kSetupScriptName, row.scripts[0], ATT, 0);
+      std::string result;
+      if (!LoadExecuteProgram(kSetupScriptName, result)) ShowSetupScriptFailure(result);
+      if (row.model && row.model->GetModelType() == kPHMCombined) m_InspectionsAttached = SplitAttached(row.attached);
+      return nullptr;
+    }
+    for (const char* input : kModelInputTables) DeleteTable(input);
+    ModelDocument& document = *row.model;
+    m_InspectionsAttached.clear();
+    if (document.GetModelType() == kPHMCombined) m_InspectionsAttached = SplitAttached(row.attached);
+    document.SetDBName(m_DBPath.c_str());
+    document.SetDataBase(this);
+    document.SetModifiedFlag(false);
+    for (std::size_t i = 0; i < kScriptNames.size(); ++i) SaveProgram(kScriptNames[i], row.scripts[i], kScriptKinds[i], 0);
+    std::string result;
+    if (!LoadExecuteProgram(kSetupScriptName, result)) ShowSetupScriptFailure(result);
+    return std::move(row.model);
+  } catch (const ModelRecordRefused&) {
+    // The record's reader has told the user.
+  } catch (const std::string& thrown) {
+    sys::MessageBox(thrown);
+  } catch (const std::exception& e) {
+    const std::string error = ErrorText(e, 256);
+    if (model == nullptr)
+      sys::MessageBox(error);
+    else if (submodel != nullptr)
+      sys::MessageBox(sys::strprintf("Model %s, Submodel %s\r\n%s", model, submodel, error.c_str()));
+    else
+      sys::MessageBox(sys::strprintf("Model %s\r\n%s", model, error.c_str()));
+  }
+  return nullptr;
+}
+
+bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table, int makeDefault) {
+  const std::string name = model.GetModelName();
+  if (name.empty()) {
+    sys::MessageBox("The model has no name, so it was not saved.");
+    return false;
+  }
+  const bool decisionTable = dao::SameName(table, kDecModels);
+  const unsigned char type = model.GetModelType();
+  if (decisionTable) {
+    dao::TableDef definition(m_daoDB);
+    try {
+      definition.Open(table);
+    } catch (const std::exception&) {
+      sys::MessageBox(MissingTableText(m_DBPath, table));
+      return false;
+    }
+    if (type == kPHMCombined && !CheckFieldExist(definition, "InspectionsAttached", dao::dbText, true)) {
+      sys::MessageBox(
+          "There is no InspectionsAttached field in DecModels table\nPlease create one with Data Type is Text and "
+          "size at least 150.\nThen save the model again.");
+      return false;
+    }
+  }
+  if (type < kSimpleWeibull || type > kPHMMarginal) {
+    sys::MessageBox("Unknown model type found.(4)");
+    return false;
+  }
+
+  // The scripts as TableComputations holds them now.
+  std::array<std::string, 3> scripts;
+  for (std::size_t i = 0; i < kScriptNames.size(); ++i)
+    if (!LoadProgram(kScriptNames[i], scripts[i])) scripts[i] = std::string("// ") + kScriptNames[i] + "\r\n";
+
+  const std::string submodel = model.GetSubmodelName();
+  const std::string replaced = decisionTable ? dao::BracketName(table) + " WHERE " + FieldIs("Model", name)
+                                             : ModelRowsOf(table, name, submodel);
+  const int previousDefault = model.GetDefault();
+  try {
+    m_daoDB.BeginTrans();
+    try {
+      m_daoDB.Execute("DELETE FROM " + replaced);
+      if (makeDefault)
+        m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " + FieldIs("Model", name));
+      const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(table, dao::dbOpenDynaset);
+      rs->AddNew();
+      DBField(rs.get(), "Model") = name;
+      DBField(rs.get(), "SubModel") = SubmodelKey(submodel);
+      DBField(rs.get(), "Default") = makeDefault ? 1.0 : 0.0;
+      const std::string description = model.GetDescription();
+      DBField(rs.get(), "Description") = description.empty() ? " " : description;
+      if (dao::SameName(table, kModels)) {
+        const std::string subDescription = model.GetSubmodelDescription();
+        DBField(rs.get(), "SubDescription") = subDescription.empty() ? " " : subDescription;
+      }
+      model.SetDefault(makeDefault ? 1 : 0);
+      DBField(rs.get(), "InspectionInterval") = model.GetInspInterval();
+      DBField(rs.get(), "FailureCost") = model.GetFailureCost();
+      DBField(rs.get(), "ReplacementCost") = model.GetReplCost();
+      DBField(rs.get(), "ModelType") = ModelTypeText(type);
+      if (type == kPHMCombined) DBField(rs.get(), "InspectionsAttached") = JoinAttached(m_InspectionsAttached);
+      rs->SetFieldValue("Date", dao::Variant(dao::OleDate::Now()));
+      const std::string timeUnit = model.GetTimeUnit(), costUnit = model.GetCostUnit();
+      DBField(rs.get(), "TimeUnit") = timeUnit.empty() ? "h" : timeUnit;
+      DBField(rs.get(), "CostUnit") = costUnit.empty() ? "$" : costUnit;
+      if (!StoreObjectInField(&model.StoredObject(), *rs, "ModelData")) throw std::string();
+      for (std::size_t i = 0; i < kScriptNames.size(); ++i) {
+        const CStrObject script(scripts[i]);
+        StoreObjectInField(&script, *rs, kScriptNames[i]);
+      }
+      rs->Update();
+    } catch (...) {
+      m_daoDB.Rollback();
+      throw;
+    }
+    m_daoDB.CommitTrans();
+  } catch (const std::string& thrown) {
+    if (!thrown.empty()) sys::MessageBox(thrown);
+    model.SetDefault(previousDefault);
+    return false;
+  } catch (const std::exception& e) {
+    ReportError(e);
+    model.SetDefault(previousDefault);
+    return false;
+  }
+  model.SetModifiedFlag(false);
+  return true;
+}
+
+void TLDataBase0::CancelSubmodel(ModelDocument& model, const std::string& table) {
+  try {
+    m_daoDB.Execute("DELETE FROM " + ModelRowsOf(table, model.GetModelName(), model.GetSubmodelName()),
+                    dao::dbFailOnError);
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+void TLDataBase0::DeleteModel(const std::string& model) {
+  for (const char* mapping : {"IdentToModel", "EventToModel", "VarToModel"})
+    ExecuteSQLSimple("DELETE FROM " + dao::BracketName(mapping) + " WHERE " + FieldIs("ModelName", model));
+  ExecuteSQLSimple("DELETE FROM [Models] WHERE " + FieldIs("Model", model));
+}
