@@ -387,25 +387,28 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
         m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " + FieldIs("Model", name));
       const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(table, dao::dbOpenDynaset);
       rs->AddNew();
-      DBField(rs.get(), "Model") = name;
-      DBField(rs.get(), "SubModel") = SubmodelKey(submodel);
-      DBField(rs.get(), "Default") = makeDefault ? 1.0 : 0.0;
+      // Every value is set through the recordset, so that any failure ends
+      // the transaction.
+      const auto set = [&rs](const char* field, const dao::Variant& value) { rs->SetFieldValue(field, value); };
+      set("Model", name);
+      set("SubModel", SubmodelKey(submodel));
+      set("Default", makeDefault ? 1 : 0);
       const std::string description = model.GetDescription();
-      DBField(rs.get(), "Description") = description.empty() ? " " : description;
+      set("Description", description.empty() ? " " : description);
       if (dao::SameName(table, kModels)) {
         const std::string subDescription = model.GetSubmodelDescription();
-        DBField(rs.get(), "SubDescription") = subDescription.empty() ? " " : subDescription;
+        set("SubDescription", subDescription.empty() ? " " : subDescription);
       }
       model.SetDefault(makeDefault ? 1 : 0);
-      DBField(rs.get(), "InspectionInterval") = model.GetInspInterval();
-      DBField(rs.get(), "FailureCost") = model.GetFailureCost();
-      DBField(rs.get(), "ReplacementCost") = model.GetReplCost();
-      DBField(rs.get(), "ModelType") = ModelTypeText(type);
-      if (type == kPHMCombined) DBField(rs.get(), "InspectionsAttached") = JoinAttached(m_InspectionsAttached);
-      rs->SetFieldValue("Date", dao::Variant(dao::OleDate::Now()));
+      set("InspectionInterval", model.GetInspInterval());
+      set("FailureCost", model.GetFailureCost());
+      set("ReplacementCost", model.GetReplCost());
+      set("ModelType", ModelTypeText(type));
+      if (type == kPHMCombined) set("InspectionsAttached", JoinAttached(m_InspectionsAttached));
+      set("Date", dao::OleDate::Now());
       const std::string timeUnit = model.GetTimeUnit(), costUnit = model.GetCostUnit();
-      DBField(rs.get(), "TimeUnit") = timeUnit.empty() ? "h" : timeUnit;
-      DBField(rs.get(), "CostUnit") = costUnit.empty() ? "$" : costUnit;
+      set("TimeUnit", timeUnit.empty() ? "h" : timeUnit);
+      set("CostUnit", costUnit.empty() ? "$" : costUnit);
       if (!StoreObjectInField(&model.StoredObject(), *rs, "ModelData")) throw std::string();
       for (std::size_t i = 0; i < kScriptNames.size(); ++i) {
         const CStrObject script(scripts[i]);
