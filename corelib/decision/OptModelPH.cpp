@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/data/Progress.h"
 #include "corelib/decision/StepCounting.h"
 #include "corelib/stat/Gamma.h"
@@ -451,6 +452,7 @@ bool OptModelPH::Evaluate(double d, double& W, double& Q) {
 
 bool OptModelPH::Create() {
   if (m_dt <= 0 || !m_statModel) return false;
+  DataLayerWaitCursor wait;
   Progress progress("Building decision model");
   if (!(m_inspInterval > 0) || StateCount() == 0) return false;
   if (m_objective != DMT_BASIC_COST && m_objective != DMT_BASIC_AVAILABILITY &&

@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
@@ -61,6 +63,9 @@ double OptModelPH::CalculateTimeRest(double age, const HyperIndex& state) {
 
 int OptModelPH::ReplacementDecision(double age, double z, double& timeRest, int& wholeIntervals, double& expected,
                                     HyperIndex state, bool wantTimes) {
+  // The expected times take several runs of the recursion.
+  std::optional<DataLayerWaitCursor> wait;
+  if (wantTimes) wait.emplace();
   const double d = OptimalThreshold();
   const double I = m_inspInterval;
   int code = 3;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/data/Progress.h"
 #include "corelib/stat/Gamma.h"
 #include "platform/serial/Archive.h"
@@ -105,6 +106,7 @@ bool OptModelSW::Iterate(double& d, Next next) const {
 
 bool OptModelSW::Create() {
   if (!m_statModel) return false;
+  DataLayerWaitCursor wait;
   if (m_policy == BLOCK_REPLACEMENT) {
     BlockCreate();
   } else {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/decision/TransitionSurvival.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/ArchiveException.h"
@@ -436,4 +438,246 @@ TEST(OptModelPHTest, CostAndAvailabilityOptimum) {
   };
   const double tBest = Minimise(rate, 1, 500);
   EXPECT_NEAR(model->GetoptimumFi(), rate(tBest), 1e-6 * rate(tBest));
+}
+
+// --- Optimal ratios for other costs ---
+
+namespace {
+
+// The threshold cell [grid[i - 1], grid[i]] that holds d, widened by one
+// cell on each side.
+std::pair<double, double> Neighbourhood(const std::vector<double>& grid, double d) {
+  size_t i = 1;
+  while (i + 1 < grid.size() && grid[i] < d) ++i;
+  return {grid[i >= 2 ? i - 2 : 0], grid[std::min(grid.size() - 1, i + 1)]};
+}
+
+}  // namespace
+
+TEST(OptModelPHTest, OptimalRatiosForOtherCostsFollowTheAgeReplacementOptimum) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  ASSERT_TRUE(model->Create());
+  const AgePolicy weibull{eta, beta};
+  const std::vector<double>& grid = model->GetRatioGrid();
+
+  // Failures no dearer than preventive replacements: run to failure.
+  EXPECT_EQ(model->OptimumRiskPerCostRatio(1, HRT_NONE), model->GetdByKMax() + 1);
+  EXPECT_EQ(model->OptimumRiskPerCostRatioG(1, HRT_NONE), model->GetdByKMax() + 1);
+
+  // With C = 1 and K = r - 1 the age policy's optimum T* has the threshold
+  // h(T*); both answers lie in the cells around it and cost at most 1 %
+  // more than the optimum.
+  for (const double r : {4.0, 7.0, 10.0, 16.0, 30.0}) {
+    const double tBest = Minimise([&](double T) { return weibull.Rate(T, 1, r - 1); }, 1, 1000);
+    const double best = weibull.Rate(tBest, 1, r - 1);
+    const auto [low, high] = Neighbourhood(grid, weibull.Hazard(tBest));
+    for (const bool graph : {false, true}) {
+      const double x = graph ? model->OptimumRiskPerCostRatioG(r, HRT_NONE) : model->OptimumRiskPerCostRatio(r, HRT_NONE);
+      EXPECT_GE(x, low) << r << (graph ? " graph" : " scan");
+      EXPECT_LE(x, high) << r << (graph ? " graph" : " scan");
+      EXPECT_LE(weibull.Rate(model->ReplacementTime(x, 0), 1, r - 1), best * 1.01) << r << (graph ? " graph" : "");
+    }
+  }
+
+  // The continuous answer falls as failures become dearer.
+  double previous = model->OptimumRiskPerCostRatioG(2, HRT_NONE);
+  for (double r = 2.25; r <= 40; r += 0.25) {
+    const double x = model->OptimumRiskPerCostRatioG(r, HRT_NONE);
+    EXPECT_LE(x, previous) << r;
+    previous = x;
+  }
+}
+
+TEST(OptModelPHTest, OptimalRatiosAgreeWithModelsBuiltForThoseCosts) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const auto q = TwoByTwoGenerator(0.02, 0.01, 0.015, 0.005);
+  auto stat = MakeStatModel(100, 2.2, {{"Iron", {0, 10}, 0.08}, {"Lead", {0, 4}, 0.25}}, 90, q);
+  auto model = MakeDecisionModel(*stat, 1, 9, 4);
+  ASSERT_TRUE(model->Create());
+  const std::vector<double>& grid = model->GetRatioGrid();
+  for (const double r : {5.0, 20.0}) {
+    // The same policy built for C = 1, K = r - 1.
+    auto other = MakeDecisionModel(*stat, 1, r - 1, 4);
+    ASSERT_TRUE(other->Create());
+    const double dOther = other->OptimalThreshold();
+    const auto rate = [&](double x) { return (1 + (r - 1) * other->Q(x, 1)) / other->W(x, 1); };
+    const auto [low, high] = Neighbourhood(grid, dOther);
+    for (const bool graph : {false, true}) {
+      const double x = graph ? model->OptimumRiskPerCostRatioG(r, HRT_NONE) : model->OptimumRiskPerCostRatio(r, HRT_NONE);
+      EXPECT_GE(x, low) << r;
+      EXPECT_LE(x, high) << r;
+      EXPECT_LE(rate(x), other->GetoptimumFi() * 1.01) << r << (graph ? " graph" : " scan");
+    }
+  }
+}
+
+TEST(OptModelPHTest, OptimalRatiosOfCostAndAvailability) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  ASSERT_TRUE(model->Create());
+  const AgePolicy w{eta, beta};
+  const std::vector<double>& grid = model->GetRatioGrid();
+  struct Case {
+    HAZARD_RATIO_TYPE type;
+    double r;
+  } cases[] = {{HRT_FIXED_COST, 3}, {HRT_FIXED_COST, 8}, {HRT_DOWNTIME, 3}, {HRT_DOWNTIME, 6},
+               {HRT_DOWNTIME_COST, 1}, {HRT_DOWNTIME_COST, 4}};
+  for (const Case& c : cases) {
+    const double cf = c.type == HRT_FIXED_COST ? c.r * Cp : Cf;
+    const double tf = c.type == HRT_DOWNTIME ? c.r * Tp : Tf;
+    const double af = c.type == HRT_DOWNTIME_COST ? c.r * Ap : Af;
+    const double cpo = Cp + Ap * Tp, cfo = cf + af * tf;
+    const auto rate = [&](double T) { return (cpo + (cfo - cpo) * w.F(T)) / (w.W(T) + Tp + (tf - Tp) * w.F(T)); };
+    const double tBest = Minimise(rate, 1, 1000);
+    // The hazard threshold of the optimum: h(T*) (CFO - CPO - (Tf - Tp) phi*) = phi*.
+    const double phi = rate(tBest);
+    const double dBest = phi / (cfo - cpo - (tf - Tp) * phi);
+    EXPECT_NEAR(w.Hazard(tBest), dBest, 1e-4 * dBest) << c.type << " " << c.r;
+    const auto [low, high] = Neighbourhood(grid, dBest);
+    for (const bool graph : {false, true}) {
+      const double x = graph ? model->OptimumRiskPerCostRatioG(c.r, c.type) : model->OptimumRiskPerCostRatio(c.r, c.type);
+      EXPECT_GE(x, low) << c.type << " " << c.r << (graph ? " graph" : " scan");
+      EXPECT_LE(x, high) << c.type << " " << c.r << (graph ? " graph" : " scan");
+      EXPECT_LE(rate(model->ReplacementTime(x, 0)), phi * 1.01) << c.type << " " << c.r << (graph ? " graph" : "");
+    }
+  }
+}
+
+// --- Guards of the search ---
+
+TEST(OptModelPHTest, ASearchThatDoesNotConvergeSaysSoAndKeepsTheBestThreshold) {
+  // Free preventive replacements: the fixed point d = Q(d) / W(d) falls
+  // towards 0 by about 1/beta per pass and never settles.
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5, K = 9;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, K, 5);
+  ASSERT_TRUE(model->Create());
+  ASSERT_EQ(prompts.texts().size(), 1u);
+  EXPECT_EQ(prompts.last(),
+            "The search for the optimal risk stopped after 8 passes without\r\nconverging; the optimum is the best "
+            "of the thresholds evaluated.");
+  // The optimum is the cheapest threshold of the table, in closed form.
+  const AgePolicy weibull{eta, beta};
+  double best = kInf;
+  for (const double d : model->GetRatioGrid())
+    if (d > 0) best = std::min(best, weibull.Rate(model->ReplacementTime(d, 0), 0, K));
+  EXPECT_NEAR(model->GetoptimumFi(), best, 1e-6 * best);
+}
+
+TEST(OptModelPHTest, AnUndefinedNextThresholdEndsTheSearchButNotTheGrids) {
+  // Objective 5 with a failure downtime so long that at the first threshold
+  // the rate phi makes CFO - CPO - (Tf - Tp) phi negative: no threshold
+  // reaches that rate.
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 10, beta = 2.5;
+  const double Cp = 1, Cf = 5, Tp = 0, Tf = 30;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 8);
+  auto model = MakeDecisionModel(*stat, 0, 0, 0.5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, 0, 0);
+  const AgePolicy w{eta, beta};
+  const double M = eta * std::tgamma(1 + 1 / beta);
+  const double kEff = ((M + Tp) * Cf - (M + Tf) * Cp) / M;
+  const double d0 = Cf / (Tf + M) / kEff;
+  const double T0 = eta * std::pow(d0 * eta / beta, 1 / (beta - 1));
+  const auto rate = [&](double T) { return (Cp + (Cf - Cp) * w.F(T)) / (w.W(T) + Tp + (Tf - Tp) * w.F(T)); };
+  ASSERT_LT(Cf - Cp - (Tf - Tp) * rate(T0), 0);
+
+  ASSERT_TRUE(model->Create());
+  EXPECT_TRUE(prompts.texts().empty()) << prompts.last();
+  const std::vector<double>& grid = model->GetRatioGrid();
+  ASSERT_GE(grid.size(), 10u);
+  double best = kInf;
+  for (const double d : grid) {
+    EXPECT_TRUE(std::isfinite(d));
+    if (d > 0) best = std::min(best, rate(model->ReplacementTime(d, 0)));
+  }
+  EXPECT_NEAR(model->GetoptimumFi(), best, 1e-6 * best);
+  // The grids around the first threshold still come near the optimum.
+  const double tBest = Minimise(rate, 0.1, 100);
+  EXPECT_LT(best, rate(tBest) * 1.05);
+}
+
+TEST(OptModelPHTest, RunsCutAtTheStepLimitSayHowMuchWasLeft) {
+  // Units that outlive the 10 000 steps of a recursion by far: a mean
+  // history length of 1 makes the step 0.01, and the lives are about 1000.
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 1000, beta = 2.5;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 1);
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  ASSERT_EQ(model->GetCalculationStep(), 0.01);
+  model->Create();
+  // Still in service after 10 000 steps of 0.01 (no preventive replacement
+  // before the age 100).
+  const double left = std::exp(-std::pow(100 / eta, beta));
+  ASSERT_GE(prompts.texts().size(), 2u);
+  const std::string first = prompts.texts()[0];
+  const std::string head = "The mean time to failure was computed over its first 10000 calculation steps only:\r\n";
+  ASSERT_EQ(first.substr(0, head.size()), head);
+  EXPECT_NEAR(std::stod(first.substr(head.size())), left, 1e-5);
+  EXPECT_TRUE(first.ends_with(" of the units were still in service at their end.")) << first;
+  const std::string last = prompts.last();
+  const std::string lastHead = "The expected times to replacement were computed over 10000 calculation steps only:\r\nup to ";
+  ASSERT_EQ(last.substr(0, lastHead.size()), lastHead);
+  EXPECT_NEAR(std::stod(last.substr(lastHead.size())), left, 1e-5);
+}
+
+namespace {
+
+// Counts the showings of the wait cursor while it is installed.
+class WaitCursorCount : public DataLayerUi {
+ public:
+  WaitCursorCount() : m_previous(SetDataLayerUi(this)) {}
+  ~WaitCursorCount() override { SetDataLayerUi(m_previous); }
+  void BeginWaitCursor() override {
+    ++begun;
+    ++open;
+  }
+  void EndWaitCursor() override { --open; }
+  int begun = 0, open = 0;
+
+ private:
+  DataLayerUi* m_previous;
+};
+
+}  // namespace
+
+TEST(OptModelPHTest, LongComputationsShowTheWaitCursor) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  WaitCursorCount cursor;
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.05}}, 80, {{-0.01, 0.01}, {0.005, -0.005}});
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  ASSERT_TRUE(model->Create());
+  EXPECT_GE(cursor.begun, 1);
+  EXPECT_EQ(cursor.open, 0);
+  // A decision without the expected times is quick; with them it runs the
+  // recursion.
+  const HyperIndex state = model->GetHyperIndex();
+  double rest = 0, expected = 0;
+  int intervals = 0;
+  int before = cursor.begun;
+  model->ReplacementDecision(10, 0.25, rest, intervals, expected, state, false);
+  EXPECT_EQ(cursor.begun, before);
+  model->ReplacementDecision(10, 0.25, rest, intervals, expected, state, true);
+  EXPECT_GT(cursor.begun, before);
+  before = cursor.begun;
+  TransitionSurvival(stat->GetTransitionModel()).SurvivalMatrix(0, 10, 1, 0, 5, 10, state);
+  EXPECT_GT(cursor.begun, before);
+  EXPECT_EQ(cursor.open, 0);
 }
