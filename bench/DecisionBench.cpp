@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -135,3 +136,11 @@ void BM_Create(benchmark::State& state) {
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Building shows the wait cursor: it needs the application object.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  bench::Reporter reporter;
+  return bench::Run(argc, argv, reporter);
+}
