@@ -39,11 +39,109 @@ struct Weights {
 };
 const Weights kWeights;
 
+// (1 + v)^beta - 1 as the binomial series sum_j c_j v^j, for 0 <= v <= 1/8:
+// the cumulative hazard from age a to a + u is H(a) ((1 + u/a)^beta - 1),
+// so once the age is 8 steps a step's hazards cost a few multiply-adds
+// instead of three calls of the mathematical library per node.
+struct BinomialSeries {
+  static constexpr double kLargest = 0.125;
+  static constexpr int kMaxTerms = 80;
+  double c[kMaxTerms + 1];
+  int terms = 0;
+  double beta;
+
+  explicit BinomialSeries(double b) : beta(b) {
+    c[0] = 1;
+    for (int j = 1; j <= kMaxTerms; ++j) c[j] = c[j - 1] * (beta - j + 1) / j;
+  }
+  // The terms for arguments up to v: beyond j > beta the terms fall by v at
+  // least, and the first one left out is below 5e-18 of the sum.  False
+  // when v is too large or more than kMaxTerms terms would be needed.
+  bool Prepare(double v) {
+    if (!(v >= 0 && v <= kLargest)) return false;
+    double power = 1;  // v^j
+    for (int j = 1; j < kMaxTerms; ++j) {
+      power *= v;
+      if (j >= beta && std::fabs(c[j + 1]) * power <= 5e-18 * beta) {
+        terms = j;
+        return true;
+      }
+    }
+    return false;
+  }
+  double operator()(double v) const {
+    double sum = c[terms];
+    for (int j = terms - 1; j >= 1; --j) sum = sum * v + c[j];
+    return sum * v;
+  }
+};
+
+// The reliability, the failure probability and the expected uptime of one
+// full step for every state at once, as power series in the state's
+// covariate score psi.  With H(u) the cumulative hazard of a unit score
+// from the start of the step and u_i the quadrature nodes,
+//   exp(-psi H(dt))             = sum_m (-H(dt))^m / m! psi^m,
+//   dt/2 sum_i w_i exp(-psi H(u_i)) = sum_m (-1)^m / m! (dt/2 sum_i w_i H(u_i)^m) psi^m,
+// so a step costs a few multiply-adds per state instead of eleven
+// exponentials.  The series are used while psi H(dt) <= kLimit; their
+// degree is chosen so that the first term left out is below 5e-18 of the
+// failure probability (and so of every value), the exponentials' own
+// precision.
+struct StepSeries {
+  static constexpr double kLimit = 0.5;
+  static constexpr int kMaxDegree = 20;
+  // -1: no series (shape 1, whose uptime has a closed form).
+  int degree = -1;
+  // States whose psi exceeds this take the exponentials.
+  double psiLimit = 0;
+  double survive[kMaxDegree + 1], fail[kMaxDegree + 1], tau[kMaxDegree + 1];
+
+  void Prepare(const double* G, double Gdt, double half, double psiMax) {
+    const double x = std::min(psiMax * Gdt, kLimit);
+    psiLimit = psiMax * Gdt <= kLimit ? kInf : kLimit / Gdt;
+    double u = 1;  // x^m / (m + 1)!
+    degree = 0;
+    while (degree < kMaxDegree && u > 5e-18) {
+      ++degree;
+      u *= x / (degree + 1);
+    }
+    double powers[10];
+    std::fill(powers, powers + 10, 1.0);
+    double c = 1;  // (-1)^m / m!
+    for (int m = 0; m <= degree; ++m) {
+      survive[m] = m == 0 ? 1 : survive[m - 1] * -Gdt / m;
+      fail[m] = m == 0 ? 0 : -survive[m];
+      double sum = 0;
+      for (int i = 0; i < 5; ++i) sum += kWeights.w[i] * (powers[2 * i] + powers[2 * i + 1]);
+      tau[m] = c * sum * half;
+      for (int i = 0; i < 10; ++i) powers[i] *= G[i];
+      c /= -(m + 1);
+    }
+  }
+
+  // The three values of every state from its score psi.
+  void Evaluate(const double* psi, long n, double* S, double* F, double* T) const {
+    std::fill(S, S + n, survive[degree]);
+    std::fill(F, F + n, fail[degree]);
+    std::fill(T, T + n, tau[degree]);
+    for (int m = degree - 1; m >= 0; --m) {
+      const double cs = survive[m], cf = fail[m], ct = tau[m];
+      for (long s = 0; s < n; ++s) {
+        S[s] = S[s] * psi[s] + cs;
+        F[s] = F[s] * psi[s] + cf;
+        T[s] = T[s] * psi[s] + ct;
+      }
+    }
+  }
+};
+
 }  // namespace
 
-// The state of one W/Q recursion: the transition matrix of a step of every
-// time interval of the transition model, dense over the states.
+// What every W/Q recursion of one calculation step uses: the transition
+// matrix of a step of every time interval of the transition model, dense
+// over the states.
 struct OptModelPH::Run {
+  double dt = 0;
   std::vector<std::vector<double>> P;
   std::vector<double> bounds;
 
@@ -51,6 +149,35 @@ struct OptModelPH::Run {
 };
 
 OptModelPH::OptModelPH(unsigned char version) : OptModel(version) {}
+
+std::shared_ptr<const OptModelPH::Run> OptModelPH::MakeRun() const {
+  auto run = std::make_shared<Run>();
+  run->dt = m_dt;
+  const TransitionModel& transitions = m_statModel->GetTransitionModel();
+  run->bounds = transitions.GetTimeIntervals();
+  const long n = StateCount();
+  const HyperIndex all = GetHyperIndex();
+  for (int i = 0; i < std::max(1, transitions.NIntervals()); ++i) {
+    const HyperMatrix::Ptr P = transitions.ProbabilityFromDensity(i, m_dt);
+    std::vector<double> dense(static_cast<size_t>(n) * n, 0.0);
+    HyperIndex a = all, b = all;
+    long ia = 0;
+    for (a.SetZero(); a.InLimits(); ++a, ++ia) {
+      long ib = 0;
+      for (b = 0L; b.InLimits(); ++b, ++ib) dense[ia * n + ib] = P->Get(a, b);
+    }
+    run->P.push_back(std::move(dense));
+  }
+  return run;
+}
+
+OptModelPH::KeepRun::KeepRun(OptModelPH& model) : m_model(model), m_owner(!model.m_run) {
+  if (m_owner && model.m_statModel && model.StateCount() > 0 && model.m_dt > 0) model.m_run = model.MakeRun();
+}
+
+OptModelPH::KeepRun::~KeepRun() {
+  if (m_owner) m_model.m_run.reset();
+}
 
 OptModelPH::~OptModelPH() = default;
 
@@ -283,22 +410,11 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
   const long n = StateCount();
   if (n == 0) return false;
 
-  // One transition matrix per time interval for a full step.
-  TransitionModel& transitions = m_statModel->GetTransitionModel();
-  Run run;
-  run.bounds = transitions.GetTimeIntervals();
-  const HyperIndex all = GetHyperIndex();
-  for (int i = 0; i < std::max(1, transitions.NIntervals()); ++i) {
-    const HyperMatrix::Ptr P = transitions.ProbabilityFromDensity(i, m_dt);
-    std::vector<double> dense(static_cast<size_t>(n) * n, 0.0);
-    HyperIndex a = all, b = all;
-    long ia = 0;
-    for (a.SetZero(); a.InLimits(); ++a, ++ia) {
-      long ib = 0;
-      for (b = 0L; b.InLimits(); ++b, ++ib) dense[ia * n + ib] = P->Get(a, b);
-    }
-    run.P.push_back(std::move(dense));
-  }
+  // One transition matrix per time interval for a full step: those kept
+  // by the build or decision that runs, else made here.
+  std::shared_ptr<const Run> made;
+  if (!m_run || m_run->dt != m_dt) made = MakeRun();
+  const Run& run = made ? *made : *m_run;
 
   std::vector<double> B(n, 0.0), A(n, 0.0), next(n, 0.0);
   if (fromState)
@@ -330,6 +446,12 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
   double Wacc = 0, Qacc = 0, mass = 1;
   const double half = m_dt / 2;
   double G[10];
+  // Per state and step: reliability, failure probability and uptime of a
+  // full step from the series.
+  std::vector<double> stepSurvive(n), stepFail(n), stepTau(n);
+  const double psiMax = *std::max_element(m_psi.begin(), m_psi.end());
+  StepSeries series;
+  BinomialSeries binomial(m_beta);
   long k = 0;
   for (; k < N; ++k) {
     // Regular maintenance at the start of the step.
@@ -346,11 +468,25 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
       if (age <= 0) return std::pow(u / m_eta, m_beta);
       return std::pow((age + u) / m_eta, m_beta) * -std::expm1(-m_beta * std::log1p(u / age));
     };
-    for (int i = 0; i < 5; ++i) {
-      G[2 * i] = cumulative(half - kNodes[i] * half);
-      G[2 * i + 1] = cumulative(half + kNodes[i] * half);
+    double Gdt;
+    if (m_beta != 1 && age > 0 && binomial.Prepare(m_dt / age)) {
+      const double Ha = std::pow(age / m_eta, m_beta);
+      for (int i = 0; i < 5; ++i) {
+        G[2 * i] = Ha * binomial((half - kNodes[i] * half) / age);
+        G[2 * i + 1] = Ha * binomial((half + kNodes[i] * half) / age);
+      }
+      Gdt = Ha * binomial(m_dt / age);
+    } else {
+      for (int i = 0; i < 5; ++i) {
+        G[2 * i] = cumulative(half - kNodes[i] * half);
+        G[2 * i + 1] = cumulative(half + kNodes[i] * half);
+      }
+      Gdt = cumulative(m_dt);
     }
-    const double Gdt = cumulative(m_dt);
+    if (m_beta != 1) {
+      series.Prepare(G, Gdt, half, psiMax);
+      series.Evaluate(m_psi.data(), n, stepSurvive.data(), stepFail.data(), stepTau.data());
+    }
     for (long s = 0; s < n; ++s) {
       const double b = B[s];
       if (b == 0) {
@@ -364,10 +500,14 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
       // Reliability over the full step; the failure probability of the
       // operating time r as -expm1(-H), so that it never rounds to 0.
       const double Hdt = psi * Gdt;
-      const double survive = Hdt >= kHazardCut ? 0 : std::exp(-Hdt);
+      const bool fromSeries = m_beta != 1 && psi <= series.psiLimit;
+      const double survive = fromSeries ? stepSurvive[s] : Hdt >= kHazardCut ? 0 : std::exp(-Hdt);
       double tau = 0, fail = 0;
       if (r > 0) {
-        if (r == m_dt) {
+        if (r == m_dt && fromSeries) {
+          fail = stepFail[s];
+          tau = stepTau[s];
+        } else if (r == m_dt) {
           fail = Hdt >= kHazardCut ? 1 : -std::expm1(-Hdt);
           if (m_beta == 1) {
             tau = Tau(age, m_z[s], r);
@@ -459,6 +599,7 @@ bool OptModelPH::Create() {
       m_objective != DMT_COST_AND_AVAILABILITY)
     return false;
   try {
+    const KeepRun keep(*this);
     if (!Limits()) {
       sys::MessageBox(sys::strprintf("Your Mean Time to Failure = %lg. This model\r\n", m_mttf) +
                           "cannot be used for calculation.You might\r\nhave used an inappropriate (very "

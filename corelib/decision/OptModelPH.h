@@ -200,6 +200,20 @@ class OptModelPH : public OptModel {
 
  private:
   struct Run;
+  // Keeps the step's transition matrices for the W/Q runs of one build or
+  // decision (the transition model does not change meanwhile).
+  class KeepRun {
+   public:
+    explicit KeepRun(OptModelPH& model);
+    ~KeepRun();
+    KeepRun(const KeepRun&) = delete;
+    KeepRun& operator=(const KeepRun&) = delete;
+
+   private:
+    OptModelPH& m_model;
+    bool m_owner;
+  };
+  std::shared_ptr<const Run> MakeRun() const;
 
   // Rebuilds the per-state composite covariates and the state strides.
   void PrepareStates();
@@ -237,4 +251,5 @@ class OptModelPH : public OptModel {
   std::vector<double> m_z, m_psi;
   std::vector<char> m_sizes;
   double m_massLeft = 0;
+  std::shared_ptr<const Run> m_run;
 };

@@ -65,7 +65,11 @@ int OptModelPH::ReplacementDecision(double age, double z, double& timeRest, int&
                                     HyperIndex state, bool wantTimes) {
   // The expected times take several runs of the recursion.
   std::optional<DataLayerWaitCursor> wait;
-  if (wantTimes) wait.emplace();
+  std::optional<KeepRun> keep;
+  if (wantTimes) {
+    wait.emplace();
+    keep.emplace(*this);
+  }
   const double d = OptimalThreshold();
   const double I = m_inspInterval;
   int code = 3;
