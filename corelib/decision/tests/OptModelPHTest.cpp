@@ -30,6 +30,25 @@ struct AgePolicy {
   double Hazard(double t) const { return beta / eta * std::pow(t / eta, beta - 1); }
 };
 
+// Objective 5 on a model without covariate effect: fixed costs, downtimes
+// and downtime costs, and the closed-form cost rate of an age T.
+struct CostAndAvailability {
+  double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
+  std::unique_ptr<StatModel> stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  std::unique_ptr<OptModelPH> Model() const {
+    auto model = MakeDecisionModel(*stat, 0, 0, 5);
+    model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+    model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+    return model;
+  }
+  // The cost rate of age T with the failure costs cf, tf, af.
+  double Rate(double T, double cf, double tf, double af) const {
+    const AgePolicy w{100, 2.5};
+    const double cpo = Cp + Ap * Tp, cfo = cf + af * tf;
+    return (cpo + (cfo - cpo) * w.F(T)) / (w.W(T) + Tp + (tf - Tp) * w.F(T));
+  }
+};
+
 // Two covariates of two bands each, moving independently.
 std::vector<std::vector<double>> TwoByTwoGenerator(double up0, double down0, double up1, double down1) {
   // States: (0,0), (1,0), (0,1), (1,1); digit 0 fastest.
@@ -424,18 +443,10 @@ TEST(OptModelPHTest, ModelsThatCannotBeBuilt) {
 TEST(OptModelPHTest, CostAndAvailabilityOptimum) {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope(prompts);
-  const double eta = 100, beta = 2.5;
-  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
-  auto model = MakeDecisionModel(*stat, 0, 0, 5);
-  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
-  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
-  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  const CostAndAvailability five;
+  auto model = five.Model();
   ASSERT_TRUE(model->Create());
-  const AgePolicy w{eta, beta};
-  const double cpo = Cp + Ap * Tp, cfo = Cf + Af * Tf;
-  const auto rate = [&](double T) {
-    return (cpo + (cfo - cpo) * w.F(T)) / (w.W(T) + Tp + (Tf - Tp) * w.F(T));
-  };
+  const auto rate = [&](double T) { return five.Rate(T, five.Cf, five.Tf, five.Af); };
   const double tBest = Minimise(rate, 1, 500);
   EXPECT_NEAR(model->GetoptimumFi(), rate(tBest), 1e-6 * rate(tBest));
 }
@@ -444,12 +455,24 @@ TEST(OptModelPHTest, CostAndAvailabilityOptimum) {
 
 namespace {
 
-// The threshold cell [grid[i - 1], grid[i]] that holds d, widened by one
-// cell on each side.
-std::pair<double, double> Neighbourhood(const std::vector<double>& grid, double d) {
+// Both optimal ratios for r of `type` lie in the threshold cells around
+// the optimal threshold dBest (its cell widened by one cell on each side)
+// and cost, by rateAt (the exact cost rate of a threshold), at most 1 %
+// more than `best`.
+template <class RateAt>
+void ExpectNearTheOptimum(OptModelPH& model, double r, HAZARD_RATIO_TYPE type, double dBest, double best,
+                          RateAt rateAt) {
+  const std::vector<double>& grid = model.GetRatioGrid();
   size_t i = 1;
-  while (i + 1 < grid.size() && grid[i] < d) ++i;
-  return {grid[i >= 2 ? i - 2 : 0], grid[std::min(grid.size() - 1, i + 1)]};
+  while (i + 1 < grid.size() && grid[i] < dBest) ++i;
+  const double low = grid[i >= 2 ? i - 2 : 0], high = grid[std::min(grid.size() - 1, i + 1)];
+  for (const bool graph : {false, true}) {
+    const double x = graph ? model.OptimumRiskPerCostRatioG(r, type) : model.OptimumRiskPerCostRatio(r, type);
+    const std::string what = "type " + std::to_string(type) + ", r " + std::to_string(r) + (graph ? ", graph" : ", scan");
+    EXPECT_GE(x, low) << what;
+    EXPECT_LE(x, high) << what;
+    EXPECT_LE(rateAt(x), best * 1.01) << what;
+  }
 }
 
 }  // namespace
@@ -462,7 +485,6 @@ TEST(OptModelPHTest, OptimalRatiosForOtherCostsFollowTheAgeReplacementOptimum) {
   auto model = MakeDecisionModel(*stat, 1, 9, 5);
   ASSERT_TRUE(model->Create());
   const AgePolicy weibull{eta, beta};
-  const std::vector<double>& grid = model->GetRatioGrid();
 
   // Failures no dearer than preventive replacements: run to failure.
   EXPECT_EQ(model->OptimumRiskPerCostRatio(1, HRT_NONE), model->GetdByKMax() + 1);
@@ -473,14 +495,8 @@ TEST(OptModelPHTest, OptimalRatiosForOtherCostsFollowTheAgeReplacementOptimum) {
   // more than the optimum.
   for (const double r : {4.0, 7.0, 10.0, 16.0, 30.0}) {
     const double tBest = Minimise([&](double T) { return weibull.Rate(T, 1, r - 1); }, 1, 1000);
-    const double best = weibull.Rate(tBest, 1, r - 1);
-    const auto [low, high] = Neighbourhood(grid, weibull.Hazard(tBest));
-    for (const bool graph : {false, true}) {
-      const double x = graph ? model->OptimumRiskPerCostRatioG(r, HRT_NONE) : model->OptimumRiskPerCostRatio(r, HRT_NONE);
-      EXPECT_GE(x, low) << r << (graph ? " graph" : " scan");
-      EXPECT_LE(x, high) << r << (graph ? " graph" : " scan");
-      EXPECT_LE(weibull.Rate(model->ReplacementTime(x, 0), 1, r - 1), best * 1.01) << r << (graph ? " graph" : "");
-    }
+    ExpectNearTheOptimum(*model, r, HRT_NONE, weibull.Hazard(tBest), weibull.Rate(tBest, 1, r - 1),
+                         [&](double x) { return weibull.Rate(model->ReplacementTime(x, 0), 1, r - 1); });
   }
 
   // The continuous answer falls as failures become dearer.
@@ -499,58 +515,38 @@ TEST(OptModelPHTest, OptimalRatiosAgreeWithModelsBuiltForThoseCosts) {
   auto stat = MakeStatModel(100, 2.2, {{"Iron", {0, 10}, 0.08}, {"Lead", {0, 4}, 0.25}}, 90, q);
   auto model = MakeDecisionModel(*stat, 1, 9, 4);
   ASSERT_TRUE(model->Create());
-  const std::vector<double>& grid = model->GetRatioGrid();
   for (const double r : {5.0, 20.0}) {
     // The same policy built for C = 1, K = r - 1.
     auto other = MakeDecisionModel(*stat, 1, r - 1, 4);
     ASSERT_TRUE(other->Create());
-    const double dOther = other->OptimalThreshold();
-    const auto rate = [&](double x) { return (1 + (r - 1) * other->Q(x, 1)) / other->W(x, 1); };
-    const auto [low, high] = Neighbourhood(grid, dOther);
-    for (const bool graph : {false, true}) {
-      const double x = graph ? model->OptimumRiskPerCostRatioG(r, HRT_NONE) : model->OptimumRiskPerCostRatio(r, HRT_NONE);
-      EXPECT_GE(x, low) << r;
-      EXPECT_LE(x, high) << r;
-      EXPECT_LE(rate(x), other->GetoptimumFi() * 1.01) << r << (graph ? " graph" : " scan");
-    }
+    ExpectNearTheOptimum(*model, r, HRT_NONE, other->OptimalThreshold(), other->GetoptimumFi(),
+                         [&](double x) { return (1 + (r - 1) * other->Q(x, 1)) / other->W(x, 1); });
   }
 }
 
 TEST(OptModelPHTest, OptimalRatiosOfCostAndAvailability) {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope(prompts);
-  const double eta = 100, beta = 2.5;
-  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
-  auto model = MakeDecisionModel(*stat, 0, 0, 5);
-  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
-  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
-  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  const CostAndAvailability five;
+  auto model = five.Model();
   ASSERT_TRUE(model->Create());
-  const AgePolicy w{eta, beta};
-  const std::vector<double>& grid = model->GetRatioGrid();
+  const AgePolicy w{100, 2.5};
   struct Case {
     HAZARD_RATIO_TYPE type;
     double r;
   } cases[] = {{HRT_FIXED_COST, 3}, {HRT_FIXED_COST, 8}, {HRT_DOWNTIME, 3}, {HRT_DOWNTIME, 6},
                {HRT_DOWNTIME_COST, 1}, {HRT_DOWNTIME_COST, 4}};
   for (const Case& c : cases) {
-    const double cf = c.type == HRT_FIXED_COST ? c.r * Cp : Cf;
-    const double tf = c.type == HRT_DOWNTIME ? c.r * Tp : Tf;
-    const double af = c.type == HRT_DOWNTIME_COST ? c.r * Ap : Af;
-    const double cpo = Cp + Ap * Tp, cfo = cf + af * tf;
-    const auto rate = [&](double T) { return (cpo + (cfo - cpo) * w.F(T)) / (w.W(T) + Tp + (tf - Tp) * w.F(T)); };
+    const double cf = c.type == HRT_FIXED_COST ? c.r * five.Cp : five.Cf;
+    const double tf = c.type == HRT_DOWNTIME ? c.r * five.Tp : five.Tf;
+    const double af = c.type == HRT_DOWNTIME_COST ? c.r * five.Ap : five.Af;
+    const auto rate = [&](double T) { return five.Rate(T, cf, tf, af); };
     const double tBest = Minimise(rate, 1, 1000);
     // The hazard threshold of the optimum: h(T*) (CFO - CPO - (Tf - Tp) phi*) = phi*.
     const double phi = rate(tBest);
-    const double dBest = phi / (cfo - cpo - (tf - Tp) * phi);
+    const double dBest = phi / (cf + af * tf - five.Cp - five.Ap * five.Tp - (tf - five.Tp) * phi);
     EXPECT_NEAR(w.Hazard(tBest), dBest, 1e-4 * dBest) << c.type << " " << c.r;
-    const auto [low, high] = Neighbourhood(grid, dBest);
-    for (const bool graph : {false, true}) {
-      const double x = graph ? model->OptimumRiskPerCostRatioG(c.r, c.type) : model->OptimumRiskPerCostRatio(c.r, c.type);
-      EXPECT_GE(x, low) << c.type << " " << c.r << (graph ? " graph" : " scan");
-      EXPECT_LE(x, high) << c.type << " " << c.r << (graph ? " graph" : " scan");
-      EXPECT_LE(rate(model->ReplacementTime(x, 0)), phi * 1.01) << c.type << " " << c.r << (graph ? " graph" : "");
-    }
+    ExpectNearTheOptimum(*model, c.r, c.type, dBest, phi, [&](double x) { return rate(model->ReplacementTime(x, 0)); });
   }
 }
 
