@@ -205,6 +205,24 @@ TEST(RecSheetCtrl, LocksCountersAndEverythingWithoutAllowEdit) {
   EXPECT_EQ(g.grid()->model()->rowCount(), 4);  // and shows no new-row line
 }
 
+TEST(RecSheetCtrl, BinaryColumnsShowNoTextAndAreLocked) {
+  const std::string path = NewDatabase({"CREATE TABLE Blobs (Name TEXT(10), Data LONGBINARY)"});
+  {
+    dao::Database db;
+    db.Open(path);
+    auto rs = db.OpenRecordset("Blobs", dao::dbOpenDynaset);
+    rs->AddNew();
+    rs->SetFieldValue("Name", dao::Variant("raw"));
+    rs->SetFieldValue("Data", dao::Variant(std::vector<std::uint8_t>{0, 1, 2, 'x'}));
+    rs->Update();
+  }
+  Grid g(path, "SELECT * FROM Blobs");
+  const QModelIndex data = g.grid()->model()->index(0, 1);
+  EXPECT_EQ(data.data().toString(), "");
+  EXPECT_FALSE(g.grid()->model()->flags(data) & Qt::ItemIsEditable);
+  EXPECT_TRUE(g.grid()->model()->flags(data.siblingAtColumn(0)) & Qt::ItemIsEditable);
+}
+
 TEST(RecSheetCtrl, AnEmptyResultShowsZeroOfZero) {
   Grid g(UnitsDatabase(), "SELECT * FROM Units WHERE Ident = 'none'");
   EXPECT_EQ(g.ctrl->GetRowCount(), 0);

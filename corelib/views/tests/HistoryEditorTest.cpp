@@ -48,7 +48,10 @@ struct Fixture {
     facade.SetModel(&document);
     model.SetStatModel(document.GetStatModel());
   }
-  ~Fixture() { facade.SetModel(nullptr); }
+  ~Fixture() {
+    held.reset();
+    facade.SetModel(nullptr);
+  }
 
   void Run(const std::vector<std::string>& statements) {
     for (const std::string& s : statements) facade.GetDaoDatabase()->Execute(s);
@@ -76,6 +79,7 @@ struct Fixture {
   data_testing::TestDataBase facade{path};
   TALVOModelFromDao document;
   OptModelSW model;
+  std::unique_ptr<dao::Recordset> held;
 };
 
 RecSheetCtrl& GridOf(const CDlgHistoryEditor& dialog) {
@@ -92,15 +96,17 @@ int RunModal(CDlgHistoryEditor& dialog, std::function<void(CDlgHistoryEditor&)> 
   return dialog.DoModal();
 }
 
-// Edits the Fe cell of the grid's row `row` and leaves the row, so that it is written.
-void EditFe(RecSheetCtrl& grid, int row, const std::string& value) {
+// Types `value` into the Fe cell of the grid's row `row` and ends the edit
+// with `key` (Up leaves the row, which writes it; Return stays on it).
+void EditFe(RecSheetCtrl& grid, int row, const std::string& value, Qt::Key key = Qt::Key_Up) {
   const int column = grid.GetFieldCount() - 1;
   RecSheetGrid* view = grid.Grid();
   view->setCurrentIndex(view->model()->index(row, column));
   view->edit(view->currentIndex());
   ASSERT_NE(view->Editor(), nullptr);
   view->Editor()->setText(QString::fromStdString(value));
-  QTest::keyClick(view->Editor(), Qt::Key_Up);
+  QTest::keyClick(view->Editor(), key);
+  QCoreApplication::sendPostedEvents();  // the view ends an edit after the key
 }
 
 TEST(CDlgHistoryEditor, ShowsTheHistoriesInReadingOrderWithoutANewRow) {
@@ -155,10 +161,13 @@ TEST(CDlgHistoryEditor, CancelKeepsTheEdits) {
   CDlgHistoryEditor dialog(&f.model, "SelectedHistories");
   const int result = RunModal(dialog, [](CDlgHistoryEditor& d) {
     EditFe(GridOf(d), 1, "7");
+    // The last edit stays on its row until the dialog goes.
+    EditFe(GridOf(d), 0, "8", Qt::Key_Return);
     Click(d, ui::IDCANCEL);
   });
   EXPECT_EQ(result, ui::IDCANCEL);
-  EXPECT_EQ(f.Select("SELECT Fe FROM SelectedHistories WHERE Event = 'IN'"), (Rows{"7"}));
+  EXPECT_EQ(f.Select("SELECT Event, Fe FROM SelectedHistories WHERE Ident = 'U1' ORDER BY WorkingAge"),
+            (Rows{"B;8", "IN;7", "EF;"}));
 }
 
 TEST(CDlgHistoryEditor, ApplyWithoutAUsableScriptSaysSoAndKeepsItsTable) {
@@ -206,15 +215,29 @@ TEST(CDlgHistoryEditor, AFailedMakeTableStopsApply) {
   EXPECT_EQ(f.prompts.texts()[0], "Too few parameters. Expected 1.");
 }
 
-TEST(CDlgHistoryEditor, CovariatesOnEventsThatCannotBePreparedChangeNothing) {
-  Fixture f;
-  f.Run({"DROP TABLE CovariatesOnEvent"});
-  CDlgHistoryEditor dialog(&f.model, "SelectedHistories");
-  ASSERT_TRUE(dialog.Create(nullptr, false));
-  Click(dialog, CDlgHistoryEditor::IDC_HISTORY_APPLY);
-  EXPECT_EQ(dialog.GetTableName(), "SelectedHistories");
-  EXPECT_FALSE(f.HasTable("_SelectedHistories"));
-  EXPECT_FALSE(f.prompts.texts().empty());
+TEST(CDlgHistoryEditor, ApplyChangesNothingWhenALaterStepFails) {
+  const struct {
+    const char* what;
+    std::function<void(Fixture&)> spoil;
+  } cases[] = {
+      {"no covariates on events", [](Fixture& f) { f.Run({"DROP TABLE CovariatesOnEvent"}); }},
+      // The run cannot replace a table that a recordset of the database holds.
+      {"a failed history run",
+       [](Fixture& f) {
+         f.Run({"CREATE TABLE _SelectedHistories (Ident TEXT(50))"});
+         f.held = f.facade.GetDaoDatabase()->OpenRecordset("_SelectedHistories", dao::dbOpenDynaset);
+       }},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    c.spoil(f);
+    CDlgHistoryEditor dialog(&f.model, "SelectedHistories");
+    ASSERT_TRUE(dialog.Create(nullptr, false));
+    Click(dialog, CDlgHistoryEditor::IDC_HISTORY_APPLY);
+    EXPECT_EQ(dialog.GetTableName(), "SelectedHistories") << c.what;
+    EXPECT_NE(dialog.GetSQL().find("[SelectedHistories]"), std::string::npos) << c.what;
+    EXPECT_FALSE(f.prompts.texts().empty()) << c.what;
+  }
 }
 
 TEST(CDlgHistoryEditor, ResizingKeepsTheButtonsRightAligned) {
