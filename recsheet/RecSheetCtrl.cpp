@@ -42,9 +42,20 @@ std::string BoolText(bool on) { return on ? "-1" : "0"; }
 
 }  // namespace
 
-RecSheetCtrlEvents RecSheetCtrl::s_noSink;
+RecSheetCtrlEvents::~RecSheetCtrlEvents() {
+  for (RecSheetCtrl* control : std::vector<RecSheetCtrl*>(m_controls)) control->SetEventSink(nullptr);
+}
 
-RecSheetCtrlEvents& RecSheetCtrl::Sink() const { return m_sink ? *m_sink : s_noSink; }
+RecSheetCtrlEvents& RecSheetCtrl::Sink() const {
+  static RecSheetCtrlEvents none;
+  return m_sink ? *m_sink : none;
+}
+
+void RecSheetCtrl::SetEventSink(RecSheetCtrlEvents* sink) {
+  if (m_sink) std::erase(m_sink->m_controls, this);
+  m_sink = sink;
+  if (m_sink) m_sink->m_controls.push_back(this);
+}
 
 RecSheetCtrl::RecSheetCtrl(QWidget* parent)
     : QWidget(parent), m_grid(new RecSheetGrid(this)), m_model(new RecSheetModel(this)),
@@ -63,6 +74,7 @@ RecSheetCtrl::RecSheetCtrl(QWidget* parent)
 }
 
 RecSheetCtrl::~RecSheetCtrl() {
+  SetEventSink(nullptr);
   // The grid and the model go with the widget, after this object.
   disconnect(m_grid->selectionModel(), nullptr, this, nullptr);
   disconnect(m_grid->horizontalHeader(), nullptr, this, nullptr);

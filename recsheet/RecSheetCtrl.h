@@ -125,7 +125,7 @@ class RecSheetCtrl : public QWidget {
   std::string GetFieldValueByName(const std::string& fieldName);
 
   // The host's handler of the notifications (not owned; null for none).
-  void SetEventSink(RecSheetCtrlEvents* sink) { m_sink = sink; }
+  void SetEventSink(RecSheetCtrlEvents* sink);
 
   // The state the host and the tests see.
   std::int32_t GetRowCount() const { return m_rowCount; }
@@ -202,5 +202,4 @@ class RecSheetCtrl : public QWidget {
   RecSheetDataBar* m_data;
   RecSheetCtrlEvents& Sink() const;
   RecSheetCtrlEvents* m_sink = nullptr;
-  static RecSheetCtrlEvents s_noSink;
 };

@@ -464,6 +464,20 @@ TEST(RecSheetCtrl, HeadingClicksAndTheDataBarReachTheHost) {
   EXPECT_EQ(g.ctrl->GetCaption(), "3 / 4");
 }
 
+TEST(RecSheetCtrl, AHandlerThatGoesFirstIsNoLongerCalled) {
+  const std::string path = UnitsDatabase();
+  Grid g(path);
+  auto early = std::make_unique<Recorder>();
+  g.ctrl->SetEventSink(early.get());
+  g.Select(0, 1);
+  g.Type("late");
+  g.Key(Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  early.reset();
+  g.owner.hide();  // writes the row, and would tell the handler
+  EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Id = 1", "Ident"), "late");
+}
+
 TEST(RecSheetCtrl, DialogTemplatesMakeItByItsClassIdentifier) {
   ui::DialogTemplate t;
   t.controls.push_back({ui::ControlKind::Custom, 1101, "", 1, 2, 185, 69, 0, RecSheetCtrl::kClassId});
