@@ -1,17 +1,40 @@
 #include "corelib/views/TALVOModelFromDao.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
+#include "common/ExceptionReport.h"
 #include "corelib/data/DaoInTable.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/decision/Decision.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/CorelibResources.h"
+#include "platform/db/OleDate.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/Resources.h"
 
 IMPLEMENT_SERIAL(TALVOModelFromDao, TALVOModel, 0)
 
 namespace {
 
 constexpr const char* kModelTable = "Models";
+constexpr const char* kDecisionsTable = "Decisions";
+constexpr const char* kIntegratedField = "IntegratedModelName";
+
+std::string FieldIs(const char* field, const std::string& value) {
+  return dao::BracketName(field) + " = " + dao::QuoteValue(value);
+}
+
+// A date of the decision as a date value; Null when it cannot be read.
+dao::Variant DateValue(const std::string& text) {
+  const dao::OleDate date = dao::OleDate::Parse(text);
+  return date.IsValid() ? dao::Variant(date) : dao::Variant::MakeNull();
+}
 
 }  // namespace
 
@@ -56,4 +79,82 @@ int TALVOModelFromDao::ReadInputData() {
   made->SetBinTable(std::move(input));
   UpdateAllViews(nullptr);
   return 1;
+}
+
+void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
+                                             const char* integratedModel) {
+  TLDataBase0* db = GetTALVODBase();
+  if (db == nullptr) return;
+  dao::Database& database = *db->GetDaoDatabase();
+  bool integratedField = false;
+  {
+    dao::TableDef definition(database);
+    try {
+      definition.Open(kDecisionsTable);
+    } catch (const std::exception&) {
+      return;
+    }
+    integratedField = TLDataBase0::CheckFieldExist(definition, kIntegratedField, dao::dbText, true);
+  }
+  if (integratedModel != nullptr && !integratedField) {
+    sys::MessageBox(ui::loadString(kIdsCreateIntegratedModelField));
+    return;
+  }
+
+  std::string rows = "DELETE FROM " + dao::BracketName(kDecisionsTable) + " WHERE " +
+                     FieldIs("ModelName", GetModelName()) + " AND " + FieldIs("UnitName", unit);
+  if (integratedModel != nullptr)
+    rows += " AND " + FieldIs(kIntegratedField, integratedModel);
+  else if (integratedField)
+    rows += " AND " + dao::BracketName(kIntegratedField) + " IS NULL";
+
+  const double expected = decision.GetExpectedTime2Repl();
+  const dao::Variant timeToReplace = expected == std::numeric_limits<double>::infinity()
+                                         ? dao::Variant::MakeNull()
+                                         : dao::Variant(remainingTime ? decision.GetTimeRest() : expected);
+  try {
+    database.BeginTrans();
+    try {
+      database.Execute(rows);
+      const std::unique_ptr<dao::Recordset> rs = database.OpenRecordset(kDecisionsTable, dao::dbOpenDynaset);
+      rs->AddNew();
+      const auto set = [&rs](const char* field, const dao::Variant& value) { rs->SetFieldValue(field, value); };
+      set("UnitName", unit);
+      set("ModelName", GetModelName());
+      if (integratedModel != nullptr) set(kIntegratedField, integratedModel);
+      set("TimeToReplace", timeToReplace);
+      set("HistoryStartDate", DateValue(decision.GetHistoryStarts()));
+      set("SampleDate", DateValue(decision.GetSampleDate()));
+      set("DecisionDate", dao::OleDate(std::floor(dao::OleDate::Now().Value())));
+      set("UnitWorkingAge", decision.GetUnitAge());
+      set("HistoryWorkingAge", decision.GetHistoryAge());
+      set("CompositeCovar", decision.GetCompositCov());
+      set("Decision", decision.GetDecisionString());
+      set("DecisionType", static_cast<int>(decision.GetDecisionType()));
+      set("CurrentStatus", decision.GetLastEvent());
+      rs->Update();
+    } catch (...) {
+      database.Rollback();
+      throw;
+    }
+    database.CommitTrans();
+  } catch (const std::exception& e) {
+    sys::MessageBox("Can't update decisions table:\r\n" + ErrorText(e, 512), sys::MB_OK);
+  }
+}
+
+void TALVOModelFromDao::saveRULnStdDev(const std::string& unit, double rul, double stdDev) {
+  TLDataBase0* db = GetTALVODBase();
+  if (db == nullptr) return;
+  try {
+    db->ExecuteSQLSimple(sys::strprintf("UPDATE %s SET RUL=%.17g,StdDev=%.17g WHERE ",
+                                        dao::BracketName(kDecisionsTable).c_str(), rul, stdDev) +
+                             FieldIs("UnitName", unit),
+                         true);
+  } catch (const std::exception& e) {
+    sys::MessageBox(
+        "Can't update RUL and StdDev in table. Are you sure these fields are present in the database scheme?\r\n" +
+            ErrorText(e, 512),
+        sys::MB_OK);
+  }
 }

@@ -9,6 +9,8 @@
 
 #include "corelib/views/TALVOModel.h"
 
+class Decision;
+
 class TALVOModelFromDao : public TALVOModel {
   DECLARE_SERIAL(TALVOModelFromDao)
 
@@ -35,6 +37,20 @@ class TALVOModelFromDao : public TALVOModel {
   // updates the views.  1 when the statistical model was made; 0 after a
   // message, the model as it was.
   int ReadInputData() override;
+
+  // Replaces the unit's row of table Decisions for this model with the
+  // decision's values: with `integratedModel` the row of that integrated
+  // model (which needs the field IntegratedModelName), else the unit's
+  // plain row.  The time to replace is the decision's remaining time with
+  // `remainingTime`, else its expected time to replacement; empty (Null)
+  // when that is +infinity.  The old row goes and the new one comes in one
+  // transaction; a failure is shown and leaves the table as it was.  Without
+  // a table Decisions nothing happens.
+  void UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
+                            const char* integratedModel);
+  // Writes the remaining useful life and its standard deviation into the
+  // unit's rows of Decisions; a failure is shown.
+  void saveRULnStdDev(const std::string& unit, double rul, double stdDev);
 
  private:
   std::string m_extInputData;
