@@ -1,8 +1,6 @@
 #include "plotlib/PlotResources.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPen>
+#include <string>
 
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
@@ -19,21 +17,7 @@
 
 namespace {
 
-// A magnifying glass whose lens centre is the hot spot (8, 8); what is not
-// drawn is transparent.
-QImage ZoomCursor() {
-  QImage image(32, 32, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::white, 4));
-  p.drawEllipse(QPointF(8, 8), 6, 6);
-  p.drawLine(QPointF(13, 13), QPointF(22, 22));
-  p.setPen(QPen(Qt::black, 2));
-  p.drawEllipse(QPointF(8, 8), 6, 6);
-  p.drawLine(QPointF(13, 13), QPointF(22, 22));
-  return image;
-}
+std::string Picture(const char* name) { return std::string(":/plotlib/") + name + ".svg"; }
 
 using ui::ControlKind;
 using Control = ui::ControlTemplate;
@@ -109,7 +93,26 @@ ui::ResourceModule MakeModule() {
       {ID_TEST_SELECTOBJECT, ID_ZOOM_RECTANGLE, ID_ZOOM_ENLARGE, ID_ZOOM_REDUCE, ID_ZOOM_FITWINVERTICALY,
        ID_ZOOM_FITWINHORIZONTALY, ID_ZOOM_FITWINDOW, ID_TEST_FONTTABLE, ID_TEST_COLORTABLE, ID_TEST_PENTABLE,
        ID_VIEW_BUTTON1, ID_VIEW_BUTTON2}};
-  m.images[IDC_ZOOM] = ZoomCursor;
+  m.images[IDR_VISVIEW] = ui::SvgStrip(
+      {Picture("select"), Picture("zoom-rectangle"), Picture("zoom-in"), Picture("zoom-out"), Picture("fit-vertically"),
+       Picture("fit-horizontally"), Picture("fit-window"), Picture("font-table"), Picture("color-table"),
+       Picture("pen-table"), Picture("button1"), Picture("button2")},
+      16, 15);
+  // A magnifying glass whose lens centre is the hot spot.
+  m.cursors[IDC_ZOOM] = {ui::SvgImage(Picture("zoom-cursor"), 32, 32), 8, 8};
+  // The status-bar prompts and tool tips of the viewer's commands.
+  m.strings = {
+      {ID_TEST_SELECTOBJECT, "Select and move the elements of the drawing\nSelect"},
+      {ID_ZOOM_RECTANGLE, "Zoom to a rectangle drawn with the mouse\nZoom Rectangle"},
+      {ID_ZOOM_ENLARGE, "Enlarge the drawing at the next click\nZoom In"},
+      {ID_ZOOM_REDUCE, "Reduce the drawing at the next click\nZoom Out"},
+      {ID_ZOOM_FITWINVERTICALY, "Fit the drawing to the window's height\nFit Vertically"},
+      {ID_ZOOM_FITWINHORIZONTALY, "Fit the drawing to the window's width\nFit Horizontally"},
+      {ID_ZOOM_FITWINDOW, "Fit the drawing to the window\nFit Window"},
+      {ID_TEST_FONTTABLE, "Edit the fonts of the drawing\nFont Table"},
+      {ID_TEST_COLORTABLE, "Edit the colours of the drawing\nColor Table"},
+      {ID_TEST_PENTABLE, "Edit the pens of the drawing\nPen Table"},
+  };
   AddDialogs(m);
   return m;
 }

@@ -28,7 +28,8 @@ void InstallEditors();
 
 }  // namespace plotlib
 
-// The zoom cursor (32 x 32, hot spot (8, 8)) and the viewer's toolbar.
+// The zoom cursor (32 x 32, hot spot (8, 8)) and the viewer's toolbar,
+// drawn as SVG files (plotlib.qrc).
 inline constexpr unsigned IDC_ZOOM = 130;
 inline constexpr unsigned IDR_VISVIEW = 131;
 // The dialogs of the tool-table editors.

@@ -11,6 +11,7 @@
 #include "platform/draw/DeviceCaps.h"
 #include "platform/draw/Gdi.h"
 #include "platform/draw/RecordingDC.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ScrollView.h"
@@ -556,8 +557,9 @@ void VisViewer::OnMouseExit() {
 void VisViewer::SetZoomCursor() {
   QWidget* client = m_view->Viewport();
   if (!m_previousCursor) m_previousCursor = client->cursor();
-  const QImage image = ui::Resources::LoadImage(IDC_ZOOM);
-  m_cursor = image.isNull() ? QCursor(Qt::CrossCursor) : QCursor(QPixmap::fromImage(image), 8, 8);
+  QCursor zoom(Qt::CrossCursor);
+  ui::LoadCursor(IDC_ZOOM, zoom);
+  m_cursor = zoom;
   client->setCursor(*m_cursor);
 }
 

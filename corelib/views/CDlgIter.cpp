@@ -1,7 +1,5 @@
 #include "corelib/views/CDlgIter.h"
 
-#include <QFont>
-
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
@@ -11,7 +9,6 @@ CDlgIter::CDlgIter(int outerPass)
     : ui::Dialog(IDD_ITERATIONS), m_localShown(outerPass != 0), m_outerPass(outerPass) {}
 
 bool CDlgIter::OnInitDialog() {
-  setFont(QFont("Arial", 8));
   if (!m_localShown) {
     ui::EnableDlgItem(this, IDC_ITER_LOCAL, false);
     ui::ShowDlgItem(this, IDC_ITER_LOCAL, false);

@@ -1,7 +1,5 @@
 #include "corelib/views/CIterForm.h"
 
-#include <QFont>
-
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
@@ -19,7 +17,6 @@ void CIterForm::Update(StatModel& model, float F, int n, const float* x, const f
   (void)g;  // the derivatives shown are the model's, refreshed from x
   model.TransformResults(x);
   const bool built = GetDlgItem(IDC_ITER_NAMES) != nullptr;
-  if (built) GetForm()->setFont(QFont("Arial", 8));
   iteration = iterationNumber;
   Take(model, sys::strprintf("%.6g", F), "%.5g");
   if (built) {

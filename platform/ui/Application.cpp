@@ -3,15 +3,17 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFont>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
 
+#include "platform/draw/Font.h"
 #include "platform/sys/MessageBoxPrompter.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Prompter.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PrintChooser.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/View.h"
@@ -143,6 +146,35 @@ class Application::EventHook : public QObject {
   const QEvent* m_lastKeyPress = nullptr;
 };
 
+QFont ApplicationFont() {
+  QFont font(QString::fromStdString(draw::MapFace(kApplicationFace)));
+  font.setPointSize(kApplicationPointSize);
+  return font;
+}
+
+namespace {
+
+// The widget classes a platform theme may give fonts of their own.
+const char* const kThemedClasses[] = {"QMenu",       "QMenuBar",     "QMenuItem",   "QToolTip",   "QStatusBar",
+                                      "QHeaderView", "QTabBar",      "QPushButton", "QToolButton", "QCheckBox",
+                                      "QRadioButton", "QComboBox",   "QLineEdit",   "QListView",  "QTreeView",
+                                      "QTableView",  "QLabel",       "QGroupBox",   "QDockWidget", "QMdiSubWindow",
+                                      "QMessageBox", "QAbstractItemView", "QAbstractButton", "QComboMenuItem",
+                                      "QComboLineEdit", "QPlainTextEdit", "QTextEdit", "QSpinBox"};
+
+void PinLookAndFeel() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (QStyle* style = QStyleFactory::create(QString::fromLatin1(kApplicationStyle))) {
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+  }
+  const QFont font = ApplicationFont();
+  QApplication::setFont(font);
+  for (const char* name : kThemedClasses) QApplication::setFont(font, name);
+}
+
+}  // namespace
+
 Application* Application::Instance() { return g_app; }
 Application* AfxGetApp() { return g_app; }
 QWidget* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
@@ -152,6 +184,7 @@ Application::Application(std::string appName) : m_appName(std::move(appName)) {
   if (m_appName.empty()) m_appName = loadString(AFX_IDS_APP_TITLE);
   if (m_appName.empty()) m_appName = "TALVO";
   sys::SetAppCaption(m_appName);
+  PinLookAndFeel();
   if (QCoreApplication* qt = QCoreApplication::instance()) {
     m_profileName = QCoreApplication::applicationName().toStdString();
     for (const QString& a : QCoreApplication::arguments()) m_arguments.push_back(a.toStdString());
@@ -324,7 +357,12 @@ void Application::DocumentGone(Document* doc) {
   if (m_currentDocument == doc) m_currentDocument = nullptr;
 }
 
-bool Application::HasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+bool Application::HasDefaultPrinter() { return GetPrintChooser().HasDefaultPrinter(); }
+
+void Application::PreparePrinter(QPrinter& printer) const {
+  GetPrintChooser().PreparePrinter(printer);
+  if (m_pageLayout) printer.setPageLayout(*m_pageLayout);
+}
 
 bool Application::InModalLoop() { return QThread::currentThread()->loopLevel() > g_mainLoopLevel; }
 
@@ -363,8 +401,8 @@ void Application::OnFilePrintSetup() {
     return;
   }
   QPrinter printer;
-  QPageSetupDialog dialog(&printer, m_mainWnd);
-  dialog.exec();
+  PreparePrinter(printer);
+  if (GetPrintChooser().ChoosePageSetup(printer, m_mainWnd)) m_pageLayout = printer.pageLayout();
 }
 
 }  // namespace ui

@@ -21,17 +21,27 @@
 // The main window belongs to the program: it is deleted before the
 // application object (or deletes itself when it closes); the application
 // only looks at it.
+//
+// Look.  Making the application object pins the look of the program: one
+// widget style (kApplicationStyle with its own palette) and one
+// application font (ApplicationFont) for every widget class, so every
+// desktop and the offscreen tests show the same windows, and widget text
+// uses the face that drawn text uses.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QPageLayout>
 #include <QPoint>
 
 #include "platform/ui/CmdTarget.h"
 
 class QEvent;
+class QPrinter;
+class QFont;
 class QWidget;
 
 namespace ui {
@@ -62,6 +72,13 @@ struct Msg {
   QPoint pt;                 // mouse messages: the point in global coordinates
   QEvent* event = nullptr;
 };
+
+inline constexpr const char* kApplicationStyle = "Fusion";
+// The font of the system's dialogs, drawn by the drawing layer's face table.
+inline constexpr const char* kApplicationFace = "MS Sans Serif";
+inline constexpr int kApplicationPointSize = 8;
+// kApplicationFace mapped to an installed face (draw::MapFace), at kApplicationPointSize.
+QFont ApplicationFont();
 
 class Application : public CmdTarget {
  public:
@@ -124,6 +141,9 @@ class Application : public CmdTarget {
   // Whether the system has a default printer (as the installed print
   // chooser answers, see PrintChooser.h).
   static bool HasDefaultPrinter();
+  // Points `printer` at the default printer with the page set up by File
+  // Print Setup (when it ran).
+  void PreparePrinter(QPrinter& printer) const;
   // Whether an event loop runs inside the program's main loop now (a modal
   // dialog, a message box, a menu); while Run's loop is not running (tests,
   // start-up) any running event loop counts.  Objects whose deletion is
@@ -152,6 +172,7 @@ class Application : public CmdTarget {
   Document* m_currentDocument = nullptr;
   bool m_shellOpen = false;
   std::unique_ptr<EventHook> m_hook;
+  std::optional<QPageLayout> m_pageLayout;  // from File Print Setup
   long m_idleCount = 0;
   bool m_idleScheduled = false;
 };

@@ -107,7 +107,11 @@ View* ChildFrame::CreateView(CreateContext& context, QWidget* parent) {
 
 void ChildFrame::InitialUpdateFrame(Document* doc, bool makeVisible) {
   const std::vector<View*> views = GetViews();
-  if (!m_activeView && !views.empty()) SetActiveView(views.front(), false);
+  // The first pane starts active (a splitter's top-left pane), else the first view.
+  if (!m_activeView && !views.empty()) {
+    auto first = std::find_if(views.begin(), views.end(), [](View* v) { return GetDlgCtrlID(v) == AFX_IDW_PANE_FIRST; });
+    SetActiveView(first != views.end() ? *first : views.front(), false);
+  }
   for (View* v : views) v->OnInitialUpdate();
   if (makeVisible) {
     ActivateFrame();

@@ -47,6 +47,9 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   // A new view of the context's class inside `parent` (null: to become the
   // frame's widget), attached to the context's document.
   View* CreateView(CreateContext& context, QWidget* parent = nullptr);
+  // Makes the first pane (the view with id AFX_IDW_PANE_FIRST, else the
+  // first view) the active view unless one is, runs the views' initial
+  // update and shows the frame when `makeVisible`.
   void InitialUpdateFrame(Document* doc, bool makeVisible);
 
   // The active view; null when there is none (also once the active view was

@@ -29,12 +29,15 @@ bool Dialog::CreateWindow() {
     if (m_templateId != 0) {
       const DialogTemplate* t = Resources::FindDialog(m_templateId);
       if (!t) return false;
+      // The template's font sets the dialog units, so it comes first.
+      setFont(TemplateFont(*t));
       const DialogUnits units(font());
       if (!BuildControls(this, *t, units)) return false;
       setWindowTitle(QString::fromStdString(t->caption));
       if (t->style & ds::kNoCaption) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
       const QSize size = TemplateSize(*t, units);
-      if (t->style & ds::kResizable) resize(size);
+      m_resizable = (t->style & ds::kResizable) != 0;
+      if (m_resizable) resize(size);
       else setFixedSize(size);
     }
     m_built = true;
@@ -141,6 +144,27 @@ void Dialog::SetTimer(unsigned id, int ms) {
 }
 
 bool Dialog::KillTimer(unsigned id) { return m_timers && m_timers->Kill(id); }
+
+void Dialog::UpdateSizeLimits() {
+  if (!m_resizable || m_limiting) return;
+  m_limiting = true;
+  MinMaxInfo info;
+  OnGetMinMaxInfo(info);
+  setMinimumSize(info.minTrackSize);
+  setMaximumSize(info.maxTrackSize.expandedTo(info.minTrackSize));
+  m_limiting = false;
+}
+
+void Dialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  OnSize(width(), height());
+  UpdateSizeLimits();
+}
+
+void Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  UpdateSizeLimits();
+}
 
 bool Dialog::event(QEvent* event) {
   if (DeliverWindowMessage(this, event)) return true;

@@ -3,8 +3,16 @@
 //
 // Creation.  A dialog made from a template number builds the template's
 // controls (looked up across libraries) when its window is created, by
-// DoModal or Create; one made without a template builds its own controls
-// (with Qt layouts) in its constructor.  Every control carries its id, so
+// DoModal or Create, in the template's font (its face drawn by the drawing
+// layer's face table, at its point size), which sets the dialog units;
+// one made without a template builds its own controls (with Qt layouts)
+// in its constructor.
+//
+// Size.  A template with the resizable style (or a dialog made resizable)
+// can be resized by the user: OnSize runs with the new client size, and
+// OnGetMinMaxInfo answers the smallest and largest client size, asked
+// when the dialog shows and after every size change (WinMgr.h lays such
+// dialogs out).  Other template dialogs keep the template's size.  Every control carries its id, so
 // GetDlgItem finds it by number.  OnInitDialog runs once the controls
 // exist, before the dialog shows; the base moves the members into the
 // controls (UpdateData(false)).
@@ -101,6 +109,17 @@ class Dialog : public QDialog, public CmdTarget {
   void SetTimer(unsigned id, int ms);
   bool KillTimer(unsigned id);
 
+  // Client size limits of a resizable dialog; an unbounded maximum is
+  // QWIDGETSIZE_MAX.
+  struct MinMaxInfo {
+    QSize minTrackSize{0, 0};
+    QSize maxTrackSize{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  };
+  void SetResizable(bool on) { m_resizable = on; }
+  bool IsResizable() const { return m_resizable; }
+  // Asks OnGetMinMaxInfo and applies the limits (resizable dialogs only).
+  void UpdateSizeLimits();
+
  protected:
   virtual bool OnInitDialog();
   virtual void DoDataExchange(DataExchange*) {}
@@ -109,8 +128,14 @@ class Dialog : public QDialog, public CmdTarget {
   virtual void OnTimer(unsigned) {}
   // The window goes (DestroyWindow or EndDialog of a modeless dialog).
   virtual void OnDestroy() {}
+  // The client area was resized (also when the dialog first shows).
+  virtual void OnSize(int, int) {}
+  // Base: no limits.
+  virtual void OnGetMinMaxInfo(MinMaxInfo&) {}
 
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
@@ -126,6 +151,8 @@ class Dialog : public QDialog, public CmdTarget {
   bool m_modeless = false;
   bool m_autoDelete = false;
   bool m_destroyed = false;
+  bool m_resizable = false;
+  bool m_limiting = false;
   unsigned m_closeNotify = 0;
   bool m_notified = false;
   std::unique_ptr<TimerSet> m_timers;

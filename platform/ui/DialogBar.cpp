@@ -17,6 +17,7 @@ DialogBar::DialogBar() = default;
 bool DialogBar::Create(QWidget* frame, unsigned templateId, unsigned barId) {
   const DialogTemplate* t = Resources::FindDialog(templateId);
   if (!t || !RouteOfFrame(frame)) return false;
+  setFont(TemplateFont(*t));
   const DialogUnits units(font());
   if (!BuildControls(this, *t, units)) {
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -17,12 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTextDocument>
+#include <QTextOption>
 
+#include "platform/draw/Font.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ItemSearch.h"
+#include "platform/ui/ListBoxControl.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/SimpleComboBox.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 
@@ -45,6 +51,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     e->setLineWrapMode((c.style & cs::kHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     e->setReadOnly(c.style & cs::kReadOnly);
     e->setPlainText(QString::fromStdString(c.text));
+    SetEditTabStops(e, {});
     return e;
   }
   auto* e = new QLineEdit(QString::fromStdString(c.text), parent);
@@ -56,7 +63,9 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
-  auto* l = new QListWidget(parent);
+  auto* l = new ListBoxControl(parent);
+  l->SetMultiColumn(c.style & cs::kMultiColumn);
+  l->SetUseTabStops(c.style & cs::kUseTabStops);
   l->setSelectionMode((c.style & cs::kExtendedSel)   ? QAbstractItemView::ExtendedSelection
                       : (c.style & cs::kMultipleSel) ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
@@ -65,7 +74,7 @@ QWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* MakeCombo(const ControlTemplate& c, QWidget* parent) {
-  auto* b = new QComboBox(parent);
+  QComboBox* b = (c.style & cs::kSimple) ? new SimpleComboBox(parent) : new QComboBox(parent);
   b->setEditable(!(c.style & cs::kDropDownList));
   b->setInsertPolicy(QComboBox::NoInsert);
   b->setProperty(kSortedProperty, (c.style & cs::kSort) != 0);
@@ -93,7 +102,7 @@ QWidget* MakeTree(const ControlTemplate& c, QWidget* parent) {
 
 QWidget* MakePicture(const ControlTemplate& c, QWidget* parent) {
   auto* l = new QLabel(parent);
-  const QImage image = Resources::LoadImage(c.image);
+  const QImage image = Resources::LoadPicture(c.image);
   if (!image.isNull()) l->setPixmap(QPixmap::fromImage(image));
   return l;
 }
@@ -103,7 +112,7 @@ QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
   b->setAutoDefault(false);
   if (c.kind == ControlKind::DefButton) b->setDefault(true);
   if (c.style & cs::kIconButton) {
-    const QImage image = Resources::LoadImage(c.image);
+    const QImage image = Resources::LoadPicture(c.image);
     if (!image.isNull()) {
       b->setIcon(QIcon(QPixmap::fromImage(image)));
       b->setText(QString());
@@ -217,6 +226,40 @@ std::vector<QAbstractButton*> RadioGroup(QAbstractButton* radio) {
   return group;
 }
 
+QFont TemplateFont(const DialogTemplate& t) {
+  if (t.font.empty()) return QApplication::font();
+  QFont font(QString::fromStdString(draw::MapFace(t.font)));
+  font.setPointSize(t.pointSize > 0 ? t.pointSize : 8);
+  return font;
+}
+
+std::vector<int> TabStopPositions(const std::vector<int>& dialogUnits, const DialogUnits& units, int width) {
+  std::vector<int> out;
+  if (dialogUnits.size() == 1) {
+    const int step = units.X(dialogUnits.front());
+    for (int at = step; step > 0 && at <= width; at += step) out.push_back(at);
+    return out;
+  }
+  for (int du : dialogUnits)
+    if (const int at = units.X(du); at > 0 && at <= width) out.push_back(at);
+  return out;
+}
+
+void SetEditTabStops(QPlainTextEdit* edit, const std::vector<int>& dialogUnits) {
+  if (!edit) return;
+  const DialogUnits units(edit->font());
+  QTextOption option = edit->document()->defaultTextOption();
+  if (dialogUnits.size() <= 1) {
+    option.setTabs({});
+    option.setTabStopDistance(units.X(dialogUnits.empty() ? kDefaultTabStop : dialogUnits.front()));
+  } else {
+    QList<QTextOption::Tab> tabs;
+    for (int du : dialogUnits) tabs << QTextOption::Tab(units.X(du), QTextOption::LeftTab);
+    option.setTabs(tabs);
+  }
+  edit->document()->setDefaultTextOption(option);
+}
+
 QSize TemplateSize(const DialogTemplate& t, const DialogUnits& units) {
   return QSize(units.X(t.cx), units.Y(t.cy));
 }
@@ -229,7 +272,8 @@ bool BuildControls(QWidget* parent, const DialogTemplate& t, const DialogUnits& 
     QWidget* w = Make(c, parent, failedClass);
     if (!w) return false;
     QRect r = units.Map(c.x, c.y, c.cx, c.cy);
-    if (c.kind == ControlKind::ComboBox) r.setHeight(w->sizeHint().height());
+    // A drop-down's template height is that of its open list.
+    if (c.kind == ControlKind::ComboBox && !(c.style & cs::kSimple)) r.setHeight(w->sizeHint().height());
     w->setGeometry(r);
     if (c.id != 0 && c.id != IDC_STATIC) SetControlId(w, c.id);
     SetGroupStart(w, (c.style & cs::kGroup) || c.kind != ControlKind::Radio);

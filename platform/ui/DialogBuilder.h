@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QFont>
 #include <QRect>
 
 class QAbstractButton;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -51,6 +53,21 @@ bool BuildControls(QWidget* parent, const DialogTemplate& t, const DialogUnits& 
                    std::string* failedClass = nullptr);
 // The size of the template's client area in pixels.
 QSize TemplateSize(const DialogTemplate& t, const DialogUnits& units);
+
+// The font of a template: its face drawn by the drawing layer's face
+// table (MapFace) at its point size; an empty face gives the application
+// font (see Application.h).
+QFont TemplateFont(const DialogTemplate& t);
+
+// Tab stops in dialog units as pixel positions from the text's left edge,
+// up to `width` pixels: one value sets a stop every that many units,
+// several set stops at those positions.
+std::vector<int> TabStopPositions(const std::vector<int>& dialogUnits, const DialogUnits& units, int width);
+// Sets the tab stops (dialog units of the edit's font, as above) of a
+// multi-line edit.
+void SetEditTabStops(QPlainTextEdit* edit, const std::vector<int>& dialogUnits);
+// The default tab stop of edits and list boxes: every 32 dialog units.
+inline constexpr int kDefaultTabStop = 32;
 
 // The radio buttons of the group of `radio`, in order.
 std::vector<QAbstractButton*> RadioGroup(QAbstractButton* radio);

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/ui/DialogBuilder.h"
+
 namespace ui {
 
 QLineEdit* Edit::Line() const { return qobject_cast<QLineEdit*>(GetSafeHwnd()); }
@@ -176,6 +178,13 @@ std::string Edit::GetLine(int line, int maxChars) const {
     if (block.isValid()) text = block.text();
   }
   return text.left(std::max(0, maxChars)).toStdString();
+}
+
+bool Edit::SetTabStops(const std::vector<int>& dialogUnits) {
+  QPlainTextEdit* t = Text();
+  if (!t) return false;
+  SetEditTabStops(t, dialogUnits);
+  return true;
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 // and out use "\r\n" line breaks as the system writes them.
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/Wnd.h"
 
@@ -43,6 +44,12 @@ class Edit : public Wnd {
   std::string GetLine(int line, int maxChars) const;
   // The caret position (character index).
   int GetCaretIndex() const;
+
+  // Tab stops of a multi-line edit, in dialog units of its font: none,
+  // every 32 units (also the default); one value, every that many units;
+  // several, at those positions.  False for a single-line edit.
+  bool SetTabStops(const std::vector<int>& dialogUnits = {});
+  bool SetTabStops(int every) { return SetTabStops(std::vector<int>{every}); }
 
  private:
   QLineEdit* Line() const;

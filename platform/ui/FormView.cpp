@@ -14,6 +14,7 @@ bool FormView::OnCreate() {
   if (m_templateId == 0) return true;
   const DialogTemplate* t = Resources::FindDialog(m_templateId);
   if (!t) return false;
+  m_form->setFont(TemplateFont(*t));
   const DialogUnits units(m_form->font());
   if (!BuildControls(m_form, *t, units)) return false;
   SetFormSize(TemplateSize(*t, units));

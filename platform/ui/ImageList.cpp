@@ -54,7 +54,7 @@ int ImageList::Add(const QIcon& icon) {
 }
 
 int ImageList::AddResource(unsigned id, COLORREF mask) {
-  const QImage image = Resources::LoadImage(id);
+  const QImage image = Resources::LoadPicture(id);
   if (image.isNull()) return -1;
   m_images.emplace_back(QPixmap::fromImage(ApplyMaskColour(image, mask)));
   return GetImageCount() - 1;

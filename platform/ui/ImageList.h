@@ -29,7 +29,7 @@ class ImageList {
   // returns the index of the first, -1 when nothing was added.
   int Add(const QImage& strip, COLORREF mask = kNoMask);
   int Add(const QIcon& icon);
-  // Adds image resource `id` (an icon); -1 when missing.
+  // Adds icon resource `id` (else the bitmap of that number); -1 when missing.
   int AddResource(unsigned id, COLORREF mask = kNoMask);
   bool Remove(int index);
   void RemoveAll() { m_images.clear(); }

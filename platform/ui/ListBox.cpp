@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "platform/ui/ItemSearch.h"
+#include "platform/ui/ListBoxControl.h"
 
 namespace ui {
 
@@ -196,6 +197,26 @@ QRect ListBox::GetItemRect(int index) const {
   if (!l || index < 0 || index >= l->count()) return {};
   const QRect r = l->visualItemRect(l->item(index));
   return r.translated(l->viewport()->mapTo(l, QPoint(0, 0)));
+}
+
+ListBoxControl* ListBox::Control() const { return dynamic_cast<ListBoxControl*>(GetSafeHwnd()); }
+
+void ListBox::SetHorizontalExtent(int pixels) {
+  if (ListBoxControl* c = Control()) c->SetHorizontalExtent(pixels);
+}
+
+int ListBox::GetHorizontalExtent() const {
+  const ListBoxControl* c = Control();
+  return c ? c->GetHorizontalExtent() : 0;
+}
+
+void ListBox::SetColumnWidth(int pixels) {
+  if (ListBoxControl* c = Control()) c->SetColumnWidth(pixels);
+}
+
+bool ListBox::SetTabStops(const std::vector<int>& dialogUnits) {
+  ListBoxControl* c = Control();
+  return c && c->SetTabStops(dialogUnits);
 }
 
 }  // namespace ui

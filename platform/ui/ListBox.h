@@ -17,6 +17,8 @@ class QListWidget;
 
 namespace ui {
 
+class ListBoxControl;
+
 class ListBox : public Wnd {
  public:
   QListWidget* List() const;
@@ -60,6 +62,18 @@ class ListBox : public Wnd {
   int ItemFromPoint(const QPoint& point) const;
   // The item's rectangle in client coordinates (empty when out of range).
   QRect GetItemRect(int index) const;
+
+  // The list box window of a template (null for another list widget), and
+  // what it adds (see ListBoxControl.h).
+  ListBoxControl* Control() const;
+  // The width over which the items scroll sideways, in pixels.
+  void SetHorizontalExtent(int pixels);
+  int GetHorizontalExtent() const;
+  // The column width of a multi-column list box, in pixels.
+  void SetColumnWidth(int pixels);
+  // Tab stops in dialog units; false when the box does not use tab stops.
+  bool SetTabStops(const std::vector<int>& dialogUnits = {});
+  bool SetTabStops(int every) { return SetTabStops(std::vector<int>{every}); }
 };
 
 }  // namespace ui

@@ -32,6 +32,33 @@ Qt::Alignment AlignmentOf(int format) {
 }
 }  // namespace
 
+// The items, with the images and colours asked from the owner when drawn.
+class ListCtrl::Model : public QStandardItemModel {
+ public:
+  explicit Model(ListCtrl* owner) : QStandardItemModel(owner), m_owner(owner) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    switch (role) {
+      case Qt::DecorationRole:
+        if (QStandardItemModel::data(index, kImageRole).toInt() == I_IMAGECALLBACK)
+          return m_owner->CallbackIcon(index.row(), index.column());
+        break;
+      case Qt::ForegroundRole:
+      case Qt::BackgroundRole:
+        if (QVariant colour = m_owner->CustomColor(index.row(), index.column(), role == Qt::BackgroundRole);
+            colour.isValid())
+          return colour;
+        break;
+      default:
+        break;
+    }
+    return QStandardItemModel::data(index, role);
+  }
+
+ private:
+  ListCtrl* m_owner;
+};
+
 // An inner view that hands its clicks and keys to the list control.
 template <class Base>
 class ListCtrl::Forwarding : public Base {
@@ -96,7 +123,7 @@ class ListCtrl::IconView : public Forwarding<QListView> {
 };
 
 ListCtrl::ListCtrl(QWidget* parent)
-    : QWidget(parent), m_model(new QStandardItemModel(this)), m_report(new ReportView(this)),
+    : QWidget(parent), m_model(new Model(this)), m_report(new ReportView(this)),
       m_icons(new IconView(this)), m_stack(new QStackedLayout(this)) {
   m_report->setModel(m_model);
   m_icons->setModel(m_model);
@@ -257,6 +284,29 @@ void ListCtrl::RefreshIcons() {
 }
 
 QHeaderView* ListCtrl::GetHeaderCtrl() const { return m_report->header(); }
+
+QIcon ListCtrl::CallbackIcon(int row, int column) const {
+  ImageList* images = m_view == LVS_ICON ? m_normal : m_small;
+  if (m_quiet || !images) return {};
+  NotifyInfo info;
+  info.code = LVN_GETDISPINFO;
+  info.index = row;
+  info.subItem = column;
+  NotifyOwner(const_cast<ListCtrl*>(this), info);
+  return images->GetIcon(info.image);
+}
+
+QVariant ListCtrl::CustomColor(int row, int column, bool background) const {
+  if (m_quiet) return {};
+  NotifyInfo info;
+  info.code = NM_CUSTOMDRAW;
+  info.index = row;
+  info.subItem = column;
+  NotifyOwner(const_cast<ListCtrl*>(this), info);
+  const std::uint32_t c = background ? info.backColor : info.textColor;
+  if (c == CLR_DEFAULT) return {};
+  return QBrush(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+}
 
 int ListCtrl::InsertColumn(int column, const std::string& heading, int format, int width) {
   column = std::clamp(column, 0, m_model->columnCount());

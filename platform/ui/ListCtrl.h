@@ -15,6 +15,14 @@
 // LVN_KEYDOWN for every key; LVN_BEGINLABELEDIT (non-zero refuses) and
 // LVN_ENDLABELEDIT (non-zero takes the text) while labels are editable;
 // LVN_DELETEITEM for each item that DeleteItem or DeleteAllItems removes.
+//
+// Asked while items are drawn: NM_CUSTOMDRAW (index, subItem) for every
+// cell, whose owner may answer a text and a background colour
+// (info.textColor, info.backColor; CLR_DEFAULT keeps the list's own), and
+// LVN_GETDISPINFO (index, subItem) for an item whose image is
+// I_IMAGECALLBACK, whose owner answers the image (info.image, an index of
+// the view's image list; -1 none).  The owner answers from its data
+// without changing the list.
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +58,8 @@ inline constexpr int LVS_LIST = 3;
 inline constexpr unsigned LVS_EX_GRIDLINES = 0x1;
 inline constexpr unsigned LVS_EX_CHECKBOXES = 0x4;
 inline constexpr unsigned LVS_EX_FULLROWSELECT = 0x20;
+// An item image asked from the owner when it is drawn (LVN_GETDISPINFO).
+inline constexpr int I_IMAGECALLBACK = -2;
 // Image lists.
 inline constexpr int LVSIL_NORMAL = 0;
 inline constexpr int LVSIL_SMALL = 1;
@@ -101,6 +111,7 @@ class ListCtrl : public QWidget, public NotifyReflector {
   bool SetColumnOrder(const std::vector<int>& order);
   std::vector<int> GetColumnOrder() const;
 
+  // `image` -1: none; I_IMAGECALLBACK: asked when drawn.
   int InsertItem(int index, const std::string& text, int image = -1);
   bool DeleteItem(int index);
   bool DeleteAllItems();
@@ -140,10 +151,12 @@ class ListCtrl : public QWidget, public NotifyReflector {
  private:
   template <class Base>
   class Forwarding;
+  class Model;
   class ReportView;
   class IconView;
   template <class Base>
   friend class Forwarding;
+  friend class Model;
   friend class ReportView;
   friend class IconView;
 
@@ -158,6 +171,10 @@ class ListCtrl : public QWidget, public NotifyReflector {
   bool SendKey(QKeyEvent* event);
   void SnapshotStates();
   void Reconcile();
+
+  // The answers of the owner for a cell that is drawn (see above).
+  QIcon CallbackIcon(int row, int column) const;
+  QVariant CustomColor(int row, int column, bool background) const;
 
   QStandardItemModel* m_model;
   ReportView* m_report;

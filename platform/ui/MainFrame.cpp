@@ -99,7 +99,7 @@ bool MainFrame::LoadFrame(unsigned resourceId) {
   m_title = StringPart(loadString(resourceId), 0);
   if (m_title.empty())
     if (Application* app = Application::Instance()) m_title = app->AppName();
-  const QImage icon = Resources::LoadImage(resourceId);
+  const QImage icon = Resources::LoadIcon(resourceId);
   if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   OnUpdateFrameTitle();
   return true;

@@ -42,6 +42,7 @@ inline constexpr int LBN_DBLCLK = 2;
 inline constexpr int LBN_SETFOCUS = 4;
 inline constexpr int LBN_KILLFOCUS = 5;
 // Common to list and tree controls
+inline constexpr int NM_CUSTOMDRAW = -12;  // an item is about to be drawn: the owner may set its colours
 inline constexpr int NM_CLICK = -2;
 inline constexpr int NM_DBLCLK = -3;
 inline constexpr int NM_RETURN = -4;
@@ -56,6 +57,7 @@ inline constexpr int LVN_DELETEITEM = -103;
 inline constexpr int LVN_BEGINLABELEDIT = -105;
 inline constexpr int LVN_ENDLABELEDIT = -106;
 inline constexpr int LVN_COLUMNCLICK = -108;
+inline constexpr int LVN_GETDISPINFO = -150;  // asks for an item's image (I_IMAGECALLBACK)
 inline constexpr int LVN_KEYDOWN = -155;
 inline constexpr int LVN_ENDSCROLL = -181;
 // Headers
@@ -75,6 +77,9 @@ inline constexpr int UDN_DELTAPOS = -722;
 inline constexpr int SCN_THUMBPOSITION = 0x10004;
 inline constexpr int SCN_ENDSCROLL = 0x10008;
 
+// A colour that keeps the control's own (NM_CUSTOMDRAW).
+inline constexpr std::uint32_t CLR_DEFAULT = 0xFF000000;
+
 struct NotifyInfo {
   unsigned id = 0;               // the control's id
   int code = 0;
@@ -89,6 +94,8 @@ struct NotifyInfo {
   QPoint point;                  // mouse notifications: the point in the control
   unsigned oldState = 0, newState = 0;  // LVN_ITEMCHANGED: item states
   int pos = 0, delta = 0;        // up-down controls
+  int image = -1;                // LVN_GETDISPINFO: the answer, an index of the image list
+  std::uint32_t textColor = CLR_DEFAULT, backColor = CLR_DEFAULT;  // NM_CUSTOMDRAW: the answer (0x00BBGGRR)
   std::intptr_t result = 0;      // the answer to the control
 };
 

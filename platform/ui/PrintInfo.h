@@ -4,9 +4,12 @@
 // printed), the page being printed, the printable rectangle and whether
 // printing goes on.
 
+#include <memory>
 #include <string>
 
 #include "platform/draw/Geometry.h"
+
+class QPrinter;
 
 namespace ui {
 
@@ -32,6 +35,7 @@ struct PrintInfo {
   unsigned m_nNumPreviewPages = 1;
   draw::Rect m_rectDraw;          // the printable area of the page, logical units
   std::string m_pdfPath;          // printing into this PDF file (no printer, no dialog)
+  std::shared_ptr<QPrinter> m_printer;  // the printer prepared (and chosen) for the job; null before
 
  private:
   unsigned m_minPage = 1;

@@ -13,9 +13,10 @@
 namespace ui {
 
 namespace {
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kGap = 7;
+// The button row, in dialog units of the sheet's font.
+constexpr int kButtonWidth = 50;
+constexpr int kButtonHeight = 14;
+constexpr int kGap = 4;
 }  // namespace
 
 PropertyPage::PropertyPage(unsigned templateId) : m_templateId(templateId) { hide(); }
@@ -24,6 +25,7 @@ bool PropertyPage::Create() {
   if (m_created) return true;
   const DialogTemplate* t = Resources::FindDialog(m_templateId);
   if (!t) return false;
+  setFont(TemplateFont(*t));
   const DialogUnits units(font());
   if (!BuildControls(this, *t, units)) return false;
   resize(TemplateSize(*t, units));
@@ -114,19 +116,25 @@ void PropertySheet::SetWizardButtons(unsigned flags) {
 int PropertySheet::DoModal() {
   if (m_pages.empty()) return -1;
   QSize area;
-  for (PropertyPage* p : m_pages) {
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    PropertyPage* p = m_pages[i];
     const DialogTemplate* t = p ? Resources::FindDialog(p->GetTemplateId()) : nullptr;
     if (!t) return -1;
-    area = area.expandedTo(TemplateSize(*t, DialogUnits(p->font())));
+    // The sheet takes the font of its first page.
+    if (i == 0) setFont(TemplateFont(*t));
+    area = area.expandedTo(TemplateSize(*t, DialogUnits(TemplateFont(*t))));
   }
-  area.setWidth(std::max(area.width(), 4 * (kButtonWidth + kGap) + kGap));
+  const DialogUnits units(font());
+  const int buttonWidth = units.X(kButtonWidth), buttonHeight = units.Y(kButtonHeight);
+  const int gapX = units.X(kGap), gapY = units.Y(kGap);
+  area.setWidth(std::max(area.width(), 4 * (buttonWidth + gapX) + gapX));
   m_pageArea->setGeometry(QRect(QPoint(0, 0), area));
   int x = area.width();
   for (QPushButton* b : {m_cancel, m_finish, m_next, m_back}) {
-    x -= kButtonWidth + kGap;
-    b->setGeometry(x, area.height() + kGap, kButtonWidth, kButtonHeight);
+    x -= buttonWidth + gapX;
+    b->setGeometry(x, area.height() + gapY, buttonWidth, buttonHeight);
   }
-  resize(area.width(), area.height() + kButtonHeight + 2 * kGap);
+  resize(area.width(), area.height() + buttonHeight + 2 * gapY);
   for (PropertyPage* p : m_pages)
     if (p) p->hide();
   m_active = -1;

@@ -19,8 +19,10 @@
 // the sheet with IDCANCEL.  A page's own buttons press the sheet's buttons
 // through PressButton.
 //
-// Window.  The pages sit at the top left, as large as the largest page;
-// the button row lies below them.  The window has no layout: a page may
+// Window.  The sheet takes the font of its first page.  The pages sit at
+// the top left, as large as the largest page; the button row lies below
+// them (buttons of 50 by 14 dialog units of the sheet's font, 4 units
+// apart).  The window has no layout: a page may
 // move or shrink it (to cut off the sheet's own buttons when its dialog
 // carries its own).
 

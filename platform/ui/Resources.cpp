@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace ui {
 
@@ -28,6 +30,16 @@ MenuItem MenuItem::Popup(std::string text, std::vector<MenuItem> items) {
 }
 
 namespace {
+
+QImage RenderSvg(const std::string& path, int width, int height) {
+  QSvgRenderer svg(QString::fromStdString(path));
+  if (!svg.isValid()) return {};
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  svg.render(&painter, QRectF(0, 0, width, height));
+  return image;
+}
 
 std::vector<const ResourceModule*>& Modules() {
   static std::vector<const ResourceModule*> modules;
@@ -71,6 +83,31 @@ QImage Resources::LoadImage(unsigned id) {
 }
 
 bool Resources::HasImage(unsigned id) { return Find(&ResourceModule::images, id) != nullptr; }
+
+QImage Resources::LoadIcon(unsigned id) {
+  const ImageMaker* maker = Find(&ResourceModule::icons, id);
+  return maker && *maker ? (*maker)() : QImage();
+}
+
+QImage Resources::LoadPicture(unsigned id) {
+  const QImage icon = LoadIcon(id);
+  return icon.isNull() ? LoadImage(id) : icon;
+}
+
+ImageMaker SvgImage(std::string path, int width, int height) {
+  return [path = std::move(path), width, height] { return RenderSvg(path, width, height); };
+}
+
+ImageMaker SvgStrip(std::vector<std::string> paths, int width, int height) {
+  return [paths = std::move(paths), width, height] {
+    QImage strip(width * static_cast<int>(paths.size()), height, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    for (size_t i = 0; i < paths.size(); ++i)
+      if (!paths[i].empty()) painter.drawImage(static_cast<int>(i) * width, 0, RenderSvg(paths[i], width, height));
+    return strip;
+  };
+}
 
 ResourceRegistration::ResourceRegistration(const ResourceModule& module, bool first) : m_module(&module) {
   Resources::Register(m_module, first);

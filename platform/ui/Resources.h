@@ -100,12 +100,14 @@ inline constexpr unsigned kNumber = 0x800;
 inline constexpr unsigned kWantReturn = 0x1000;
 // ComboBox (the default is a drop-down with an edit field)
 inline constexpr unsigned kDropDownList = 0x100;
-inline constexpr unsigned kSimple = 0x200;
+inline constexpr unsigned kSimple = 0x200;        // an edit field over an always-open list (SimpleComboBox)
 // ComboBox, ListBox
 inline constexpr unsigned kSort = 0x2000;
 // ListBox (the default is single selection)
 inline constexpr unsigned kMultipleSel = 0x100;
 inline constexpr unsigned kExtendedSel = 0x200;
+inline constexpr unsigned kMultiColumn = 0x400;   // items in columns, scrolled sideways
+inline constexpr unsigned kUseTabStops = 0x800;   // tabs in item texts go to the tab stops
 // ListView (the default view is large icons)
 inline constexpr unsigned kReport = 0x100;
 inline constexpr unsigned kSmallIcon = 0x200;
@@ -141,7 +143,7 @@ struct ControlTemplate {
   int x = 0, y = 0, cx = 0, cy = 0;
   unsigned style = 0;
   std::string className;  // Custom: the registered control class
-  unsigned image = 0;     // Picture, icon buttons: image resource number
+  unsigned image = 0;     // Picture, icon buttons: icon (else bitmap) resource number
   // Custom: the control's stored properties (name -> value), which a
   // factory registered with the template reads when it makes the control.
   std::map<std::string, std::string> properties;
@@ -158,13 +160,20 @@ struct DialogTemplate {
   std::string caption;
   int cx = 0, cy = 0;  // dialog units
   unsigned style = 0;
-  std::string font;    // face; empty: the application font
-  int pointSize = 8;
+  std::string font;    // face (drawn by the drawing layer's face table); empty: the application font
+  int pointSize = 8;   // the font's size in points
   std::vector<ControlTemplate> controls;
 };
 
 // An image resource (bitmap or icon) is made on demand.
 using ImageMaker = std::function<QImage()>;
+// An image drawn from the SVG file `path` (a Qt resource such as
+// ":/talvo/toolbar/new.svg") at `width` x `height` pixels, transparent
+// where nothing is drawn; a null image when the file cannot be read.
+ImageMaker SvgImage(std::string path, int width, int height);
+// A strip of such images side by side (a toolbar's or an image list's
+// bitmap), each `width` x `height`; an empty path leaves its place blank.
+ImageMaker SvgStrip(std::vector<std::string> paths, int width, int height);
 
 // A cursor: its image and hot spot.
 struct CursorResource {
@@ -179,7 +188,8 @@ struct ResourceModule {
   std::map<unsigned, ToolBarResource> toolbars;
   std::map<unsigned, AcceleratorTable> accelerators;
   std::map<unsigned, DialogTemplate> dialogs;
-  std::map<unsigned, ImageMaker> images;
+  std::map<unsigned, ImageMaker> images;  // bitmaps: toolbar strips, image lists, pictures
+  std::map<unsigned, ImageMaker> icons;   // icons: of windows, buttons, image lists
   std::map<unsigned, CursorResource> cursors;
 };
 
@@ -196,9 +206,15 @@ class Resources {
   static const AcceleratorTable* FindAccelerators(unsigned id);
   static const DialogTemplate* FindDialog(unsigned id);
   static const CursorResource* FindCursor(unsigned id);
-  // The image, or a null image when no module has it.
+  // The bitmap `id`, or a null image when no module has it.
   static QImage LoadImage(unsigned id);
   static bool HasImage(unsigned id);
+  // The icon `id`, or a null image when no module has it.  Bitmaps and
+  // icons are numbered apart: a toolbar's bitmap and a window's icon may
+  // share the toolbar's number.
+  static QImage LoadIcon(unsigned id);
+  // The icon `id`, else the bitmap `id` (the picture of a dialog control).
+  static QImage LoadPicture(unsigned id);
 };
 
 // Registers a module for the lifetime of the object (a static next to the table).

@@ -58,6 +58,10 @@ ScrollView::ScrollView(QWidget* parent) : View(parent), m_area(new Area(this)) {
 
 QWidget* ScrollView::Viewport() const { return m_area->viewport(); }
 
+QSize ScrollView::GetClientSize() const { return Viewport()->size(); }
+
+bool ScrollView::ResizeParentToFit() { return ResizeParentToClient(GetDeviceTotalSize()); }
+
 void ScrollView::PrepareScreenMapping(draw::DC& dc) const {
   dc.SetMapMode(m_mapMode);
   if (m_zoom == 1000) return;

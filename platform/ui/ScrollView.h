@@ -46,6 +46,11 @@ class ScrollView : public View {
   draw::Point ClientToLogical(QPoint client) const;
   // The client area the document is painted in (the scroll area's viewport).
   QWidget* Viewport() const;
+  QSize GetClientSize() const override;
+  // Sizes the frame so that the whole document shows at the current zoom
+  // (ResizeParentToClient with GetDeviceTotalSize); false when the view
+  // has no frame or the frame is maximised.
+  bool ResizeParentToFit();
 
   void OnPrepareDC(draw::DC* dc, PrintInfo* info) override;
   void OnInitialUpdate() override;

@@ -6,9 +6,16 @@
 #include <QProgressBar>
 
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/DialogBuilder.h"
 #include "platform/ui/Resources.h"
 
 namespace ui {
+
+namespace {
+// The bar is at most 200 pixels wide in the system font the layout was
+// made for (4 dialog units are 6 pixels there): 133 dialog units.
+constexpr int kProgressMaxWidth = 133;
+}  // namespace
 
 StatusBar::StatusBar(QWidget* parent)
     : QStatusBar(parent), m_progress(new QProgressBar(this)), m_progressText(new QLabel(this)) {
@@ -83,7 +90,7 @@ void StatusBar::BeginProgress(const std::string& label) {
   m_progressText->show();
   m_progressText->raise();
   const int left = textWidth + 6;
-  m_progress->setGeometry(left, 2, std::clamp(areaRight - left, 0, 200), height);
+  m_progress->setGeometry(left, 2, std::clamp(areaRight - left, 0, DialogUnits(font()).X(kProgressMaxWidth)), height);
   m_progress->setValue(0);
   m_progress->show();
   m_progress->raise();

@@ -3,8 +3,10 @@
 // "Ready"), the other panes the indicators given by their ids (texts from
 // the string table: "CAP", "NUM", "SCRL").  Pane 0 can host a progress
 // bar: BeginProgress paints a label at the left of the pane and shows the
-// bar after it (4 pixels after the label, at most 200 pixels wide, within
-// the pane), EndProgress hides the bar and shows the pane's text again.
+// bar after it (4 pixels after the label, within the pane, and at most 133
+// dialog units of the status bar's font wide: 200 pixels in the system
+// font the layout was made for), EndProgress hides the bar and shows the
+// pane's text again.
 
 #include <string>
 #include <vector>

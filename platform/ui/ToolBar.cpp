@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include "platform/ui/Application.h"
@@ -62,16 +63,26 @@ void ToolBar::SetButtons(const std::vector<unsigned>& ids) {
 QIcon ToolBar::ImageIcon(int image) const {
   const int w = m_buttonSize.width();
   if (m_strip.isNull() || image < 0 || (image + 1) * w > m_strip.width()) return {};
-  return QIcon(QPixmap::fromImage(m_strip.copy(image * w, 0, w, m_strip.height())));
+  const QImage piece = m_strip.copy(image * w, 0, w, m_strip.height());
+  // A place of the strip with nothing drawn in it is no image.
+  for (int y = 0; y < piece.height(); ++y)
+    for (int x = 0; x < piece.width(); ++x)
+      if (qAlpha(piece.pixel(x, y)) != 0) return QIcon(QPixmap::fromImage(piece));
+  return {};
 }
 
 QAction* ToolBar::AddButton(unsigned id, int image, QAction* before) {
-  const std::string tip = StringPart(loadString(id), 1);
-  auto* a = new QAction(QString::fromStdString(tip.empty() ? std::to_string(id) : tip), this);
-  a->setIcon(ImageIcon(image));
+  const std::string prompt = loadString(id);
+  const std::string tip = StringPart(prompt, 1);
+  // A button without an image shows its tool tip (else its prompt): never its number.
+  auto* a = new QAction(QString::fromStdString(tip.empty() ? StringPart(prompt, 0) : tip), this);
+  const QIcon icon = ImageIcon(image);
+  a->setIcon(icon);
   a->setData(id);
   a->setToolTip(QString::fromStdString(tip));
   insertAction(before, a);
+  if (auto* button = qobject_cast<QToolButton*>(widgetForAction(a)))
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
   connect(a, &QAction::triggered, this, [this, id] { IssueCommand(RouteOfFrame(FrameOfBar(this)), id); });
   connect(a, &QAction::hovered, this, [id] {
     if (Application* app = Application::Instance())

@@ -11,7 +11,9 @@
 // images in order, so a list that names the resource's commands in the
 // resource's order shows their pictures.  A button's tool tip is the
 // second line of its command's string, and pointing at it shows the first
-// line in the main frame's status bar.
+// line in the main frame's status bar.  A button without an image shows
+// its tool tip as its text (the prompt when it has no tool tip), never its
+// command's number.
 
 #include <string>
 #include <vector>

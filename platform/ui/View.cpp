@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPageSize>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include "platform/draw/QtDC.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrintChooser.h"
 #include "platform/ui/PrintInfo.h"
 
 namespace ui {
@@ -42,6 +42,23 @@ void View::OnActivateView(bool, View*, View*) {}
 bool View::OnCmdMsg(unsigned id, CmdUI* cmdUI) {
   if (DispatchOwnCommand(id, cmdUI)) return true;
   return m_document && m_document->OnCmdMsg(id, cmdUI);
+}
+
+bool View::ResizeParentToClient(QSize client) {
+  ChildFrame* frame = GetParentFrame();
+  if (!frame || frame->isMaximized()) return false;
+  // Scroll bars that come or go change the client area again: repeat
+  // until it holds (twice at most, once per bar).
+  for (int round = 0; round < 3; ++round) {
+    const QSize now = GetClientSize();
+    if (now == client) break;
+    frame->resize(frame->size() + (client - now));
+    if (QLayout* layout = frame->layout()) layout->activate();
+    for (QWidget* w = parentWidget(); w && w != frame; w = w->parentWidget())
+      if (QLayout* inner = w->layout()) inner->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
+  return true;
 }
 
 void View::SetTimer(unsigned id, int ms) {
@@ -111,20 +128,33 @@ void View::OnPrint(draw::DC* dc, PrintInfo&) { OnDraw(dc); }
 
 bool View::OnPreparePrinting(PrintInfo& info) { return DoPreparePrinting(info); }
 
+namespace {
+
+// A printer for the job, pointed at the default printer with the page set up.
+std::shared_ptr<QPrinter> JobPrinter() {
+  auto printer = std::make_shared<QPrinter>();
+  if (Application* app = Application::Instance()) app->PreparePrinter(*printer);
+  else GetPrintChooser().PreparePrinter(*printer);
+  return printer;
+}
+
+}  // namespace
+
 bool View::DoPreparePrinting(PrintInfo& info) {
   if (!info.m_pdfPath.empty()) return true;
   if (!Application::HasDefaultPrinter()) {
     sys::MessageBox(kNoDefaultPrinter, sys::MB_OK | sys::MB_ICONEXCLAMATION);
     return false;
   }
+  info.m_printer = JobPrinter();
   if (info.m_bPreview || info.m_bDirect) return true;
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
+  PrintRequest request;
   const unsigned last = info.GetMaxPage() == kUnknownMaxPage ? info.GetMinPage() : info.GetMaxPage();
-  dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(std::max(last, info.GetMinPage())));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (printer.printRange() == QPrinter::PageRange)
-    info.SetPageRange(static_cast<unsigned>(printer.fromPage()), static_cast<unsigned>(printer.toPage()));
+  request.minPage = info.GetMinPage();
+  request.maxPage = std::max(last, info.GetMinPage());
+  request.parent = this;
+  if (!GetPrintChooser().ChoosePrint(*info.m_printer, request)) return false;
+  if (request.fromPage != 0) info.SetPageRange(request.fromPage, request.toPage);
   return true;
 }
 
@@ -165,8 +195,8 @@ void View::EnableStandardPrinting() {
     PrintInfo info;
     info.m_bDirect = true;
     if (!OnPreparePrinting(info)) return;
-    QPrinter printer;
-    draw::QtDC dc(printer);
+    if (!info.m_printer) info.m_printer = JobPrinter();
+    draw::QtDC dc(*info.m_printer);
     PrintPages(dc, info);
   });
   OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
@@ -175,8 +205,8 @@ void View::EnableStandardPrinting() {
 void View::OnFilePrint() {
   PrintInfo info;
   if (!OnPreparePrinting(info)) return;
-  QPrinter printer;
-  draw::QtDC dc(printer);
+  if (!info.m_printer) info.m_printer = JobPrinter();
+  draw::QtDC dc(*info.m_printer);
   PrintPages(dc, info);
 }
 
@@ -184,15 +214,12 @@ void View::OnFilePrintPreview() {
   PrintInfo info;
   info.m_bPreview = true;
   if (!OnPreparePrinting(info)) return;
-  QPrintPreviewDialog preview(this);
-  if (info.m_nNumPreviewPages == 1)
-    if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) widget->setViewMode(QPrintPreviewWidget::SinglePageView);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &info](QPrinter* printer) {
+  if (!info.m_printer) info.m_printer = JobPrinter();
+  GetPrintChooser().ShowPreview(*info.m_printer, info.m_nNumPreviewPages == 1, [this, &info](QPrinter& printer) {
     PrintInfo pass = info;
-    draw::QtDC dc(*printer);
+    draw::QtDC dc(printer);
     PrintPages(dc, pass);
-  });
-  preview.exec();
+  }, this);
 }
 
 bool View::PrintToPdf(const std::string& path) {

@@ -14,7 +14,9 @@
 // DoPreparePrinting; without a default printer it says "You have no default
 // printer!" and printing stops), OnBeginPrinting, then for each page
 // OnPrepareDC and OnPrint (the base draws with OnDraw), OnEndPrinting.
-// PrintToPdf needs no printer and shows no dialog.
+// The print dialog, the preview window and the printer itself come from
+// the installed print chooser (PrintChooser.h).  PrintToPdf needs no
+// printer and shows no dialog.
 //
 // Mouse and size.  OnLButtonDown and its siblings get the point in client
 // coordinates (for a scroll view: in its window onto the drawing) and the
@@ -91,6 +93,15 @@ class View : public QWidget, public CmdTarget {
   // OnBeginPrinting, the pages, OnEndPrinting; false when the document
   // could not be started or ended.
   bool PrintPages(draw::DC& dc, PrintInfo& info);
+
+  // The size of the client area (a scroll view's: the part the drawing
+  // shows in, without the scroll bars).
+  virtual QSize GetClientSize() const { return size(); }
+  // Resizes the frame around the view, keeping the frame's position, so
+  // that the view's client area becomes `client` pixels: the frame grows or
+  // shrinks by the difference.  False (nothing changed) when the view has
+  // no frame or the frame is maximised.
+  bool ResizeParentToClient(QSize client);
 
   void SetTimer(unsigned id, int ms);
   bool KillTimer(unsigned id);

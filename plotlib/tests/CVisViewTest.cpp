@@ -11,6 +11,8 @@
 
 #include "platform/sys/Prompter.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Resources.h"
 #include "plotlib/CToolBarPsComboBox.h"
 #include "plotlib/CVisView.h"
 #include "plotlib/Mapping.h"
@@ -241,6 +243,25 @@ TEST(VisViewer, AClickSelectsTheElementUnderIt) {
   EXPECT_EQ(box->Selected(), 0);
   EXPECT_EQ(s.probe->Selected(), 1);
   EXPECT_EQ(s.viewer().Selection().GetSize(), 1);
+}
+
+TEST(PlotResources, TheViewersToolbarHasAPictureAndATipForEveryButtonAndTheZoomCursorItsHotSpot) {
+  const ui::ToolBarResource* bar = ui::Resources::FindToolBar(IDR_VISVIEW);
+  ASSERT_NE(bar, nullptr);
+  const QImage strip = ui::Resources::LoadImage(IDR_VISVIEW);
+  ASSERT_EQ(strip.size(), QSize(16 * static_cast<int>(bar->buttons.size()), 15));
+  for (size_t i = 0; i < bar->buttons.size(); ++i) {
+    bool drawn = false;
+    for (int x = 0; x < 16 && !drawn; ++x)
+      for (int y = 0; y < 15 && !drawn; ++y) drawn = strip.pixelColor(16 * static_cast<int>(i) + x, y).alpha() > 0;
+    EXPECT_TRUE(drawn) << "button " << i;
+  }
+  for (unsigned id = plotlib::ID_TEST_SELECTOBJECT; id <= plotlib::ID_TEST_PENTABLE; ++id)
+    EXPECT_FALSE(ui::StringPart(ui::loadString(id), 1).empty()) << id;
+  QCursor zoom;
+  ASSERT_TRUE(ui::LoadCursor(IDC_ZOOM, zoom));
+  EXPECT_EQ(zoom.hotSpot(), QPoint(8, 8));
+  EXPECT_EQ(zoom.pixmap().size(), QSize(32, 32));
 }
 
 TEST(CVisView, IdentFilterReadsTheNumberInBrackets) {

@@ -1,24 +1,32 @@
 // Controls and their adapters: list and combo boxes, edits and window
 // hooks, tree and list controls with their notifications, up-down and
 // progress controls, image lists.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTreeView>
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlIds.h"
+#include "platform/ui/DialogBuilder.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListBoxControl.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/SimpleComboBox.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/WaitCursor.h"
@@ -32,7 +40,9 @@ class Owner : public QWidget, public ui::CmdTarget {
   bool OnNotifyMsg(ui::NotifyInfo& info) override {
     if (info.code == ui::BN_CLICKED) return false;
     if (answer) answer(info);
-    seen.push_back(info);
+    // The questions a list asks while it draws are answered, not kept.
+    if (info.code == ui::NM_CUSTOMDRAW || info.code == ui::LVN_GETDISPINFO) ++drawQuestions;
+    else seen.push_back(info);
     return true;
   }
   bool OnCmdMsg(unsigned id, ui::CmdUI* cmdUI) override {
@@ -46,6 +56,7 @@ class Owner : public QWidget, public ui::CmdTarget {
     return codes;
   }
   std::vector<ui::NotifyInfo> seen;
+  int drawQuestions = 0;
   std::vector<unsigned> commands;
   std::function<void(ui::NotifyInfo&)> answer;
 };
@@ -430,6 +441,179 @@ TEST(Controls, ButtonClicksAreCommandsOfTheOwner) {
   EXPECT_EQ(ui::GetDlgItem(&owner, 1101), button);
   EXPECT_EQ(ui::GetDlgCtrlID(button), 1101u);
   EXPECT_EQ(button->objectName().toStdString(), "id1101");
+}
+
+
+// The top-left dark pixel column of the first item's text, in a grab of the list.
+int FirstInkColumn(QListWidget* list) {
+  list->doItemsLayout();
+  const QImage image = list->viewport()->grab().toImage();
+  const QRect row = list->visualItemRect(list->item(0));
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = row.top(); y <= row.bottom() && y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 100) return x;
+  return -1;
+}
+
+TEST(ListBox, TabsGoToTheTabStopsInDialogUnits) {
+  Owner owner;
+  auto* box = new ui::ListBoxControl(&owner);
+  box->resize(300, 100);
+  owner.resize(300, 100);
+  owner.show();
+  box->addItem("\tW");
+  EXPECT_FALSE(box->SetTabStops({20}));  // a box that does not use tab stops
+  box->SetUseTabStops(true);
+  const ui::DialogUnits units(box->font());
+  ASSERT_TRUE(box->SetTabStops({20}));
+  const int at20 = FirstInkColumn(box);
+  ASSERT_TRUE(box->SetTabStops({60}));
+  const int at60 = FirstInkColumn(box);
+  EXPECT_NEAR(at60 - at20, units.X(40), 1);
+  EXPECT_EQ(box->TabPositions(units.X(100)), (std::vector<int>{units.X(60)}));
+  ASSERT_TRUE(box->SetTabStops({}));
+  EXPECT_EQ(box->TabPositions(units.X(70)), (std::vector<int>{units.X(32), units.X(64)}));
+}
+
+TEST(ListBox, ScrollsSidewaysOverItsHorizontalExtentOnly) {
+  Owner owner;
+  auto* widget = new ui::ListBoxControl(&owner);
+  widget->resize(100, 80);
+  owner.show();
+  ui::ListBox box;
+  box.Attach(widget);
+  box.AddString(std::string(60, 'x'));  // far wider than the box
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(widget->horizontalScrollBar()->maximum(), 0);
+  box.SetHorizontalExtent(250);
+  EXPECT_EQ(box.GetHorizontalExtent(), 250);
+  EXPECT_EQ(widget->horizontalScrollBar()->maximum(), 250 - widget->viewport()->width());
+  box.SetHorizontalExtent(50);  // narrower than the box: nothing to scroll
+  EXPECT_EQ(widget->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(ListBox, AMultiColumnBoxFillsColumnsOfOneWidthAndScrollsSideways) {
+  Owner owner;
+  auto* widget = new ui::ListBoxControl(&owner);
+  widget->SetMultiColumn(true);
+  widget->resize(200, 5 * (widget->fontMetrics().height() + 2) + 2 * widget->frameWidth());
+  owner.show();
+  ui::ListBox box;
+  box.Attach(widget);
+  box.SetColumnWidth(70);
+  for (int i = 0; i < 12; ++i) box.AddString("unit " + std::to_string(i));
+  widget->doItemsLayout();
+  // Down the first column, then on into the next one.
+  const int firstLeft = box.GetItemRect(0).left();
+  EXPECT_EQ(box.GetItemRect(1).left(), firstLeft);
+  std::vector<int> lefts;
+  for (int i = 0; i < 12; ++i)
+    if (const int left = box.GetItemRect(i).left(); std::find(lefts.begin(), lefts.end(), left) == lefts.end())
+      lefts.push_back(left);
+  ASSERT_GE(lefts.size(), 3u);
+  EXPECT_EQ(lefts[1] - lefts[0], 70);
+  EXPECT_EQ(lefts[2] - lefts[1], 70);
+  EXPECT_GT(widget->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(Edit, TabStopsAreInDialogUnitsOfItsFont) {
+  Owner owner;
+  auto* text = new QPlainTextEdit(&owner);
+  text->resize(400, 100);
+  owner.show();
+  ui::Edit edit;
+  edit.Attach(text);
+  const ui::DialogUnits units(text->font());
+  text->setPlainText("a\tb\tc");
+  const auto columnOf = [text](int position) {
+    QTextCursor cursor(text->document());
+    cursor.setPosition(position);
+    return text->cursorRect(cursor).left() - text->cursorRect(QTextCursor(text->document())).left();
+  };
+  const struct { std::vector<int> stops; int b, c; } cases[] = {
+      {{}, units.X(32), units.X(64)}, {{48}, units.X(48), units.X(96)}, {{10, 70}, units.X(10), units.X(70)}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(edit.SetTabStops(c.stops));
+    EXPECT_NEAR(columnOf(2), c.b, 1) << c.stops.size();
+    EXPECT_NEAR(columnOf(4), c.c, 1) << c.stops.size();
+  }
+  ui::Edit line;
+  line.Attach(new QLineEdit(&owner));
+  EXPECT_FALSE(line.SetTabStops(20));
+}
+
+TEST(ComboBox, TheSimpleStyleHasAnAlwaysOpenListUnderItsField) {
+  Owner owner;
+  auto* combo = new ui::SimpleComboBox(&owner);
+  ui::SetControlId(combo, 1073);
+  combo->setGeometry(0, 0, 180, 150);
+  owner.resize(200, 200);
+  owner.show();
+  ui::ComboBox box;
+  box.Attach(combo);
+  for (const char* name : {"Pumps", "Gearboxes", "Fans"}) box.AddString(name);
+  box.SetCurSel(1);
+  EXPECT_EQ(box.GetWindowText(), "Gearboxes");
+  QListView* list = combo->ListView();
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->geometry().top(), combo->EditHeight());
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  combo->showPopup();  // the list never drops down
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(owner.seen.empty());
+
+  const QRect fans = list->visualRect(list->model()->index(2, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fans.center());
+  EXPECT_EQ(box.GetCurSel(), 2);
+  EXPECT_EQ(box.GetWindowText(), "Fans");
+  ASSERT_EQ(owner.Codes(), std::vector<int>{ui::CBN_SELCHANGE});
+  owner.seen.clear();
+  QTest::keyClicks(combo->lineEdit(), "New");
+  EXPECT_EQ(owner.Codes(), std::vector<int>(3, ui::CBN_EDITCHANGE));
+  EXPECT_EQ(box.GetCurSel(), 2);
+  owner.seen.clear();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+  ASSERT_FALSE(owner.seen.empty());
+  EXPECT_EQ(owner.Codes().back(), ui::CBN_DBLCLK);
+  EXPECT_EQ(box.GetCurSel(), 0);
+  box.SetCurSel(-1);
+  EXPECT_EQ(box.GetWindowText(), "");
+  EXPECT_FALSE(list->currentIndex().isValid());
+}
+
+TEST(ListCtrl, TheOwnerAnswersImagesAndTextColoursWhileItemsAreDrawn) {
+  Owner owner;
+  auto* list = new ui::ListCtrl(&owner);
+  ui::SetControlId(list, 1162);
+  list->resize(300, 200);
+  list->SetView(ui::LVS_REPORT);
+  list->InsertColumn(0, "Submodel", ui::LVCFMT_LEFT, 200);
+  ui::ImageList images;
+  images.Create(16, 16);
+  for (QColor colour : {QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)}) {
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(colour);
+    images.Add(icon);
+  }
+  list->SetImageList(&images, ui::LVSIL_SMALL);
+  const std::vector<int> marks{0, 1, 2};
+  for (int i = 0; i < 3; ++i) list->InsertItem(i, "sub" + std::to_string(i), ui::I_IMAGECALLBACK);
+  owner.answer = [&](ui::NotifyInfo& info) {
+    if (info.code == ui::LVN_GETDISPINFO) info.image = marks[static_cast<size_t>(info.index)];
+    if (info.code == ui::NM_CUSTOMDRAW && marks[static_cast<size_t>(info.index)] == 2) info.textColor = draw::RGB(255, 0, 0);
+  };
+  owner.show();
+  list->grab();  // drawing asks
+  EXPECT_GT(owner.drawQuestions, 0);
+  const QAbstractItemModel* model = list->findChild<QTreeView*>()->model();
+  for (int row = 0; row < 3; ++row) {
+    const QIcon icon = model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icon.isNull()) << row;
+    EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), images.GetIcon(marks[static_cast<size_t>(row)]).pixmap(16, 16).toImage().pixelColor(8, 8));
+  }
+  EXPECT_FALSE(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+  EXPECT_EQ(model->data(model->index(2, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  EXPECT_EQ(list->GetItemImage(1), ui::I_IMAGECALLBACK);
 }
 
 }  // namespace

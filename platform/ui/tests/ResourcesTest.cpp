@@ -16,6 +16,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/testing/ScriptedFileChooser.h"
 
 namespace {
 
@@ -75,37 +76,22 @@ TEST(DialogBuilder, PlacesControlsInDialogUnitsAndGroupsRadioButtons) {
   EXPECT_EQ(ui::TemplateSize(t, units), QSize(units.X(200), units.Y(100)));
 }
 
-// Answers file dialogs from a script.
-class ScriptedChooser : public ui::FileChooser {
- public:
-  bool Choose(const ui::FileRequest& request, std::vector<std::string>& paths) override {
-    asked.push_back(request);
-    if (answer.empty()) return false;
-    paths.push_back(answer);
-    return true;
-  }
-  std::vector<ui::FileRequest> asked;
-  std::string answer;
-};
-
 TEST(FileDialog, AsksWithTitleButtonAndFilterAndAddsTheDefaultExtension) {
-  ScriptedChooser chooser;
-  ui::FileChooser* previous = ui::SetFileChooser(&chooser);
+  uitest::ScriptedFileChooser chooser;
   ui::FileDialog dialog(false, "mdb", {}, ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
                         "Database files (*.MDB)|*.MDB||");
   dialog.SetTitle("Create new database");
   dialog.SetOkText("Create");
-  chooser.answer = "/data/plant";
+  chooser.Choose("/data/plant");
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
   EXPECT_EQ(dialog.GetPathName(), "/data/plant.mdb");
   EXPECT_EQ(dialog.GetFileTitle(), "plant");
-  ASSERT_EQ(chooser.asked.size(), 1u);
-  EXPECT_EQ(chooser.asked[0].title, "Create new database");
-  EXPECT_EQ(chooser.asked[0].okText, "Create");
-  EXPECT_FALSE(chooser.asked[0].open);
-  chooser.answer.clear();
+  ASSERT_EQ(chooser.Requests().size(), 1u);
+  EXPECT_EQ(chooser.Requests()[0].title, "Create new database");
+  EXPECT_EQ(chooser.Requests()[0].okText, "Create");
+  EXPECT_FALSE(chooser.Requests()[0].open);
+  chooser.Cancel();
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
-  ui::SetFileChooser(previous);
 }
 
 TEST(FileDialog, FiltersMatchWithoutRegardToCase) {
@@ -132,28 +118,35 @@ TEST(CommandLineInfo, TheFirstPlainWordIsTheFileAndAllWordsStay) {
   EXPECT_EQ(none.m_nShellCommand, ui::CommandLineInfo::FileNew);
 }
 
-TEST(StatusBar, ProgressSitsAfterItsLabelAndIsAtMost200Wide) {
-  QWidget window;
-  auto* bar = new ui::StatusBar(&window);
-  ASSERT_TRUE(bar->SetIndicators({ui::ID_SEPARATOR, ui::ID_INDICATOR_CAPS, ui::ID_INDICATOR_NUM}));
-  bar->resize(900, 24);
-  window.show();
-  bar->SetPaneText(0, "Ready");
-  bar->BeginProgress("Building decision model");
-  const int labelWidth = bar->fontMetrics().horizontalAdvance("Building decision model");
-  const QRect progress = bar->GetProgressBar()->geometry();
-  EXPECT_TRUE(bar->ProgressVisible());
-  EXPECT_EQ(progress.left(), labelWidth + 6);
-  EXPECT_LE(progress.width(), 200);
-  EXPECT_LE(progress.right(), bar->GetItemRect(1).left() - 2);
-  bar->SetProgressPos(140);
-  EXPECT_EQ(bar->GetProgressBar()->value(), 100);
-  bar->EndProgress();
-  EXPECT_FALSE(bar->ProgressVisible());
-  EXPECT_EQ(bar->GetPaneText(0), "Ready");
-  // A label that fills the pane leaves the bar no width.
-  bar->BeginProgress(std::string(300, 'W'));
-  EXPECT_EQ(bar->GetProgressBar()->width(), 0);
+TEST(StatusBar, ProgressSitsAfterItsLabelAndIsAtMost133DialogUnitsWide) {
+  // 133 dialog units are 200 pixels in the font the layout was made for
+  // (4 units are 6 pixels); a larger font widens the bar with the text.
+  std::vector<int> widths;
+  for (int points : {8, 16}) {
+    QWidget window;
+    auto* bar = new ui::StatusBar(&window);
+    bar->setFont(QFont("DejaVu Sans", points));
+    ASSERT_TRUE(bar->SetIndicators({ui::ID_SEPARATOR, ui::ID_INDICATOR_CAPS, ui::ID_INDICATOR_NUM}));
+    bar->resize(1600, 40);
+    window.show();
+    bar->SetPaneText(0, "Ready");
+    bar->BeginProgress("Building decision model");
+    const int labelWidth = bar->fontMetrics().horizontalAdvance("Building decision model");
+    const QRect progress = bar->GetProgressBar()->geometry();
+    EXPECT_TRUE(bar->ProgressVisible());
+    EXPECT_EQ(progress.left(), labelWidth + 6) << points;
+    EXPECT_EQ(progress.width(), ui::DialogUnits(bar->font()).X(133)) << points;
+    widths.push_back(progress.width());
+    bar->SetProgressPos(140);
+    EXPECT_EQ(bar->GetProgressBar()->value(), 100);
+    bar->EndProgress();
+    EXPECT_FALSE(bar->ProgressVisible());
+    EXPECT_EQ(bar->GetPaneText(0), "Ready");
+    // A label that fills the pane leaves the bar no width.
+    bar->BeginProgress(std::string(300, 'W'));
+    EXPECT_EQ(bar->GetProgressBar()->width(), 0);
+  }
+  EXPECT_GT(widths[1], widths[0] * 3 / 2);
 }
 
 TEST(WaitCursor, NestsAndEnds) {

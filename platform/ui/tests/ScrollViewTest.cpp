@@ -3,10 +3,11 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QImage>
-#include <QPrinterInfo>
+#include <QPrinter>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "platform/ui/testing/TestPrintChooser.h"
 #include "platform/draw/Gdi.h"
 #include "platform/sys/Prompter.h"
 #include "platform/draw/Brush.h"
@@ -130,14 +131,60 @@ TEST(Printing, AnUnknownPageCountPrintsOnePage) {
 }
 
 TEST(Printing, WithoutADefaultPrinterPrintingSaysSoAndStops) {
-  if (ui::Application::HasDefaultPrinter()) GTEST_SKIP() << "this machine has a printer";
   Started s;
+  uitest::TestPrintChooser printers;
+  printers.hasPrinter = false;
   sys::ScriptedPrompter prompter;
   const sys::ScopedPrompter scope(prompter);
-  s.frame().SendCommand(ui::ID_FILE_PRINT);
-  s.frame().SendCommand(ui::ID_FILE_PRINT_PREVIEW);
-  EXPECT_EQ(prompter.texts(), (std::vector<std::string>{ui::kNoDefaultPrinter, ui::kNoDefaultPrinter}));
+  for (unsigned command : {ui::ID_FILE_PRINT, ui::ID_FILE_PRINT_PREVIEW, ui::ID_FILE_PRINT_DIRECT})
+    s.frame().SendCommand(command);
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>(3, ui::kNoDefaultPrinter));
   EXPECT_TRUE(s.app->ActiveView()->printedPages.empty());
+  EXPECT_TRUE(printers.PrintRequests().empty());
+}
+
+TEST(Printing, ThePrintDialogChoosesThePagesAndCancelPrintsNothing) {
+  Started s;
+  uitest::TestPrintChooser printers;
+  SampleView* view = s.app->ActiveView();
+  const struct { bool ok; unsigned from, to; std::vector<unsigned> printed; } cases[] = {
+      {true, 0, 0, {1, 2}}, {true, 2, 2, {2}}, {false, 0, 0, {}}};
+  for (const auto& c : cases) {
+    view->printedPages.clear();
+    printers.AnswerPrint(c.ok, c.from, c.to);
+    s.frame().SendCommand(ui::ID_FILE_PRINT);
+    EXPECT_EQ(view->printedPages, c.printed) << c.from;
+    if (c.ok) {
+      EXPECT_EQ(PdfPages(printers.LastOutput()), static_cast<int>(c.printed.size())) << c.from;
+    }
+  }
+  ASSERT_EQ(printers.PrintRequests().size(), 3u);
+  EXPECT_EQ(printers.PrintRequests()[0].minPage, 1u);
+  EXPECT_EQ(printers.PrintRequests()[0].maxPage, 2u);
+}
+
+TEST(Printing, PreviewAndDirectPrintingAskNothingAndPageSetUpHolds) {
+  Started s;
+  uitest::TestPrintChooser printers;
+  SampleView* view = s.app->ActiveView();
+  s.frame().SendCommand(ui::ID_FILE_PRINT_PREVIEW);
+  EXPECT_EQ(printers.Previews(), 1);
+  EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
+  view->printedPages.clear();
+  printers.AnswerPageSetup(true, QPageLayout::Landscape);
+  s.frame().SendCommand(ui::ID_FILE_PRINT_SETUP);
+  EXPECT_EQ(printers.PageSetups(), 1);
+  s.app->GetMainFrame()->SendCommand(ui::ID_FILE_PRINT_DIRECT);
+  EXPECT_TRUE(printers.PrintRequests().empty());
+  EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
+  QPrinter printer;
+  s.app->PreparePrinter(printer);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  // A cancelled set-up changes nothing.
+  printers.AnswerPageSetup(false, QPageLayout::Portrait);
+  s.frame().SendCommand(ui::ID_FILE_PRINT_SETUP);
+  s.app->PreparePrinter(printer);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace
