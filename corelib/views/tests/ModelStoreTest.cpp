@@ -267,6 +267,29 @@ TEST(ModelStore, ALoadRewiresTheDatabaseForTheModel) {
   EXPECT_EQ(script, "// SetupScript\r\n");  // the row's copy replaced the program
 }
 
+TEST(ModelStore, TheSetUpScriptOfTheRowAttachesTheModelsTables) {
+  Prompts p;
+  StoreDataBase db(NewTemplateCopy());
+  FittedModel(db, "M", "")->Save(0);
+  const std::string other = NewTemplateCopy();
+  db.SetModelSetupScript("DATABASE = \"" + other + "\"; ATTACH Fresh = Events;", "M", "Models");
+  for (const bool setupOnly : {true, false}) {
+    SCOPED_TRACE(setupOnly);
+    AttachLinkedTable(db);
+    const auto loaded = db.LoadTALVOModel("M", nullptr, "Models", 0, setupOnly);
+    EXPECT_EQ(loaded == nullptr, setupOnly);
+    EXPECT_FALSE(db.ExistsTable("Linked"));
+    EXPECT_TRUE(db.ExistsTable("Fresh"));
+  }
+  EXPECT_TRUE(p.texts().empty());
+
+  db.SetModelSetupScript("ATTACH", "M", "Models");
+  ASSERT_NE(db.LoadTALVOModel("M", nullptr, "Models", 0, false), nullptr);  // a failing script fails no load
+  ASSERT_EQ(p.texts().size(), 1u);
+  EXPECT_EQ(p.texts()[0].rfind("Error in setup script:\n", 0), 0u);
+  EXPECT_NE(p.texts()[0].find("Edit this script and run it."), std::string::npos);
+}
+
 TEST(ModelStore, TheAttachedInspectionTablesAreReadUpToTheLastName) {
   Prompts p;
   StoreDataBase db(NewTemplateCopy());
