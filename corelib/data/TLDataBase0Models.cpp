@@ -19,6 +19,7 @@
 #include "common/ObjectInField.h"
 #include "corelib/data/CorelibConstants.h"
 #include "corelib/data/ModelDocument.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/OleDate.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -126,11 +127,19 @@ void ShowSetupScriptFailure(const std::string& result) {
   sys::MessageBox("Error in setup script:\n" + result + "Edit this script and run it.");
 }
 
-std::string MissingTableText(const std::string& path, const std::string& table) {
-  return sys::strprintf(
-      "The \"%s\" does not include/attach %s table.\nTo work with this database you have to include %s table.\nYou "
-      "may edit and run SetupScript to attach the %s table.",
-      path.c_str(), table.c_str(), table.c_str(), table.c_str());
+// Opens the definition of the model table `table`; false after the message
+// that names it when the database neither has nor attaches it.
+bool OpenModelTable(dao::TableDef& definition, const std::string& path, const std::string& table) {
+  try {
+    definition.Open(table);
+    return true;
+  } catch (const std::exception&) {
+    sys::MessageBox(sys::strprintf(
+        "The \"%s\" does not include/attach %s table.\nTo work with this database you have to include %s table.\nYou "
+        "may edit and run SetupScript to attach the %s table.",
+        path.c_str(), table.c_str(), table.c_str(), table.c_str()));
+    return false;
+  }
 }
 
 // What a full load reads from the row before it changes anything.
@@ -239,12 +248,7 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
                                                            bool setupOnly) {
   {
     dao::TableDef definition(m_daoDB);
-    try {
-      definition.Open(table);
-    } catch (const std::exception&) {
-      sys::MessageBox(MissingTableText(m_DBPath, table));
-      return nullptr;
-    }
+    if (!OpenModelTable(definition, m_DBPath, table)) return nullptr;
     for (const char* script : kScriptNames) CheckFieldExist(definition, script, dao::dbLongBinary, false);
     if (table == kModels) {
       const dao::FieldInfo subDescription = dao::MakeFieldInfo("SubDescription", dao::dbText, 50, dao::dbUpdatableField);
@@ -352,12 +356,7 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
   const unsigned char type = model.GetModelType();
   if (decisionTable) {
     dao::TableDef definition(m_daoDB);
-    try {
-      definition.Open(table);
-    } catch (const std::exception&) {
-      sys::MessageBox(MissingTableText(m_DBPath, table));
-      return false;
-    }
+    if (!OpenModelTable(definition, m_DBPath, table)) return false;
     if (type == kPHMCombined && !CheckFieldExist(definition, "InspectionsAttached", dao::dbText, true)) {
       sys::MessageBox(
           "There is no InspectionsAttached field in DecModels table\nPlease create one with Data Type is Text and "
@@ -380,8 +379,9 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
                                              : ModelRowsOf(table, name, submodel);
   const int previousDefault = model.GetDefault();
   try {
-    m_daoDB.BeginTrans();
-    try {
+    // The old rows go and the new one comes together, or nothing changes.
+    TableBuildTransaction transaction(m_daoDB);
+    {
       m_daoDB.Execute("DELETE FROM " + replaced);
       if (makeDefault)
         m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " + FieldIs("Model", name));
@@ -415,11 +415,8 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
         StoreObjectInField(&script, *rs, kScriptNames[i]);
       }
       rs->Update();
-    } catch (...) {
-      m_daoDB.Rollback();
-      throw;
     }
-    m_daoDB.CommitTrans();
+    transaction.Commit();
   } catch (const std::string& thrown) {
     if (!thrown.empty()) sys::MessageBox(thrown);
     model.SetDefault(previousDefault);

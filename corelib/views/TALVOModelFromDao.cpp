@@ -7,6 +7,7 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/DaoInTable.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CorelibResources.h"
@@ -113,8 +114,8 @@ void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
                                          ? dao::Variant::MakeNull()
                                          : dao::Variant(remainingTime ? decision.GetTimeRest() : expected);
   try {
-    database.BeginTrans();
-    try {
+    TableBuildTransaction transaction(database);
+    {
       database.Execute(rows);
       const std::unique_ptr<dao::Recordset> rs = database.OpenRecordset(kDecisionsTable, dao::dbOpenDynaset);
       rs->AddNew();
@@ -133,11 +134,8 @@ void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
       set("DecisionType", static_cast<int>(decision.GetDecisionType()));
       set("CurrentStatus", decision.GetLastEvent());
       rs->Update();
-    } catch (...) {
-      database.Rollback();
-      throw;
     }
-    database.CommitTrans();
+    transaction.Commit();
   } catch (const std::exception& e) {
     sys::MessageBox("Can't update decisions table:\r\n" + ErrorText(e, 512), sys::MB_OK);
   }
