@@ -170,35 +170,6 @@ TEST(CDlgHistoryEditor, CancelKeepsTheEdits) {
             (Rows{"B;8", "IN;7", "EF;"}));
 }
 
-TEST(CDlgHistoryEditor, ApplyWithoutAUsableScriptSaysSoAndKeepsItsTable) {
-  const struct {
-    const char* what;
-    std::function<void(Fixture&)> spoil;
-    const char* message;
-  } cases[] = {
-      {"a script that does not parse",
-       [](Fixture& f) { f.facade.SaveProgram("OutputVarScript", "Fe2 = Fe *", XOUTP, 0); },
-       "Output variables script:\r\n"},
-      {"a program of another kind",
-       [](Fixture& f) { f.facade.SaveProgram("OutputVarScript", "Fe2 = Fe*2", UNKN, 0); },
-       "Output variables script:\r\nThere is no output variables script.\r\n"
-       "The selected histories were not recomputed."},
-  };
-  for (const auto& c : cases) {
-    Fixture f;
-    c.spoil(f);
-    CDlgHistoryEditor dialog(&f.model, "SelectedHistories");
-    ASSERT_TRUE(dialog.Create(nullptr, false));
-    Click(dialog, CDlgHistoryEditor::IDC_HISTORY_APPLY);
-    EXPECT_EQ(dialog.GetTableName(), "SelectedHistories") << c.what;
-    EXPECT_EQ(GridOf(dialog).GetSQL(), dialog.GetSQL()) << c.what;
-    EXPECT_NE(dialog.GetSQL().find("[SelectedHistories]"), std::string::npos) << c.what;
-    EXPECT_FALSE(f.HasTable("_SelectedHistories")) << c.what;
-    ASSERT_EQ(f.prompts.texts().size(), 1u) << c.what;
-    EXPECT_EQ(f.prompts.texts()[0].rfind(c.message, 0), 0u) << f.prompts.texts()[0];
-  }
-}
-
 TEST(CDlgHistoryEditor, AFailedMakeTableStopsApply) {
   Fixture f;
   // A stale work table, and a histories table without the history numbers.
@@ -215,28 +186,46 @@ TEST(CDlgHistoryEditor, AFailedMakeTableStopsApply) {
   EXPECT_EQ(f.prompts.texts()[0], "Too few parameters. Expected 1.");
 }
 
-TEST(CDlgHistoryEditor, ApplyChangesNothingWhenALaterStepFails) {
+// A step that fails ends Apply with its message; the dialog keeps the
+// table it shows and makes no new one.
+TEST(CDlgHistoryEditor, ApplyChangesNothingWhenAStepFails) {
   const struct {
     const char* what;
     std::function<void(Fixture&)> spoil;
+    const char* message;  // how the one message begins; null: any text
   } cases[] = {
-      {"no covariates on events", [](Fixture& f) { f.Run({"DROP TABLE CovariatesOnEvent"}); }},
+      {"a script that does not parse",
+       [](Fixture& f) { f.facade.SaveProgram("OutputVarScript", "Fe2 = Fe *", XOUTP, 0); },
+       "Output variables script:\r\n"},
+      {"a program of another kind",
+       [](Fixture& f) { f.facade.SaveProgram("OutputVarScript", "Fe2 = Fe*2", UNKN, 0); },
+       "Output variables script:\r\nThere is no output variables script.\r\n"
+       "The selected histories were not recomputed."},
+      {"no covariates on events", [](Fixture& f) { f.Run({"DROP TABLE CovariatesOnEvent"}); }, nullptr},
       // The run cannot replace a table that a recordset of the database holds.
       {"a failed history run",
        [](Fixture& f) {
          f.Run({"CREATE TABLE _SelectedHistories (Ident TEXT(50))"});
          f.held = f.facade.GetDaoDatabase()->OpenRecordset("_SelectedHistories", dao::dbOpenDynaset);
-       }},
+       },
+       nullptr},
   };
   for (const auto& c : cases) {
     Fixture f;
     c.spoil(f);
+    const bool existed = f.HasTable("_SelectedHistories");
     CDlgHistoryEditor dialog(&f.model, "SelectedHistories");
     ASSERT_TRUE(dialog.Create(nullptr, false));
     Click(dialog, CDlgHistoryEditor::IDC_HISTORY_APPLY);
     EXPECT_EQ(dialog.GetTableName(), "SelectedHistories") << c.what;
+    EXPECT_EQ(GridOf(dialog).GetSQL(), dialog.GetSQL()) << c.what;
     EXPECT_NE(dialog.GetSQL().find("[SelectedHistories]"), std::string::npos) << c.what;
-    EXPECT_FALSE(f.prompts.texts().empty()) << c.what;
+    EXPECT_EQ(f.HasTable("_SelectedHistories"), existed) << c.what;
+    ASSERT_FALSE(f.prompts.texts().empty()) << c.what;
+    if (c.message) {
+      EXPECT_EQ(f.prompts.texts().size(), 1u) << c.what;
+      EXPECT_EQ(f.prompts.texts()[0].rfind(c.message, 0), 0u) << f.prompts.texts()[0];
+    }
   }
 }
 
