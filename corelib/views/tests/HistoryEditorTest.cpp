@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "corelib/data/tests/DataTestSupport.h"
@@ -15,8 +14,9 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgHistoryEditor.h"
 #include "corelib/views/TALVOModelFromDao.h"
-#include "platform/ui/CommandIds.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/testing/OnModal.h"
 #include "recsheet/RecSheetCtrl.h"
 #include "recsheet/RecSheetGrid.h"
 
@@ -92,7 +92,8 @@ void Click(const CDlgHistoryEditor& dialog, unsigned id) { dialog.GetDlgItemAs<Q
 
 // Runs the dialog modally; `act` runs on it once it is up.
 int RunModal(CDlgHistoryEditor& dialog, std::function<void(CDlgHistoryEditor&)> act) {
-  QTimer::singleShot(0, &dialog, [&dialog, act] { act(dialog); });
+  const uitest::OnModal onModal(CDlgHistoryEditor::IDD,
+                                [act](QDialog& up) { act(dynamic_cast<CDlgHistoryEditor&>(up)); });
   return dialog.DoModal();
 }
 
