@@ -11,6 +11,7 @@
 #include "corelib/data/ModelType.h"
 #include "platform/serial/ArchiveException.h"
 
+class HyperIndex;
 class TLDataBase0;
 namespace serial {
 class Object;
@@ -74,6 +75,16 @@ class ModelDocument {
   virtual void SetFailureCost(double cost) = 0;
   virtual double GetReplCost() const = 0;
   virtual void SetReplCost(double cost) = 0;
+  // Whether the model works with covariates.
+  virtual void SetCovariatesFlag(bool on) = 0;
+  // The regular maintenance interval of the document's proportional-hazards
+  // decision model; false (nothing set) without one.
+  virtual bool GetDecisionMaintenanceInterval(double& interval) const {
+    static_cast<void>(interval);
+    return false;
+  }
+  // The maintenance state of that decision model; null without one.
+  virtual const HyperIndex* GetDecisionMaintenanceState() const { return nullptr; }
 };
 
 // Raised while a model record loads when the record is refused after the

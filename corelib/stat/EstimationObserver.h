@@ -28,6 +28,8 @@ class EstimationObserver {
   virtual void Message(const std::string& text, unsigned flags) = 0;
   // The estimation that began with OuterPassShown(`outerPass`) has ended.
   virtual void EstimationEnded(int outerPass) = 0;
+  // An estimation in outer passes has run its last pass.
+  virtual void OuterPassesEnded() {}
 
   static constexpr int kStop = -1;
   // The answer at the iteration limit without an observer: the whole offer.

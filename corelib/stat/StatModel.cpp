@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "corelib/data/ModelDocument.h"
+#include "corelib/stat/IncompleteData.h"
 
 StatModel* StatModel::currentModel = nullptr;
 

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@
 #include "corelib/stat/TransitionModel.h"
 
 class EstimationObserver;
+class HyperIndex;
+class StatModelDialogs;
 class ModelDocument;
 namespace dao {
 class Database;
@@ -48,6 +51,28 @@ class Database;
 namespace serial {
 class Archive;
 }
+namespace incomplete {
+class StepMatrices;
+}
+
+// An estimation that cannot go on; its message has been shown.
+class EstimationAbandoned : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the user chooses in the "Model Variables" dialog.
+struct VariableChoice {
+  std::int32_t timeColumn = -1;
+  std::int32_t eventColumn = -1;
+  std::vector<std::int32_t> covariateColumns;
+  // The covariates' columns in the band-state working table (the
+  // incomplete-data model only); empty: none.
+  std::vector<std::int32_t> bandStateColumns;
+  std::int32_t fixShape = 0;
+  std::string submodelName;
+  std::string comment = " ";
+};
 
 // One Cox-generalised residual; archived as a block of 40 bytes.
 struct ResidualRecord {
@@ -88,6 +113,10 @@ class StatModel {
   // What shows the estimation to the user (not owned); null: nothing.
   void SetObserver(EstimationObserver* estimationObserver) { observer = estimationObserver; }
   EstimationObserver* GetObserver() const { return observer; }
+  // The dialogs of the variable, band and interval choices (not owned);
+  // null: none, every choice is cancelled.
+  void SetDialogs(StatModelDialogs* modelDialogs) { dialogs = modelDialogs; }
+  StatModelDialogs* GetDialogs() const { return dialogs; }
   int NCov() const { return covariateCount; }
   int BetaFixed() const { return shapeFixed; }
   int Changed() const { return changed; }
@@ -174,13 +203,93 @@ class StatModel {
   // flag (cleared when it stops on divergence).
   void dfpmin(float* p, int n, float gtol, int* iter, float* fret, Objective func, Gradient dfunc, int mode);
 
+  // --- Variables and bands ---
+
+  // The "Model Variables" dialog (StatModelDialogs) over the working table,
+  // then the definition of the model (DefineVariables) and a save of the
+  // document; 1 when the model was defined.  0 without a working table,
+  // without dialogs, on Cancel and when the data check fails.
+  int SelectVariables();
+  // Defines the model's variables as chosen: the shape option, the
+  // document's covariate flag (set when a covariate is chosen), Define;
+  // when that succeeds the model is defined but not estimated, without
+  // bands or band maker, with an empty transition model, and the document
+  // takes the submodel name and comment.  Returns Define's result (0: the
+  // data check failed after its message; the covariates stay).
+  int DefineVariables(const VariableChoice& choice);
+  // Display only = 0: proposes bands (AutoBands(1024)) and opens the
+  // bands-and-groups dialog to edit them; on OK the bands are accepted
+  // (AcceptBands) and the document takes the dialog's submodel name and
+  // comment.  Display only != 0: shows the current bands and changes
+  // nothing.  1 only when bands were accepted.
+  int SelectBands(int displayOnly);
+  // Takes the covariates' band limits and groups as the model's bands:
+  // bands defined, the transition model cleared with its time intervals
+  // kept and to be estimated anew.
+  void AcceptBands();
+  // A proposal of band limits for every covariate, within `maxStates`
+  // joint states, in a new band maker (which shows its messages); 1 on
+  // success, 0 (no proposal) for a constant covariate, too few readings or
+  // too many covariates.
+  int AutoBands(int maxStates);
+  // Counts the band transitions of the working table, with records added
+  // where a covariate crosses a band limit, into the transition model.
+  void ComputeTranFrequences();
+  // The transition model's time-interval dialog; 1 when confirmed.
+  int SelectTimeIntervals();
+
+  // --- Incomplete data (model type 3; see IncompleteData.h) ---
+
+  // The likelihood step Delta: the regular maintenance interval L (the
+  // document's proportional-hazards decision model's, else
+  // maintenanceInterval, else 100 Tbar) cut into
+  //   steps = ceil(max(2, 1.5 L / m, 20 L / Tbar)),  m = max(Tbar/200, mean inspection interval)
+  // steps; `steps` receives their number.
+  double GetTimeDelta(unsigned& steps) const;
+  // One pass of the incomplete-data likelihood over the band-state working
+  // table at the working parameters: level 0 F, level 1 also the working
+  // gradient, level 2 also the working second-derivative matrix (the
+  // members FunDer fills; F and its derivatives in normalised units).
+  // failureCount becomes the number of failures that contribute.  Throws
+  // EstimationAbandoned (after a message) on a decreasing working age or a
+  // failing matrix exponential.
+  void FunDerMD(int level);
+  // Starting rates for the transition model from a filled-in copy of the
+  // model input tables "CM_Inspections" and "CM_Events" of the document's
+  // database; nothing when that copy cannot be written (its message shown).
+  void ComputeTranFrequencesInitMD();
+  // The same from a filled-data file, which it deletes.
+  void StartRatesFromFilledFile(const std::string& fileName);
+  // The outer loop of the incomplete-data estimation: the transition-rate
+  // step and the fit (Optimize(pass)) in turn until both settle, asking
+  // every 5 passes whether to go on.  0 on Cancel or when a transition-rate
+  // step fails; else 1, and the caller reads ParametersEstimated().
+  int OptimizeMD();
+  // The residuals of an incomplete-data model with covariates: per history
+  // the expected cumulative hazard given its readings (plus 1 for a
+  // suspension).  False after a message on a decreasing working age (no
+  // residuals then).
+  bool CalculateResidualsMD();
+  // What follows Finish in the incomplete-data wizard: the maintenance
+  // interval (given, or 100 Tbar), the starting rates, the band-state
+  // working table with the maintenance state, OptimizeMD and the checks of
+  // the estimates.  1 when the estimates are usable (the caller then makes
+  // the decision model and the report); 0 otherwise.  The document saves
+  // itself either way.
+  int EstimateIncompleteData(bool intervalGiven, double interval, const HyperIndex& maintenanceState);
+  // The checks of an incomplete-data estimate, each failure with its
+  // message; a rejected estimate is no longer estimated.  1 when usable.
+  int CheckIncompleteEstimates();
+
   // --- Residuals and goodness of fit ---
 
   // Computes, sorts and keeps the residuals of the current estimate and,
   // when the document has a database, writes them to a new table
   // "Residuals: <model>(<submodel>) #<n>"; false when the model is not
-  // estimated or has no working table, and after a message for an
-  // incomplete-data model with covariates (not available yet).  The residuals of one estimate are
+  // estimated or has no working table.  An incomplete-data model with
+  // covariates computes them over its band-state working table (written
+  // first when it has none, which needs the maintenance state of the
+  // document's decision model); false when that table cannot be had.  The residuals of one estimate are
   // computed once: later calls reuse them while the table name is set.  A
   // database error while the table is written passes on as dao::Exception
   // (the residuals and the table name stay set).
@@ -221,6 +330,7 @@ class StatModel {
 
   ModelDocument* parent = nullptr;
   EstimationObserver* observer = nullptr;
+  StatModelDialogs* dialogs = nullptr;
   std::int32_t changed = 0;
   double alphaExternal = 0;
   double eta = 0;
@@ -266,9 +376,15 @@ class StatModel {
   std::string residualTableName;
   // False when the last FindInverse met an indefinite matrix.
   bool covarianceValid = false;
+  // The transition probabilities of the incomplete-data passes, kept while
+  // the grouped rates stay the same.
+  std::unique_ptr<incomplete::StepMatrices> stepMatrices;
 
  private:
   void FunDerForMode(int level, int mode);
+  // The band-state working table, written when there is none, open; false
+  // (after a message when it cannot be opened) otherwise.
+  bool OpenBandStateTable();
   void SetWorking(double alpha, double shape, const double* gammas);
   // The message that ends the minimisation at x because the model's
   // values, refreshed for x, have diverged; "" when they have not.

@@ -351,9 +351,12 @@ void StatModel::FunDer(int level) {
 }
 
 void StatModel::FunDerForMode(int level, int mode) {
-  // The incomplete-data likelihood (mode != 0) is a separate estimator.
-  if (mode != 0) throw std::logic_error("the incomplete-data likelihood is not part of this estimator");
-  FunDer(level);
+  // The outer passes of the incomplete-data estimation (mode != 0) fit the
+  // incomplete-data likelihood.
+  if (mode != 0)
+    FunDerMD(level);
+  else
+    FunDer(level);
 }
 
 void StatModel::SetWorking(double alpha, double shape, const double* gammas) {
@@ -406,6 +409,8 @@ void StatModel::Optimize(int pass) {
       ComputeExternalVariables();
     }
   } catch (const WorkingTableLost&) {
+    parametersEstimated = 0;
+  } catch (const EstimationAbandoned&) {
     parametersEstimated = 0;
   }
 

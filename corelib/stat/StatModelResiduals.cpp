@@ -36,19 +36,33 @@ bool StatModel::Residuals() {
   if (!tableSelected || !variablesDefined || !parametersEstimated) return false;
   if (!residualTableName.empty()) return true;
   StartResiduals();
-  // The incomplete-data model computes its residuals over the band-state
-  // working table, which its own estimator builds; that estimator is not
-  // part of this version.
   if (covariateCount > 0 && parent && parent->GetModelType() == kPHMIncomplete) {
-    sys::MessageBox("Residuals of a PHM Incomplete Data model with covariates are not available in this version.",
-                    sys::MB_OK | sys::MB_ICONINFORMATION);
-    return false;
+    if (!OpenBandStateTable() || !CalculateResidualsMD()) return false;
+  } else {
+    CalculateResiduals();
   }
-  CalculateResiduals();
   SortResiduals();
   ExpectedResiduals();
   if (parent && parent->GetDataBase()) WriteResidualsTable(*parent->GetDataBase()->GetDaoDatabase());
   return true;
+}
+
+// A model loaded from the database has no band-state working table: it is
+// written again with the maintenance state of the document's decision model.
+bool StatModel::OpenBandStateTable() {
+  if (!bandStateTable) {
+    const HyperIndex* maintenance = parent->GetDecisionMaintenanceState();
+    TLDataBase0* database = parent->GetDataBase();
+    if (!maintenance || !database || !Normalize(1)) return false;
+    unsigned steps = 0;
+    const double delta = GetTimeDelta(steps);
+    bandStateTable = std::make_unique<BinaryTable>(*workingTable);
+    bandStateTable->CreateMD(database, "CM_Inspections", "CM_Events", delta, steps, covariates.data(), covariateCount,
+                             maintenance);
+  }
+  if (bandStateTable->IsOpen() || bandStateTable->Open(bandStateTable->FileName())) return true;
+  sys::MessageBox(sys::strprintf("Can't open the file named %s.", bandStateTable->FileName().c_str()), sys::MB_OK);
+  return false;
 }
 
 void StatModel::WriteResidualsTable(dao::Database& db) {

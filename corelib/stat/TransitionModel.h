@@ -82,6 +82,23 @@ class TransitionModel {
   // Gives the states of the band-state table without transitions counts
   // from their neighbours, so that every state can be left.
   void AdjustInitFrequencies();
+  // The transition-rate step of the incomplete-data model: the expected
+  // moves between neighbouring states and the expected time spent in each
+  // state, per time interval, given the readings of the band-state working
+  // table and the statistical model's current estimates, become the rate
+  // counts and the exposure (the grouped rates stay as they are; see
+  // ComputeGroups).  Within a step from state i to state j the covariates
+  // are taken to move in a straight line between the representative values
+  // of i and j, crossing their band limits one after the other.  Counts the
+  // steps per interval.  1 on success; 0 (counts and rates unchanged) when
+  // n = 0, after a message on a decreasing working age, and after an
+  // internal-error message when a path would skip a state.
+  int ComputeFrequenciesMD(BinaryTable& table, int ageColumn, int eventColumn, Covar* covariates, int n);
+  // The time-interval dialog on the interval bounds (StatModelDialogs);
+  // 1 when the user confirmed and the model is not an incomplete-data one:
+  // the intervals are then chosen and set, the counts and rates cleared.
+  // 0, and nothing changed, otherwise.
+  int SelectTimeIntervals(double meanHistoryLength);
   // exp(grouped rates x step) of the interval; the identity for a step of 0
   // or an interval without rates.  Throws HyperMatrixError (see HyperMatrix).
   HyperMatrix::Ptr ProbabilityFromDensity(int interval, double step) const;

@@ -36,3 +36,5 @@ void EstimationWindows::Message(const std::string& text, unsigned flags) { sys::
 void EstimationWindows::EstimationEnded(int outerPass) {
   if (outerPass == 0) m_iterationWindow.reset();
 }
+
+void EstimationWindows::OuterPassesEnded() { m_iterationWindow.reset(); }

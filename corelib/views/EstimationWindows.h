@@ -28,6 +28,8 @@ class EstimationWindows : public EstimationObserver {
   // An ordinary estimation (outer pass 0) closes the iteration window; an
   // estimation in outer passes keeps it open for the next pass.
   void EstimationEnded(int outerPass) override;
+  // Closes the iteration window kept open across the outer passes.
+  void OuterPassesEnded() override;
 
   // The iteration window of the running estimation; null when none.
   CDlgIter* IterationWindow() const { return m_iterationWindow.get(); }

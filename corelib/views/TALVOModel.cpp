@@ -47,6 +47,18 @@ void TALVOModel::SetOptModel(std::unique_ptr<OptModel> model) {
   m_optModel->SetStatModel(m_statModel.get());
 }
 
+bool TALVOModel::GetDecisionMaintenanceInterval(double& interval) const {
+  const auto* ph = dynamic_cast<const OptModelPH*>(m_optModel.get());
+  if (!ph) return false;
+  interval = ph->GetRegularMaintenanceInterval();
+  return true;
+}
+
+const HyperIndex* TALVOModel::GetDecisionMaintenanceState() const {
+  auto* ph = dynamic_cast<OptModelPH*>(m_optModel.get());
+  return ph ? ph->GetStateMaintPnt() : nullptr;
+}
+
 std::vector<std::string> TALVOModel::GetCovariateNames() const {
   std::vector<std::string> names;
   if (!m_statModel) return names;

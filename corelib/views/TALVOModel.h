@@ -45,7 +45,7 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   }
   // Sets the submodel name and its description, and titles the document
   // GetModSubmodName().
-  void SetSubmodelName(const char* name, const char* description);
+  void SetSubmodelName(const char* name, const char* description) override;
   // The model name, followed by " (", the submodel name and ")" unless the
   // submodel name is empty or a single blank.
   std::string GetModSubmodName() const;
@@ -78,7 +78,7 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   void SetStatModelVersion(unsigned char version) override { m_statModelVersion = version; }
   // Whether the model works with covariates.
   bool GetCovariatesFlag() const { return m_covariates != 0; }
-  void SetCovariatesFlag(bool on) { m_covariates = on ? 1 : 0; }
+  void SetCovariatesFlag(bool on) override { m_covariates = on ? 1 : 0; }
 
   // The statistical model (owned; null when none).  Setting it drops the
   // decision model (bound to the one before), points the model back to
@@ -92,6 +92,8 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   OptModel* GetOptModel() const { return m_optModel.get(); }
   void SetOptModel(std::unique_ptr<OptModel> model);
   bool HasDecisionModel() const override { return m_optModel != nullptr; }
+  bool GetDecisionMaintenanceInterval(double& interval) const override;
+  const HyperIndex* GetDecisionMaintenanceState() const override;
   std::vector<std::string> GetCovariateNames() const override;
 
   // Makes the decision model of the current statistical model: a plain

@@ -86,7 +86,9 @@ TEST(Residuals, NeedAnEstimatedModel) {
   EXPECT_NEAR(e.model.residuals[1].residual, 0.9, 1e-15);
 }
 
-TEST(Residuals, OfAnIncompleteDataModelWithCovariatesAreRefusedWithAMessage) {
+TEST(Residuals, OfAnIncompleteDataModelNeedItsBandStateTable) {
+  // Without a band-state table, and without the decision model whose
+  // maintenance state would write one, there are none.
   const std::vector<Rec> records = {{0, 0, {1}}, {100, 5, {2}}, {0, 0, {1}}, {100, 9, {3}}, {0, 0, {2}}, {1, 4, {1}}};
   TALVOModel document;
   document.SetModelType(3);
@@ -95,15 +97,13 @@ TEST(Residuals, OfAnIncompleteDataModelWithCovariatesAreRefusedWithAMessage) {
   sys::ScriptedPrompter prompter;
   sys::ScopedPrompter scope(prompter);
   EXPECT_FALSE(withCovariates.model.Residuals());
-  EXPECT_EQ(prompter.texts(),
-            (std::vector<std::string>{"Residuals of a PHM Incomplete Data model with covariates are not available in "
-                                      "this version."}));
+  EXPECT_EQ(withCovariates.model.residualCount, 0);
   // Without covariates the model has complete data.
   Estimated plain(records, 0, 10, 1);
   plain.model.SetParentTALVO(&document);
   EXPECT_TRUE(plain.model.Residuals());
   EXPECT_EQ(plain.model.residualCount, 3);
-  EXPECT_EQ(prompter.shown().size(), 1u);
+  EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST(Residuals, ArrayGrowsTenRecordsAtATime) {
