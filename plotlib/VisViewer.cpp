@@ -21,33 +21,11 @@
 #include "plotlib/Mapping.h"
 #include "plotlib/PlotResources.h"
 #include "plotlib/PlotUtil.h"
+#include "plotlib/ScrollViewWindow.h"
 #include "plotlib/Vis2Tools.h"
 
 using draw::MulDiv;
 
-// The window as the drawing's elements see it: the view's client area.
-// A client context paints nothing lasting in this toolkit (a widget is
-// painted only from its paint handler), so it is a recording one: what
-// an element marks on it shows at the next repaint, which draws the
-// selection's marks again.
-class VisViewer::Window : public DrawingWindow {
- public:
-  explicit Window(ui::ScrollView* view) : m_view(view) {}
-  void InvalidateRect(const draw::Rect& rect, bool) override {
-    draw::Rect r = rect;
-    r.NormalizeRect();
-    m_view->Viewport()->update(r.left, r.top, r.Width() + 1, r.Height() + 1);
-  }
-  std::unique_ptr<draw::DC> GetClientDC() override {
-    const QWidget* client = m_view->Viewport();
-    return std::make_unique<draw::RecordingDC>(
-        draw::DeviceCaps::Display(draw::Size(client->width(), client->height()), client->logicalDpiX()));
-  }
-  QWidget* Widget() override { return m_view->Viewport(); }
-
- private:
-  ui::ScrollView* m_view;
-};
 
 namespace {
 
@@ -68,7 +46,7 @@ bool g_inOnSize = false;
 
 }  // namespace
 
-VisViewer::VisViewer(ui::ScrollView* view) : m_view(view), m_window(std::make_unique<Window>(view)) {
+VisViewer::VisViewer(ui::ScrollView* view) : m_view(view), m_window(std::make_unique<ScrollViewWindow>(view)) {
   m_root.SetWindow(m_window.get());
 }
 

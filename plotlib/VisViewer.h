@@ -29,6 +29,7 @@
 #include "plotlib/Vis2Selection.h"
 
 class QRubberBand;
+class ScrollViewWindow;
 class Vis2Tools;
 
 namespace ui {
@@ -131,7 +132,6 @@ class VisViewer {
   draw::Size ClientSize() const;
 
  private:
-  class Window;
 
   // World (0, 0)..extent onto the logical pixels of the screen (y flipped);
   // the zoom ratio is kept.
@@ -164,7 +164,7 @@ class VisViewer {
   int m_zoom = 1000;
   Vis2Main m_root;
   ui::ScrollView* m_view;
-  std::unique_ptr<Window> m_window;
+  std::unique_ptr<ScrollViewWindow> m_window;
   int m_mouseInside = 0;
   std::optional<QCursor> m_cursor, m_previousCursor;
   std::int32_t m_cursorId = kCursorArrow;

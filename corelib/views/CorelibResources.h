@@ -9,3 +9,8 @@ inline constexpr unsigned kIdsCreateIntegratedModelField = 173;
 inline constexpr unsigned kIdsSubmodelExists = 174;
 // "Both Downtime Durations equal 0. ..."
 inline constexpr unsigned kIdsDowntimesZero = 175;
+
+// The menus (with their accelerators) of the model's frames: the program's
+// modelling menu, and the menu of the decision mode.
+inline constexpr unsigned kModellingMenu = 129;
+inline constexpr unsigned kDecisionMenu = 130;

@@ -4,10 +4,22 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/DocTemplate.h"
 
-TALVOModel::TALVOModel() = default;
+TALVOModel::TALVOModel() {
+  // Closing the model's views never deletes it: its owner does.
+  SetAutoDelete(false);
+  OnCommand(ui::ID_FILE_CLOSE, [this] { OnCloseDocument(); });
+  MakeTemplates();
+}
 
-TALVOModel::~TALVOModel() = default;
+TALVOModel::~TALVOModel() {
+  CloseViews();
+  // The models go before the templates.
+  m_optModel.reset();
+  m_statModel.reset();
+}
 
 void TALVOModel::SetSubmodelName(const char* name, const char* description) {
   m_submodelName = name;

@@ -10,7 +10,23 @@
 // a model with covariates, an OptModelSW for a plain Weibull model); the
 // decision model, when present, is bound to the statistical model of the
 // same document, so replacing the statistical model drops it.
+//
+// Windows.  The model is not one of the application's documents: it owns
+// document templates of its own (not registered with the application) and
+// opens every view of the model through them, each in a new MDI child
+// frame.  Closing its views (their frames, File Close while one of them is
+// active, CloseViews) never deletes the model and never asks to save it:
+// only its owner (the program's database object) deletes it.  A report
+// view owns the drawings handed to it.
+//
+// Template slots.  The report view and the multi-page report are made here
+// (the multi-page report on first use, with the modelling menu 129 or the
+// decision-mode menu 130, kept from then on).  The scheme and data-entry
+// views are made by the tasks that build their view classes: each fills
+// its slot in MakeTemplates; until a slot is filled, its Get*View opens
+// nothing.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,15 +36,44 @@
 #include "platform/serial/Object.h"
 #include "platform/ui/Document.h"
 
+class CVis2View;
+class CVis2ViewMultiReport;
 class HyperIndex;
 class OptModel;
 class StatModel;
 class TLDataBase0;
+class Vis2;
+class Vis2Report;
+class Vis2Tools;
+
+namespace ui {
+class ChildFrame;
+class DocTemplate;
+}  // namespace ui
 
 class TALVOModel : public ui::Document, public serial::Object, public ModelDocument {
   DECLARE_SERIAL(TALVOModel)
 
  public:
+  // The model's document templates, in slot order.
+  enum ViewTemplate : int {
+    kReportView,               // CVis2View in a plain child frame
+    kOverviewScheme,           // CViewGeneralScheme
+    kModellingCovarScheme,     // CSVWModellingCovar
+    kTransitionScheme,         // CViewTPScheme
+    kDecisionScheme,           // CViewDecMdlScheme
+    kDataPreparationScheme,    // CVWDataPrepScheme
+    kWPHMScheme,               // CViewWPHMScheme
+    kEstimationNoCovarScheme,  // CSVWParamEstimationNoCovar
+    kDecisionNoCovarScheme,    // CSVWDecisionModelS
+    kPreprocessingScheme,      // CSCHPreproccesing
+    kDataSetupScheme,          // CSCHDBSetup
+    kInspectionsEntry,         // CSchmDataEntryInsp
+    kEventsEntry,              // CSchmDataEntryEvents
+    kMultiReport,              // CVis2ViewMultiReport in a CMultiReportChildFrame
+    kTemplateCount
+  };
+
   TALVOModel();
   ~TALVOModel() override;
   TALVOModel(const TALVOModel&) = delete;
@@ -140,6 +185,56 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   void SetCostUnit(const std::string& unit) override { costUnit = unit; }
   bool StatVariablesDefined() const override;
 
+  // --- Views ---
+
+  // The template of a slot (null while the slot is empty).
+  ui::DocTemplate* GetViewTemplate(ViewTemplate slot) const { return m_templates[slot].get(); }
+  ui::DocTemplate* GetpVis2Template() const { return GetViewTemplate(kReportView); }
+  // Fills a slot (the template is the model's; one there before goes).
+  void SetViewTemplate(ViewTemplate slot, std::unique_ptr<ui::DocTemplate> viewTemplate);
+
+  // Opens a new frame of the template's view on this model over the right
+  // two thirds of the main window's client area, at full height, shown;
+  // an open view of the same kind is not reused.  Null (nothing opens)
+  // without a template or when the frame cannot be made.
+  ui::ChildFrame* CreateSchemeView(ui::DocTemplate* viewTemplate);
+  void GetDataSetupView() { OpenSchemeView(kDataSetupScheme); }
+  void GetDataPreparationView() { OpenSchemeView(kDataPreparationScheme); }
+  void GetPreprocessingView() { OpenSchemeView(kPreprocessingScheme); }
+  void OnGetGeneralScheme() { OpenSchemeView(kOverviewScheme); }
+  void GetWPHMView() { OpenSchemeView(kWPHMScheme); }
+  void GetTPView() { OpenSchemeView(kTransitionScheme); }
+  void GetDecModView() { OpenSchemeView(kDecisionScheme); }
+  void GetStatPHMView() { OpenSchemeView(kModellingCovarScheme); }
+  void GetDataEntryInspView() { OpenSchemeView(kInspectionsEntry); }
+  void GetDataEntryEventsView() { OpenSchemeView(kEventsEntry); }
+  void GetEstimateParamNoCovarView() { OpenSchemeView(kEstimationNoCovarScheme); }
+  void GetDecModNoCovarView() { OpenSchemeView(kDecisionNoCovarScheme); }
+
+  // Opens a report view in a new frame, shown on top, with the graph (may
+  // be null) and its full report (may be null), or with report pages; the
+  // view takes them over.  Null when the frame cannot be made.
+  CVis2View* MakeVis2View(std::unique_ptr<Vis2> graph, std::unique_ptr<Vis2Report> report);
+  CVis2View* MakeVis2View(std::unique_ptr<Vis2> graph, std::vector<std::unique_ptr<Vis2Tools>> pages);
+  // Opens a multi-page report view in a new frame, shown on top, over the
+  // graph pages and report pages (taken over).  The page titles: without
+  // titles and subtitles, GetModSubmodName() once per page for as long as
+  // both forms of the page exist; with titles only, the subtitles are the
+  // model name once per title.  `decisionMenu` chooses menu 130 for the
+  // first multi-page report of the model (129 otherwise), which every
+  // later one keeps.  The frame shows the first page's caption.
+  CVis2ViewMultiReport* MakeVis2View(std::vector<std::unique_ptr<Vis2Tools>> graphs,
+                                     std::vector<std::unique_ptr<Vis2Tools>> reports,
+                                     const std::vector<std::string>* titles, bool& decisionMenu,
+                                     const std::vector<std::string>* subtitles);
+  // Closes the frame of every view of the model; the model stays.
+  void CloseViews();
+  // Closes the frames of the model's views without asking to save.
+  void OnCloseDocument() override;
+  // The model is saved to its database by its own commands, never to a
+  // file: closing a frame asks nothing.
+  bool SaveModified() override { return true; }
+
   std::string projectTitle;
   std::string description;
   std::string timeUnit;
@@ -165,4 +260,13 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
   unsigned char m_modelType = 0;
+  std::array<std::unique_ptr<ui::DocTemplate>, kTemplateCount> m_templates;
+
+  // Fills the slots whose view classes exist.
+  void MakeTemplates();
+  void OpenSchemeView(ViewTemplate slot);
+  // A new frame of the template's view on this model, initially updated
+  // and hidden, and its view; null (no frame left) when either fails.
+  template <class View>
+  View* OpenReportFrame(ui::DocTemplate* viewTemplate, ui::ChildFrame*& frame);
 };

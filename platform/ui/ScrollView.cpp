@@ -106,7 +106,12 @@ void ScrollView::SetZoom(int perMille) {
 
 void ScrollView::UpdateBars() {
   const QSize total = GetDeviceTotalSize();
-  const QSize client = Viewport()->size();
+  QSize client = Viewport()->size();
+  // When the document fits the window without bars, none is needed: bars
+  // shown while the window was smaller must not keep each other up.
+  const int frame = 2 * m_area->frameWidth();
+  const QSize bare(m_area->width() - frame, m_area->height() - frame);
+  if (total.width() <= bare.width() && total.height() <= bare.height()) client = bare;
   const draw::Size page = DeviceSize(m_page);
   const draw::Size line = DeviceSize(m_line);
   QScrollBar* h = m_area->horizontalScrollBar();

@@ -67,6 +67,18 @@ TEST(ScrollView, ZoomStaysWithinItsLimits) {
 
 bool IsBlack(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)) == Qt::black; }
 
+TEST(ScrollView, ADocumentThatFitsTheWindowAgainLosesBothBars) {
+  ui::ScrollView view;
+  view.SetScrollSizes(draw::MM_TEXT, draw::Size(300, 200));
+  view.resize(100, 100);
+  view.show();
+  QCoreApplication::processEvents();
+  ASSERT_LT(view.Viewport()->width(), 100);  // both bars shown
+  view.resize(300, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Viewport()->size(), QSize(300, 200));
+}
+
 TEST(ScrollView, DrawsAtTheScrollPosition) {
   Started s;
   SampleView* view = s.app->ActiveView();
