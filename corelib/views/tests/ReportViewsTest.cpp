@@ -21,33 +21,14 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/StatusBar.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/testing/AppFixture.h"
+#include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2Rect.h"
 #include "plotlib/Vis2Report.h"
 #include "plotlib/Vis2Tools.h"
 #include "corelib/stat/StatModel.h"
 
 namespace {
-
-// Deletes the windows whose deletion was deferred.
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// The application with a shown main frame and a status bar.
-struct AppFixture {
-  AppFixture() {
-    app.SetMainWnd(&frame);
-    frame.CreateStatusBar({ui::ID_SEPARATOR});
-    frame.resize(1000, 800);
-    frame.show();
-  }
-  ~AppFixture() {
-    FlushDeletes();
-    app.SetMainWnd(nullptr);
-  }
-  ui::MainFrame& Frame() { return frame; }
-  ui::Application app{"TALVO"};
-  ui::MainFrame frame;
-};
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
 
@@ -123,7 +104,7 @@ ui::StateCmdUI Update(ui::CmdTarget& target, unsigned id) {
 // The application and a model to open views of.
 struct Opened {
   Log log;  // first: the pages write to it as they go
-  AppFixture app;
+  uitest::AppFixture app;
   TALVOModelFromDao model;
   Opened() { model.SetModelName("Pumps"); }
   ~Opened() { model.CloseViews(); }
@@ -213,7 +194,7 @@ TEST(CVis2ViewMultiReport, CaptionsJoinTitlesAndSubtitlesOfAnyLength) {
       {{"T", "U", "V"}, {"b"}, {"T <<b>>", "U", "V"}},
       {{"T"}, {"b", "c"}, {"T <<b>>"}},
   };
-  AppFixture app;
+  uitest::AppFixture app;
   for (const auto& c : cases) {
     Log log;
     CVis2ViewMultiReport view;
@@ -358,7 +339,7 @@ TEST(TALVOModel, ClosingItsViewsLeavesTheModelUsable) {
   ASSERT_NE(second, nullptr);
   // File Close while a view of the model is active: no question, every frame goes.
   second->GetParentFrame()->OnCmdMsg(ui::ID_FILE_CLOSE, nullptr);
-  FlushDeletes();
+  uitest::FlushDeletes();
   EXPECT_TRUE(o.model.GetViews().empty());
   EXPECT_EQ(o.log.deleted.size(), 3u);
   EXPECT_EQ(o.model.GetModelName(), "Pumps");
@@ -367,11 +348,11 @@ TEST(TALVOModel, ClosingItsViewsLeavesTheModelUsable) {
   CVis2View* third = o.model.MakeVis2View(Page(o.log, "d"), std::unique_ptr<Vis2Report>());
   ASSERT_NE(third, nullptr);
   third->GetParentFrame()->RequestClose();
-  FlushDeletes();
+  uitest::FlushDeletes();
   EXPECT_TRUE(o.model.GetViews().empty());
   ASSERT_NE(o.model.MakeVis2View(Page(o.log, "e"), std::unique_ptr<Vis2Report>()), nullptr);
   o.model.CloseViews();
-  FlushDeletes();
+  uitest::FlushDeletes();
   EXPECT_TRUE(o.model.GetViews().empty());
   EXPECT_EQ(o.log.deleted.size(), 5u);
 }
