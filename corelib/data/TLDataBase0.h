@@ -329,6 +329,54 @@ class TLDataBase0 : public serial::Object {
   const std::vector<std::string>& GetInspectionsAttached() const { return m_InspectionsAttached; }
   void SetInspectionsAttached(std::vector<std::string> names) { m_InspectionsAttached = std::move(names); }
 
+  // --- Decision database ---
+  //
+  // Decision models are stored in DecModels (one default row per model)
+  // with the event descriptions (DecEventsDescription) and covariates on
+  // events (DecCovariatesOnEvent) they were built with, and the units'
+  // models (UnitToModel; for a marginal model also DecEventToModel and
+  // DecVarToModel).  These tables come with the decision template; none is
+  // created here.  Each table's rows of a model are replaced in one
+  // transaction: a failure (shown) leaves them as they were.
+
+  enum DecisionDBErrorCode : int {
+    DDB_DONE = 0,
+    DDB_NO_DECISION_MODEL = 1,        // no model, or no decision model
+    DDB_NO_DECMODELS = 2,             // DecModels missing (load) or the model row not stored (save)
+    DDB_NO_DECEVENTSDESCRIPTION = 3,  // DecEventsDescription missing (load)
+    DDB_MODEL_NOT_FOUND = 5,          // no default row of the name, or no UnitToModel row of the unit
+    DDB_DATABASE_ERROR = 6,           // a statement failed, or covariate columns are missing
+  };
+  // The message a command shows for a result.
+  static std::string DecisionDBErrorMessage(DecisionDBErrorCode code);
+
+  // Stores `model` (null: the current model) as the default DecModels row
+  // of its name with its event descriptions and, for a model with
+  // covariates, its rows of CovariatesOnEvent (DecCovariatesOnEvent must
+  // have a column for every covariate: else the missing ones are listed
+  // and its old rows stay).  With `assignUnits` the model becomes the model
+  // of every unit of Events (of a marginal model: of its units in
+  // IdentToModel, with its mapping tables copied); assignments to units of
+  // other databases stay.
+  DecisionDBErrorCode SaveDecisionData(int assignUnits, ModelDocument* model = nullptr);
+  // Makes the stored decision model `modelName` the current model (the one
+  // before is deleted) and rebuilds the working tables from its stored
+  // definitions: the table EventsDescription and, for a model with
+  // covariates, the query CovariatesOnEvent over its DecCovariatesOnEvent
+  // rows.  Nothing is read when that model is current and loaded already.
+  // A name without a default row, or a missing table, keeps the current
+  // model.
+  DecisionDBErrorCode LoadDecisionData(const std::string& modelName);
+  // Loads the model of `unit` from UnitToModel (`modelName` when it is not
+  // empty and assigned to the unit; else the unit's first model).  With
+  // `scriptOnly` only runs that model's set-up script (0 whatever it did).
+  DecisionDBErrorCode LoadDecisionDataForUnit(const std::string& unit, const std::string& modelName, bool scriptOnly);
+  // Makes table `name` with the columns (names, types and sizes, no
+  // attributes) of the query `sourceQuery`, and fills it with the query's
+  // rows unless `structureOnly`.  1; 0 after "Can't create table", with
+  // nothing made.
+  int Clone(const std::string& sourceQuery, const std::string& name, bool structureOnly);
+
   // --- Model scripts ---
 
   // The SetupScript of the model row (model, and submodel or, with
@@ -370,6 +418,9 @@ class TLDataBase0 : public serial::Object {
   static std::string ReadModelScript(dao::Recordset& rs, const std::string& name);
 
   bool RWtoCW(unsigned char form);
+  // Runs the statements in one transaction.  The first failure is shown
+  // ("Can't execute SQL command") and gives false, nothing changed.
+  bool ExecuteTogether(const std::vector<std::string>& statements);
   // Reopens the database at its path.
   void Reopen();
   // Empties `names`, reopens a closed database and lets `fill` append the

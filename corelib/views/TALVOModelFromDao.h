@@ -37,18 +37,6 @@ class TALVOModelFromDao : public TALVOModel {
   // updates the views.  1 when the statistical model was made; 0 after a
   // message, the model as it was.
   int ReadInputData() override;
-  // Replaces the unit's row of table Decisions for this model (and the
-  // integrated model, when one is named) with the decision: the time to
-  // replacement (the remaining time with `remainingTime`; NULL when the unit
-  // is never to be replaced), the dates with four-digit years (today as the
-  // decision date), the ages, the composite covariate, the decision and the
-  // unit's status.  The old row goes and the new one comes in one
-  // transaction: a failure (shown) leaves the old row.  False, nothing
-  // changed, also without a database or a Decisions table (silently) and
-  // when an integrated model is named but the table lacks the field
-  // IntegratedModelName (string 173).
-  bool UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
-                            const char* integratedModel);
 
   // Replaces the unit's row of table Decisions for this model with the
   // decision's values: with `integratedModel` the row of that integrated

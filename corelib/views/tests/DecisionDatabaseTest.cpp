@@ -1,0 +1,177 @@
+// The decision database on SQLite copies of the decision-mode template:
+// decision models stored with their event descriptions, covariates on
+// events and units, and loaded back for a model or for one unit.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/data/tests/ModelTablesFixture.h"
+#include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/OptModelSW.h"
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
+
+namespace {
+
+using histtest::Rows;
+
+class DecisionDataBase : public data_testing::TestDataBase {
+ public:
+  using TestDataBase::TestDataBase;
+  int DecisionDataLoaded() const { return m_DecisionDataLoaded; }
+};
+
+// A model of `type` bound to `db` with a decision model: proportional
+// hazards over the covariates given, plain Weibull without any.
+std::unique_ptr<TALVOModelFromDao> DecisionModel(TLDataBase0& db, const std::string& name, unsigned char type,
+                                                 const std::vector<std::string>& covariates) {
+  auto model = std::make_unique<TALVOModelFromDao>();
+  model->SetModelName(name.c_str());
+  model->SetModelTypePHM(type);
+  std::vector<decision_testing::CovariateSpec> specs;
+  for (const std::string& c : covariates) specs.push_back({c, {0, 10}, 0.1});
+  model->SetStatModel(decision_testing::MakeStatModel(120, 2.2, specs, 60));
+  if (covariates.empty()) model->SetOptModel(std::make_unique<OptModelSW>());
+  else model->SetOptModel(std::make_unique<OptModelPH>());
+  model->SetReplCost(100);
+  model->SetFailureCost(900);
+  model->SetTALVODBase(&db);
+  return model;
+}
+
+// A decision database with units U1 and U2 in Events (the template
+// describes the events B, EF and ES), and the covariates Iron and Lead on events (DecCovariatesOnEvent
+// has a column for Iron only).
+struct Fixture {
+  data_testing::Prompts prompts;
+  DecisionDataBase db{data_testing::NewTemplateCopy("TLTemplD.dbq")};
+  Fixture() {
+    histtest::Execute(db, {"INSERT INTO Events (Ident, Event, WorkingAge) VALUES ('U1', 'B', 0)",
+                           "INSERT INTO Events (Ident, Event, WorkingAge) VALUES ('U2', 'B', 0)",
+                           "INSERT INTO Events (Ident, Event, WorkingAge) VALUES ('u2', 'EF', 10)",
+                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE",
+                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Lead DOUBLE",
+                           "INSERT INTO CovariatesOnEvent (Event, Iron, Lead) VALUES ('B', 1.5, 2.5)",
+                           "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE"});
+  }
+};
+
+TEST(DecisionDatabase, StoresAModelForAllUnitsAndLoadsItBack) {
+  Fixture f;
+  auto model = DecisionModel(f.db, "Tom's pump", kPHMComplete, {"Iron"});
+  // Another database's unit keeps its assignment.
+  histtest::Execute(f.db, {"INSERT INTO UnitToModel VALUES ('Elsewhere', 'Tom''s pump')"});
+  ASSERT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+  EXPECT_EQ(Rows(f.db, "SELECT Model, [Default], ModelType FROM DecModels"),
+            std::vector<std::string>{"Tom's pump;-1;PHM"});
+  EXPECT_EQ(Rows(f.db, "SELECT EventName, Precedence, ModelName FROM DecEventsDescription ORDER BY EventName"),
+            (std::vector<std::string>{"B;1;Tom's pump", "EF;3;Tom's pump", "ES;3;Tom's pump"}));
+  EXPECT_EQ(Rows(f.db, "SELECT ModelName, Event, Iron FROM DecCovariatesOnEvent"),
+            std::vector<std::string>{"Tom's pump;B;1.5"});
+  EXPECT_EQ(Rows(f.db, "SELECT UnitName FROM UnitToModel ORDER BY UnitName"),
+            (std::vector<std::string>{"Elsewhere", "U1", "U2"}));
+
+  // The working tables of the modelling database are replaced by the stored ones.
+  histtest::Execute(f.db, {"DELETE FROM EventsDescription"});
+  ASSERT_EQ(f.db.LoadDecisionData("Tom's pump"), TLDataBase0::DDB_DONE);
+  auto* loaded = dynamic_cast<TALVOModel*>(f.db.GetTALVOModel());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetModelName(), "Tom's pump");
+  EXPECT_EQ(loaded->GetModelType(), kPHMComplete);
+  ASSERT_NE(dynamic_cast<OptModelPH*>(loaded->GetOptModel()), nullptr);
+  EXPECT_EQ(loaded->GetReplCost(), 100);
+  EXPECT_EQ(loaded->GetCovariateNames(), std::vector<std::string>{"Iron"});
+  EXPECT_EQ(f.db.DecisionDataLoaded(), 1);
+  EXPECT_EQ(Rows(f.db, "SELECT EventName, Precedence FROM EventsDescription ORDER BY EventName"),
+            (std::vector<std::string>{"B;1", "EF;3", "ES;3"}));
+  EXPECT_TRUE(f.db.ExistsQuery("CovariatesOnEvent"));
+  EXPECT_EQ(Rows(f.db, "SELECT Event, Iron FROM CovariatesOnEvent"), std::vector<std::string>{"B;1.5"});
+  // Loaded already: nothing is read again.
+  histtest::Execute(f.db, {"DELETE FROM DecModels"});
+  EXPECT_EQ(f.db.LoadDecisionData("Tom's pump"), TLDataBase0::DDB_DONE);
+  EXPECT_EQ(f.db.GetTALVOModel(), loaded);
+  EXPECT_TRUE(f.prompts.texts().empty());
+}
+
+TEST(DecisionDatabase, LoadsTheModelOfOneUnit) {
+  Fixture f;
+  ASSERT_EQ(f.db.SaveDecisionData(1, DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"}).get()),
+            TLDataBase0::DDB_DONE);
+  ASSERT_EQ(f.db.SaveDecisionData(0, DecisionModel(f.db, "Fans", kSimpleWeibull, {}).get()), TLDataBase0::DDB_DONE);
+  histtest::Execute(f.db, {"INSERT INTO UnitToModel VALUES ('U9', 'Fans')"});
+
+  ASSERT_EQ(f.db.LoadDecisionDataForUnit("U2", "", false), TLDataBase0::DDB_DONE);
+  EXPECT_EQ(f.db.GetTALVOModel()->GetModelName(), "Pumps");
+  ASSERT_EQ(f.db.LoadDecisionDataForUnit("U9", "Fans", false), TLDataBase0::DDB_DONE);
+  EXPECT_EQ(f.db.GetTALVOModel()->GetModelName(), "Fans");
+  EXPECT_EQ(f.db.GetTALVOModel()->GetModelType(), kSimpleWeibull);
+
+  // A unit without that model, or without any, finds nothing; the current model stays.
+  ModelDocument* current = f.db.GetTALVOModel();
+  EXPECT_EQ(f.db.LoadDecisionDataForUnit("U9", "Pumps", false), TLDataBase0::DDB_MODEL_NOT_FOUND);
+  EXPECT_EQ(f.db.LoadDecisionDataForUnit("U7", "", false), TLDataBase0::DDB_MODEL_NOT_FOUND);
+  EXPECT_EQ(f.db.LoadDecisionData("Valves"), TLDataBase0::DDB_MODEL_NOT_FOUND);
+  EXPECT_EQ(f.db.GetTALVOModel(), current);
+}
+
+TEST(DecisionDatabase, AMissingCovariateColumnStopsAfterTheModelAndKeepsTheOldRows) {
+  Fixture f;
+  ASSERT_EQ(f.db.SaveDecisionData(1, DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"}).get()),
+            TLDataBase0::DDB_DONE);
+  histtest::Execute(f.db, {"DELETE FROM UnitToModel"});
+  auto model = DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron", "Lead", "Zinc"});
+  EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DATABASE_ERROR);
+  EXPECT_EQ(f.prompts.texts(),
+            std::vector<std::string>{"The following field(s) not found in the DecCovariatesOnEvent table:\nLead\nZinc\n"
+                                     "Please create field(s) listed above in DecCovariatesOnEvent table."});
+  EXPECT_EQ(Rows(f.db, "SELECT COUNT(*) FROM DecModels"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows(f.db, "SELECT COUNT(*) FROM DecEventsDescription"), std::vector<std::string>{"3"});
+  EXPECT_EQ(Rows(f.db, "SELECT ModelName, Iron FROM DecCovariatesOnEvent"), std::vector<std::string>{"Pumps;1.5"});
+  EXPECT_TRUE(Rows(f.db, "SELECT * FROM UnitToModel").empty());
+}
+
+TEST(DecisionDatabase, APlainWeibullModelLeavesTheCovariatesAndNeedsADecisionModel) {
+  Fixture f;
+  auto model = DecisionModel(f.db, "Fans", kSimpleWeibull, {});
+  ASSERT_EQ(f.db.SaveDecisionData(0, model.get()), TLDataBase0::DDB_DONE);
+  EXPECT_TRUE(Rows(f.db, "SELECT * FROM DecCovariatesOnEvent").empty());
+  EXPECT_TRUE(Rows(f.db, "SELECT * FROM UnitToModel").empty());
+  model->SetStatModel(decision_testing::MakeStatModel(120, 2.2, {}, 60));  // drops the decision model
+  EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_NO_DECISION_MODEL);
+  EXPECT_EQ(f.db.SaveDecisionData(1, nullptr), TLDataBase0::DDB_NO_DECISION_MODEL);  // no current model
+}
+
+TEST(DecisionDatabase, TheResultCodesSayWhatHappened) {
+  const struct {
+    TLDataBase0::DecisionDBErrorCode code;
+    const char* text;
+  } cases[] = {
+      {TLDataBase0::DDB_DONE, "Done."},
+      {TLDataBase0::DDB_NO_DECISION_MODEL, "The model has no decision model."},
+      {TLDataBase0::DDB_NO_DECMODELS,
+       "The decision model could not be stored in table DecModels, or the table is missing."},
+      {TLDataBase0::DDB_NO_DECEVENTSDESCRIPTION, "Table DecEventsDescription is missing."},
+      {TLDataBase0::DDB_MODEL_NOT_FOUND, "The model was not found in the decision database."},
+      {TLDataBase0::DDB_DATABASE_ERROR, "The decision database could not be updated or read."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TLDataBase0::DecisionDBErrorMessage(c.code), c.text);
+}
+
+TEST(Clone, MakesATableOfAQuerysColumnsWithOrWithoutItsRows) {
+  Fixture f;
+  ASSERT_EQ(f.db.Clone("SELECT Ident, WorkingAge FROM Events WHERE Event = 'B'", "Starts", true), 1);
+  EXPECT_TRUE(Rows(f.db, "SELECT * FROM Starts").empty());
+  ASSERT_EQ(f.db.Clone("SELECT Ident, WorkingAge FROM Events WHERE Event = 'B'", "Starts2", false), 1);
+  EXPECT_EQ(Rows(f.db, "SELECT Ident, WorkingAge FROM Starts2 ORDER BY Ident"),
+            (std::vector<std::string>{"U1;0", "U2;0"}));
+  EXPECT_EQ(f.db.Clone("SELECT Ident FROM Events", "Starts", false), 0);
+  ASSERT_EQ(f.prompts.texts().size(), 1u);
+  EXPECT_EQ(f.prompts.texts()[0].rfind("Can't create table Starts\n\n", 0), 0u);
+  EXPECT_TRUE(Rows(f.db, "SELECT * FROM Starts").empty());
+}
+
+}  // namespace
