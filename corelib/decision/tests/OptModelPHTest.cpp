@@ -6,6 +6,7 @@
 #include <random>
 
 #include "corelib/data/DataLayerUi.h"
+#include "corelib/decision/OptModelSW.h"
 #include "corelib/decision/TransitionSurvival.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/serial/Archive.h"
@@ -674,6 +675,17 @@ TEST(OptModelPHTest, LongComputationsShowTheWaitCursor) {
   EXPECT_GT(cursor.begun, before);
   before = cursor.begun;
   TransitionSurvival(stat->GetTransitionModel()).SurvivalMatrix(0, 10, 1, 0, 5, 10, state);
+  EXPECT_GT(cursor.begun, before);
+  // The plain Weibull policy.
+  before = cursor.begun;
+  auto weibull = MakeStatModel(100, 2, {}, 100);
+  OptModelSW plain;
+  plain.SetStatModel(weibull.get());
+  plain.SetStrategy(DMT_BASIC_COST);
+  plain.SetReplCost(1);
+  plain.SetFailureCost(9);
+  plain.SetAgeBasedPolicy(AGE_REPLACEMENT);
+  ASSERT_TRUE(plain.Create());
   EXPECT_GT(cursor.begun, before);
   EXPECT_EQ(cursor.open, 0);
 }

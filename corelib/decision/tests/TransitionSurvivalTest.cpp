@@ -174,10 +174,14 @@ TEST(TransitionSurvivalTest, SurvivalMatrixIsTheSumOverEveryPath) {
             << "maintenance " << maintenance << " from " << a << " to " << b;
   }
 
-  // A window of zero length is the unit matrix.
-  const HyperMatrix::Ptr unit = survival.SurvivalMatrix(1, 2, 1.0, 3, 3, 2.0, maintained);
-  for (int a = 0; a < 4; ++a)
-    for (int b = 0; b < 4; ++b) EXPECT_EQ(unit->Get(State(transitions, a), State(transitions, b)), a == b ? 1 : 0);
+  // A window of zero length, or one that ends before it starts, is the
+  // unit matrix.
+  for (const double end : {3.0, 2.0}) {
+    const HyperMatrix::Ptr unit = survival.SurvivalMatrix(1, 2, 1.0, 3, end, 2.0, maintained);
+    for (int a = 0; a < 4; ++a)
+      for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(unit->Get(State(transitions, a), State(transitions, b)), a == b ? 1 : 0) << end;
+  }
 }
 
 TEST(TransitionSurvivalTest, AWindowOfOneMaintenanceIntervalFromAgeZeroIsNotMaintained) {
