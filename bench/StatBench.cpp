@@ -1,19 +1,30 @@
 // The statistical core on a simulated fleet: 1000 histories with about
-// 20 000 inspection intervals and 3 covariates.  A likelihood evaluation
-// should cost about one pass over the records; the fit takes a few dozen
-// of them.  The transition model has 3 covariates of 5 bands (125 states).
+// 20 000 inspection intervals and 3 covariates, complete-data model, shape
+// estimated.  The fit reads the working file once and then passes over the
+// records in memory: BM_LikelihoodPass is one value-and-gradient pass
+// (its time per record is printed), BM_FitHeadless a whole fit without
+// windows and BM_FitWithIterationWindow the same fit with the iteration
+// window open (offscreen), which should cost within a few per cent of the
+// headless fit; both print the passes per fit and the file reads.  The
+// transition model has 3 covariates of 5 bands (125 states).
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/SegmentedBinaryTable.h"
+#include "corelib/data/WorkingRecords.h"
+#include "corelib/stat/LikelihoodPass.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/EstimationWindows.h"
 
 namespace {
 
@@ -92,24 +103,65 @@ void BM_LikelihoodWithGradientAndHessian(benchmark::State& state) {
 }
 BENCHMARK(BM_LikelihoodWithGradientAndHessian)->Unit(benchmark::kMillisecond);
 
-void BM_Fit(benchmark::State& state) {
+// One pass of the fit: value and gradient over the records in memory, at
+// the start values with gamma' = (0.3, -0.2, 0.1).
+void BM_LikelihoodPass(benchmark::State& state) {
   Model m;
+  std::vector<int> columns;
+  std::vector<double> means, sds;
+  for (const Covar& c : m.model->covariates) {
+    columns.push_back(c.column);
+    means.push_back(c.mean);
+    sds.push_back(c.sd);
+  }
+  WorkingRecords records;
+  records.Load(*m.table, 1, 0, columns);
+  LikelihoodPass pass;
+  pass.Prepare(records, m.model->meanHistoryLength, means, sds);
+  const double gammas[kCovariates] = {0.3, -0.2, 0.1};
+  LikelihoodPass::Sums sums;
+  for (auto _ : state) {
+    pass.Run(1, m.model->beta, true, gammas, sums);
+    benchmark::DoNotOptimize(sums.A);
+  }
+  const double perPass = static_cast<double>(records.Size());
+  state.counters["records"] = perPass;
+  state.counters["time/record"] =
+      benchmark::Counter(perPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LikelihoodPass)->Unit(benchmark::kMicrosecond);
+
+// A whole fit from the start values, with the observer given (null:
+// headless).
+void Fit(benchmark::State& state, EstimationObserver* observer) {
+  Model m;
+  m.model->SetObserver(observer);
   const double eta = m.model->eta, beta = m.model->beta;
-  long passes = 0;
+  long passes = 0, reads = 0;
   for (auto _ : state) {
     m.model->eta = eta;
     m.model->beta = beta;
     for (Covar& c : m.model->covariates) c.gamma = 0;
-    const long before = m.table->opened;
+    const long passesBefore = m.model->LikelihoodPasses(), readsBefore = m.table->opened;
     m.model->Optimize(0);
-    passes = m.table->opened - before;
+    passes = m.model->LikelihoodPasses() - passesBefore;
+    reads = m.table->opened - readsBefore;
     if (!m.model->ParametersEstimated()) state.SkipWithError("the fit did not converge");
   }
-  state.counters["evaluations"] = static_cast<double>(passes);
+  state.counters["passes"] = static_cast<double>(passes);
+  state.counters["file reads"] = static_cast<double>(reads);
   state.counters["iterations"] = m.model->iterations;
   state.counters["intervals"] = static_cast<double>(m.intervals);
 }
-BENCHMARK(BM_Fit)->Unit(benchmark::kMillisecond);
+
+void BM_FitHeadless(benchmark::State& state) { Fit(state, nullptr); }
+BENCHMARK(BM_FitHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_FitWithIterationWindow(benchmark::State& state) {
+  EstimationWindows windows;
+  Fit(state, &windows);
+}
+BENCHMARK(BM_FitWithIterationWindow)->Unit(benchmark::kMillisecond);
 
 void BM_TransitionModel(benchmark::State& state) {
   Model m;
@@ -141,3 +193,10 @@ void BM_TransitionProbabilities(benchmark::State& state) {
 BENCHMARK(BM_TransitionProbabilities)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  bench::Reporter reporter;
+  return bench::Run(argc, argv, reporter);
+}

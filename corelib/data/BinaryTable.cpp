@@ -273,6 +273,78 @@ int BinaryTable::ReadRecord() {
   return 1;
 }
 
+long BinaryTable::ReadNumbersOneByOne(std::span<const int> columns, std::span<std::vector<double>> out) {
+  long records = 0;
+  while (ReadRecord()) {
+    for (size_t j = 0; j < columns.size(); ++j) {
+      const ATabField_tag& c = (*this)[columns[j]];
+      out[j].push_back(c.type == kFieldNumber || c.type == kFieldDate ? c.Number()
+                       : c.type == kFieldInteger                     ? c.value.integer
+                                                                     : 0.0);
+    }
+    ++records;
+  }
+  return records;
+}
+
+long BinaryTable::ReadNumbers(std::span<const int> columns, std::span<std::vector<double>> out) {
+  if (!m_open || m_recordSize == 0) return 0;
+  // Where each wanted value lies in a record and how it reads.
+  struct Place {
+    size_t offset, size;
+    unsigned char type;
+  };
+  std::vector<size_t> offsets(m_columns.size() + 1, 0);
+  for (size_t i = 0; i < m_columns.size(); ++i) offsets[i + 1] = offsets[i] + static_cast<size_t>(m_columns[i].size);
+  std::vector<Place> places;
+  for (const int c : columns)
+    places.push_back({offsets[c], static_cast<size_t>(m_columns[c].size), m_columns[c].type});
+  const long before = m_lineCounter;
+  // What remains of the file tells how many records to expect.
+  const long position = std::ftell(m_file), end = FileSize(m_file);
+  if (position >= 0 && end > position)
+    for (std::vector<double>& v : out) v.reserve(v.size() + static_cast<size_t>((end - position) / m_recordSize));
+
+  const size_t recordSize = static_cast<size_t>(m_recordSize);
+  const size_t perBlock = std::max<size_t>(1, kStreamBuffer / recordSize);
+  std::vector<char> block(perBlock * recordSize);
+  size_t held = 0;  // bytes of an incomplete record kept at the start of the block
+  for (;;) {
+    held += std::fread(block.data() + held, 1, block.size() - held, m_file);
+    const size_t records = held / recordSize;
+    for (size_t r = 0; r < records; ++r) {
+      const char* record = block.data() + r * recordSize;
+      for (size_t j = 0; j < places.size(); ++j) {
+        const Place& p = places[j];
+        double v = 0.0;
+        if (p.type == kFieldNumber || p.type == kFieldDate) {
+          std::memcpy(&v, record + p.offset, std::min(p.size, sizeof(double)));
+        } else if (p.type == kFieldInteger) {
+          std::int32_t i = 0;
+          std::memcpy(&i, record + p.offset, std::min(p.size, sizeof(std::int32_t)));
+          v = i;
+        }
+        out[j].push_back(v);
+      }
+    }
+    m_lineCounter += static_cast<std::int32_t>(records);
+    if (records > 0) {
+      // The descriptors hold the last record, as after ReadRecord.
+      std::memcpy(m_record.data(), block.data() + (records - 1) * recordSize, recordSize);
+      m_record[recordSize] = '\0';
+      DecodeRecord(m_record.data(), m_columns);
+    }
+    const size_t rest = held - records * recordSize;
+    if (held < block.size()) {  // the end of the file
+      if (rest > 0) Damaged("its last record is incomplete.");
+      break;
+    }
+    std::memmove(block.data(), block.data() + records * recordSize, rest);
+    held = rest;
+  }
+  return m_lineCounter - before;
+}
+
 void BinaryTable::DecodeRecord(const char* record, std::vector<ATabField_tag>& columns) {
   const char* at = record;
   for (ATabField_tag& c : columns) {

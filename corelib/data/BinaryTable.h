@@ -193,6 +193,16 @@ class BinaryTable {
   // Reads the next record into the column descriptors; 1 read, 0 at the end
   // of the file or when not open.  The line counter counts records read.
   virtual int ReadRecord();
+  // Reads every record from the current one to the end of the file, as
+  // ReadRecord does record by record (the line counter counts them, an
+  // incomplete last record is reported as damage, the descriptors hold the
+  // last record afterwards), and appends the number that column columns[j]
+  // holds in each record to out[j]: a number or date column its double, an
+  // integer column its value, any other column 0.  Returns the number of
+  // records read.  The file is read in blocks of records: this is how the
+  // estimators take a working file into memory.  A table that hands out
+  // records of its own (overriding ReadRecord) overrides this as well.
+  virtual long ReadNumbers(std::span<const int> columns, std::span<std::vector<double>> out);
   // Closes the file and frees the columns (the file stays on disk).
   virtual void Close();
   // Descriptor of column i with the current value.  Requires 0 <= i < NFields().
@@ -232,6 +242,8 @@ class BinaryTable {
   static void DecodeRecord(const char* record, std::vector<ATabField_tag>& columns);
   // Shows a damaged-file message and closes the file.
   int Damaged(const std::string& reason);
+  // ReadNumbers through ReadRecord and operator[], one record at a time.
+  long ReadNumbersOneByOne(std::span<const int> columns, std::span<std::vector<double>> out);
 
   std::int32_t m_nES = 0;
   std::int32_t m_nTmpES = 0;

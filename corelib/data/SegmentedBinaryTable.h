@@ -28,6 +28,10 @@ class SegmentedBinaryTable : public BinaryTable {
   // the file or when not open.
   int ReadRecord() override;
   ATabField_tag& operator[](int i) override { return m_output.columns[i]; }
+  // The records it hands out, inserted ones included.
+  long ReadNumbers(std::span<const int> columns, std::span<std::vector<double>> out) override {
+    return ReadNumbersOneByOne(columns, out);
+  }
   void Close() override;
 
  private:

@@ -37,6 +37,7 @@
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/Covar.h"
 #include "corelib/stat/IntMaker.h"
+#include "corelib/stat/LikelihoodPass.h"
 #include "corelib/stat/Minimiser.h"
 #include "corelib/stat/SquareMatrix.h"
 #include "corelib/stat/TransitionModel.h"
@@ -174,13 +175,24 @@ class StatModel {
   // Takes alpha', beta, gamma' from x[1..] (shape-estimated layout), then
   // as ComputeExternalVariables.
   void TransformResults(const float* x);
-  // One pass over the working table: level 0 F, level 1 also the working
-  // gradient, level 2 also the working second-derivative matrix.
+  // One pass over the working records: level 0 F, level 1 also the working
+  // gradient, level 2 also the working second-derivative matrix.  While a
+  // fit runs (Optimize) the records are those it read from the working
+  // table when it began; otherwise the table is read for this pass.
   void FunDer(int level);
+  // F (Func) and its working gradient (FirstDeriv) at the working
+  // parameters given.  Within a fit one pass gives both: Func keeps the
+  // gradient sums of its point, and FirstDeriv at that same point takes
+  // them instead of passing over the records again.  Func changes only F
+  // and the failure count of the model; FirstDeriv also the derivatives.
   float Func(double alpha, double shape, const double* gammas, int mode);
   void FirstDeriv(double alpha, double shape, const double* gammas, float& dAlpha, float& dBeta, float* dGammas, int mode);
-  // Estimates the model; pass 0 for complete and interpolated data.
+  // Estimates the model; pass 0 for complete and interpolated data.  The
+  // working table is read once, into memory, when the fit begins.
   void Optimize(int pass);
+  // Passes of the likelihood over the working records since the model was
+  // made.
+  long LikelihoodPasses() const { return m_likelihoodPasses; }
   // Brings the model to an iteration of the minimiser (x and g in its
   // layout) and shows it through the observer.
   void UpdateIterView(float f, int n, const float* x, const float* g, int iteration, bool refresh);
@@ -381,6 +393,25 @@ class StatModel {
   std::unique_ptr<incomplete::StepMatrices> stepMatrices;
 
  private:
+  // The working records of a fit with their per-record constants, and the
+  // point whose sums `sums` holds.
+  struct Fit {
+    LikelihoodPass pass;
+    LikelihoodPass::Sums sums;
+    bool evaluated = false;
+    double alpha = 0, beta = 0;
+    std::vector<double> gammas;
+  };
+  // Reads the working table into `fit` (opening it first when it is not
+  // open; when it cannot be, shows "Can't open the file named %s." and
+  // throws).
+  void LoadRecords(Fit& fit);
+  // A pass over the fit's records at the model's working parameters, with
+  // the results of level `published` taken into the model.
+  void Evaluate(Fit& fit, int level, int published);
+  // The model's F, derivatives (level >= 1) and working second derivatives
+  // (level 2) from the sums of a pass at its working parameters.
+  void Publish(const LikelihoodPass::Sums& sums, int level);
   void FunDerForMode(int level, int mode);
   // The band-state working table, written when there is none, open; false
   // (after a message when it cannot be opened) otherwise.
@@ -389,4 +420,8 @@ class StatModel {
   // The message that ends the minimisation at x because the model's
   // values, refreshed for x, have diverged; "" when they have not.
   std::string Divergence(const float* x) const;
+
+  // Set while Optimize runs a complete-data fit.
+  std::unique_ptr<Fit> m_fit;
+  long m_likelihoodPasses = 0;
 };

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "corelib/data/ModelDocument.h"
+#include "corelib/data/VectorState.h"
+#include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
@@ -59,6 +61,7 @@ int StatModel::Normalize(int mode) {
   if (!workingTable || !workingTable->IsOpen()) {
     if (!CheckBinTable()) return 0;
   }
+  ClearUpperVectorState();
   BinaryTable& table = *workingTable;
   const int n = mode == 0 ? covariateCount : 0;
   const ATabField_tag& time = table[timeColumn];
@@ -242,7 +245,7 @@ struct WorkingTableLost : std::runtime_error {
 
 }  // namespace
 
-void StatModel::FunDer(int level) {
+void StatModel::LoadRecords(Fit& fit) {
   if (!workingTable || !workingTable->IsOpen()) {
     const std::string name = workingTable ? workingTable->FileName() : std::string();
     if (!CheckBinTable()) {
@@ -250,104 +253,67 @@ void StatModel::FunDer(int level) {
       throw WorkingTableLost(name);
     }
   }
-  BinaryTable& table = *workingTable;
   const int n = covariateCount;
-  const ATabField_tag& time = table[timeColumn];
-  const ATabField_tag& event = table[eventColumn];
-  std::vector<const ATabField_tag*> values(n);
-  std::vector<double> mean(n), sd(n), g(n);
+  std::vector<int> columns(n);
+  std::vector<double> mean(n), sd(n);
   for (int k = 0; k < n; ++k) {
-    values[k] = &table[covariates[k].column];
+    columns[k] = covariates[k].column;
     mean[k] = covariates[k].mean;
     sd[k] = covariates[k].sd;
-    g[k] = covariates[k].workingGamma;
   }
-  const double tbar = meanHistoryLength;
+  WorkingRecords records;
+  records.Load(*workingTable, timeColumn, eventColumn, columns);
+  fit.pass.Prepare(records, meanHistoryLength, mean, sd);
+  fit.evaluated = false;
+}
+
+void StatModel::Evaluate(Fit& fit, int level, int published) {
+  fit.gammas.resize(covariateCount);
+  for (int k = 0; k < covariateCount; ++k) fit.gammas[k] = covariates[k].workingGamma;
+  fit.pass.Run(level, beta, !shapeFixed, fit.gammas.data(), fit.sums);
+  ++m_likelihoodPasses;
+  fit.evaluated = true;
+  fit.alpha = alphaWorking;
+  fit.beta = beta;
+  Publish(fit.sums, published);
+}
+
+void StatModel::Publish(const LikelihoodPass::Sums& s, int level) {
+  const int n = covariateCount;
   const bool shape = !shapeFixed;
-
-  // Sums over the intervals (f = covariate factor, dP = increment of u^beta,
-  // zbar = trapezoid of the standardised covariates) and the failures.
-  int nf = 0;
-  double A = 0, sLn = 0, bBeta = 0, cBetaBeta = 0;
-  std::vector<double> S(n, 0.0), B(n, 0.0), cBeta(n, 0.0), C(static_cast<size_t>(n) * n, 0.0);
-  std::vector<double> z(n), zPrevious(n), zBar(n);
-  bool started = false;
-  double uStart = 0, pPrevious = 0, lPrevious = 0;
-  while (table.ReadRecord()) {
-    const double uRecord = time.Number() / tbar;
-    const int code = EventCodeOf(event.Number());
-    for (int k = 0; k < n; ++k) z[k] = (values[k]->Number() - mean[k]) / sd[k];
-    if (!started) {
-      if (code == kRecordNoInterval) continue;
-      started = !EndsHistory(code);
-      uStart = uRecord;
-      pPrevious = lPrevious = 0;
-      zPrevious = z;
-      continue;
-    }
-    // A code-10 record closes an ordinary interval: its gap keeps its
-    // cumulative hazard, as in a model without covariates.
-    const double u = uRecord - uStart;
-    double c = 0;
-    for (int k = 0; k < n; ++k) {
-      zBar[k] = (zPrevious[k] + z[k]) / 2;
-      c += g[k] * zBar[k];
-    }
-    const double f = std::exp(std::min(c, 100.0));
-    const bool positive = u > 0;
-    const double lnU = positive ? std::log(u) : 0.0;
-    const double P = positive ? std::exp(beta * lnU) : 0.0;
-    const double L = positive && level >= 1 ? lnU : 0.0;
-    const double dP = P - pPrevious;
-    A += f * dP;
-    if (code == kRecordFailure && positive) {
-      ++nf;
-      sLn += lnU;
-      for (int k = 0; k < n; ++k) S[k] += z[k];
-    }
-    if (level >= 1 && positive) {
-      const double dLP = L * P - lPrevious * pPrevious;
-      if (shape) bBeta += f * dLP;
-      for (int k = 0; k < n; ++k) B[k] += f * dP * zBar[k];
-      if (level >= 2) {
-        if (shape) {
-          cBetaBeta += f * (L * L * P - lPrevious * lPrevious * pPrevious);
-          for (int k = 0; k < n; ++k) cBeta[k] += f * dLP * zBar[k];
-        }
-        for (int j = 0; j < n; ++j)
-          for (int k = j; k < n; ++k) C[j * n + k] += f * dP * zBar[j] * zBar[k];
-      }
-    }
-    pPrevious = P;
-    lPrevious = L;
-    zPrevious = z;
-    if (EndsHistory(code)) started = false;
-  }
-  table.Close();
-  table.Open();
-
+  const int nf = s.failures;
   failureCount = nf;
   const double w = std::exp(alphaWorking);
-  double linear = nf * (alphaWorking + std::log(beta)) + (beta - 1) * sLn;
-  for (int k = 0; k < n; ++k) linear += g[k] * S[k];
-  objective = w * A - linear;
+  double linear = nf * (alphaWorking + std::log(beta)) + (beta - 1) * s.sLn;
+  for (int k = 0; k < n; ++k) linear += covariates[k].workingGamma * s.S[k];
+  objective = w * s.A - linear;
   if (level >= 1) {
-    dAlphaWorking = w * A - nf;
-    dBetaWorking = shape ? w * bBeta - nf / beta - sLn : 0.0;
-    for (int k = 0; k < n; ++k) covariates[k].workingGradient = w * B[k] - S[k];
+    dAlphaWorking = w * s.A - nf;
+    dBetaWorking = shape ? w * s.bBeta - nf / beta - s.sLn : 0.0;
+    for (int k = 0; k < n; ++k) covariates[k].workingGradient = w * s.B[k] - s.S[k];
   }
   if (level >= 2) {
     SquareMatrix& H = hessianWorking;
     H.SetSize(n + 2);
-    H[0][0] = w * A;
-    H[1][1] = shape ? nf / (beta * beta) + w * cBetaBeta : 1.0;
-    H[0][1] = H[1][0] = shape ? w * bBeta : 0.0;
+    H[0][0] = w * s.A;
+    H[1][1] = shape ? nf / (beta * beta) + w * s.cBetaBeta : 1.0;
+    H[0][1] = H[1][0] = shape ? w * s.bBeta : 0.0;
     for (int k = 0; k < n; ++k) {
-      H[0][k + 2] = H[k + 2][0] = w * B[k];
-      H[1][k + 2] = H[k + 2][1] = w * cBeta[k];
-      for (int j = 0; j <= k; ++j) H[j + 2][k + 2] = H[k + 2][j + 2] = w * C[j * n + k];
+      H[0][k + 2] = H[k + 2][0] = w * s.B[k];
+      H[1][k + 2] = H[k + 2][1] = w * s.cBeta[k];
+      for (int j = 0; j <= k; ++j) H[j + 2][k + 2] = H[k + 2][j + 2] = w * s.C[j * n + k];
     }
   }
+}
+
+void StatModel::FunDer(int level) {
+  if (m_fit) {
+    Evaluate(*m_fit, level, level);
+    return;
+  }
+  Fit fit;
+  LoadRecords(fit);
+  Evaluate(fit, level, level);
 }
 
 void StatModel::FunDerForMode(int level, int mode) {
@@ -367,14 +333,26 @@ void StatModel::SetWorking(double alpha, double shape, const double* gammas) {
 
 float StatModel::Func(double alpha, double shape, const double* gammas, int mode) {
   SetWorking(alpha, shape, gammas);
-  FunDerForMode(0, mode);
+  if (mode == 0 && m_fit)
+    Evaluate(*m_fit, 1, 0);  // the gradient sums wait for FirstDeriv
+  else
+    FunDerForMode(0, mode);
   return static_cast<float>(objective);
 }
 
 void StatModel::FirstDeriv(double alpha, double shape, const double* gammas, float& dAlpha, float& dBeta,
                            float* dGammas, int mode) {
   SetWorking(alpha, shape, gammas);
-  FunDerForMode(1, mode);
+  const auto evaluatedHere = [&](const Fit& fit) {
+    if (!fit.evaluated || fit.alpha != alphaWorking || fit.beta != beta) return false;
+    for (int k = 0; k < covariateCount; ++k)
+      if (fit.gammas[k] != covariates[k].workingGamma) return false;
+    return true;
+  };
+  if (mode == 0 && m_fit && evaluatedHere(*m_fit))
+    Publish(m_fit->sums, 1);
+  else
+    FunDerForMode(1, mode);
   dAlpha = static_cast<float>(dAlphaWorking);
   dBeta = static_cast<float>(dBetaWorking);
   for (int k = 0; k < covariateCount; ++k) dGammas[k] = static_cast<float>(covariates[k].workingGradient);
@@ -398,7 +376,17 @@ void StatModel::Optimize(int pass) {
   for (int k = 0; k < covariateCount; ++k) p[first + k] = static_cast<float>(covariates[k].workingGamma);
 
   float fret = 0;
+  // The records of this fit live while it runs.
+  struct FitScope {
+    std::unique_ptr<Fit>& fit;
+    ~FitScope() { fit.reset(); }
+  } scope{m_fit};
   try {
+    if (pass == 0) {
+      auto fit = std::make_unique<Fit>();
+      LoadRecords(*fit);
+      m_fit = std::move(fit);
+    }
     dfpmin(p.data(), n, 1e-4f, &iterations, &fret, ObjectiveCallback, GradientCallback, pass);
     if (parametersEstimated) {
       alphaWorking = p[1];

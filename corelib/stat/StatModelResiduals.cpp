@@ -14,6 +14,8 @@
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/data/VectorState.h"
+#include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/db/Database.h"
@@ -110,26 +112,32 @@ void StatModel::WriteResidualsTable(dao::Database& db) {
 
 void StatModel::CalculateResiduals() {
   if (!workingTable->IsOpen() && !workingTable->Open()) return;
-  BinaryTable& table = *workingTable;
   const int n = covariateCount;
-  const ATabField_tag& time = table[timeColumn];
-  const ATabField_tag& event = table[eventColumn];
-  std::vector<const ATabField_tag*> values(n);
-  for (int k = 0; k < n; ++k) values[k] = &table[covariates[k].column];
+  std::vector<int> columns(n);
+  std::vector<double> gamma(n);
+  for (int k = 0; k < n; ++k) {
+    columns[k] = covariates[k].column;
+    gamma[k] = covariates[k].gamma;
+  }
+  WorkingRecords records;
+  records.Load(*workingTable, timeColumn, eventColumn, columns);
+  ClearUpperVectorState();
+  const std::vector<std::int32_t>& codes = records.Codes();
+  const std::vector<double>& times = records.Times();
+  std::vector<const double*> values(n);
+  for (int k = 0; k < n; ++k) values[k] = records.Values(k).data();
   const double scale = std::pow(eta, beta);
 
   bool start = true;
   double S = 0, t0 = 0, pPrevious = 0;
   int previousCode = 0;
-  std::vector<double> z(n), zPrevious(n);
   const auto finish = [&] {
     if (S > 0) AddResidual(S / scale + (previousCode == kRecordSuspension ? 1 : 0), previousCode);
   };
-  while (table.ReadRecord()) {
-    const double t = time.Number();
-    const int code = EventCodeOf(event.Number());
+  for (std::size_t r = 0; r < records.Size(); ++r) {
+    const double t = times[r];
+    const int code = codes[r];
     if (code == kRecordNoInterval && start) continue;
-    for (int k = 0; k < n; ++k) z[k] = values[k]->Number();
     if (start) {
       finish();
       S = 0;
@@ -138,20 +146,19 @@ void StatModel::CalculateResiduals() {
       pPrevious = 0;
     } else {
       // A code-10 record closes an ordinary interval, as in the likelihood.
+      // The previous record of the history is r - 1: no record inside a
+      // history is passed over.
       double x = 0;
-      for (int k = 0; k < n; ++k) x += covariates[k].gamma * (zPrevious[k] + z[k]) / 2;
+      for (int k = 0; k < n; ++k) x += gamma[k] * (values[k][r - 1] + values[k][r]) / 2;
       x = std::min(x, 100.0);
       const double P = t - t0 > 0 ? std::pow(t - t0, beta) : 0.0;
       S += std::exp(x) * (P - pPrevious);
       pPrevious = P;
     }
-    zPrevious = z;
     if (EndsHistory(code)) start = true;
     previousCode = code;
   }
   finish();
-  table.Close();
-  table.Open();
 }
 
 void StatModel::StartResiduals() {

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/VectorState.h"
+#include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/sys/Format.h"
@@ -158,49 +160,115 @@ void TransitionModel::ComputeFrequences(BinaryTable& table, int ageColumn, int e
   }
   std::vector<int> columns(n);
   for (int k = 0; k < n; ++k) columns[k] = table.IsMDFile() ? covariates[k].bandStateColumn : covariates[k].column;
-  const bool filter = m_minStep < m_maxStep;
+  WorkingRecords records;
+  records.Load(table, ageColumn, eventColumn, columns);
+  m_records = static_cast<std::int32_t>(records.Lines());
+  ClearUpperVectorState();
+  const std::size_t size = records.Size();
+  const std::vector<std::int32_t>& codes = records.Codes();
+  const std::vector<double>& ages = records.Times();
 
-  std::vector<double> previous(n), current(n);
-  std::vector<char> from(n), to(n);
+  // The band of every covariate of every record, once, and its joint state
+  // counted with the first covariate fastest.
+  std::vector<char> bands(size * n);
+  for (int k = 0; k < n; ++k) {
+    const std::vector<double>& limits = covariates[k].Bands();
+    const std::vector<double>& values = records.Values(k);
+    for (std::size_t r = 0; r < size; ++r) bands[r * n + k] = static_cast<char>(FindIx(limits, values[r]));
+  }
+  // The counts go to dense arrays over the joint states, made into block
+  // matrices at the end, when the states are few enough (the band dialogs
+  // allow at most 1024); else straight into the block matrices.
+  constexpr long kDenseStates = 1024;
+  long states = 1;
+  for (const char s : sizes) states = s <= 0 || states * s > kDenseStates ? kDenseStates + 1 : states * s;
+  const bool dense = states <= kDenseStates;
+  const int intervals = NIntervals();
+  std::vector<std::int32_t> jointState;
+  std::vector<double> denseVisits, denseExposure;
+  std::vector<std::int32_t> denseCounts;
+  std::vector<std::size_t> touched;  // cells of denseCounts in the order of their first step
+  if (dense) {
+    jointState.resize(size);
+    for (std::size_t r = 0; r < size; ++r) {
+      std::int32_t state = 0;
+      for (int k = n - 1; k >= 0; --k) state = state * sizes[k] + bands[r * n + k];
+      jointState[r] = state;
+    }
+    denseVisits.assign(static_cast<std::size_t>(intervals) * states, 0.0);
+    denseExposure.assign(static_cast<std::size_t>(intervals) * states, 0.0);
+    denseCounts.assign(static_cast<std::size_t>(intervals) * states * states, 0);
+  }
+  const std::vector<char> column(n, 0);
+  const auto count = [&](int i, std::size_t from, std::size_t to, double d) {
+    if (dense) {
+      const std::size_t a = static_cast<std::size_t>(i) * states + jointState[from];
+      const std::size_t cell = a * states + jointState[to];
+      if (denseCounts[cell]++ == 0) touched.push_back(cell);
+      denseVisits[a] += 1;
+      denseExposure[a] += d;
+    } else {
+      const char* fromState = &bands[from * n];
+      const char* toState = &bands[to * n];
+      transitionCounts[i]->Add(fromState, toState, 1);
+      visits[i]->Add(fromState, column.data(), 1);
+      rateCounts[i]->Add(fromState, toState, 1);
+      exposure[i]->Add(fromState, column.data(), d);
+    }
+  };
+
+  const bool filter = m_minStep < m_maxStep;
   bool started = false;
   double t0 = 0, previousElapsed = 0;
-  while (table.ReadRecord()) {
-    const double age = table[ageColumn].Number();
-    const int code = EventCodeOf(table[eventColumn].Number()) & 0xFF;
-    for (int k = 0; k < n; ++k) current[k] = table[columns[k]].Number();
+  for (std::size_t r = 0; r < size; ++r) {
+    const double age = ages[r];
+    const int code = codes[r] & 0xFF;
     if (!started) {
       if (code == kRecordNoInterval) continue;  // it cannot start a history
-      started = true;
+      started = !EndsHistory(code);
       t0 = age;
       previousElapsed = 0;
-      previous = current;
-      if (EndsHistory(code)) started = false;
       continue;
     }
+    // The record before r is the previous one of its history: no record
+    // inside a history is passed over.
     const double elapsed = age - t0;
     const double d = elapsed - previousElapsed;
     if (d > 0 && code != kRecordNoInterval) {
       const int i = IntervalOf(elapsed);
       m_longestElapsed = std::max(m_longestElapsed, elapsed);
       ++m_steps[i];
-      for (int k = 0; k < n; ++k) {
-        from[k] = static_cast<char>(FindIx(covariates[k].Bands(), previous[k]));
-        to[k] = static_cast<char>(FindIx(covariates[k].Bands(), current[k]));
-      }
-      if (!filter || (d >= m_minStep && d <= m_maxStep)) {
-        transitionCounts[i]->Add(from.data(), to.data(), 1);
-        visits[i]->AddColumn(from.data(), 1);
-        rateCounts[i]->Add(from.data(), to.data(), 1);
-        exposure[i]->AddColumn(from.data(), d);
-      }
+      if (!filter || (d >= m_minStep && d <= m_maxStep)) count(i, r - 1, r, d);
     }
-    previous = current;
     previousElapsed = elapsed;
     if (EndsHistory(code)) started = false;
   }
-  m_records = static_cast<std::int32_t>(table.NLines());
-  table.Close();
-  table.Open(table.FileName());
+
+  if (dense) {
+    // A joint state back to its bands.
+    const auto digits = [&](std::size_t state, std::vector<char>& out) {
+      for (int k = 0; k < n; ++k) {
+        out[k] = static_cast<char>(state % sizes[k]);
+        state /= sizes[k];
+      }
+    };
+    std::vector<char> from(n), to(n);
+    for (const std::size_t cell : touched) {
+      const std::size_t a = cell / states;
+      const int i = static_cast<int>(a / states);
+      digits(a % states, from);
+      digits(cell % states, to);
+      transitionCounts[i]->Set(from.data(), to.data(), denseCounts[cell]);
+      rateCounts[i]->Set(from.data(), to.data(), denseCounts[cell]);
+    }
+    for (std::size_t a = 0; a < denseVisits.size(); ++a) {
+      if (denseVisits[a] == 0) continue;
+      const int i = static_cast<int>(a / states);
+      digits(a % states, from);
+      visits[i]->Set(from.data(), column.data(), denseVisits[a]);
+      exposure[i]->Set(from.data(), column.data(), denseExposure[a]);
+    }
+  }
 
   if (table.IsMDFile())
     AdjustInitFrequencies();

@@ -1,14 +1,30 @@
 #include "corelib/views/CDlgIter.h"
 
+#include <cmath>
+
+#include <QScreen>
+
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/StatDialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/DataExchange.h"
 
 CDlgIter::CDlgIter(int outerPass)
-    : ui::Dialog(IDD_ITERATIONS), m_localShown(outerPass != 0), m_outerPass(outerPass) {}
+    : ui::Dialog(IDD_ITERATIONS), m_localShown(outerPass != 0), m_outerPass(outerPass) {
+  m_frameEnd.setSingleShot(true);
+  QObject::connect(&m_frameEnd, &QTimer::timeout, this, [this] {
+    if (m_pending) Paint();
+  });
+}
+
+int CDlgIter::FrameMilliseconds() const {
+  const QScreen* s = screen();
+  const double hertz = s != nullptr ? s->refreshRate() : 0.0;
+  return static_cast<int>(std::ceil(1000.0 / (hertz >= 1.0 ? hertz : 60.0)));
+}
 
 bool CDlgIter::OnInitDialog() {
+  m_sincePaint.start();  // the window paints itself as it opens
   if (!m_localShown) {
     ui::EnableDlgItem(this, IDC_ITER_LOCAL, false);
     ui::ShowDlgItem(this, IDC_ITER_LOCAL, false);
@@ -36,8 +52,20 @@ void CDlgIter::Show(const StatModel& model, int iteration, bool refresh) {
   else
     m_outerPass = iteration;
   Take(model, sys::strprintf("%.8e", model.objective), "%.5e");
-  if (refresh && IsWindowCreated()) {
-    UpdateData(false);
-    repaint();
-  }
+  if (!refresh || !IsWindowCreated()) return;
+  m_pending = true;
+  const qint64 frame = FrameMilliseconds();
+  const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : frame;
+  if (since >= frame)
+    Paint();
+  else if (!m_frameEnd.isActive())
+    m_frameEnd.start(static_cast<int>(frame - since));
+}
+
+void CDlgIter::Paint() {
+  m_frameEnd.stop();
+  m_pending = false;
+  UpdateData(false);
+  repaint();
+  m_sincePaint.restart();
 }

@@ -230,3 +230,50 @@ TEST(BinaryTable, RemovesOnlyTheFileItWrote) {
   EXPECT_TRUE(std::filesystem::exists(other));
   std::filesystem::remove(other);
 }
+
+TEST(BinaryTable, ReadsNumberColumnsInBlocksAsRecordByRecord) {
+  // 5000 records of 26 bytes span several blocks of the reader.
+  Bytes b;
+  b.u16(0xF407).i32(4);
+  b.column("Text", 4, 5).column("Int", 16, 4).column("Date", 2, 12).column("Short", 1, 5);
+  for (int r = 0; r < 5000; ++r)
+    b.text(std::string("AB\0\0\0", 5)).i32(-r).f64(r * 0.5).i32(7).raw("\x01\x02\x00\x00\x00", 5);
+  const std::string path = WriteFile(b.data);
+  BinaryTable bulk, single;
+  ASSERT_EQ(bulk.Open(path), 1);
+  ASSERT_EQ(single.Open(path), 1);
+  const std::vector<int> columns = {2, 1, 3, 0};
+  std::vector<std::vector<double>> values(4);
+  EXPECT_EQ(bulk.ReadNumbers(columns, values), 5000);
+  EXPECT_EQ(bulk.NLines(), 5000);
+  double shortValue = 0;
+  std::memcpy(&shortValue, "\x01\x02\x00\x00\x00", 5);
+  for (int r = 0; r < 5000; ++r) {
+    ASSERT_EQ(single.ReadRecord(), 1);
+    ASSERT_EQ(values[0][r], single[2].Number()) << r;
+    ASSERT_EQ(values[1][r], -r) << r;
+    ASSERT_EQ(values[2][r], shortValue) << r;
+    ASSERT_EQ(values[3][r], 0.0) << r;  // a text holds no number
+  }
+  // The descriptors hold the last record, and the file is at its end.
+  EXPECT_EQ(bulk[1].value.integer, -4999);
+  EXPECT_EQ(bulk.ReadRecord(), 0);
+  EXPECT_EQ(bulk.ReadNumbers(columns, values), 0);
+  bulk.Close();
+  single.Close();
+  std::filesystem::remove(path);
+}
+
+TEST(BinaryTable, ReadingNumbersReportsAnIncompleteLastRecord) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  const std::string path = WriteFile(Bytes().u16(0xF407).i32(1).column("A", 1, 8).f64(1).f64(2).text("abc").data);
+  BinaryTable table;
+  ASSERT_EQ(table.Open(path), 1);
+  std::vector<std::vector<double>> values(1);
+  const std::vector<int> columns = {0};
+  EXPECT_EQ(table.ReadNumbers(columns, values), 2);
+  EXPECT_EQ(values[0], (std::vector<double>{1, 2}));
+  EXPECT_EQ(prompter.last(), "The working file " + path + " is damaged:\nits last record is incomplete.");
+  std::filesystem::remove(path);
+}

@@ -1,4 +1,5 @@
 #include "corelib/data/SegmentedBinaryTable.h"
+#include "corelib/data/WorkingRecords.h"
 
 #include <cstring>
 
@@ -67,6 +68,27 @@ TEST(SegmentedBinaryTable, InsertsARecordJustPastEveryCrossing) {
       {0, 100, 5}, {0, 100 + 100 * f1, 5 + 20 * f1}, {0, 100 + 100 * f2, 5 + 20 * f2}, {100, 200, 25}};
   ExpectRows(f.ReadAll(), want);
   ExpectRows(f.ReadAll(true), want);  // the band-state column holds the same values
+}
+
+TEST(SegmentedBinaryTable, ItsRecordsInMemoryAreTheOnesItHandsOut) {
+  Fixture f({{0, 100, 5}, {100, 200, 25}, {0.6, 300, 1}, {1.4, 301, 2}});
+  SegmentedBinaryTable t;
+  ASSERT_EQ(t.Open(f.file.FileName()), 1);
+  t.SetCovariates(&f.covariate, 1, 0, 1);
+  WorkingRecords records;
+  const int columns[] = {4};
+  ASSERT_TRUE(records.Load(t, 1, 0, columns));
+  const std::vector<Row> want = f.ReadAll();
+  ASSERT_EQ(records.Size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(records.Codes()[i], static_cast<int>(want[i].code + 0.5)) << i;
+    EXPECT_EQ(records.Times()[i], want[i].age) << i;
+    EXPECT_EQ(records.Values(0)[i], want[i].x) << i;
+  }
+  EXPECT_EQ(records.Lines(), 4);  // the file's own records
+  // The table stands at its first record again.
+  ASSERT_EQ(t.ReadRecord(), 1);
+  EXPECT_EQ(t[1].Number(), 100);
 }
 
 TEST(SegmentedBinaryTable, InsertsNothingBeforeSameAgeOrCode10Records) {

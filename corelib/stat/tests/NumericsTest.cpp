@@ -1,8 +1,10 @@
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "corelib/stat/Gamma.h"
+#include "corelib/stat/VectorExp.h"
 #include "corelib/stat/SquareMatrix.h"
 #include "platform/sys/Prompter.h"
 
@@ -90,4 +92,42 @@ TEST(SquareMatrix, NonPositivePivotIsReplacedAndMarksThePlainState) {
   SquareMatrix product;
   L.Product(product, A);
   EXPECT_EQ(product.GetState(), SquareMatrix::kPlain);
+}
+
+namespace {
+
+// |VectorExp(x) - e^x| in units in the last place of e^x, against e^x in
+// extended precision.
+double UlpError(double x) {
+  const long double exact = std::exp(static_cast<long double>(x));
+  const double rounded = static_cast<double>(exact);
+  const double ulp = std::nextafter(rounded, INFINITY) - rounded;
+  return static_cast<double>(std::fabs(static_cast<long double>(VectorExp(x)) - exact) / ulp);
+}
+
+}  // namespace
+
+TEST(VectorExp, IsWithinOneUnitInTheLastPlace) {
+  // Over the range the likelihood uses and down into subnormal results.
+  std::mt19937_64 engine(7);
+  std::uniform_real_distribution<double> wide(-745.0, 709.7), narrow(-5.0, 5.0);
+  for (int i = 0; i < 200000; ++i) {
+    const double x = i % 2 ? wide(engine) : narrow(engine);
+    ASSERT_LT(UlpError(x), 1.0) << std::hexfloat << x;
+  }
+  for (const double x : {1.0, -1.0, 0.5 * M_LN2, -0.5 * M_LN2, 100.0, 709.78, -708.5, -720.0, -745.0})
+    EXPECT_LT(UlpError(x), 1.0) << x;
+}
+
+TEST(VectorExp, EndsOfTheRangeAndSpecialValues) {
+  EXPECT_EQ(VectorExp(0.0), 1.0);
+  EXPECT_EQ(VectorExp(-0.0), 1.0);
+  EXPECT_EQ(VectorExp(709.79), INFINITY);
+  EXPECT_EQ(VectorExp(1e300), INFINITY);
+  EXPECT_EQ(VectorExp(INFINITY), INFINITY);
+  EXPECT_GT(VectorExp(-745.0), 0.0);  // the smallest subnormal
+  EXPECT_EQ(VectorExp(-745.2), 0.0);
+  EXPECT_EQ(VectorExp(-1000.0), 0.0);
+  EXPECT_EQ(VectorExp(-INFINITY), 0.0);
+  EXPECT_TRUE(std::isnan(VectorExp(NAN)));
 }

@@ -3,10 +3,15 @@
 #include <functional>
 #include <random>
 
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
 #include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgMess.h"
@@ -198,6 +203,22 @@ TEST(StatModelLikelihood, ValueGradientAndHessianMatchTheFormula) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       EXPECT_NEAR(f.model->hessianExternal[i][j], H[i][j], 1e-5 * std::max(1.0, std::fabs(H[i][j]))) << i << j;
+}
+
+TEST(StatModelLikelihood, HistoriesAcrossBlocksOfThePassAddUpAsRecordByRecord) {
+  // About 2700 intervals: the pass works in blocks of 512, and histories
+  // run across their boundaries.
+  const std::vector<Rec> records = Simulate(400, {150, 1.8, 0.5, -0.7}, 3);
+  Fitted f(records, 2);
+  ASSERT_EQ(f.defined, 1);
+  const Theta theta = {120, 1.3, 0.2, -0.4};
+  f.Evaluate(theta);
+  const Function F = [&](const Theta& x) { return NegLogLik(records, x); };
+  EXPECT_NEAR(f.model->objective, F(theta), 1e-11 * std::fabs(F(theta)));
+  const Theta g = Gradient(F, theta);
+  EXPECT_NEAR(f.model->dEta, g[0], 1e-6 * std::max(1.0, std::fabs(g[0])));
+  EXPECT_NEAR(f.model->dBetaExternal, g[1], 1e-6 * std::max(1.0, std::fabs(g[1])));
+  EXPECT_NEAR(f.model->covariates[1].gradient, g[3], 1e-6 * std::max(1.0, std::fabs(g[3])));
 }
 
 TEST(StatModelLikelihood, ShapeFixedLeavesTheShapeOutOfTheDerivatives) {
@@ -496,6 +517,94 @@ TEST(StatModelFit, WaldMarksAndTheFitVerdict) {
   EXPECT_EQ(m.WeibullParamsString(0), "Not estimated.\r\nHypothesis\r\n'Model fits data': Accepted.");
 }
 
+namespace {
+
+// Counts the openings of the working file: every reading of it ends by
+// opening it again.
+class CountingTable : public BinaryTable {
+ public:
+  int Open(const std::string& fileName) override {
+    ++opened;
+    return BinaryTable::Open(fileName);
+  }
+  using BinaryTable::Open;
+  int opened = 0;
+};
+
+// At every iteration shown, asks the model for the gradient at the point it
+// holds, first as the minimiser does and then by a pass of its own.
+class GradientProbe : public EstimationObserver {
+ public:
+  explicit GradientProbe(StatModel& model) : m(model) {}
+  void OuterPassShown(int) override {}
+  void IterationShown(const StatModel&, int, bool) override {
+    std::vector<double> gammas;
+    for (const Covar& c : m.covariates) gammas.push_back(c.workingGamma);
+    const long before = m.LikelihoodPasses();
+    float dAlpha = 0, dBeta = 0, again = 0;
+    std::vector<float> dGammas(gammas.size());
+    m.FirstDeriv(m.alphaWorking, m.beta, gammas.data(), dAlpha, dBeta, dGammas.data(), 0);
+    taken += m.LikelihoodPasses() == before ? 1 : 0;
+    m.FunDer(1);
+    again = static_cast<float>(m.dAlphaWorking);
+    same += m.LikelihoodPasses() == before + 1 && again == dAlpha ? 1 : 0;
+    ++shown;
+  }
+  int AskMoreIterations(int, int maximum, bool) override { return maximum; }
+  void Message(const std::string&, unsigned) override {}
+  void EstimationEnded(int) override {}
+
+  StatModel& m;
+  int shown = 0, taken = 0, same = 0;
+};
+
+}  // namespace
+
+TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
+  const std::vector<Rec> records = Simulate(300, {150, 1.8, 0.5, -0.7}, 7);
+  auto written = WriteWorkingTable({"z1", "z2"}, records);
+  ASSERT_NE(written, nullptr);
+  auto counting = std::make_unique<CountingTable>();
+  ASSERT_EQ(counting->Open(written->FileName()), 1);
+  CountingTable& table = *counting;
+  StatModel m;
+  ASSERT_EQ(m.UseBinTable(std::move(counting)), 1);
+  const int columns[] = {4, 5};
+  ASSERT_EQ(m.Define(1, 0, columns, 2), 1);
+  GradientProbe probe(m);
+  m.SetObserver(&probe);
+  const int opened = table.opened;
+  const long passes = m.LikelihoodPasses();
+  m.Optimize(0);
+  ASSERT_TRUE(m.ParametersEstimated());
+  EXPECT_EQ(table.opened - opened, 1);
+  // Every iteration's gradient was that of the pass at its point.
+  EXPECT_GT(probe.shown, 3);
+  EXPECT_EQ(probe.taken, probe.shown);
+  EXPECT_EQ(probe.same, probe.shown);
+  // A fit passes over the records once per objective value (at least one
+  // per iteration and one at the start), and once for the second
+  // derivatives; the probe's own passes aside.
+  EXPECT_GE(m.LikelihoodPasses() - passes - probe.shown, m.iterations + 2);
+  // Outside a fit each pass reads the file.
+  m.FunDer(1);
+  EXPECT_EQ(table.opened - opened, 2);
+}
+
+namespace {
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+}  // namespace
+
 TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   Fitted f(kHistories, 2, true);
   StatModel& m = *f.model;
@@ -520,6 +629,10 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   EXPECT_EQ(w.variableNames, "Eta\r\nBeta\r\nGamma 1\r\nGamma 2\r\n");
   const std::string values = "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01";
   EXPECT_EQ(w.currentValues, values);
+  // The window paints the iteration within a frame (at once, or when the
+  // message loop runs again at the end of the frame).
+  QTest::qWait(3 * w.FrameMilliseconds());
+  EXPECT_FALSE(w.PaintPending());
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_CURRENT_VALUES), values);
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
   EXPECT_EQ(m.beta, 1);  // the fixed shape shows 1 with a derivative of 0
@@ -528,6 +641,18 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   EXPECT_EQ(w.previousValues, values);
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_PREVIOUS_VALUES), "");
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
+
+  // Iterations faster than the display: the texts follow every one, the
+  // window paints at most once a frame, and the last one shows in the end.
+  PaintCounter paints(w);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 100; i < 400; ++i) m.UpdateIterView(3.5f, 3, x, g, i, true);
+  const qint64 elapsed = clock.elapsed();
+  EXPECT_EQ(w.OuterPass(), 399);
+  EXPECT_LE(paints.count, elapsed / w.FrameMilliseconds() + 1);
+  QTest::qWait(3 * w.FrameMilliseconds());
+  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "399");
 
   CDlgIter outer(3);
   ASSERT_TRUE(outer.Create(nullptr, false));

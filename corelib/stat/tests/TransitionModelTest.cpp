@@ -50,6 +50,39 @@ TEST(TransitionModel, CountsStepsExposureAndRates) {
   EXPECT_EQ((*table)[1].Number(), 0);
 }
 
+TEST(TransitionModel, ManyJointStatesCountAsFew) {
+  // Nine more covariates of two bands that never leave their first band
+  // take the joint states (2048) past those counted in dense arrays; the
+  // counts of the two that move stay those of the two-covariate model.
+  TwoCovariateModel few;
+  std::vector<Covar> covariates = Banded(11, {0, 10});
+  covariates[1].Group() = 1;
+  std::vector<Rec> records = {{0, 0, {5, 5}},  {0, 2, {15, 5}}, {100, 5, {15, 15}}, {0, 0, {5, 5}},
+                              {0, 4, {5, 15}}, {1, 5, {15, 15}}, {0, 0, {15, 15}},  {100, 6, {5, 5}}};
+  for (Rec& r : records) r.z.resize(11, 5.0);
+  std::vector<std::string> names;
+  for (int k = 0; k < 11; ++k) names.push_back("z" + std::to_string(k));
+  auto table = WriteWorkingTable(names, records);
+  ASSERT_TRUE(table && table->Open());
+  TransitionModel many;
+  many.ComputeFrequences(*table, 1, 0, covariates.data(), 11);
+  EXPECT_EQ(many.StepsPerInterval(), few.model.StepsPerInterval());
+  const auto wide = [](char a, char b) {
+    std::vector<char> state(11, 0);
+    state[0] = a;
+    state[1] = b;
+    return state;
+  };
+  for (char a = 0; a < 4; ++a) {
+    EXPECT_EQ(Col(*many.visits[0], wide(a % 2, a / 2)), Col(*few.model.visits[0], {char(a % 2), char(a / 2)}));
+    EXPECT_EQ(Col(*many.exposure[0], wide(a % 2, a / 2)), Col(*few.model.exposure[0], {char(a % 2), char(a / 2)}));
+    for (char b = 0; b < 4; ++b)
+      EXPECT_EQ(Q(*many.transitionCounts[0], wide(a % 2, a / 2), wide(b % 2, b / 2)),
+                Q(*few.model.transitionCounts[0], {char(a % 2), char(a / 2)}, {char(b % 2), char(b / 2)}));
+  }
+  EXPECT_EQ(HyperMatrix::Total(many.transitionCounts[0].get()), 5);  // one per step
+}
+
 TEST(TransitionModel, SameAgeAndCode10RecordsOnlyMoveTheStartingPoint) {
   auto table = WriteWorkingTable({"x"}, {{10, 0, {25}},  // cannot start a history
                                          {0, 0, {5}},

@@ -1,0 +1,78 @@
+#pragma once
+// The complete-data likelihood of the proportional-hazards model (and of
+// the plain Weibull model, without covariates) over working records held
+// in memory: the sums of one pass over the records, from which StatModel
+// forms F = -ln L, its gradient and its second derivatives (see
+// StatModel.h for the model and its normalised units).
+//
+// Everything of a record that does not depend on the parameters is worked
+// out once, by Prepare, when a fit begins: the normalised time since the
+// history's start and its logarithm, the trapezoid of the standardised
+// covariates over the interval the record closes, and the failure sums
+// (failure count, sum of ln u, sum of the covariates at failures).  A pass
+// then takes, per interval, the covariate factor e^c and the power u^beta
+// (two exponentials, computed a block of intervals at a time so that they
+// run as vector code) and adds the interval's terms to the sums in record
+// order, so that each sum is formed exactly as record by record.
+//
+// Intervals: every record of a history after its first one closes the
+// interval from the record before it; a history starts at the first record
+// and after every record that ends one (codes 1 and 100), and a code-10
+// record met while no history has started is passed over.  u = (t -
+// t_start)/Tbar; an interval whose u is not positive adds its (negative)
+// increment of u^beta to the cumulative hazard but nothing to the
+// derivative sums.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class WorkingRecords;
+
+class LikelihoodPass {
+ public:
+  // The sums of one pass, with w = e^alpha':
+  //   F = w A - [failures (alpha' + ln beta) + (beta - 1) sLn + sum_k gamma'_k S_k]
+  //   dF/dalpha' = w A - failures, dF/dbeta = w bBeta - failures/beta - sLn,
+  //   dF/dgamma'_k = w B_k - S_k; second derivatives from cBetaBeta,
+  //   cBeta_k and C_jk (j <= k, C[j n + k]).
+  struct Sums {
+    int failures = 0;
+    double A = 0, sLn = 0, bBeta = 0, cBetaBeta = 0;
+    std::vector<double> S, B, cBeta, C;
+  };
+
+  // Works out the per-record constants of `records`, whose values are the
+  // covariates in order, with the mean history length `tbar` and each
+  // covariate's mean and standard deviation.
+  void Prepare(const WorkingRecords& records, double tbar, const std::vector<double>& means,
+               const std::vector<double>& sds);
+  // One pass at the shape `beta` and the working coefficients `gammas`:
+  // level 0 and 1 the value and gradient sums (a value costs as much as a
+  // value with its gradient), level 2 also the second-derivative sums.
+  // Without `shapeEstimated` the shape's sums stay 0.
+  void Run(int level, double beta, bool shapeEstimated, const double* gammas, Sums& sums);
+
+  int Covariates() const { return m_n; }
+  // Intervals: records that close one.
+  std::size_t Intervals() const { return m_lnU.size(); }
+
+ private:
+  template <int N>
+  void Accumulate(int level, bool shape, std::size_t from, std::size_t count, Sums& sums);
+
+  int m_n = 0;
+  // Per interval.
+  std::vector<double> m_lnU;              // ln u, 0 when u <= 0
+  std::vector<std::uint8_t> m_positive;   // u > 0
+  std::vector<std::uint8_t> m_first;      // the first interval of its history
+  std::vector<std::vector<double>> m_zBar;  // per covariate: (z'_before + z'_after)/2
+  // Parameter-free sums over the failures.
+  int m_failures = 0;
+  double m_sLn = 0;
+  std::vector<double> m_S;
+  // A block of intervals: covariate exponents, factors and powers.
+  std::vector<double> m_c, m_f, m_P;
+  // Carried from one block to the next: u^beta and ln u of the last interval.
+  double m_pPrevious = 0, m_lPrevious = 0;
+};
