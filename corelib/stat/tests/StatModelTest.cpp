@@ -519,16 +519,14 @@ TEST(StatModelFit, WaldMarksAndTheFitVerdict) {
 
 namespace {
 
-// Counts the openings of the working file: every reading of it ends by
-// opening it again.
+// Counts the readings of the working file into memory.
 class CountingTable : public BinaryTable {
  public:
-  int Open(const std::string& fileName) override {
-    ++opened;
-    return BinaryTable::Open(fileName);
+  long ReadNumbers(std::span<const int> columns, std::span<std::vector<double>> out) override {
+    ++read;
+    return BinaryTable::ReadNumbers(columns, out);
   }
-  using BinaryTable::Open;
-  int opened = 0;
+  int read = 0;
 };
 
 // At every iteration shown, asks the model for the gradient at the point it
@@ -573,11 +571,11 @@ TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
   ASSERT_EQ(m.Define(1, 0, columns, 2), 1);
   GradientProbe probe(m);
   m.SetObserver(&probe);
-  const int opened = table.opened;
+  const int read = table.read;
   const long passes = m.LikelihoodPasses();
   m.Optimize(0);
   ASSERT_TRUE(m.ParametersEstimated());
-  EXPECT_EQ(table.opened - opened, 1);
+  EXPECT_EQ(table.read - read, 1);
   // Every iteration's gradient was that of the pass at its point.
   EXPECT_GT(probe.shown, 3);
   EXPECT_EQ(probe.taken, probe.shown);
@@ -588,7 +586,7 @@ TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
   EXPECT_GE(m.LikelihoodPasses() - passes - probe.shown, m.iterations + 2);
   // Outside a fit each pass reads the file.
   m.FunDer(1);
-  EXPECT_EQ(table.opened - opened, 2);
+  EXPECT_EQ(table.read - read, 2);
 }
 
 namespace {
