@@ -312,20 +312,30 @@ long BinaryTable::ReadNumbers(std::span<const int> columns, std::span<std::vecto
   for (;;) {
     held += std::fread(block.data() + held, 1, block.size() - held, m_file);
     const size_t records = held / recordSize;
-    for (size_t r = 0; r < records; ++r) {
-      const char* record = block.data() + r * recordSize;
-      for (size_t j = 0; j < places.size(); ++j) {
-        const Place& p = places[j];
-        double v = 0.0;
-        if (p.type == kFieldNumber || p.type == kFieldDate) {
-          std::memcpy(&v, record + p.offset, std::min(p.size, sizeof(double)));
-        } else if (p.type == kFieldInteger) {
-          std::int32_t i = 0;
-          std::memcpy(&i, record + p.offset, std::min(p.size, sizeof(std::int32_t)));
-          v = i;
+    // Column by column: a whole double per record where the column has one.
+    for (size_t j = 0; j < places.size(); ++j) {
+      const Place& p = places[j];
+      std::vector<double>& o = out[j];
+      const size_t base = o.size();
+      o.resize(base + records);
+      double* to = o.data() + base;
+      const char* from = block.data() + p.offset;
+      const bool number = p.type == kFieldNumber || p.type == kFieldDate;
+      if (number && p.size >= sizeof(double)) {
+        for (size_t r = 0; r < records; ++r) std::memcpy(to + r, from + r * recordSize, sizeof(double));
+      } else if (number) {
+        for (size_t r = 0; r < records; ++r) {
+          double v = 0.0;
+          std::memcpy(&v, from + r * recordSize, p.size);
+          to[r] = v;
         }
-        out[j].push_back(v);
-      }
+      } else if (p.type == kFieldInteger) {
+        for (size_t r = 0; r < records; ++r) {
+          std::int32_t v = 0;
+          std::memcpy(&v, from + r * recordSize, std::min(p.size, sizeof(std::int32_t)));
+          to[r] = v;
+        }
+      }  // any other type reads 0, as resize left it
     }
     m_lineCounter += static_cast<std::int32_t>(records);
     if (records > 0) {

@@ -8,6 +8,7 @@
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/Progress.h"
+#include "corelib/data/VectorState.h"
 #include "corelib/decision/StepCounting.h"
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/StatModel.h"
@@ -405,6 +406,7 @@ double OptModelPH::GetRemainder(int k, const HyperIndex& state, long kMin, doubl
 
 bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, bool fromState, double start,
                              HyperIndex state, double end) {
+  ClearUpperVectorState();
   m_massLeft = 0;
   if (!m_statModel || !(m_inspInterval > 0) || !(start < end) || !(m_dt > 0)) return false;
   const long n = StateCount();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "corelib/data/DataLayerUi.h"
+#include "corelib/data/VectorState.h"
 #include "corelib/decision/IntervalTexts.h"
 #include "corelib/decision/StepCounting.h"
 #include "corelib/stat/StatModel.h"
@@ -157,6 +158,7 @@ HyperMatrix::Ptr TransitionSurvival::SurvivalMatrix(int maintenance, long stepsP
                                                     CurveSet* curves, const DispSurvivalDescriptor* descriptor,
                                                     const HyperMatrix* stateProbabilities, bool remainingLife,
                                                     DensityRecord* density) const {
+  ClearUpperVectorState();
   DataLayerWaitCursor wait;
   const Space space(m_transitions);
   const long n = space.n;

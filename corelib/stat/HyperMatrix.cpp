@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "corelib/data/VectorState.h"
 #include "platform/serial/Archive.h"
 
 int HyperMatrix::HyperError = HyperMatrix::kNoError;
@@ -217,6 +218,7 @@ HyperMatrix::Ptr HyperMatrix::TimesIP(const HyperMatrix* a, const HyperMatrix* b
 }
 
 HyperMatrix::Ptr HyperMatrix::Times(const HyperMatrix* a, const HyperMatrix* b) {
+  ClearUpperVectorState();
   if (!a || !b) return nullptr;
   if (a->m_levels != b->m_levels) {
     HyperError = kLevels;
@@ -381,6 +383,7 @@ HyperMatrix::Ptr HyperMatrix::GroupSummColumn(const HyperMatrix* v, int g, const
 }
 
 HyperMatrix::Ptr HyperMatrix::Exp() const {
+  ClearUpperVectorState();
   if (m_colSizes != m_rowSizes) throw HyperMatrixError("Matrix exponential of a matrix that is not square");
   double lo = 0, hi = 0;
   DeepMinMax(lo, hi);

@@ -1,17 +1,20 @@
 #include "corelib/stat/LikelihoodPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/VectorState.h"
 #include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/VectorExp.h"
 
-// The exponentials of a block are computed by a function compiled twice on
-// x86-64, for every processor and for AVX2, and chosen when the library is
-// loaded.  Both compute the same IEEE operations element by element, so
-// they give the same bits.
+// The vector code of a pass is compiled three times on x86-64, for every
+// processor, for AVX2 and for AVX-512, and the version the processor can
+// run is chosen when the library is loaded.  All of them compute the same
+// IEEE operations element by element and lane by lane (nothing is fused or
+// reassociated), so they give the same bits.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define TALVO_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
@@ -20,27 +23,81 @@
 
 namespace {
 
-// Intervals per block: the block's exponents, factors and powers stay in
-// the first-level cache.
-constexpr std::size_t kBlock = 512;
+constexpr std::size_t kBlock = LikelihoodPass::Block::kSize;
 
-// Per interval i of a block: c_i = sum_k gamma'_k zBar_k,i, the factor
-// f_i = e^min(c_i, 100) and the power P_i = u_i^beta (0 when u_i <= 0).
+// u^beta of each distinct ln u.
 TALVO_VECTOR_CLONES
-void Factors(std::size_t count, int n, const double* const* zBar, const double* gammas, const double* lnU,
-             const std::uint8_t* positive, double beta, double* __restrict c, double* __restrict f,
-             double* __restrict P) {
-  for (std::size_t i = 0; i < count; ++i) c[i] = 0.0;
-  for (int k = 0; k < n; ++k) {
+void Powers(std::size_t count, const double* lnU, double beta, double* __restrict powers) {
+  for (std::size_t j = 0; j < count; ++j) powers[j] = VectorExp(beta * lnU[j]);
+}
+
+// Per interval i of a block (padded to whole lanes): the covariate factor
+// f_i = e^min(c_i, 100) with c_i = sum_k gamma'_k zBar_k,i, the power P_i =
+// u_i^beta (0 when u_i <= 0), and the terms of the sums:
+//   dA_i = f_i (P_i - P_prev),  dB_i = dA_i when u_i > 0 (else 0),
+//   dBeta_i = f_i (L_i P_i - L_prev P_prev) when u_i > 0 (else 0),
+// P_prev and L_prev those of the interval before in its history (0 for
+// the first), L = ln u.  Then adds the terms to the lane sums: lane j
+// takes the intervals i = j mod kLanes.
+
+TALVO_VECTOR_CLONES
+void Terms(std::size_t count, int n, const double* const* zBar, const double* gammas, const double* lnU,
+           const std::uint32_t* __restrict powerOf, const double* __restrict powers, const std::uint8_t* positive,
+           const std::uint8_t* first, double pBefore, double lBefore, LikelihoodPass::Block& b,
+           double* __restrict laneA, double* __restrict laneBeta, double* __restrict laneB) {
+  double* __restrict c = b.c;
+  double* __restrict f = b.f;
+  double* __restrict P = b.P;
+  double* __restrict pPrev = b.pPrev;
+  double* __restrict lPrev = b.lPrev;
+  double* __restrict dA = b.dA;
+  double* __restrict dB = b.dB;
+  double* __restrict dBeta = b.dBeta;
+  if (n == 0) {
+    for (std::size_t i = 0; i < count; ++i) c[i] = 0.0;
+  } else {
+    const double g = gammas[0];
+    const double* z = zBar[0];
+    for (std::size_t i = 0; i < count; ++i) c[i] = g * z[i];
+  }
+  for (int k = 1; k < n; ++k) {
     const double g = gammas[k];
     const double* z = zBar[k];
     for (std::size_t i = 0; i < count; ++i) c[i] += g * z[i];
   }
   for (std::size_t i = 0; i < count; ++i) f[i] = VectorExp(c[i] > 100.0 ? 100.0 : c[i]);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double power = VectorExp(beta * lnU[i]);
-    P[i] = positive[i] ? power : 0.0;
+  for (std::size_t i = 0; i < count; ++i) P[i] = powers[powerOf[i]];
+  pPrev[0] = first[0] ? 0.0 : pBefore;
+  lPrev[0] = first[0] ? 0.0 : lBefore;
+  for (std::size_t i = 1; i < count; ++i) {
+    pPrev[i] = first[i] ? 0.0 : P[i - 1];
+    lPrev[i] = first[i] ? 0.0 : lnU[i - 1];
   }
+  for (std::size_t i = 0; i < count; ++i) {
+    const double a = f[i] * (P[i] - pPrev[i]);
+    const double l = f[i] * (lnU[i] * P[i] - lPrev[i] * pPrev[i]);
+    dA[i] = a;
+    dB[i] = positive[i] ? a : 0.0;
+    dBeta[i] = positive[i] ? l : 0.0;
+  }
+  for (std::size_t i = 0; i < count; i += LikelihoodPass::kLanes)
+    for (std::size_t j = 0; j < LikelihoodPass::kLanes; ++j) {
+      laneA[j] += dA[i + j];
+      laneBeta[j] += dBeta[i + j];
+    }
+  for (int k = 0; k < n; ++k) {
+    const double* z = zBar[k];
+    double* __restrict lane = laneB + k * LikelihoodPass::kLanes;
+    for (std::size_t i = 0; i < count; i += LikelihoodPass::kLanes)
+      for (std::size_t j = 0; j < LikelihoodPass::kLanes; ++j) lane[j] += dB[i + j] * z[i + j];
+  }
+}
+
+// The sum of the lanes, in a fixed order.
+double SumOfLanes(const double* lane) {
+  double s = 0;
+  for (std::size_t j = 0; j < LikelihoodPass::kLanes; ++j) s += lane[j];
+  return s;
 }
 
 }  // namespace
@@ -51,14 +108,12 @@ void LikelihoodPass::Prepare(const WorkingRecords& records, double tbar, const s
   m_n = records.ValueCount();
   const int n = m_n;
   const std::size_t size = records.Size();
-  m_lnU.clear();
-  m_positive.clear();
-  m_first.clear();
-  m_zBar.assign(n, {});
-  for (std::vector<double>* v : {&m_lnU}) v->reserve(size);
-  m_positive.reserve(size);
-  m_first.reserve(size);
-  for (std::vector<double>& z : m_zBar) z.reserve(size);
+  // At most one interval per record, and whole lanes.
+  const std::size_t room = (size + kLanes - 1) / kLanes * kLanes;
+  m_lnU.assign(room, 0.0);
+  m_positive.assign(room, 0);
+  m_first.assign(room, 1);
+  m_zBar.assign(n, std::vector<double>(room, 0.0));
   m_failures = 0;
   m_sLn = 0;
   m_S.assign(n, 0.0);
@@ -70,6 +125,7 @@ void LikelihoodPass::Prepare(const WorkingRecords& records, double tbar, const s
   std::vector<double> z(n), zPrevious(n);
   bool started = false, first = false;
   double uStart = 0;
+  std::size_t i = 0;  // intervals so far
   for (std::size_t r = 0; r < size; ++r) {
     const double uRecord = times[r] / tbar;
     const int code = codes[r];
@@ -85,11 +141,12 @@ void LikelihoodPass::Prepare(const WorkingRecords& records, double tbar, const s
     const double u = uRecord - uStart;
     const bool positive = u > 0;
     const double lnU = positive ? std::log(u) : 0.0;
-    m_lnU.push_back(lnU);
-    m_positive.push_back(positive ? 1 : 0);
-    m_first.push_back(first ? 1 : 0);
+    m_lnU[i] = lnU;
+    m_positive[i] = positive ? 1 : 0;
+    m_first[i] = first ? 1 : 0;
     first = false;
-    for (int k = 0; k < n; ++k) m_zBar[k].push_back((zPrevious[k] + z[k]) / 2);
+    for (int k = 0; k < n; ++k) m_zBar[k][i] = (zPrevious[k] + z[k]) / 2;
+    ++i;
     if (code == kRecordFailure && positive) {
       ++m_failures;
       m_sLn += lnU;
@@ -98,60 +155,27 @@ void LikelihoodPass::Prepare(const WorkingRecords& records, double tbar, const s
     zPrevious.swap(z);
     if (EndsHistory(code)) started = false;
   }
-  m_c.assign(kBlock, 0.0);
-  m_f.assign(kBlock, 0.0);
-  m_P.assign(kBlock, 0.0);
-}
-
-// Adds the terms of intervals from .. from + count - 1, whose factors and
-// powers are in the block, to the sums in record order.  N is the number of
-// covariates when it is small (the coefficient sums then stay in
-// registers), else -1.
-template <int N>
-void LikelihoodPass::Accumulate(int level, bool shape, std::size_t from, std::size_t count, Sums& s) {
-  const int n = N >= 0 ? N : m_n;
-  double local[N > 0 ? N : 1] = {};
-  double* B = N >= 0 ? local : s.B.data();
-  for (int k = 0; k < N; ++k) local[k] = s.B[k];
-  const double* zBar[N > 0 ? N : 1] = {};
-  std::vector<const double*> zBarMany;
-  if (N < 0) {
-    zBarMany.resize(n);
-    for (int k = 0; k < n; ++k) zBarMany[k] = m_zBar[k].data();
-  } else {
-    for (int k = 0; k < N; ++k) zBar[k] = m_zBar[k].data();
+  m_intervals = i;
+  const std::size_t padded = (i + kLanes - 1) / kLanes * kLanes;
+  m_lnU.resize(padded);
+  m_positive.resize(padded);
+  m_first.resize(padded);
+  for (std::vector<double>& zb : m_zBar) zb.resize(padded);
+  // The distinct values of ln u: where inspections follow a grid, many
+  // intervals end at the same time since the start of their history, and
+  // their power u^beta is worked out once.  Power 0 is u^beta = 0 (u <= 0).
+  std::unordered_map<std::uint64_t, std::uint32_t> slot;
+  slot.reserve(m_intervals);
+  m_distinctLnU.assign(1, 0.0);
+  m_powerOf.assign(m_lnU.size(), 0);
+  for (std::size_t i = 0; i < m_intervals; ++i) {
+    if (!m_positive[i]) continue;
+    const auto [at, added] = slot.try_emplace(std::bit_cast<std::uint64_t>(m_lnU[i]),
+                                              static_cast<std::uint32_t>(m_distinctLnU.size()));
+    if (added) m_distinctLnU.push_back(m_lnU[i]);
+    m_powerOf[i] = at->second;
   }
-  const double* const* z = N >= 0 ? zBar : zBarMany.data();
-
-  double A = s.A, bBeta = s.bBeta;
-  double pPrevious = m_pPrevious, lPrevious = m_lPrevious;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t r = from + i;
-    const double f = m_f[i], P = m_P[i], L = m_lnU[r];
-    if (m_first[r]) pPrevious = lPrevious = 0;
-    const double dP = P - pPrevious;
-    A += f * dP;
-    if (m_positive[r]) {
-      const double dLP = L * P - lPrevious * pPrevious;
-      if (shape) bBeta += f * dLP;
-      for (int k = 0; k < n; ++k) B[k] += f * dP * z[k][r];
-      if (level >= 2) {
-        if (shape) {
-          s.cBetaBeta += f * (L * L * P - lPrevious * lPrevious * pPrevious);
-          for (int k = 0; k < n; ++k) s.cBeta[k] += f * dLP * z[k][r];
-        }
-        for (int j = 0; j < n; ++j)
-          for (int k = j; k < n; ++k) s.C[j * n + k] += f * dP * z[j][r] * z[k][r];
-      }
-    }
-    pPrevious = P;
-    lPrevious = L;
-  }
-  s.A = A;
-  s.bBeta = bBeta;
-  for (int k = 0; k < N; ++k) s.B[k] = local[k];
-  m_pPrevious = pPrevious;
-  m_lPrevious = lPrevious;
+  m_powers.assign(m_distinctLnU.size(), 0.0);
 }
 
 void LikelihoodPass::Run(int level, double beta, bool shapeEstimated, const double* gammas, Sums& sums) {
@@ -164,24 +188,39 @@ void LikelihoodPass::Run(int level, double beta, bool shapeEstimated, const doub
   sums.B.assign(n, 0.0);
   sums.cBeta.assign(n, 0.0);
   sums.C.assign(static_cast<std::size_t>(n) * n, 0.0);
-  m_pPrevious = m_lPrevious = 0;
 
+  double laneA[kLanes] = {}, laneBeta[kLanes] = {};
+  m_laneB.assign(static_cast<std::size_t>(n) * kLanes, 0.0);
   std::vector<const double*> zBar(n);
-  const std::size_t intervals = Intervals();
-  for (std::size_t from = 0; from < intervals; from += kBlock) {
-    const std::size_t count = std::min(kBlock, intervals - from);
+  double pBefore = 0, lBefore = 0;
+  const std::size_t padded = m_lnU.size();
+  Powers(m_powers.size() - 1, m_distinctLnU.data() + 1, beta, m_powers.data() + 1);
+  for (std::size_t from = 0; from < padded; from += kBlock) {
+    const std::size_t count = std::min(kBlock, padded - from);
     for (int k = 0; k < n; ++k) zBar[k] = m_zBar[k].data() + from;
-    Factors(count, n, zBar.data(), gammas, m_lnU.data() + from, m_positive.data() + from, beta, m_c.data(),
-            m_f.data(), m_P.data());
-    switch (n) {
-      case 0: Accumulate<0>(level, shapeEstimated, from, count, sums); break;
-      case 1: Accumulate<1>(level, shapeEstimated, from, count, sums); break;
-      case 2: Accumulate<2>(level, shapeEstimated, from, count, sums); break;
-      case 3: Accumulate<3>(level, shapeEstimated, from, count, sums); break;
-      case 4: Accumulate<4>(level, shapeEstimated, from, count, sums); break;
-      case 5: Accumulate<5>(level, shapeEstimated, from, count, sums); break;
-      case 6: Accumulate<6>(level, shapeEstimated, from, count, sums); break;
-      default: Accumulate<-1>(level, shapeEstimated, from, count, sums); break;
+    Terms(count, n, zBar.data(), gammas, m_lnU.data() + from, m_powerOf.data() + from, m_powers.data(),
+          m_positive.data() + from, m_first.data() + from, pBefore, lBefore, m_block, laneA, laneBeta,
+          m_laneB.data());
+    pBefore = m_block.P[count - 1];
+    lBefore = m_lnU[from + count - 1];
+    if (level >= 2) {
+      // The second derivatives, once per fit: record by record.
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t r = from + i;
+        if (!m_positive[r]) continue;
+        const double f = m_block.f[i], P = m_block.P[i], L = m_lnU[r];
+        const double pPrevious = m_block.pPrev[i], lPrevious = m_block.lPrev[i];
+        const double dLP = L * P - lPrevious * pPrevious, dP = P - pPrevious;
+        if (shapeEstimated) {
+          sums.cBetaBeta += f * (L * L * P - lPrevious * lPrevious * pPrevious);
+          for (int k = 0; k < n; ++k) sums.cBeta[k] += f * dLP * zBar[k][i];
+        }
+        for (int j = 0; j < n; ++j)
+          for (int k = j; k < n; ++k) sums.C[j * n + k] += f * dP * zBar[j][i] * zBar[k][i];
+      }
     }
   }
+  sums.A = SumOfLanes(laneA);
+  if (shapeEstimated) sums.bBeta = SumOfLanes(laneBeta);
+  for (int k = 0; k < n; ++k) sums.B[k] = SumOfLanes(&m_laneB[k * kLanes]);
 }

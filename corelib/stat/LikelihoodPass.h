@@ -11,9 +11,11 @@
 // covariates over the interval the record closes, and the failure sums
 // (failure count, sum of ln u, sum of the covariates at failures).  A pass
 // then takes, per interval, the covariate factor e^c and the power u^beta
-// (two exponentials, computed a block of intervals at a time so that they
-// run as vector code) and adds the interval's terms to the sums in record
-// order, so that each sum is formed exactly as record by record.
+// (two exponentials; the power once for each distinct u, which many
+// intervals share where inspections follow a grid) and adds the interval's
+// terms to the sums, a block of intervals at a time and every sum in
+// kLanes lanes, so that all of it runs as vector code.  The second
+// derivatives (once per fit) are summed record by record.
 //
 // Intervals: every record of a history after its first one closes the
 // interval from the record before it; a history starts at the first record
@@ -55,12 +57,20 @@ class LikelihoodPass {
 
   int Covariates() const { return m_n; }
   // Intervals: records that close one.
-  std::size_t Intervals() const { return m_lnU.size(); }
+  std::size_t Intervals() const { return m_intervals; }
+
+  // Each sum of a pass is formed in this many lanes, interval i going to
+  // lane i mod kLanes, and the lanes are added in a fixed order: the sums
+  // then run as vector code, with the same bits on every processor.
+  static constexpr std::size_t kLanes = 8;
+  // The arrays of one block of intervals of a pass (see the source); a
+  // block stays in the first-level cache.
+  struct Block {
+    static constexpr std::size_t kSize = 512;
+    double c[kSize], f[kSize], P[kSize], pPrev[kSize], lPrev[kSize], dA[kSize], dB[kSize], dBeta[kSize];
+  };
 
  private:
-  template <int N>
-  void Accumulate(int level, bool shape, std::size_t from, std::size_t count, Sums& sums);
-
   int m_n = 0;
   // Per interval.
   std::vector<double> m_lnU;              // ln u, 0 when u <= 0
@@ -71,8 +81,12 @@ class LikelihoodPass {
   int m_failures = 0;
   double m_sLn = 0;
   std::vector<double> m_S;
-  // A block of intervals: covariate exponents, factors and powers.
-  std::vector<double> m_c, m_f, m_P;
-  // Carried from one block to the next: u^beta and ln u of the last interval.
-  double m_pPrevious = 0, m_lPrevious = 0;
+  // The distinct positive values of ln u (from index 1), each interval's
+  // index among them (0 for u <= 0), and their powers u^beta in a pass.
+  std::vector<double> m_distinctLnU;
+  std::vector<std::uint32_t> m_powerOf;
+  std::vector<double> m_powers;
+  std::size_t m_intervals = 0;
+  Block m_block;
+  std::vector<double> m_laneB;
 };

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "corelib/data/VectorState.h"
 #include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
 #include "platform/sys/Prompter.h"
@@ -143,6 +144,7 @@ MinimiserEnd dfpmin(float* p, int n, float gtol, int* iter, float* fret, const M
   for (int its = 1; its <= kIterationCeiling; ++its) {
     *iter = its;
     report(fp, its);
+    ClearUpperVectorState();  // the report may have painted
     if (problem.divergence) {
       const std::string diverged = problem.divergence(p);
       if (!diverged.empty()) {
