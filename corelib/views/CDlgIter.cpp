@@ -62,6 +62,13 @@ void CDlgIter::Show(const StatModel& model, int iteration, bool refresh) {
     m_frameEnd.start(static_cast<int>(frame - since));
 }
 
+bool CDlgIter::Open() {
+  if (!IsWindowCreated() && !Create(nullptr, true)) return false;
+  raise();
+  Paint();
+  return true;
+}
+
 void CDlgIter::Paint() {
   m_frameEnd.stop();
   m_pending = false;

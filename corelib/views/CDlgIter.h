@@ -39,6 +39,8 @@ class CDlgIter : public ui::Dialog, public IterationTexts {
   // once when a frame has passed since it last painted, else when the
   // frame is over.
   void Show(const StatModel& model, int iteration, bool refresh);
+  // Creates the window, shows it on top and paints the texts it holds.
+  bool Open();
   // Whether an iteration waits to be painted.
   bool PaintPending() const { return m_pending; }
   // One frame of the display the window is on, in milliseconds.

@@ -14,24 +14,35 @@ void EstimationWindows::OuterPassShown(int outerPass) {
     // The window needs the user interface; a run without one goes without it.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
     m_iterationWindow = std::make_unique<CDlgIter>(outerPass);
-    m_iterationWindow->Create(nullptr, true);
-    m_iterationWindow->raise();
+    m_sinceBegun.start();
   } else if (m_iterationWindow->OuterPass() != 0) {
     ++m_iterationWindow->OuterPass();
   }
 }
 
+void EstimationWindows::OpenIterationWindow() {
+  if (m_iterationWindow && !m_iterationWindow->IsWindowCreated()) m_iterationWindow->Open();
+}
+
 void EstimationWindows::IterationShown(const StatModel& model, int iteration, bool refresh) {
-  if (m_iterationWindow) m_iterationWindow->Show(model, iteration, refresh);
+  if (!m_iterationWindow) return;
+  m_iterationWindow->Show(model, iteration, refresh);
+  if (refresh && !m_iterationWindow->IsWindowCreated() &&
+      m_sinceBegun.elapsed() >= m_iterationWindow->FrameMilliseconds())
+    m_iterationWindow->Open();
 }
 
 int EstimationWindows::AskMoreIterations(int done, int maximum, bool showTotal) {
+  OpenIterationWindow();
   Askiteration ask(done, maximum, showTotal);
   ask.DoModal();
   return ask.Stopped() ? kStop : ask.Number();
 }
 
-void EstimationWindows::Message(const std::string& text, unsigned flags) { sys::MessageBox(text, flags); }
+void EstimationWindows::Message(const std::string& text, unsigned flags) {
+  OpenIterationWindow();
+  sys::MessageBox(text, flags);
+}
 
 void EstimationWindows::EstimationEnded(int outerPass) {
   if (outerPass == 0) m_iterationWindow.reset();

@@ -607,29 +607,37 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   Fitted f(kHistories, 2, true);
   StatModel& m = *f.model;
   EstimationWindows& windows = f.document.GetEstimationWindows();
+  QElapsedTimer begun;
+  begun.start();
   windows.OuterPassShown(0);  // an estimation begins
   ASSERT_NE(windows.IterationWindow(), nullptr);
   CDlgIter& w = *windows.IterationWindow();
+  m.meanHistoryLength = 1;
+  m.failureCount = 0;
+  for (Covar& c : m.covariates) c.mean = 0, c.sd = 1;
+  const float x[] = {0, std::log(0.5f), 0.25f, -0.5f};  // fixed shape: alpha', gamma'1, gamma'2
+  const float g[] = {0, 1, 2, 3};
+  // Within the estimation's first frame the window takes the iterations
+  // without opening; the first iteration after it opens the window.
+  m.UpdateIterView(3.5f, 3, x, g, 6, true);
+  EXPECT_EQ(w.OuterPass(), 6);
+  if (begun.elapsed() < w.FrameMilliseconds()) EXPECT_FALSE(w.IsWindowCreated());
+  QTest::qSleep(2 * w.FrameMilliseconds());
+  m.UpdateIterView(3.5f, 3, x, g, 7, true);
+  ASSERT_TRUE(w.IsWindowCreated());
+  EXPECT_TRUE(w.isVisible());
   // An ordinary estimation: one counter beside "Iteration".
   EXPECT_FALSE(w.LocalCounterShown());
   EXPECT_TRUE(w.GetDlgItem(IDC_ITER_LOCAL)->isHidden());
   EXPECT_FALSE(w.GetDlgItem(IDC_ITER_LOCAL)->isEnabled());
   EXPECT_TRUE(w.GetDlgItem(IDC_ITER_LOCAL_LABEL)->isHidden());
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL_LABEL), "");
-
-  m.meanHistoryLength = 1;
-  m.failureCount = 0;
-  for (Covar& c : m.covariates) c.mean = 0, c.sd = 1;
-  const float x[] = {0, std::log(0.5f), 0.25f, -0.5f};  // fixed shape: alpha', gamma'1, gamma'2
-  const float g[] = {0, 1, 2, 3};
-  m.UpdateIterView(3.5f, 3, x, g, 7, true);
   EXPECT_EQ(w.OuterPass(), 7);
   EXPECT_EQ(w.variableNames, "Eta\r\nBeta\r\nGamma 1\r\nGamma 2\r\n");
   const std::string values = "2.00000e+00\r\n1.00000e+00\r\n2.50000e-01\r\n-5.00000e-01";
   EXPECT_EQ(w.currentValues, values);
-  // The window paints the iteration within a frame (at once, or when the
-  // message loop runs again at the end of the frame).
-  QTest::qWait(3 * w.FrameMilliseconds());
+  EXPECT_EQ(w.previousValues, values);  // iteration 6, taken before the window opened
+  // Opening, the window painted the iteration.
   EXPECT_FALSE(w.PaintPending());
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_CURRENT_VALUES), values);
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
@@ -637,7 +645,7 @@ TEST(StatModelFit, IterationWindowShowsEveryIteration) {
   EXPECT_EQ(m.dBetaExternal, 0);
   m.UpdateIterView(3.5f, 3, x, g, 8, false);  // no refresh: the window keeps iteration 7
   EXPECT_EQ(w.previousValues, values);
-  EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_PREVIOUS_VALUES), "");
+  QTest::qWait(3 * w.FrameMilliseconds());
   EXPECT_EQ(ui::GetDlgItemText(&w, IDC_ITER_GLOBAL), "7");
 
   // Iterations faster than the display: the texts follow every one, the
