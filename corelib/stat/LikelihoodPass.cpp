@@ -194,6 +194,7 @@ void LikelihoodPass::Run(int level, double beta, bool shapeEstimated, const doub
   std::vector<const double*> zBar(n);
   double pBefore = 0, lBefore = 0;
   const std::size_t padded = m_lnU.size();
+  if (m_powers.empty()) return;  // nothing prepared: no records
   Powers(m_powers.size() - 1, m_distinctLnU.data() + 1, beta, m_powers.data() + 1);
   for (std::size_t from = 0; from < padded; from += kBlock) {
     const std::size_t count = std::min(kBlock, padded - from);
