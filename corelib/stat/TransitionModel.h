@@ -89,10 +89,12 @@ class TransitionModel {
   // counts and the exposure (the grouped rates stay as they are; see
   // ComputeGroups).  Within a step from state i to state j the covariates
   // are taken to move in a straight line between the representative values
-  // of i and j, crossing their band limits one after the other.  Counts the
-  // steps per interval.  1 on success; 0 (counts and rates unchanged) when
-  // n = 0, after a message on a decreasing working age, and after an
-  // internal-error message when a path would skip a state.
+  // of i and j, crossing their band limits one after the other (limits of
+  // several covariates crossed at once one covariate after another).
+  // Counts the steps per interval.  1 on success; 0 (counts and rates
+  // unchanged) when n = 0, after a message on a decreasing working age, and
+  // after an internal-error message when two limits of one covariate are
+  // crossed at once.
   int ComputeFrequenciesMD(BinaryTable& table, int ageColumn, int eventColumn, Covar* covariates, int n);
   // The time-interval dialog on the interval bounds (StatModelDialogs);
   // 1 when the user confirmed and the model is not an incomplete-data one:

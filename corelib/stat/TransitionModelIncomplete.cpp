@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "corelib/data/BinaryTable.h"
@@ -124,7 +125,8 @@ void ExpectedTransitions::Close(const Step&, const double* omega, double, const 
         if (path.skips) {
           sys::MessageBox(
               "Internal error in TransitionModel::NeighborInd: a path between covariate bands\nskipped a state "
-              "(two band limits crossed at once).\nThe calculation is canceled. Please report this problem.",
+              "(two limits of one covariate crossed at once).\nThe calculation is canceled. Please report this "
+              "problem.",
               sys::MB_OK | sys::MB_ICONSTOP);
           Stop();
           return;
@@ -144,7 +146,11 @@ void ExpectedTransitions::Close(const Step&, const double* omega, double, const 
 
 // From the representative values r(i) to r(j) in a straight line: at each
 // band limit crossed (lambda the fraction of the way) the path moves, just
-// past the limit, into the state of the bands there.
+// past the limit, into the state of the bands there.  Limits of several
+// covariates crossed at one lambda (as between the middles of equally wide
+// bands) are crossed one covariate after another, in covariate order and
+// without time between: the chain moves one covariate by one band at a
+// time.
 const Path& ExpectedTransitions::PathOf(int i, int j) {
   const long key = static_cast<long>(i) * S.Count() + j;
   if (const auto found = paths.find(key); found != paths.end()) return found->second;
@@ -157,6 +163,7 @@ const Path& ExpectedTransitions::PathOf(int i, int j) {
   }
   int current = i;
   double passed = 0, lambdaPrevious = 0;
+  std::vector<int> there;
   for (;;) {
     double a = 1.5;
     for (int k = 0; k < n; ++k) {
@@ -175,16 +182,21 @@ const Path& ExpectedTransitions::PathOf(int i, int j) {
     path.stays.emplace_back(current, lambda - passed);
     passed = lambda;
     for (int k = 0; k < n; ++k) at[k] = (1 - lambda) * from[k] + lambda * to[k];
-    std::vector<int> next;
-    S.Consistent(at.data(), next);
-    const HyperIndex a1 = S.Index(current), b1 = S.Index(next[0]);
-    const int direction = model.NeighborInd(&a1, &b1);
-    if (direction < 0) {
-      path.skips = true;
-      return path;
+    S.Consistent(at.data(), there);
+    for (int k = 0; k < n; ++k) {
+      const int change = S.Band(there[0], k) - S.Band(current, k);
+      if (change == 0) continue;
+      const int next = current + (change > 0 ? 1 : -1) * S.Stride(k);
+      const HyperIndex a1 = S.Index(current), b1 = S.Index(next);
+      const int direction = model.NeighborInd(&a1, &b1);
+      // Two limits of one covariate within the step past a crossing.
+      if (direction < 0 || std::abs(change) > 1) {
+        path.skips = true;
+        return path;
+      }
+      path.moves.emplace_back(current, direction);
+      current = next;
     }
-    path.moves.emplace_back(current, direction);
-    current = next[0];
   }
 }
 

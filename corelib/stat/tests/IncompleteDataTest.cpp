@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "WorkingTable.h"
+#include "corelib/data/tests/ScriptedInTable.h"
 #include "corelib/stat/HyperMatrix.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
@@ -155,15 +157,22 @@ struct PathSum {
   std::vector<Matrix> Q;
   double delta;
 
-  int States() const { return 1 << n; }  // two bands per covariate
-  int Band(int s, int k) const { return s >> k & 1; }
+  // State s holds band (s / b^k) mod b of covariate k, b bands each.
+  int Bands() const { return static_cast<int>(limits.size()); }
+  int States() const { return static_cast<int>(std::lround(std::pow(Bands(), n))); }
+  int Band(int s, int k) const { return s / static_cast<int>(std::lround(std::pow(Bands(), k))) % Bands(); }
   double Rep(int s, int k) const { return reps[k][Band(s, k)]; }
+  int BandOf(double z) const {
+    int band = 0;
+    for (size_t l = 1; l < limits.size(); ++l) band += z >= limits[l] ? 1 : 0;
+    return band;
+  }
   std::vector<int> Allowed(const std::vector<double>& z) const {
     std::vector<int> out;
     for (int s = 0; s < States(); ++s) {
       bool ok = true;
       for (int k = 0; k < n; ++k)
-        if (z[k] != M && Band(s, k) != (z[k] >= limits[1] ? 1 : 0)) ok = false;
+        if (z[k] != M && Band(s, k) != BandOf(z[k])) ok = false;
       if (ok) out.push_back(s);
     }
     return out;
@@ -213,11 +222,19 @@ struct PathSum {
     return out;
   }
 
+  struct PathStep {
+    int from, to;
+    double t0, t1;
+  };
+
   // The likelihood of a history; `hazard` receives the expectation of its
-  // cumulative hazard over its paths.
-  double HistoryLikelihood(const History& h, const Theta& theta, double* hazard = nullptr) const {
+  // cumulative hazard over its paths, and `visit` sees every path with its
+  // weight.
+  double HistoryLikelihood(const History& h, const Theta& theta, double* hazard = nullptr,
+                           const std::function<void(double, const std::vector<PathStep>&)>& visit = {}) const {
     const size_t T = h.points.size();
     if (T < 2) return -1;  // no contribution
+    std::vector<PathStep> path(T - 1);
     const double eta = theta[0], beta = theta[1];
     const auto cumulative = [&](double t) { return t > 0 ? std::pow(t / eta, beta) : 0.0; };
     const auto score = [&](int s) {
@@ -242,6 +259,7 @@ struct PathSum {
         const double dH = std::exp((score(from) + score(to)) / 2) * (cumulative(t1) - cumulative(t0));
         weight *= P[Interval(t0)][from * S + to] * std::exp(-dH);
         H += dH;
+        path[k - 1] = {from, to, t0, t1};
         from = h.points[k].reset >= 0 ? h.points[k].reset : to;
       }
       if (h.code == 100) {
@@ -253,6 +271,7 @@ struct PathSum {
       }
       total += weight;
       weightedHazard += weight * H;
+      if (visit) visit(weight, path);
       size_t k = 1;
       for (; k < T; ++k) {
         if (++pick[k] < h.points[k].allowed.size()) break;
@@ -433,5 +452,355 @@ TEST(IncompleteResiduals, AreTheExpectedCumulativeHazardOfEachHistory) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(m.residuals[i].residual, expected[i].first, 1e-12 * expected[i].first) << i;
     EXPECT_EQ(m.residuals[i].type, expected[i].second) << i;
+  }
+}
+
+namespace {
+
+// The expected moves between states and times in state of every interval:
+// each path's steps, weighted by the path's posterior probability.  A step
+// from i to j moves in a straight line between their representative values
+// and crosses a band limit L at lambda = (L - r_i)/(r_j - r_i); just past it
+// (lambda + 5e-6) the band changes, one covariate after another when
+// several change at one lambda.
+struct ExpectedCounts {
+  std::vector<std::map<std::pair<int, int>, double>> moves;  // per interval
+  std::vector<std::vector<double>> exposure;
+
+  ExpectedCounts(const PathSum& paths, const std::vector<Rec>& records, const Theta& theta)
+      : moves(paths.bounds.size()), exposure(paths.bounds.size(), std::vector<double>(paths.States(), 0.0)) {
+    for (const auto& h : PathSum::Histories(records)) {
+      ExpectedCounts mine(paths.bounds.size(), paths.States());
+      const auto visit = [&](double w, const std::vector<PathSum::PathStep>& steps) {
+        for (const PathSum::PathStep& step : steps) mine.Add(paths, step, w);
+      };
+      const double L = paths.HistoryLikelihood(paths.Read(h), theta, nullptr, visit);
+      if (L <= 0) continue;
+      for (size_t i = 0; i < moves.size(); ++i) {
+        for (const auto& [pair, count] : mine.moves[i]) moves[i][pair] += count / L;
+        for (size_t s = 0; s < exposure[i].size(); ++s) exposure[i][s] += mine.exposure[i][s] / L;
+      }
+    }
+  }
+  ExpectedCounts(size_t intervals, int states)
+      : moves(intervals), exposure(intervals, std::vector<double>(states, 0.0)) {}
+
+  void Add(const PathSum& paths, const PathSum::PathStep& step, double w) {
+    struct Crossing {
+      double lambda;
+      int k, sign;
+    };
+    std::vector<Crossing> crossings;
+    for (int k = 0; k < paths.n; ++k) {
+      const double ri = paths.Rep(step.from, k), rj = paths.Rep(step.to, k);
+      for (size_t l = 1; l < paths.limits.size(); ++l) {
+        const double L = paths.limits[l];
+        if ((L - ri) * (L - rj) < 0) crossings.push_back({(L - ri) / (rj - ri), k, rj > ri ? 1 : -1});
+      }
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.lambda < b.lambda || (a.lambda == b.lambda && a.k < b.k); });
+    const int interval = paths.Interval(step.t0);
+    const double length = step.t1 - step.t0;
+    int current = step.from;
+    double passed = 0;
+    for (size_t c = 0; c < crossings.size();) {
+      const double at = crossings[c].lambda, past = at + 5e-6;
+      exposure[interval][current] += w * (past - passed) * length;
+      passed = past;
+      for (; c < crossings.size() && crossings[c].lambda == at; ++c) {
+        const int next = current + crossings[c].sign * static_cast<int>(std::lround(std::pow(paths.Bands(), crossings[c].k)));
+        moves[interval][{current, next}] += w;
+        current = next;
+      }
+    }
+    exposure[interval][current] += w * (1 - passed) * length;
+  }
+};
+
+// The model's counts against the expected ones, state by state.
+void ExpectCounts(const TransitionModel& model, const PathSum& paths, const ExpectedCounts& expected) {
+  const std::vector<char> sizes(paths.n, static_cast<char>(paths.Bands()));
+  for (size_t i = 0; i < paths.bounds.size(); ++i) {
+    HyperIndex a(sizes), b(sizes);
+    for (int s = 0; s < paths.States(); ++s) {
+      a = static_cast<long>(s);
+      const double e = expected.exposure[i][s];
+      EXPECT_NEAR(model.exposure[i]->GetColumn(a.GetIndexArray()), e, 1e-10 * std::max(1.0, e)) << i << " " << s;
+      for (int t = 0; t < paths.States(); ++t) {
+        if (t == s) continue;
+        b = static_cast<long>(t);
+        const auto found = expected.moves[i].find({s, t});
+        const double count = found == expected.moves[i].end() ? 0.0 : found->second;
+        EXPECT_NEAR(model.rateCounts[i]->Get(a, b), count, 1e-10 * std::max(1.0, count)) << i << " " << s << " " << t;
+      }
+    }
+  }
+}
+
+// One covariate banded at 0 | 10 | 20 (representative values 5, 15, 25):
+// steps that cross two limits, readings lost in between.
+const std::vector<Rec> kThreeBands = {
+    {0, 0, {5}},  {0, 1, {M}},  {0, 2, {M}},   {0, 3, {25}}, {0, 4, {M}}, {100, 4.6, {M}}, {0, 0, {25}},
+    {0, 1, {M}},  {0, 2, {5}},  {0, 3, {M}},   {1, 3.5, {15}}, {0, 0, {15}}, {0, 1, {M}}, {100, 1.8, {25}},
+};
+
+struct ThreeBands {
+  Matrix Q = {-0.3, 0.3, 0, 0.2, -0.45, 0.25, 0, 0.35, -0.35};
+  Incomplete model{kThreeBands, 1, {0, 10, 20}, {0}, {Q}, 0.4};
+  PathSum paths;
+  ThreeBands() {
+    unsigned steps = 0;
+    paths = {1, {0, 10, 20}, model.reps, {0}, {Q}, model.model->GetTimeDelta(steps)};
+  }
+};
+
+}  // namespace
+
+TEST(IncompleteTransitions, AreTheExpectedMovesAndTimesGivenTheReadings) {
+  ThreeBands fixture;
+  const Theta theta = {4, 1.4, 0.03};
+  fixture.model.SetExternal(theta);
+  StatModel& m = *fixture.model.model;
+  ASSERT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 1), 1);
+  ExpectCounts(m.transitionModel, fixture.paths, ExpectedCounts(fixture.paths, kThreeBands, theta));
+  EXPECT_EQ(m.transitionModel.Estimated(), 1);
+  // Every step counts, 5 + 4 + 2, the longest ending at 4.6.
+  EXPECT_EQ(m.transitionModel.StepsPerInterval(), std::vector<std::int32_t>{11});
+  EXPECT_DOUBLE_EQ(m.transitionModel.LongestElapsedTime(), 4.6);
+}
+
+TEST(IncompleteTransitions, MovesInTwoCovariatesAtOnceAreTakenOneAfterTheOther) {
+  // The two covariates cross their limits half-way through every step in
+  // which both change band; the time intervals split at clock 2.5.
+  TwoCovariates fixture;
+  const Theta theta = {3, 1.6, 0.05, -0.03};
+  fixture.model.SetExternal(theta);
+  StatModel& m = *fixture.model.model;
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  ASSERT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 2), 1);
+  EXPECT_TRUE(prompter.shown().empty());
+  ExpectCounts(m.transitionModel, fixture.paths, ExpectedCounts(fixture.paths, kHistories, theta));
+  // Steps by the interval of their start: 3 + 3 + 3 + 3 before 2.5, 2 + 2 after.
+  EXPECT_EQ(m.transitionModel.StepsPerInterval(), (std::vector<std::int32_t>{12, 4}));
+}
+
+TEST(IncompleteTransitions, RefuseWhatTheyCannotCount) {
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  {  // A working age that decreases.
+    std::vector<Rec> records = kThreeBands;
+    records[2].age = 0.5;
+    ThreeBands fixture;
+    fixture.model.model->bandStateTable = WriteWorkingTable({"z1"}, records);
+    fixture.model.model->bandStateTable->Open();
+    StatModel& m = *fixture.model.model;
+    EXPECT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 1), 0);
+    EXPECT_EQ(prompter.last(),
+              "Decreasing Working Age at 0.5 found in data tables.\nCalculation will be canceled. You have to find it "
+              "and fix the\nproblem, and then start again");
+  }
+  {  // Two limits of one covariate within 5e-6 of each other on the way.
+    const std::vector<Rec> records = {{0, 0, {5}}, {0, 1, {15}}, {100, 2, {15}}, {0, 0, {5}}, {100, 1, {5}}};
+    const double near = 10.000001;
+    Matrix Q = {-0.3, 0.3, 0, 0, 0.2, -0.45, 0.25, 0, 0, 0.35, -0.5, 0.15, 0, 0, 0.1, -0.1};
+    Incomplete fixture(records, 1, {0, 10, near, 20}, {0}, {Q}, 0.4);
+    StatModel& m = *fixture.model;
+    fixture.SetExternal({3, 1.2, 0.01});
+    EXPECT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 1), 0);
+    EXPECT_NE(prompter.last().find("TransitionModel::NeighborInd"), std::string::npos);
+  }
+  {  // No covariates.
+    ThreeBands fixture;
+    StatModel& m = *fixture.model.model;
+    EXPECT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 0), 0);
+  }
+}
+
+namespace {
+
+// A fleet whose one covariate moves between band 0 (reading 5) and band 1
+// (reading 15) as a Markov chain with rates up and down, and which fails by
+// the Weibull proportional-hazards model of its band.  Each history starts
+// read in band 0, is inspected every 10 time units (the reading lost with
+// probability 0.3) and is censored uniformly on (30, 150).
+struct Fleet {
+  std::vector<InRecord> input;  // the model input table
+  std::vector<Rec> data;        // the data working table
+};
+
+Fleet Simulate(int histories, const Theta& theta, double up, double down, std::uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  const auto uniform = [&] { return ((engine() >> 11) + 0.5) * 0x1.0p-53; };
+  const double eta = theta[0], beta = theta[1], gamma = theta[2];
+  const double reading[] = {5, 15};
+  const auto power = [&](double t) { return std::pow(t / eta, beta); };
+  Fleet fleet;
+  const auto add = [&](const char* type, double age, double value) {
+    fleet.input.push_back({type, age, {value}});
+    fleet.data.push_back({std::string(type) == "F" ? 100.0 : std::string(type) == "S" ? 1.0 : 0.0, age, {value}});
+  };
+  for (int h = 0; h < histories; ++h) {
+    int band = 0;
+    double t = 0, H = 0, inspection = 10;
+    const double target = -std::log(uniform()), censor = 30 + 120 * uniform();
+    double jump = -std::log(uniform()) / up;
+    add("I", 0, reading[0]);
+    for (;;) {
+      const double risk = std::exp(gamma * reading[band]);
+      const double failure = eta * std::pow(power(t) + (target - H) / risk, 1 / beta);
+      const double next = std::min({jump, inspection, failure, censor});
+      H += risk * (power(next) - power(t));
+      t = next;
+      const double value = uniform() < 0.3 ? M : reading[band];
+      if (next == failure) {
+        add("F", t, value);
+        break;
+      }
+      if (next == censor) {
+        add("S", t, value);
+        break;
+      }
+      if (next == inspection) {
+        add("I", t, value);
+        inspection += 10;
+      }
+      if (next == jump) {
+        band = 1 - band;
+        jump = t - std::log(uniform()) / (band ? down : up);
+      }
+    }
+  }
+  return fleet;
+}
+
+}  // namespace
+
+TEST(IncompleteEstimation, RecoversTheSimulatedParameters) {
+  const Theta truth = {60, 1.8, 0.08};
+  const double up = 0.03, down = 0.02;
+  const Fleet fleet = Simulate(300, truth, up, down, 20250607);
+  TALVOModel document;
+  document.SetModelType(kPHMIncomplete);
+  document.SetStatModel(std::make_unique<StatModel>());
+  StatModel& m = *document.GetStatModel();
+  ASSERT_EQ(m.UseBinTable(WriteWorkingTable({"z1"}, fleet.data)), 1);
+  const int column = 4;
+  ASSERT_EQ(m.Define(1, 0, &column, 1, &column), 1);
+  const double limits[] = {0, 10};
+  m.covariates[0].SetBands(limits, 2);
+  m.maintenanceInterval = 100 * m.meanHistoryLength;
+
+  // Starting rates from the filled-in data, then the band-state table on
+  // the likelihood grid, as the wizard's run makes them.
+  ScriptedInTable input({"z1"}, fleet.input);
+  input.Open(nullptr, 0);
+  const std::string filled = BinaryTable::NewWorkingFileName();
+  BinaryTable writer;
+  const double start = 5;
+  ASSERT_EQ(writer.CreateFillDataMD(filled, input, m.Covariates(), 1, m.meanInspectionInterval,
+                                    m.sdInspectionInterval, {&start, 1}),
+            1);
+  m.StartRatesFromFilledFile(filled);
+  ASSERT_EQ(m.transitionModel.Estimated(), 1);
+  unsigned steps = 0;
+  const double delta = m.GetTimeDelta(steps);
+  input.Open(nullptr, 0);
+  const HyperIndex maintenance(std::vector<char>{2});
+  m.bandStateTable = std::make_unique<BinaryTable>(*m.workingTable);
+  ASSERT_EQ(m.bandStateTable->CreateMD(input, delta, steps, m.Covariates(), 1, &maintenance), 1);
+
+  // The single-precision fit moves its estimates by more than 1.2e-7 of
+  // their value in every pass, so the loop asks every 5 passes.
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  prompter.answer(sys::IDYES);
+  prompter.answer(sys::IDNO);
+  ASSERT_EQ(m.OptimizeMD(), 1);
+  const auto question = [](int pass) {
+    return sys::strprintf("The number of global interations reached %d.\nIf you want 5 more interations press "
+                          "YES,\nor NO for taking the current result, or CANCEL\nto cancel the process.",
+                          pass);
+  };
+  EXPECT_EQ(prompter.texts(), (std::vector<std::string>{question(5), question(10)}));
+  ASSERT_EQ(m.ParametersEstimated(), 1);
+  EXPECT_EQ(m.FqMatrixEstimated(), 1);
+  ASSERT_TRUE(m.CovarianceValid());
+  const double estimate[] = {m.eta, m.beta, m.covariates[0].gamma};
+  for (int i = 0; i < 3; ++i) {
+    const double se = std::sqrt(m.covariance[i][i]);
+    EXPECT_LT(std::fabs(estimate[i] - truth[i]), 3 * se) << i << ": " << estimate[i] << " se " << se;
+  }
+  // The rates within three of their Poisson standard errors (count^0.5 / exposure).
+  const HyperMatrix& N = *m.transitionModel.rateCounts[0];
+  const HyperMatrix& E = *m.transitionModel.exposure[0];
+  const HyperMatrix& Q = *m.transitionModel.groupedRates[0];
+  const char zero[] = {0}, one[] = {1};
+  EXPECT_LT(std::fabs(Q.Get(zero, one) - up), 3 * std::sqrt(N.Get(zero, one)) / E.GetColumn(zero));
+  EXPECT_LT(std::fabs(Q.Get(one, zero) - down), 3 * std::sqrt(N.Get(one, zero)) / E.GetColumn(one));
+
+  // Cancel leaves the model without its estimation.
+  prompter.clear();
+  prompter.answer(sys::IDCANCEL);
+  EXPECT_EQ(m.OptimizeMD(), 0);
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{question(5)});
+  EXPECT_EQ(m.ParametersEstimated(), 0);
+  EXPECT_EQ(m.FqMatrixEstimated(), 0);
+}
+
+TEST(IncompleteEstimation, ChecksRefuseUnusableEstimates) {
+  const std::string unreliable = "You either have small sample size, inappropriate covariates,\nor incorrect data.";
+  const struct {
+    const char* what;
+    std::function<void(StatModel&)> spoil;
+    std::string message;  // "" for none
+    int usable, estimated;
+  } cases[] = {
+      {"usable", [](StatModel&) {}, "", 1, 1},
+      {"shape", [](StatModel& m) { m.beta = 150; },
+       "Estimated shape parameter = 150.\nThis program can't work with shape < 1.\nSince shape is close to 1, "
+       "consider setting shape to 1 before estimation of parameters",
+       0, 1},
+      {"no shape", [](StatModel& m) { m.beta = 1e-11; },
+       "Estimated shape parameter = 1e-11.\nThis program can't work with shape < 1.\n", 0, 1},
+      {"scale", [](StatModel& m) { m.eta = 1e-16; },
+       "Estimated scale parameter(Eta) = 1e-16.\nThis program can't work with scale parameter <= 1.0e-15 or\n>= "
+       "1.0e100. You either have small sample size, inappropriate\ncovariates, or incorrect data.",
+       0, 1},
+      {"gamma", [](StatModel& m) { m.covariates[0].gamma = -std::numeric_limits<double>::infinity(); },
+       "The following estimated gamma parameters are out of range:\n\n  Gamma(z1) = -inf"
+       "You either have small sample size, inappropriate\ncovariates, or incorrect data. Consider removing \nlisted "
+       "covariates from the model.",
+       0, 0},
+      {"second derivatives", [](StatModel& m) { m.hessianExternal[2][1] = std::nan(""); },
+       "The second derivatives matrix (Df2) couldn't be calculated.\n" + unreliable, 0, 0},
+      {"covariance", [](StatModel& m) { m.covariance[1][1] = std::numeric_limits<double>::infinity(); },
+       "The inverse matrix of second derivatives (Df2Inv) couldn't be calculated.\n" + unreliable, 0, 0},
+      {"standard deviations", [](StatModel& m) { m.covariance[0][0] = m.covariance[2][2] = 1e-21; },
+       "The standard deviations of the following\nestimated parameters are very small:\n\nScale (eta)\nGamma "
+       "(z1)\n\nThe estimation couldn't be completed.\nYou either have small sample size,\ninappropriate covariates, "
+       "or incorrect data.",
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    StatModel m;
+    m.covariateCount = 1;
+    m.covariates.resize(1);
+    m.covariates[0].Name() = "z1";
+    m.eta = 50;
+    m.beta = 1.5;
+    m.covariates[0].gamma = 0.1;
+    for (SquareMatrix* matrix : {&m.hessianExternal, &m.covariance}) {
+      matrix->SetSize(3);
+      for (int i = 0; i < 3; ++i) (*matrix)[i][i] = 0.5;
+    }
+    m.parametersEstimated = 1;
+    c.spoil(m);
+    sys::ScriptedPrompter prompter;
+    sys::ScopedPrompter scope(prompter);
+    EXPECT_EQ(m.CheckIncompleteEstimates(), c.usable) << c.what;
+    EXPECT_EQ(m.parametersEstimated, c.estimated) << c.what;
+    EXPECT_EQ(prompter.last(), c.message) << c.what;
   }
 }
