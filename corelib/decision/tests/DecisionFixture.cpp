@@ -49,4 +49,12 @@ std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double 
   return model;
 }
 
+void SetUpAgePolicy(OptModelSW& model, StatModel& stat, double C, double K) {
+  model.SetStatModel(&stat);
+  model.SetStrategy(DMT_BASIC_COST);
+  model.SetReplCost(C);
+  model.SetFailureCost(K);
+  model.SetAgeBasedPolicy(AGE_REPLACEMENT);
+}
+
 }  // namespace decision_testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 
 namespace decision_testing {
@@ -30,6 +31,9 @@ std::unique_ptr<StatModel> MakeStatModel(double eta, double beta, const std::vec
 // initial and maintenance states all digits 0.
 std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double K, double inspection,
                                               double maintenance = 0);
+
+// Binds `model` to a plain Weibull `stat`: age replacement, basic cost C, K.
+void SetUpAgePolicy(OptModelSW& model, StatModel& stat, double C, double K);
 
 // Numerical integral of f over [a, b] (adaptive Simpson).
 template <class F>

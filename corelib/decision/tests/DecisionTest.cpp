@@ -167,10 +167,7 @@ TEST(DecisionTest, PlainWeibullDecision) {
   Fixture f;
   auto plain = MakeStatModel(100, 2.5, {}, 80);
   OptModelSW model;
-  model.SetStatModel(plain.get());
-  model.SetStrategy(DMT_BASIC_COST);
-  model.SetReplCost(1);
-  model.SetFailureCost(9);
+  SetUpAgePolicy(model, *plain, 1, 9);
   model.SetTexts("P", "M", "D", "days");
   ASSERT_TRUE(model.Create());
   f.Event(4, 50, 0, "B");

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "corelib/data/DataLayerUi.h"
-#include "corelib/decision/OptModelSW.h"
 #include "corelib/decision/TransitionSurvival.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/serial/Archive.h"
@@ -680,11 +679,7 @@ TEST(OptModelPHTest, LongComputationsShowTheWaitCursor) {
   before = cursor.begun;
   auto weibull = MakeStatModel(100, 2, {}, 100);
   OptModelSW plain;
-  plain.SetStatModel(weibull.get());
-  plain.SetStrategy(DMT_BASIC_COST);
-  plain.SetReplCost(1);
-  plain.SetFailureCost(9);
-  plain.SetAgeBasedPolicy(AGE_REPLACEMENT);
+  SetUpAgePolicy(plain, *weibull, 1, 9);
   ASSERT_TRUE(plain.Create());
   EXPECT_GT(cursor.begun, before);
   EXPECT_EQ(cursor.open, 0);
