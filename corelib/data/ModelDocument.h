@@ -5,12 +5,14 @@
 // its current model (TLDataBase0::SetCurrentModel) and deletes it through
 // this interface.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "corelib/data/ModelType.h"
 #include "platform/serial/ArchiveException.h"
 
+class BandStateModel;
 class HyperIndex;
 class TLDataBase0;
 namespace serial {
@@ -41,6 +43,12 @@ class ModelDocument {
   // The names of the statistical model's covariates in order; none
   // without a statistical model.
   virtual std::vector<std::string> GetCovariateNames() const = 0;
+  // The band-state model of the decision model (BandStateModel.h), for
+  // filling in the missing readings of a unit's last history; null unless
+  // the model has a built proportional-hazards decision model whose
+  // transition model has time intervals.  It reads the models of the
+  // document, which must outlive it.
+  virtual std::unique_ptr<BandStateModel> MakeBandStateModel() const = 0;
 
   // --- What the model store keeps in the model's row ---
 

@@ -1,6 +1,7 @@
 #include "ModelTableSupport.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/Progress.h"
@@ -74,6 +75,15 @@ std::string DayLiteral(const dao::Variant& date) {
   const dao::OleDate day = date.AsDate();
   return sys::strprintf("#%d/%d/%d#", day.GetMonth(), day.GetDay(), day.GetYear());
 }
+
+std::string DateTimeLiteral(const dao::Variant& date) {
+  if (date.IsNull() || date.IsEmpty()) return "Null";
+  const dao::OleDate d = date.AsDate();
+  return sys::strprintf("#%d/%d/%d %d:%02d:%02d#", d.GetMonth(), d.GetDay(), d.GetYear(), d.GetHour(),
+                        d.GetMinute(), d.GetSecond());
+}
+
+std::string NumberLiteral(double x) { return std::isfinite(x) ? sys::strprintf("%0.20g", x) : "Null"; }
 
 void LearnAllRows(dao::Recordset& rs) {
   if (rs.IsEOF()) return;

@@ -41,6 +41,12 @@ void CreateInspectionsTable(dao::Database& db, bool sampleId, const std::vector<
 // day is dropped, as the date text of a field drops it).  Built from the
 // value, so nothing but digits and slashes reaches the statement.
 std::string DayLiteral(const dao::Variant& date);
+// The Jet literal of a date value with its time of day:
+// "#m/d/yyyy h:mm:ss#"; "Null" for a missing date.
+std::string DateTimeLiteral(const dao::Variant& date);
+// A number as composed SQL writes it ("%0.20g"); "Null" for a missing
+// value (+infinity or not a number).
+std::string NumberLiteral(double x);
 
 // Reads the keys of every row of a recordset that is about to be walked
 // and edited, so the percentage of its position costs nothing more.

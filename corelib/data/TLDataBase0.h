@@ -240,6 +240,15 @@ class TLDataBase0 : public serial::Object {
   void InterplateCInspectionsTable(const std::string& table, const BeginningValues& defaults,
                                    const std::vector<std::string>& covariates, unsigned char modelType);
 
+  // Replaces every missing covariate value of the history in `table` (a
+  // last-history inspection table) by its expected value under the current
+  // model's band-state model (ModelDocument::MakeBandStateModel), given
+  // the history's readings before it and the row's own.  The rows are
+  // updated in one transaction.  False when the model has no band-state
+  // model, after "Decreasing Working age ..." for a row below the one
+  // before, or after the database's error; the table is then as it was.
+  bool FillupLHtable(const std::string& table);
+
   // Whether inspections exist: `form` 0 to 2 when row-wise tables exist
   // (converted into Inspections with `convert`), 255 when not (then the
   // answer is whether Inspections exists).
@@ -272,8 +281,19 @@ class TLDataBase0 : public serial::Object {
 
   // Merges the attached inspection tables with their description and
   // covariates-on-event tables into Inspections, VarDescription and
-  // CovariatesOnEvent; compacts the database first.
+  // CovariatesOnEvent; compacts the database first (not inside another
+  // table build, whose transaction the compaction would end).  Every
+  // check runs before anything changes, and the merge is one transaction:
+  // false after a message, every table as it was.
   bool MultiToOne();
+
+  // Removes from Inspections every inspection outside the histories of
+  // its unit (before the unit's first B, or after an end event and before
+  // the next B), and an end event of the same history that follows such a
+  // gap, working from Histories rebuilt with the inspections.  Dates are
+  // compared with their time of day.  One transaction: false after a
+  // message, the tables as they were.
+  bool CleanUpInspectonsGaps();
 
   // --- The model store (Models, DecModels) ---
   //

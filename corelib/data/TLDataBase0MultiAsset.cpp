@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,70 @@ std::string DescriptionText(const std::string& text, bool allowsEmpty) {
   return text.empty() && !allowsEmpty ? " " : text;
 }
 
-// Adds the rows of description table `table` to VarDescription; returns
-// the names of its variables (without WorkingAge), or nothing after a
-// message.
-std::optional<std::vector<std::string>> AddDescriptions(dao::Database& db, const std::string& table,
-                                                        bool& workingAgeTaken) {
+// The tables of a merge, checked before anything changes.
+struct MergeTables {
+  std::vector<std::string> descriptions;
+  std::vector<std::string> onEvent;
+};
+
+// Checks what the merge needs: every attached description table, with a
+// VariableName column; VarDescription, with a VariableName column and,
+// when it is linked, as many WarnLimit columns as any attached
+// description has; the attached inspection and covariates-on-event
+// tables and CovariatesOnEvent as a table.  Nothing after a message (or a
+// database error, which reaches the caller).
+std::optional<MergeTables> CheckMerge(TLDataBase0& facade, const std::vector<std::string>& attached) {
+  dao::Database& db = *facade.GetDaoDatabase();
+  MergeTables tables;
+  for (const std::string& name : attached) {
+    tables.descriptions.push_back(ReplaceAll(name, "Inspections", "VarDescription"));
+    if (!facade.ExistsTable(tables.descriptions.back())) {
+      sys::MessageBox(sys::strprintf("the %s table was not found", tables.descriptions.back().c_str()));
+      return std::nullopt;
+    }
+  }
+  if (!facade.ExistsTable("VarDescription")) {
+    sys::MessageBox("VarDescription was not found");
+    return std::nullopt;
+  }
+  dao::TableDef target(db);
+  target.Open("VarDescription");
+  const std::vector<dao::FieldInfo> targetFields = FieldsOf(target);
+  const Description described(targetFields);
+  if (!described.variableName) {
+    sys::MessageBox("VariableName field was not found in VarDescription table");
+    return std::nullopt;
+  }
+  for (const std::string& table : tables.descriptions) {
+    dao::TableDef source(db);
+    source.Open(table);
+    const std::vector<dao::FieldInfo> sourceFields = FieldsOf(source);
+    const Description description(sourceFields);
+    if (!description.variableName) {
+      sys::MessageBox(sys::strprintf("VariableName field was not found in %s table", table.c_str()));
+      return std::nullopt;
+    }
+    if (description.warnLimits.size() > described.warnLimits.size() && (target.GetAttributes() & kLinkedTable)) {
+      sys::MessageBox(sys::strprintf("Add \"Warn Limit\" field in table VarDescription\naccording to the number in "
+                                     "table %s,\nsince the operation not supported on linked tables by software.",
+                                     table.c_str()));
+      return std::nullopt;
+    }
+  }
+  for (const std::string& description : tables.descriptions)
+    tables.onEvent.push_back(ReplaceAll(description, "VarDescription", "CovariatesOnEvent"));
+  // A missing table raises its database error here, before the merge.
+  std::vector<std::string> read = attached;
+  read.insert(read.end(), tables.onEvent.begin(), tables.onEvent.end());
+  for (const std::string& name : read) db.OpenRecordset("SELECT * FROM " + dao::BracketName(name), dao::dbOpenSnapshot);
+  dao::TableDef(db).Open("CovariatesOnEvent");
+  return tables;
+}
+
+// Adds the rows of description table `table` to VarDescription (with the
+// WarnLimit columns it lacks); returns the names of its variables
+// (without WorkingAge).
+std::vector<std::string> AddDescriptions(dao::Database& db, const std::string& table, bool& workingAgeTaken) {
   dao::TableDef target(db);
   target.Open("VarDescription");
   std::vector<dao::FieldInfo> targetFields = FieldsOf(target);
@@ -80,18 +140,8 @@ std::optional<std::vector<std::string>> AddDescriptions(dao::Database& db, const
   sourceDef.Open(table);
   const std::vector<dao::FieldInfo> sourceFields = FieldsOf(sourceDef);
   const Description source(sourceFields);
-  if (!source.variableName) {
-    sys::MessageBox(sys::strprintf("VariableName field was not found in %s table", table.c_str()));
-    return std::nullopt;
-  }
   const std::size_t limits = source.warnLimits.size();
   if (limits > Description(targetFields).warnLimits.size()) {
-    if (target.GetAttributes() & kLinkedTable) {
-      sys::MessageBox(sys::strprintf("Add \"Warn Limit\" field in table VarDescription\naccording to the number in "
-                                     "table %s,\nsince the operation not supported on linked tables by software.",
-                                     table.c_str()));
-      return std::nullopt;
-    }
     for (std::size_t n = Description(targetFields).warnLimits.size() + 1; n <= limits; ++n) {
       dao::FieldInfo field = dao::MakeFieldInfo(WarnLimit(static_cast<int>(n)), dao::dbText, 50, dao::dbVariableField);
       field.allowZeroLength = true;
@@ -200,44 +250,22 @@ void RebuildCovariatesOnEvent(dao::Database& db, const std::vector<std::string>&
 }  // namespace
 
 bool TLDataBase0::MultiToOne() {
-  if (!CompactDatabase()) return false;
-  if (m_InspectionsAttached.empty()) return false;
   dao::Database& db = m_daoDB;
+  // Compacting closes the database, which would end the transaction of a
+  // build that merges as one of its steps.
+  if (db.GetTransactionLevel() == 0 && !CompactDatabase()) return false;
+  if (m_InspectionsAttached.empty()) return false;
   try {
-    std::vector<std::string> descriptions;
-    for (const std::string& name : m_InspectionsAttached) {
-      descriptions.push_back(ReplaceAll(name, "Inspections", "VarDescription"));
-      if (!ExistsTable(descriptions.back())) {
-        sys::MessageBox(sys::strprintf("the %s table was not found", descriptions.back().c_str()));
-        return false;
-      }
-    }
-    if (!ExistsTable("VarDescription")) {
-      sys::MessageBox("VarDescription was not found");
-      return false;
-    }
+    const auto tables = CheckMerge(*this, m_InspectionsAttached);
+    if (!tables) return false;
     TableBuildTransaction build(db);
     db.Execute("DELETE * FROM VarDescription");
-    {
-      dao::TableDef target(db);
-      target.Open("VarDescription");
-      if (!Description(FieldsOf(target)).variableName) {
-        sys::MessageBox("VariableName field was not found in VarDescription table");
-        return false;
-      }
-    }
     std::vector<std::vector<std::string>> variables;
     bool workingAgeTaken = false;
-    for (const std::string& description : descriptions) {
-      auto names = AddDescriptions(db, description, workingAgeTaken);
-      if (!names) return false;
-      variables.push_back(std::move(*names));
-    }
+    for (const std::string& description : tables->descriptions)
+      variables.push_back(AddDescriptions(db, description, workingAgeTaken));
     RebuildInspections(*this, db, m_InspectionsAttached, variables);
-    std::vector<std::string> onEvent;
-    for (const std::string& description : descriptions)
-      onEvent.push_back(ReplaceAll(description, "VarDescription", "CovariatesOnEvent"));
-    RebuildCovariatesOnEvent(db, onEvent, variables);
+    RebuildCovariatesOnEvent(db, tables->onEvent, variables);
     build.Commit();
   } catch (const dao::Exception& e) {
     ReportError(e);

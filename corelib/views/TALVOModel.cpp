@@ -1,6 +1,7 @@
 #include "corelib/views/TALVOModel.h"
 
 #include "corelib/data/HyperIndex.h"
+#include "corelib/decision/DecisionBandStates.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
@@ -77,6 +78,10 @@ std::vector<std::string> TALVOModel::GetCovariateNames() const {
   const Covar* covariates = m_statModel->Covariates();
   for (int i = 0; i < m_statModel->NCov(); ++i) names.push_back(covariates[i].Name());
   return names;
+}
+
+std::unique_ptr<BandStateModel> TALVOModel::MakeBandStateModel() const {
+  return DecisionBandStates::Make(m_optModel.get());
 }
 
 int TALVOModel::InitializeOptModel(const HyperIndex& maintenanceState) {

@@ -140,6 +140,8 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   bool GetDecisionMaintenanceInterval(double& interval) const override;
   const HyperIndex* GetDecisionMaintenanceState() const override;
   std::vector<std::string> GetCovariateNames() const override;
+  // The band-state model of a built proportional-hazards decision model.
+  std::unique_ptr<BandStateModel> MakeBandStateModel() const override;
 
   // Makes the decision model of the current statistical model: a plain
   // Weibull one without covariates, a proportional-hazards one (state after

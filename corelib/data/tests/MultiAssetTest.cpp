@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ModelTablesFixture.h"
+#include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
 using histtest::Execute;
@@ -82,6 +83,78 @@ TEST(MultiToOne, AMissingDescriptionChangesNothing) {
   EXPECT_FALSE(facade->MultiToOne());
   EXPECT_EQ(prompter.texts().size(), 1u);
   EXPECT_EQ(Rows(*facade, "SELECT Ident, Fe, Cu FROM Inspections"), std::vector<std::string>{"OLD;1;1"});
+}
+
+// Every check runs before the merge changes anything: a failure leaves
+// VarDescription with its rows and columns, and every table, as it was.
+TEST(MultiToOne, ChecksEverythingBeforeItChangesAnything) {
+  data_testing::Prompts prompts;
+  const std::vector<std::string> before = {"OLD;1;1"};
+  const auto unchanged = [&](histtest::HistDataBase& facade) {
+    EXPECT_EQ(Rows(facade, "SELECT VariableName FROM VarDescription"), std::vector<std::string>{"Old"});
+    dao::TableDef description(*facade.GetDaoDatabase());
+    description.Open("VarDescription");
+    EXPECT_EQ(description.GetFieldCount(), 4);  // no WarnLimit2 for the pump's limits
+    EXPECT_EQ(Rows(facade, "SELECT Ident, Fe, Cu FROM Inspections"), before);
+  };
+
+  // The second description lacks VariableName; the first would have been
+  // merged already.
+  auto facade = Combined();
+  Execute(*facade, {"INSERT INTO VarDescription (VariableName) VALUES ('Old')"});
+  facade->DeleteTable("VarDescription Fan");
+  histtest::MakeTable(*facade, "VarDescription Fan", {{"Name", dao::dbText, 50}});
+  EXPECT_FALSE(facade->MultiToOne());
+  EXPECT_EQ(prompts.texts(), std::vector<std::string>{"VariableName field was not found in VarDescription Fan table"});
+  unchanged(*facade);
+
+  // A covariates-on-event table is missing: its database error.
+  facade = Combined();
+  Execute(*facade, {"INSERT INTO VarDescription (VariableName) VALUES ('Old')"});
+  facade->DeleteTable("CovariatesOnEvent Fan");
+  prompts.prompter.clear();
+  EXPECT_FALSE(facade->MultiToOne());
+  EXPECT_EQ(prompts.texts().size(), 1u);
+  unchanged(*facade);
+
+  // A linked VarDescription cannot be given the pump's second limit.
+  facade = Combined();
+  const std::string other = data_testing::NewTemplateCopy();
+  facade->DeleteTable("VarDescription");
+  ASSERT_EQ(facade->AttachTable("VarDescription", "", "VarDescription", other), 1);
+  Execute(*facade, {"INSERT INTO VarDescription (VariableName) VALUES ('Old')"});
+  prompts.prompter.clear();
+  EXPECT_FALSE(facade->MultiToOne());
+  EXPECT_EQ(prompts.texts(),
+            std::vector<std::string>{"Add \"Warn Limit\" field in table VarDescription\naccording to the number in "
+                                     "table VarDescription Pump,\nsince the operation not supported on linked tables "
+                                     "by software."});
+  unchanged(*facade);
+}
+
+// Columns that refuse empty text get a single blank, and a limit of 0
+// counts as none; added limit columns take the values as they are.
+TEST(MultiToOne, DescriptionsInColumnsThatRefuseEmptyText) {
+  auto facade = Combined();
+  facade->DeleteTable("VarDescription");
+  dao::TableDef table(*facade->GetDaoDatabase());
+  table.Create("VarDescription");
+  table.CreateField("VariableName", dao::dbText, 50);
+  for (const char* name : {"MeasureUnit", "WarnLimit1"}) {
+    dao::FieldInfo field = dao::MakeFieldInfo(name, dao::dbText, 50);
+    field.allowZeroLength = false;
+    table.CreateField(field);
+  }
+  table.Append();
+  Execute(*facade, {"UPDATE [VarDescription Pump] SET WarnLimit1 = '0', MeasureUnit = '' WHERE VariableName = 'Fe'"});
+  ASSERT_TRUE(facade->MultiToOne());
+  EXPECT_EQ(Rows(*facade, "SELECT VariableName, MeasureUnit, WarnLimit1, WarnLimit2 FROM VarDescription"),
+            (std::vector<std::string>{"Fe; ; ;7", "WorkingAge;h; ;", "Vib;mm/s;3;"}));
+  dao::TableDef merged(*facade->GetDaoDatabase());
+  merged.Open("VarDescription");
+  const dao::FieldInfo added = merged.GetFieldInfo("WarnLimit2");
+  EXPECT_EQ(added.type, dao::dbText);
+  EXPECT_EQ(added.size, 50);
 }
 
 // Worked by hand: positive gaps 10, 5, 5, 5, 5 (reach 6 + 2 * 2 = 10).
