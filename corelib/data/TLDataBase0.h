@@ -279,6 +279,20 @@ class TLDataBase0 : public serial::Object {
   // variables (2, 3).  Database errors reach the caller.
   void GetCovariates(std::vector<std::string>& names, int mode);
 
+  // The last-history tables of `unit`: LH_Events and, with
+  // `inspections`, LH_Inspections, built from the unit's rows of one
+  // history by the model input builders: `history` -1 the history of the
+  // unit's latest B, n >= 1 the n-th from its first B (up to the day of the
+  // next B).  Rows before the history's B are removed; with output
+  // variables the inspection table ends at the last inspection; for model
+  // type 3 its missing readings are filled in (FillupLHtable; a failure
+  // there is shown and the tables are kept).  `model` names the model in
+  // messages; `submodel` is not used.  One transaction: 2 both tables
+  // built, 1 LH_Events alone, 0 after a message with every table as it
+  // was.
+  unsigned char CreateLastHistoryTables(const std::string& model, const std::string& submodel,
+                                        const std::string& unit, bool progress, int history, bool inspections);
+
   // Merges the attached inspection tables with their description and
   // covariates-on-event tables into Inspections, VarDescription and
   // CovariatesOnEvent; compacts the database first (not inside another
@@ -438,6 +452,10 @@ class TLDataBase0 : public serial::Object {
   static std::string ReadModelScript(dao::Recordset& rs, const std::string& name);
 
   bool RWtoCW(unsigned char form);
+  // The history computation of the stored program "OutputVarScript" when
+  // it is a script of output variables (`isScript`); nothing when it is
+  // none or yields none.
+  std::optional<HistoryComputation> OutputVariables(bool* isScript = nullptr);
   // Runs the statements in one transaction.  The first failure is shown
   // ("Can't execute SQL command") and gives false, nothing changed.
   bool ExecuteTogether(const std::vector<std::string>& statements);

@@ -139,6 +139,18 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
   return true;
 }
 
+std::optional<HistoryComputation> TLDataBase0::OutputVariables(bool* isScript) {
+  std::string script;
+  TalvoProgtype kind = UNKN;
+  const bool found = LoadProgram("OutputVarScript", script, &kind) && kind == XOUTP;
+  if (isScript) *isScript = found;
+  if (!found) return std::nullopt;
+  // A script without assignments (every model carries one) still runs the
+  // histories: the table is the history run's, with its closed histories,
+  // only without added columns.
+  return TalvoXLanguage().GetHistoryComputation(script);
+}
+
 bool TLDataBase0::CreateModelTables(unsigned char modelType) {
   // The merge compacts the database first, so it runs before the build.
   if (modelType == kPHMCombined && !MultiToOne()) return false;
@@ -154,19 +166,11 @@ bool TLDataBase0::CreateModelTables(unsigned char modelType) {
   }
 
   const auto tables = InspectionTablesOf(modelType);
-  std::optional<HistoryComputation> outputs;
-  std::string script;
-  TalvoProgtype kind = UNKN;
-  if (LoadProgram("OutputVarScript", script, &kind) && kind == XOUTP) {
-    TalvoXLanguage language;
-    // A script without assignments (every model carries one) still runs
-    // the histories: the table is the history run's, with its closed
-    // histories, only without added columns.
-    outputs = language.GetHistoryComputation(script);
-    if (!tables) {
-      sys::MessageBox(outputs ? "Unknown model type found.(8)" : "Unknown model type found.(9)");
-      return false;
-    }
+  bool isScript = false;
+  std::optional<HistoryComputation> outputs = OutputVariables(&isScript);
+  if (isScript && !tables) {
+    sys::MessageBox(outputs ? "Unknown model type found.(8)" : "Unknown model type found.(9)");
+    return false;
   }
   const std::string final = tables ? tables->inspections : "C_Inspections";
   const std::string built = outputs ? tables->staging : final;

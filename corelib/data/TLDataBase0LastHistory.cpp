@@ -1,0 +1,162 @@
+// The last-history tables of one unit: one history of the unit (by default
+// its last, the one opened by its latest B) extracted into LH_Events and
+// LH_Inspections by the builders of the model input tables, with a filter
+// that selects the unit's rows of that history.  The per-unit decisions
+// read them.
+
+#include "TLDataBase0.h"
+
+#include <optional>
+#include <string>
+
+#include "common/DBField.h"
+#include "common/ExceptionReport.h"
+#include "corelib/data/HistoryComputation.h"
+#include "corelib/data/ModelDocument.h"
+#include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/TableBuildTransaction.h"
+#include "platform/db/Exception.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+
+namespace {
+
+const char* const kEvents = "LH_Events";
+const char* const kInspections = "LH_Inspections";
+const char* const kStaging = "_LH_Inspections_";
+
+// The last history of a unit has no beginning in its inspection table
+// (the B row of CovariatesOnEvent does not cover the B's date).
+class NoBeginningRow : public std::exception {
+ public:
+  const char* what() const noexcept override {
+    return "There is no beginning (B event) row in table 'LH_Inspections'.";
+  }
+};
+
+// The condition that selects the unit's rows from one second before the
+// start of the day of the history's B on, and, when a later B exists, up
+// to one second before the start of that B's day.
+std::string HistoryFilter(const std::string& unit, const std::string& firstDay, const std::string* nextDay) {
+  std::string filter = "Ident = " + dao::QuoteValue(unit) + " AND Date >= DateAdd('s', -1, " +
+                       dao::QuoteValue(firstDay) + ")";
+  if (nextDay) filter += " AND Date <= DateAdd('s', -1, " + dao::QuoteValue(*nextDay) + ")";
+  return filter;
+}
+
+// Deletes the rows of `table` in the order `order` before its first B
+// row; false when it has none (every row is then gone).
+bool DeleteBeforeBeginning(dao::Database& db, const std::string& table, const char* order) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY " + order, dao::dbOpenDynaset);
+  DBField event(rs.get(), "Event");
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    if (SameText(static_cast<std::string>(event), "B")) return true;
+    rs->Delete();
+  }
+  return false;
+}
+
+// Deletes the rows after the history's last inspection: walking back from
+// the last row, until an inspection, a B, or an end "*ES" that the system
+// wrote on an inspection (precedence 0).
+void DeleteAfterLastInspection(dao::Database& db, const std::string& table) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
+                             dao::dbOpenDynaset);
+  if (rs->IsEOF()) return;
+  DBField event(rs.get(), "Event"), precedence(rs.get(), "Precedence");
+  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
+    std::string e = rs->GetFieldValue(event.Index()).AsString();
+    e.erase(e.find_last_not_of(" \t\r\n") + 1);
+    if (e == "*" || SameText(e, "B") || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) == 0)) return;
+    rs->Delete();
+  }
+}
+
+}  // namespace
+
+unsigned char TLDataBase0::CreateLastHistoryTables(const std::string& model, const std::string& submodel,
+                                                    const std::string& unit, bool progress, int history,
+                                                    bool inspections) {
+  static_cast<void>(submodel);
+  const std::string noBeginning = sys::strprintf(
+      "There is no beginning (B event) for ident '%s' in table 'Events' in model '%s'.", unit.c_str(), model.c_str());
+  if (history == 0) {
+    sys::MessageBox(noBeginning);
+    return 0;
+  }
+  ModelDocument* document = Model();
+  if (!document) return 0;
+  const unsigned char modelType = document->GetModelType();
+  // The merge compacts the database, so it runs before the build.
+  if (inspections && !m_InspectionsAttached.empty() && !MultiToOne()) return 0;
+
+  dao::Database& db = m_daoDB;
+  try {
+    TableBuildTransaction build(db);
+    std::string filter;
+    {
+      const std::string beginnings = "FROM Events WHERE Ident = " + dao::QuoteValue(unit) + " AND Event = 'B' ORDER BY ";
+      auto rs = history == -1
+                    ? db.OpenRecordset("SELECT * " + beginnings + "Date DESC,WorkingAge DESC", dao::dbOpenSnapshot,
+                                       dao::dbReadOnly)
+                    : db.OpenRecordset(sys::strprintf("SELECT TOP %d * ", history + 1) + beginnings +
+                                           "Date ASC,WorkingAge ASC",
+                                       dao::dbOpenSnapshot, dao::dbReadOnly);
+      if (history > 1 && !rs->IsEOF()) rs->Move(history - 1);
+      if (rs->IsEOF()) {
+        sys::MessageBox(noBeginning);
+        return 0;
+      }
+      const int date = rs->FindField("Date");
+      const std::string firstDay = DateValueToISO(rs->GetFieldValue(date));
+      std::optional<std::string> nextDay;
+      if (history != -1) {
+        rs->MoveNext();
+        if (!rs->IsEOF()) nextDay = DateValueToISO(rs->GetFieldValue(date));
+      }
+      filter = HistoryFilter(unit, firstDay, nextDay ? &*nextDay : nullptr);
+    }
+    if (!CreateTableCEvents("Events", kEvents, filter.c_str(), progress, history)) return 0;
+    if (!DeleteBeforeBeginning(db, kEvents, "Date,WorkingAge,Precedence ASC")) {
+      sys::MessageBox(noBeginning);
+      return 0;
+    }
+    if (!inspections) {
+      build.Commit();
+      PostTablesChanged();
+      return 1;
+    }
+
+    unsigned char form = 0;
+    if (m_InspectionsAttached.empty() && !InspectionsTableIsReady(form, true)) return 0;
+    std::optional<HistoryComputation> outputs = OutputVariables();
+    BeginningValues values;
+    if (!CreateTableCInspections(kEvents, outputs ? kStaging : kInspections, filter.c_str(), &values, modelType,
+                                 progress))
+      return 0;
+    if (outputs) {
+      const int added =
+          AddExtendVariable(kStaging, nullptr, std::move(*outputs), kInspections, values, progress, modelType, false);
+      DeleteTable(kStaging);
+      if (!added) return 0;
+      DeleteAfterLastInspection(db, kInspections);
+    }
+    // The history begins at its B; the fill-up starts there.
+    if (!DeleteBeforeBeginning(db, kInspections,
+                               outputs ? "IDENT,DATE,WorkingAge,Precedence ASC" : "Date,WorkingAge,Precedence ASC"))
+      throw NoBeginningRow();
+    if (modelType == kPHMIncomplete && !FillupLHtable(kInspections)) sys::MessageBox("failed from FillupLHtable");
+    build.Commit();
+  } catch (const std::string& text) {
+    sys::MessageBox(text);
+    return 0;
+  } catch (const std::exception& e) {
+    sys::MessageBox(
+        sys::strprintf("Can't compute last inspection tables for %s. ", unit.c_str()) + ErrorText(e, 511));
+    return 0;
+  }
+  PostTablesChanged();
+  return 2;
+}

@@ -1,0 +1,153 @@
+#include <string>
+#include <vector>
+
+#include "ModelTablesFixture.h"
+#include "ScriptedBandStates.h"
+#include "platform/sys/Prompter.h"
+
+using histtest::Execute;
+using histtest::NewFacade;
+using histtest::Rows;
+
+namespace {
+
+const char* const kEvents = "SELECT WorkingAge, HN, Event FROM LH_Events ORDER BY Date, WorkingAge, Precedence";
+const char* const kInspections =
+    "SELECT WorkingAge, HN, Event, Fe, Cu FROM LH_Inspections ORDER BY Date, WorkingAge, Precedence";
+
+std::string Event(const char* ident, const char* date, double age, const char* event) {
+  return std::string("INSERT INTO Events VALUES ('") + ident + "', #" + date + "#, " + std::to_string(age) + ", '" +
+         event + "')";
+}
+std::string Inspection(const char* ident, const char* date, double age, const char* fe, const char* cu) {
+  return std::string("INSERT INTO Inspections VALUES ('") + ident + "', #" + date + "#, " + std::to_string(age) +
+         ", " + fe + ", " + cu + ")";
+}
+
+// Unit A: a history from 3 March, ended by a failure in the morning of
+// 9 July, and the next history from noon that day, ended by a suspension
+// after its last inspection.  CovariatesOnEvent gives B 0.5 and 0.7.
+std::vector<std::string> UnitA() {
+  return {
+      Event("A", "3/3/2000", 0, "B"),           Inspection("A", "4/1/2000", 20, "1", "2"),
+      Inspection("A", "6/1/2000", 60, "3", "Null"), Event("A", "7/9/2000 08:00", 90, "EF"),
+      Event("A", "7/9/2000 12:00", 0, "B"),     Inspection("A", "8/1/2000", 10, "5", "6"),
+      Inspection("A", "9/1/2000", 20, "7", "8"), Event("A", "10/1/2000", 30, "ES"),
+      "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)",
+  };
+}
+
+struct LastHistory {
+  data_testing::Prompts prompts;
+  std::unique_ptr<histtest::HistDataBase> facade;
+  filltest::FillModel model;
+
+  explicit LastHistory(const std::vector<std::string>& statements, unsigned char type = 2, bool outputs = false)
+      : facade(NewFacade(statements)) {
+    model.SetModelName("M");
+    model.SetModelType(type);
+    facade->SetModel(&model);
+    // A script of output variables, or a stored program that is none.
+    if (outputs)
+      facade->SaveProgram("OutputVarScript", "// OutputVarScript:\r\n", XOUTP, 0);
+    else
+      facade->SaveProgram("OutputVarScript", "", UNKN, 0);
+  }
+  unsigned char Build(const char* unit, int history, bool inspections = true) {
+    prompts.prompter.clear();
+    return facade->CreateLastHistoryTables("M", "S", unit, false, history, inspections);
+  }
+};
+
+}  // namespace
+
+// The worked selections: the last history, the first (which ends before
+// the day of the next B), the second of two (no upper bound), a third
+// that does not exist.
+TEST(CreateLastHistoryTables, SelectsOneHistoryOfTheUnit) {
+  LastHistory h(UnitA());
+  ASSERT_EQ(h.Build("A", -1), 2);
+  // The failure of the morning falls inside the filter, before the B: gone.
+  EXPECT_EQ(Rows(*h.facade, kEvents), (std::vector<std::string>{"0;1;B", "30;1;ES"}));
+  // Without output variables the suspension after the last inspection stays.
+  EXPECT_EQ(Rows(*h.facade, kInspections),
+            (std::vector<std::string>{"0;1;B;0.5;0.7", "10;1;*;5;6", "20;1;*;7;8", "30;1;ES;0;0"}));
+
+  ASSERT_EQ(h.Build("A", 1), 2);
+  EXPECT_EQ(Rows(*h.facade, kEvents), std::vector<std::string>{"0;1;B"});
+  EXPECT_EQ(Rows(*h.facade, kInspections),
+            (std::vector<std::string>{"0;1;B;0.5;0.7", "20;1;*;1;2", "60;1;*ES;3;"}));
+
+  ASSERT_EQ(h.Build("A", 2), 2);
+  EXPECT_EQ(Rows(*h.facade, kEvents), (std::vector<std::string>{"0;2;B", "30;2;ES"}));
+
+  const std::vector<std::string> before = Rows(*h.facade, kInspections);
+  for (int history : {3, 0}) {
+    EXPECT_EQ(h.Build("A", history), 0);
+    EXPECT_EQ(h.prompts.texts(), std::vector<std::string>{"There is no beginning (B event) for ident 'A' in table "
+                                                            "'Events' in model 'M'."});
+  }
+  EXPECT_EQ(h.Build("Nobody", -1), 0);
+  EXPECT_EQ(Rows(*h.facade, kEvents), (std::vector<std::string>{"0;2;B", "30;2;ES"}));
+  EXPECT_EQ(Rows(*h.facade, kInspections), before);
+
+  // Events only: the inspection table stays as it was.
+  ASSERT_EQ(h.Build("A", -1, false), 1);
+  EXPECT_EQ(Rows(*h.facade, kEvents), (std::vector<std::string>{"0;1;B", "30;1;ES"}));
+  EXPECT_EQ(Rows(*h.facade, kInspections), before);
+}
+
+// With output variables the table is the history run's, and ends at the
+// history's last inspection.
+TEST(CreateLastHistoryTables, WithOutputVariablesEndsAtTheLastInspection) {
+  LastHistory h(UnitA(), 2, true);
+  ASSERT_EQ(h.Build("A", -1), 2);
+  EXPECT_EQ(Rows(*h.facade, kInspections), (std::vector<std::string>{"0;1;B;0.5;0.7", "10;1;*;5;6", "20;1;*;7;8"}));
+  EXPECT_FALSE(h.facade->ExistsTable("_LH_Inspections_"));
+}
+
+// A lower-case b opens a history as B does, in every step.
+TEST(CreateLastHistoryTables, ALowerCaseBeginning) {
+  LastHistory h({Event("L", "1/1/2000", 0, "b"), Inspection("L", "1/2/2000", 5, "1", "1"),
+                 "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)"});
+  ASSERT_EQ(h.Build("L", -1), 2);
+  EXPECT_EQ(Rows(*h.facade, kEvents), std::vector<std::string>{"0;1;b"});
+  EXPECT_EQ(Rows(*h.facade, kInspections), (std::vector<std::string>{"0;1;b;0.5;0.7", "5;1;*ES;1;1"}));
+}
+
+// A history whose inspections have no B row (no covariates on events cover
+// the B's date), and a B without a date: the operation's messages, every
+// table as it was.
+TEST(CreateLastHistoryTables, FailuresLeaveTheTablesAsTheyWere) {
+  std::vector<std::string> rows = UnitA();
+  rows.push_back(Event("O", "1/1/2060", 0, "B"));
+  rows.push_back(Inspection("O", "1/2/2060", 5, "1", "1"));
+  rows.push_back("INSERT INTO Events (Ident, WorkingAge, Event) VALUES ('N', 0, 'B')");
+  LastHistory h(rows);
+  ASSERT_EQ(h.Build("A", -1), 2);
+  const std::vector<std::string> events = Rows(*h.facade, kEvents), inspections = Rows(*h.facade, kInspections);
+
+  EXPECT_EQ(h.Build("O", -1), 0);
+  EXPECT_EQ(h.prompts.texts(), std::vector<std::string>{"Can't compute last inspection tables for O. There is no "
+                                                          "beginning (B event) row in table 'LH_Inspections'."});
+  EXPECT_EQ(h.Build("N", -1), 0);
+  EXPECT_EQ(h.prompts.texts(), std::vector<std::string>{"The value must be a date."});
+  EXPECT_EQ(Rows(*h.facade, kEvents), events);
+  EXPECT_EQ(Rows(*h.facade, kInspections), inspections);
+}
+
+// Incomplete data: the missing readings are filled in from the history's
+// B on, also when an inspection earlier on the B's day has a higher
+// working age.  From the B's state (both covariates in band 0) half a
+// step: Fe moves up with 0.25, Cu with 0.1, so the states have 0.675,
+// 0.225, 0.075, 0.025; Fe = 5 (0.675 + 0.075) + 15 (0.225 + 0.025) = 7.5
+// and Cu = 1 (0.675 + 0.225) + 3 (0.075 + 0.025) = 1.2.
+TEST(CreateLastHistoryTables, IncompleteDataIsFilledFromTheBeginning) {
+  LastHistory h({Event("F", "6/1/2000", 0, "B"), Inspection("F", "1/1/2001 06:00", 500, "1", "1"),
+                 Event("F", "1/1/2001 12:00", 100, "B"), Inspection("F", "1/1/2001 18:00", 100.5, "Null", "Null"),
+                 "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)"},
+                3);
+  ASSERT_EQ(h.Build("F", -1), 2);
+  EXPECT_TRUE(h.prompts.texts().empty());
+  EXPECT_EQ(Rows(*h.facade, kInspections), (std::vector<std::string>{"100;1;B;0.5;0.7", "100.5;1;*ES;7.5;1.2"}));
+}
