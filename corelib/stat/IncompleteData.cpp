@@ -72,6 +72,8 @@ Parameters Parameters::External(const StatModel& model) {
 
 // --- Joint states ---
 
+const double StateSpace::kRiskCap = std::exp(100.0);
+
 StateSpace::StateSpace(Covar* covariates, int n, const Parameters& p) : m_n(n) {
   std::vector<std::vector<double>> reps(n);
   for (int k = 0; k < n; ++k) {
@@ -91,6 +93,7 @@ StateSpace::StateSpace(Covar* covariates, int n, const Parameters& p) : m_n(n) {
       m_z[static_cast<size_t>(s) * n + k] = z;
       m_score[s] += p.gamma[k] * z;
     }
+  for (const double score : m_score) m_halfRisk.push_back(std::exp(score / 2));
 }
 
 bool StateSpace::FullyObserved(const double* values) const {
@@ -420,7 +423,6 @@ void Walker::Advance(size_t from, size_t to, double t0, double t1, const double*
   const double exposure = p.w * step.dU;
   m.resize(starts.size());
   for (const int j : ends) {
-    const double scoreJ = S.Score(j);
     double D = 0;
     for (size_t x = 0; x < starts.size(); ++x) {
       const int i = starts[x];
@@ -430,8 +432,7 @@ void Walker::Advance(size_t from, size_t to, double t0, double t1, const double*
         m[x] = 0;
         continue;
       }
-      const double f = std::exp(std::min((S.Score(i) + scoreJ) / 2, 100.0));
-      m[x] = a * pij * std::exp(-exposure * f);
+      m[x] = a * pij * std::exp(-exposure * S.Risk(i, j));
       D += m[x];
     }
     aNew[j] = c > 0 ? D / c : 0.0;

@@ -46,6 +46,7 @@
 // fully observed the step ends in the states of the one before it, as after
 // a regular maintenance).  Code 10 counts as an ordinary record.
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -108,6 +109,15 @@ class StateSpace {
   const double* Z(int s) const { return m_z.data() + static_cast<std::size_t>(s) * m_n; }
   // sum_k gamma'_k z'_k(s).
   double Score(int s) const { return m_score[s]; }
+  // The trapezoid covariate factor of a step from i to j,
+  // exp(min((Score(i) + Score(j))/2, 100)).
+  double Risk(int i, int j) const {
+    if (Capped(i, j)) return kRiskCap;
+    const double risk = m_halfRisk[i] * m_halfRisk[j];
+    // Scores so far apart that a half overflows: the factor at once.
+    return std::isfinite(risk) ? risk : std::exp((m_score[i] + m_score[j]) / 2);
+  }
+  bool Capped(int i, int j) const { return m_score[i] + m_score[j] > 200; }
   // The states consistent with a reading (+infinity leaves a covariate
   // free), in counting order.
   void Consistent(const double* values, std::vector<int>& out) const;
@@ -125,7 +135,8 @@ class StateSpace {
   int m_count = 1;
   std::vector<int> m_sizes, m_strides;
   std::vector<std::vector<double>> m_limits;
-  std::vector<double> m_z, m_score;
+  static const double kRiskCap;
+  std::vector<double> m_z, m_score, m_halfRisk;  // m_halfRisk: exp(score / 2)
 };
 
 // One step of the recursion as the passes see it.

@@ -73,7 +73,9 @@ class Likelihood : public incomplete::Pass {
         delta(width),
         zBar(n) {}
 
-  void Restart(int j0) override { std::fill_n(&prev[static_cast<size_t>(j0) * width], width, 0.0); }
+  void Restart(int j0) override {
+    if (width > 0) std::fill_n(At(prev, j0), width, 0.0);
+  }
   void Carry() override { std::swap(prev, next); }
   void EndState(const Step& step, int j, const double* m, double D) override;
   void Close(const Step& step, const double* omega, double logLikelihood, const double* hazard) override;
@@ -112,10 +114,9 @@ void Likelihood::EndState(const Step& step, int j, const double* m, double D) {
     const int i = starts[x];
     const double* in = At(prev, i);
     const double* zi = S.Z(i);
-    const double exponent = (S.Score(i) + S.Score(j)) / 2;
     // The cap of the covariate term removes its dependence on gamma'.
-    const double slope = exponent < 100 ? 1.0 : 0.0;
-    const double f = std::exp(std::min(exponent, 100.0));
+    const double slope = S.Capped(i, j) ? 0.0 : 1.0;
+    const double f = S.Risk(i, j);
     for (int k = 0; k < n; ++k) zBar[k] = slope * (zi[k] + zj[k]) / 2;
     delta[0] = f * step.dU;
     delta[1] = f * step.dLU;
@@ -198,8 +199,7 @@ class ExpectedHazard : public incomplete::Pass {
     for (size_t x = 0; x < starts.size(); ++x) {
       if (m[x] == 0) continue;
       const int i = starts[x];
-      const double f = std::exp(std::min((S.Score(i) + S.Score(j)) / 2, 100.0));
-      sum += m[x] / D * (prev[i] + p.w * f * step.dU);
+      sum += m[x] / D * (prev[i] + p.w * S.Risk(i, j) * step.dU);
     }
     next[j] = sum;
   }

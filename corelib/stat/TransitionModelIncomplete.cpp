@@ -117,8 +117,7 @@ void ExpectedTransitions::Close(const Step&, const double* omega, double, const 
         const int i = k->starts[x];
         const double pij = k->P[static_cast<size_t>(i) * count + j];
         if (k->aPrev[x] == 0 || pij == 0) continue;
-        const double f = std::exp(std::min((S.Score(i) + S.Score(j)) / 2, 100.0));
-        const double pi = omegaJ * k->aPrev[x] * pij * std::exp(-k->exposure * f) / k->D[y];
+        const double pi = omegaJ * k->aPrev[x] * pij * std::exp(-k->exposure * S.Risk(i, j)) / k->D[y];
         if (pi == 0) continue;
         previous[i] += pi;
         const Path& path = PathOf(i, j);

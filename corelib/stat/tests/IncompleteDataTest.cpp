@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "FiniteDifferences.h"
 #include "WorkingTable.h"
+#include "corelib/data/tests/ModelTablesFixture.h"
 #include "corelib/data/tests/ScriptedInTable.h"
 #include "corelib/stat/HyperMatrix.h"
 #include "corelib/stat/StatModel.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr double M = std::numeric_limits<double>::infinity();  // not read
 
 using Matrix = std::vector<double>;  // dense, row-major, square
-using Theta = std::vector<double>;   // eta, beta, gamma_1..gamma_n
 
 // exp(Q t) by its Taylor series in 40 scaled terms, squared back.
 Matrix Expm(const Matrix& Q, double t) {
@@ -304,37 +305,6 @@ struct PathSum {
   }
 };
 
-using Function = std::function<double(const Theta&)>;
-
-Theta Gradient(const Function& f, const Theta& x) {
-  Theta g(x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    const double h = 1e-5 * std::max(1.0, std::fabs(x[i]));
-    Theta up = x, down = x;
-    up[i] += h;
-    down[i] -= h;
-    g[i] = (f(up) - f(down)) / (2 * h);
-  }
-  return g;
-}
-
-std::vector<Theta> Hessian(const Function& f, const Theta& x) {
-  const size_t n = x.size();
-  std::vector<Theta> H(n, Theta(n));
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < n; ++j) {
-      const double hi = 1e-4 * std::max(1.0, std::fabs(x[i])), hj = 1e-4 * std::max(1.0, std::fabs(x[j]));
-      const auto at = [&](double si, double sj) {
-        Theta y = x;
-        y[i] += si * hi;
-        y[j] += sj * hj;
-        return f(y);
-      };
-      H[i][j] = (at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4 * hi * hj);
-    }
-  return H;
-}
-
 double Tolerance(double x, double relative) { return relative * std::max(1.0, std::fabs(x)); }
 
 // Two covariates banded at 0 | 10 (representative values 5 and 15), moving
@@ -378,6 +348,8 @@ TEST(IncompleteLikelihood, IsTheSumOverTheHiddenBandPaths) {
   // The failures of the first, third and fifth histories; the one at a
   // single age adds nothing.
   EXPECT_EQ(fixture.model.model->failureCount, 3);
+  // Only the transition-rate step counts the steps of the transition model.
+  EXPECT_EQ(fixture.model.model->transitionModel.StepsPerInterval(), (std::vector<std::int32_t>{0, 0}));
 }
 
 TEST(IncompleteLikelihood, DerivativesAreThoseOfItsValue) {
@@ -414,6 +386,51 @@ TEST(IncompleteLikelihood, FixedShapeLeavesTheShapeOut) {
     EXPECT_EQ((*m)[1][1], 1);
     for (int j : {0, 2, 3}) EXPECT_EQ((*m)[1][j] + (*m)[j][1], 0);
   }
+}
+
+TEST(IncompleteLikelihood, OfFullyObservedDataIsTheCompleteDataOneAndTheMovesProbability) {
+  // Every record reads both covariates at their representative values, so
+  // F = F(complete data) - sum over the steps of ln P_s[observed][observed],
+  // and the derivatives are the complete-data ones.
+  const std::vector<Rec> records = {
+      {0, 0, {5, 5}},  {0, 1, {15, 5}},   {0, 2, {15, 15}}, {100, 3, {15, 15}}, {0, 0, {5, 15}},  {0, 1, {5, 15}},
+      {0, 2, {5, 5}},  {1, 3, {5, 5}},    {0, 0, {15, 5}},  {0, 1, {15, 15}},   {100, 2, {15, 15}}, {0, 0, {5, 5}},
+      {0, 1, {5, 5}},  {0, 2, {5, 15}},   {0, 3, {15, 15}}, {100, 4, {15, 15}}, {0, 0, {15, 15}},   {0, 1, {5, 15}},
+      {100, 2, {5, 5}}, {0, 0, {5, 5}},   {0, 1, {5, 5}},   {1, 2, {15, 5}},
+  };
+  const Matrix Q0 = Independent({{0.3, 0.2}, {0.25, 0.4}}), Q1 = Independent({{0.6, 0.4}, {0.5, 0.8}});
+  Incomplete fixture(records, 2, {0, 10}, {0, 2.5}, {Q0, Q1}, 0.4);
+  StatModel& m = *fixture.model;
+  unsigned steps = 0;
+  const double s = m.GetTimeDelta(steps);  // below every gap of 1
+  const Matrix P[] = {Expm(Q0, s), Expm(Q1, s)};
+  const auto state = [](const Rec& r) { return (r.z[0] > 10 ? 1 : 0) + (r.z[1] > 10 ? 2 : 0); };
+  double moves = 0;
+  for (size_t r = 1; r < records.size(); ++r) {
+    if (records[r].age == 0) continue;
+    moves -= std::log(P[records[r - 1].age >= 2.5 ? 1 : 0][state(records[r - 1]) * 4 + state(records[r])]);
+  }
+  const Theta theta = {2.5, 1.3, 0.07, -0.05};
+  fixture.SetExternal(theta);
+  m.FunDer(2);
+  m.ComputeExternalVariables();
+  const double complete = m.objective;
+  const Theta g = fixture.Gradient();
+  const SquareMatrix H = m.hessianExternal;
+  fixture.Evaluate(theta);
+  EXPECT_NEAR(m.objective, complete + moves, 1e-12 * std::fabs(complete + moves));
+  const Theta gMD = fixture.Gradient();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(gMD[i], g[i], Tolerance(g[i], 1e-10)) << i;
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(m.hessianExternal[i][j], H[i][j], Tolerance(H[i][j], 1e-10)) << i << j;
+  }
+
+  // The fit of the incomplete-data likelihood reports its optimum in the
+  // data's units, offset once: the sum over the paths at its estimates.
+  m.Optimize(1);
+  ASSERT_EQ(m.parametersEstimated, 1);
+  const double expected = PathSum{2, {0, 10}, fixture.reps, {0, 2.5}, {Q0, Q1}, s}.F(records, fixture.Estimates());
+  EXPECT_NEAR(m.objective, expected, 1e-9 * std::fabs(expected));
 }
 
 TEST(IncompleteLikelihood, TrialPointsOfTheLineSearchUseTheirOwnParameters) {
@@ -616,6 +633,32 @@ TEST(IncompleteTransitions, RefuseWhatTheyCannotCount) {
     StatModel& m = *fixture.model.model;
     EXPECT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 0), 0);
   }
+  {  // A failed step keeps the counts of the last one.
+    ThreeBands fixture;
+    StatModel& m = *fixture.model.model;
+    fixture.model.SetExternal({4, 1.4, 0.03});
+    ASSERT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 1), 1);
+    const HyperMatrix counts = *m.transitionModel.rateCounts[0];
+    std::vector<Rec> records = kThreeBands;
+    records[9].age = 1;
+    m.bandStateTable = WriteWorkingTable({"z1"}, records);
+    m.bandStateTable->Open();
+    EXPECT_EQ(m.transitionModel.ComputeFrequenciesMD(*m.bandStateTable, 1, 0, m.covariates.data(), 1), 0);
+    const char b0[] = {0}, b1[] = {1};
+    EXPECT_EQ(m.transitionModel.rateCounts[0]->Get(b0, b1), counts.Get(b0, b1));
+    EXPECT_NE(counts.Get(b0, b1), 0);
+  }
+}
+
+TEST(IncompleteEstimation, NeedsItsBandStateTable) {
+  ThreeBands fixture;
+  StatModel& m = *fixture.model.model;
+  m.bandStateTable = std::make_unique<BinaryTable>();
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  EXPECT_EQ(m.OptimizeMD(), 0);
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Can't open the file named ."});
+  EXPECT_EQ(m.VariablesDefined(), 0);
 }
 
 namespace {
@@ -803,4 +846,93 @@ TEST(IncompleteEstimation, ChecksRefuseUnusableEstimates) {
     EXPECT_EQ(m.parametersEstimated, c.estimated) << c.what;
     EXPECT_EQ(prompter.last(), c.message) << c.what;
   }
+}
+
+namespace {
+
+// "#m/d/yyyy#" of the day `days` after 1 January 2000.
+std::string DateOf(long days) {
+  long z = days + 10957 + 719468;  // days since 1 March of year 0
+  const long era = z / 146097, doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  const long d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
+  const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return "#" + std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y) + "#";
+}
+
+// The simulated fleet as events and inspections of a modelling database,
+// one unit per history, ages in whole days (an end on the day after its
+// time); every history starts at the covariate's start value 5.
+std::vector<std::string> Statements(const Fleet& fleet) {
+  std::vector<std::string> statements = {"INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 5)"};
+  int unit = 0;
+  std::string ident;
+  for (const InRecord& r : fleet.input) {
+    const std::string value = r.values[0] == M ? "Null" : sys::strprintf("%g", r.values[0]);
+    if (r.age == 0) {
+      ident = sys::strprintf("'U%03d'", ++unit);
+      statements.push_back("INSERT INTO Events VALUES (" + ident + ", " + DateOf(0) + ", 0, 'B')");
+    } else if (r.type == "I") {
+      statements.push_back("INSERT INTO Inspections VALUES (" + ident + ", " + DateOf(std::lround(r.age)) + ", " +
+                           std::to_string(std::lround(r.age)) + ", " + value + ")");
+    } else {
+      const long day = static_cast<long>(std::ceil(r.age));
+      statements.push_back("INSERT INTO Events VALUES (" + ident + ", " + DateOf(day) + ", " + std::to_string(day) +
+                           ", '" + (r.type == "F" ? "EF" : "ES") + "')");
+    }
+  }
+  return statements;
+}
+
+}  // namespace
+
+TEST(IncompleteEstimation, RunsFromTheModelInputTablesAndGivesResiduals) {
+  const Theta truth = {60, 1.8, 0.08};
+  auto facade = histtest::NewFacade({}, {"Fe"});
+  facade->GetDaoDatabase()->BeginTrans();
+  histtest::Execute(*facade, Statements(Simulate(150, truth, 0.03, 0.02, 7)));
+  facade->GetDaoDatabase()->CommitTrans();
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  ASSERT_TRUE(facade->CreateModelTables(kPHMIncomplete));
+  TALVOModel document;
+  document.SetDataBase(facade.get());
+  document.SetModelType(kPHMIncomplete);
+  document.SetStatModel(std::make_unique<StatModel>());
+  StatModel& m = *document.GetStatModel();
+  ASSERT_EQ(m.SetBinTable(), 1);
+  VariableChoice choice;
+  choice.timeColumn = 1;
+  choice.eventColumn = 0;
+  choice.covariateColumns = {4};
+  choice.bandStateColumns = {4};
+  choice.submodelName = "hidden bands";
+  ASSERT_EQ(m.DefineVariables(choice), 1);
+  EXPECT_EQ(document.GetSubmodelName(), "hidden bands");
+  const double limits[] = {0, 10};
+  m.covariates[0].SetBands(limits, 2);
+  m.AcceptBands();
+
+  prompter.answer(sys::IDNO);
+  const HyperIndex maintenance(std::vector<char>{2});
+  ASSERT_EQ(m.EstimateIncompleteData(false, 0, maintenance), 1) << prompter.last();
+  EXPECT_EQ(m.maintenanceInterval, 100 * m.meanHistoryLength);
+  EXPECT_EQ(m.ParametersEstimated(), 1);
+  EXPECT_EQ(m.FqMatrixEstimated(), 1);
+  const double estimate[] = {m.eta, m.beta, m.covariates[0].gamma};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_LT(std::fabs(estimate[i] - truth[i]), 3 * std::sqrt(m.covariance[i][i])) << i << ": " << estimate[i];
+
+  // The residuals, once over the estimation's band-state table and once
+  // over one written again with the decision model's maintenance state.
+  ASSERT_TRUE(m.Residuals());
+  const std::vector<ResidualRecord> first(m.residuals.begin(), m.residuals.begin() + m.residualCount);
+  EXPECT_GT(first.size(), 140u);
+  ASSERT_EQ(document.InitializeOptModel(maintenance), 1);
+  m.bandStateTable.reset();
+  m.residualTableName.clear();
+  ASSERT_TRUE(m.Residuals());
+  ASSERT_EQ(static_cast<size_t>(m.residualCount), first.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_DOUBLE_EQ(m.residuals[i].residual, first[i].residual) << i;
 }

@@ -222,7 +222,10 @@ TEST(IncompleteDataStep, CutsTheMaintenanceIntervalIntoLikelihoodSteps) {
   const struct {
     double tbar, inspection, L, delta;
     unsigned steps;
-  } cases[] = {{100, 1, 10, 10.0 / 15, 15}, {100, 0.1, 10, 1.0 / 3, 30}, {100, 1, 0.5, 0.25, 2}};
+  } cases[] = {{100, 1, 10, 10.0 / 15, 15},
+               {100, 0.1, 10, 1.0 / 3, 30},
+               {100, 1, 0.5, 0.25, 2},
+               {100, 1, 0, 10000.0 / 15000, 15000}};  // no interval given: 100 Tbar
   for (const auto& c : cases) {
     StatModel m;
     m.meanHistoryLength = c.tbar;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FiniteDifferences.h"
 #include "WorkingTable.h"
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/stat/EstimationObserver.h"
@@ -25,9 +26,6 @@
 #include "platform/ui/ControlIds.h"
 
 namespace {
-
-// External parameters (eta, beta, gamma_1..gamma_n) in one vector.
-using Theta = std::vector<double>;
 
 // F = -ln L straight from the model: h(t|z) = (b/e)(t/e)^(b-1) exp(g.z),
 // the interval (s, t] of a history started at t0 adding
@@ -62,37 +60,6 @@ double NegLogLik(const std::vector<Rec>& records, const Theta& theta) {
     if (ends) started = false;
   }
   return F;
-}
-
-using Function = std::function<double(const Theta&)>;
-
-Theta Gradient(const Function& f, const Theta& x) {
-  Theta g(x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    const double h = 1e-5 * std::max(1.0, std::fabs(x[i]));
-    Theta up = x, down = x;
-    up[i] += h;
-    down[i] -= h;
-    g[i] = (f(up) - f(down)) / (2 * h);
-  }
-  return g;
-}
-
-std::vector<Theta> Hessian(const Function& f, const Theta& x) {
-  const size_t n = x.size();
-  std::vector<Theta> H(n, Theta(n));
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < n; ++j) {
-      const double hi = 1e-4 * std::max(1.0, std::fabs(x[i])), hj = 1e-4 * std::max(1.0, std::fabs(x[j]));
-      const auto at = [&](double si, double sj) {
-        Theta y = x;
-        y[i] += si * hi;
-        y[j] += sj * hj;
-        return f(y);
-      };
-      H[i][j] = (at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4 * hi * hj);
-    }
-  return H;
 }
 
 // A model over the records, defined with covariates in columns 4 on.
