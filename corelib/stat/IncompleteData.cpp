@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "corelib/data/BinaryTable.h"
+#include "corelib/data/VectorState.h"
+#include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/HyperMatrix.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
@@ -23,21 +25,19 @@ constexpr double kMissing = std::numeric_limits<double>::infinity();
 bool Load(BinaryTable& table, int timeColumn, int eventColumn, const Covar* covariates, int n, Records& out) {
   out = Records{};
   out.covariates = n;
-  if (!table.IsOpen()) return false;
   std::vector<int> columns(n);
   for (int k = 0; k < n; ++k) {
     const int own = covariates[k].bandStateColumn;
     columns[k] = own >= 0 && own < table.NFields() ? own : covariates[k].column;
   }
-  while (table.ReadRecord()) {
-    out.age.push_back(table[timeColumn].Number());
-    const int code = EventCodeOf(table[eventColumn].Number());
-    out.code.push_back(code == kRecordNoInterval ? kRecordOrdinary : code);
-    for (int k = 0; k < n; ++k) out.values.push_back(table[columns[k]].Number());
-  }
-  out.lines = table.NLines();
-  table.Close();
-  table.Open();
+  WorkingRecords read;
+  if (!read.Load(table, timeColumn, eventColumn, columns)) return false;
+  out.age = read.Times();
+  for (const std::int32_t code : read.Codes()) out.code.push_back(code == kRecordNoInterval ? kRecordOrdinary : code);
+  out.values.resize(read.Size() * n);
+  for (int k = 0; k < n; ++k)
+    for (std::size_t r = 0; r < read.Size(); ++r) out.values[r * n + k] = read.Values(k)[r];
+  out.lines = read.Lines();
   return true;
 }
 
@@ -470,6 +470,7 @@ void Walker::EndHistory(int endCode) {
 
 WalkEnd Walk(const Records& records, const StateSpace& states, const Parameters& p, double delta,
              StepMatrices& matrices, Pass& pass) {
+  ClearUpperVectorState();
   return Walker(records, states, p, delta, matrices, pass).Run();
 }
 

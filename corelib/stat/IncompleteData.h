@@ -81,6 +81,18 @@ struct Records {
 // reopens the table.  False when the table is not open.
 bool Load(BinaryTable& table, int timeColumn, int eventColumn, const Covar* covariates, int n, Records& out);
 
+// What an estimation keeps from pass to pass: the band-state records, read
+// once when it begins, and the point whose value and gradient the last
+// likelihood pass formed (a value costs the gradient with it).
+struct Fit {
+  Records records;
+  bool evaluated = false;
+  double alpha = 0, beta = 0;
+  std::vector<double> gammas;
+  double dAlpha = 0, dBeta = 0;
+  std::vector<double> dGammas;
+};
+
 // The parameters of a pass in the minimiser's normalised units.
 struct Parameters {
   double w = 1;  // e^alpha'

@@ -53,6 +53,8 @@ namespace serial {
 class Archive;
 }
 namespace incomplete {
+struct Fit;
+struct Records;
 class StepMatrices;
 }
 
@@ -262,6 +264,8 @@ class StatModel {
   // table at the working parameters: level 0 F, level 1 also the working
   // gradient, level 2 also the working second-derivative matrix (the
   // members FunDer fills; F and its derivatives in normalised units).
+  // While OptimizeMD runs the records are those it read when it began, and
+  // Func and FirstDeriv at one point share one pass.
   // failureCount becomes the number of failures that contribute.  Throws
   // EstimationAbandoned (after a message) on a decreasing working age or a
   // failing matrix exponential.
@@ -416,6 +420,13 @@ class StatModel {
   // The band-state working table, written when there is none, open; false
   // (after a message when it cannot be opened) otherwise.
   bool OpenBandStateTable();
+  // A pass of the incomplete-data likelihood over `records` at the working
+  // parameters, with the results of level `published` taken into the model
+  // (published 0 within an estimation: F and the failure count only).
+  void EvaluateIncomplete(const incomplete::Records& records, int level, int published);
+  // When the last pass of the running OptimizeMD was at the working
+  // parameters: its gradient into the model, and true.
+  bool PublishIncompleteGradient();
   void SetWorking(double alpha, double shape, const double* gammas);
   // The message that ends the minimisation at x because the model's
   // values, refreshed for x, have diverged; "" when they have not.
@@ -423,5 +434,7 @@ class StatModel {
 
   // Set while Optimize runs a complete-data fit.
   std::unique_ptr<Fit> m_fit;
+  // Set while OptimizeMD runs.
+  std::unique_ptr<incomplete::Fit> m_incompleteFit;
   long m_likelihoodPasses = 0;
 };

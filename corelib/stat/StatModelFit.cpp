@@ -10,6 +10,7 @@
 #include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/EstimationObserver.h"
 #include "corelib/stat/Gamma.h"
+#include "corelib/stat/IncompleteData.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
@@ -335,6 +336,8 @@ float StatModel::Func(double alpha, double shape, const double* gammas, int mode
   SetWorking(alpha, shape, gammas);
   if (mode == 0 && m_fit)
     Evaluate(*m_fit, 1, 0);  // the gradient sums wait for FirstDeriv
+  else if (mode != 0 && m_incompleteFit)
+    EvaluateIncomplete(m_incompleteFit->records, 1, 0);
   else
     FunDerForMode(0, mode);
   return static_cast<float>(objective);
@@ -351,7 +354,7 @@ void StatModel::FirstDeriv(double alpha, double shape, const double* gammas, flo
   };
   if (mode == 0 && m_fit && evaluatedHere(*m_fit))
     Publish(m_fit->sums, 1);
-  else
+  else if (mode == 0 || !PublishIncompleteGradient())
     FunDerForMode(1, mode);
   dAlpha = static_cast<float>(dAlphaWorking);
   dBeta = static_cast<float>(dBetaWorking);

@@ -244,15 +244,17 @@ double StatModel::GetTimeDelta(unsigned& steps) const {
 
 void StatModel::FunDerMD(int level) {
   if (!workingTable || !workingTable->IsOpen()) CheckBinTable();
-  const int n = covariateCount;
-  const bool shape = !shapeFixed;
-  hessianWorking.SetSize(n + 2);
-  if (!shape) hessianWorking[1][1] = 1;
-  dBetaWorking = 0;
-  for (Covar& c : covariates) c.workingGradient = 0;
-
+  if (m_incompleteFit) {
+    EvaluateIncomplete(m_incompleteFit->records, level, level);
+    return;
+  }
   incomplete::Records records;
-  if (bandStateTable) incomplete::Load(*bandStateTable, timeColumn, eventColumn, covariates.data(), n, records);
+  if (bandStateTable) incomplete::Load(*bandStateTable, timeColumn, eventColumn, covariates.data(), covariateCount, records);
+  EvaluateIncomplete(records, level, level);
+}
+
+void StatModel::EvaluateIncomplete(const incomplete::Records& records, int level, int published) {
+  const int n = covariateCount;
   const incomplete::Parameters p = incomplete::Parameters::Working(*this);
   transitionModel.SetCovariates(covariates.data(), n);
   const incomplete::StateSpace states(covariates.data(), n, p);
@@ -273,17 +275,47 @@ void StatModel::FunDerMD(int level) {
 
   objective = pass.F;
   failureCount = pass.failures;
-  if (level == 0) return;
+  const bool shape = !shapeFixed;
+  if (m_incompleteFit && level >= 1) {
+    incomplete::Fit& fit = *m_incompleteFit;
+    fit.evaluated = true;
+    fit.alpha = alphaWorking;
+    fit.beta = beta;
+    fit.gammas.clear();
+    for (const Covar& c : covariates) fit.gammas.push_back(c.workingGamma);
+    fit.dAlpha = pass.gradient[0];
+    fit.dBeta = shape ? pass.gradient[1] : 0.0;
+    fit.dGammas.assign(pass.gradient.begin() + 2, pass.gradient.end());
+  }
+  if (published == 0 && m_incompleteFit) return;  // the gradient waits for FirstDeriv
+
+  hessianWorking.SetSize(n + 2);
+  if (!shape) hessianWorking[1][1] = 1;
+  dBetaWorking = 0;
+  for (Covar& c : covariates) c.workingGradient = 0;
+  if (published == 0) return;
   dAlphaWorking = pass.gradient[0];
   if (shape) dBetaWorking = pass.gradient[1];
   for (int k = 0; k < n; ++k) covariates[k].workingGradient = pass.gradient[2 + k];
-  if (level < 2) return;
+  if (published < 2) return;
   for (int a = 0; a < n + 2; ++a)
     for (int b = 0; b < n + 2; ++b) {
       const bool shapeCell = a == 1 || b == 1;
       if (shapeCell && !shape) continue;
       hessianWorking[a][b] = pass.hessian[a * (n + 2) + b];
     }
+}
+
+bool StatModel::PublishIncompleteGradient() {
+  if (!m_incompleteFit || !m_incompleteFit->evaluated) return false;
+  const incomplete::Fit& fit = *m_incompleteFit;
+  if (fit.alpha != alphaWorking || fit.beta != beta) return false;
+  for (int k = 0; k < covariateCount; ++k)
+    if (fit.gammas[k] != covariates[k].workingGamma) return false;
+  dAlphaWorking = fit.dAlpha;
+  dBetaWorking = fit.dBeta;
+  for (int k = 0; k < covariateCount; ++k) covariates[k].workingGradient = fit.dGammas[k];
+  return true;
 }
 
 // --- Residuals ---
@@ -363,6 +395,15 @@ int StatModel::OptimizeMD() {
     return 0;
   }
 
+  // The records of this estimation live while it runs.
+  struct FitScope {
+    std::unique_ptr<incomplete::Fit>& fit;
+    ~FitScope() { fit.reset(); }
+  } scope{m_incompleteFit};
+  auto fit = std::make_unique<incomplete::Fit>();
+  incomplete::Load(*bandStateTable, timeColumn, eventColumn, covariates.data(), covariateCount, fit->records);
+  m_incompleteFit = std::move(fit);
+
   TransitionModel::Matrices held;
   const auto finish = [&](int result, bool settled) {
     if (observer) observer->OuterPassesEnded();
@@ -376,9 +417,9 @@ int StatModel::OptimizeMD() {
   for (const Covar& c : covariates) sizes.push_back(std::max(1, c.NBands()));
   int limit = 5;
   for (int pass = 1;; ++pass) {
-    if (!transitionModel.ComputeFrequenciesMD(*bandStateTable, timeColumn, eventColumn, covariates.data(),
-                                              covariateCount))
+    if (!transitionModel.ComputeFrequenciesMD(m_incompleteFit->records, covariates.data(), covariateCount))
       return finish(0, false);
+    m_incompleteFit->evaluated = false;
     held = std::move(transitionModel.groupedRates);
     transitionModel.groupedRates.clear();
     transitionModel.ComputeGroups();

@@ -28,6 +28,9 @@
 
 class BinaryTable;
 class StatModel;
+namespace incomplete {
+struct Records;
+}
 namespace serial {
 class Archive;
 }
@@ -96,6 +99,8 @@ class TransitionModel {
   // after an internal-error message when two limits of one covariate are
   // crossed at once.
   int ComputeFrequenciesMD(BinaryTable& table, int ageColumn, int eventColumn, Covar* covariates, int n);
+  // The same over the records of the band-state working table in memory.
+  int ComputeFrequenciesMD(const incomplete::Records& records, Covar* covariates, int n);
   // The time-interval dialog on the interval bounds (StatModelDialogs);
   // 1 when the user confirmed and the model is not an incomplete-data one:
   // the intervals are then chosen and set, the counts and rates cleared.

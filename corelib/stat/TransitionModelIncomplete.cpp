@@ -203,13 +203,17 @@ const Path& ExpectedTransitions::PathOf(int i, int j) {
 
 int TransitionModel::ComputeFrequenciesMD(BinaryTable& table, int ageColumn, int eventColumn, Covar* covariates,
                                           int n) {
+  incomplete::Records records;
+  if (n > 0) incomplete::Load(table, ageColumn, eventColumn, covariates, n, records);
+  return ComputeFrequenciesMD(records, covariates, n);
+}
+
+int TransitionModel::ComputeFrequenciesMD(const incomplete::Records& records, Covar* covariates, int n) {
   const DataLayerWaitCursor wait;
   SetCovariates(covariates, n);
   if (n <= 0 || !m_parent) return 0;
   unsigned stepsPerMaintenance = 0;
   const double delta = m_parent->GetTimeDelta(stepsPerMaintenance);
-  incomplete::Records records;
-  incomplete::Load(table, ageColumn, eventColumn, covariates, n, records);
   const incomplete::Parameters p = incomplete::Parameters::External(*m_parent);
   const incomplete::StateSpace states(covariates, n, p);
   incomplete::StepMatrices matrices(*this, states);
