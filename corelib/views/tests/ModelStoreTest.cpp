@@ -368,6 +368,16 @@ TEST(ModelStore, AFailedLoadLeavesTheDatabaseAndTheCurrentModelAsTheyWere) {
   }
 }
 
+TEST(ModelStore, ADamagedDefaultModelIsReportedAlsoWithoutAName) {
+  Prompts p;
+  StoreDataBase db(NewTemplateCopy());
+  FittedModel(db, "M", "")->Save(1);
+  Exec(db, "UPDATE Models SET ModelData = X'0105000000';");
+  EXPECT_EQ(db.LoadTALVOModel(nullptr, nullptr, "Models", 1, false), nullptr);
+  ASSERT_EQ(p.texts().size(), 1u);
+  EXPECT_EQ(p.texts()[0].rfind("Model ", 0), std::string::npos);  // the error's own text
+}
+
 TEST(ModelStore, AChangedCurrentModelNeedsItsDecisionDataAgain) {
   Prompts p;
   StoreDataBase db(NewTemplateCopy());
