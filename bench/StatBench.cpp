@@ -2,11 +2,17 @@
 // 20 000 inspection intervals and 3 covariates, complete-data model, shape
 // estimated.  The fit reads the working file once and then passes over the
 // records in memory: BM_LikelihoodPass is one value-and-gradient pass
-// (its time per record is printed), BM_FitHeadless a whole fit without
-// windows and BM_FitWithIterationWindow the same fit with the iteration
-// window open (offscreen), which should cost within a few per cent of the
-// headless fit; both print the passes per fit and the file reads.  The
-// transition model has 3 covariates of 5 bands (125 states).
+// (its time per record is printed), on the fleet's inspections every 7.5
+// units and on irregular inspections (every power u^beta of its own);
+// BM_FitHeadless is a whole fit without windows.  Two fits run with the
+// iteration window (offscreen): BM_FitWithIterationWindow as a user runs
+// it, where the window opens once the fit has run a frame of the display
+// (its "window opened" says whether it did), and
+// BM_FitWithIterationWindowOpen with the window opened as the fit begins,
+// as it is for a fit that runs past a frame: its time over the headless
+// fit is what making, painting and closing the window costs.  The fits
+// print the passes per fit and the file reads.  The transition model has
+// 3 covariates of 5 bands (125 states).
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -45,8 +51,9 @@ class CountingTable : public BinaryTable {
 // The fleet, the same on every run: per history three covariate levels,
 // a Weibull failure time under them (eta 200, beta 2, gamma 0.4, -0.3,
 // 0.2), uniform censoring on (0, 600), and an inspection every 7.5 units
-// whose readings scatter around the levels.
-std::unique_ptr<CountingTable> Fleet(long& intervals) {
+// (`irregular`: after a time uniform on (2, 13)) whose readings scatter
+// around the levels.
+std::unique_ptr<CountingTable> Fleet(long& intervals, bool irregular) {
   std::mt19937_64 engine(1234567);
   const auto uniform = [&] { return ((engine() >> 11) + 0.5) * 0x1.0p-53; };
   const auto normal = [&] { return std::sqrt(-2 * std::log(uniform())) * std::cos(2 * M_PI * uniform()); };
@@ -73,7 +80,7 @@ std::unique_ptr<CountingTable> Fleet(long& intervals) {
       table->WriteNumbers(record);
     };
     double t = 0;
-    for (; t < end; t += 7.5, ++intervals) write(0, t);
+    for (; t < end; t += irregular ? 2 + 11 * uniform() : 7.5, ++intervals) write(0, t);
     write(end == failure ? 100 : 1, end);
   }
   table->EndFile();
@@ -84,8 +91,8 @@ struct Model {
   std::unique_ptr<StatModel> model = std::make_unique<StatModel>();
   CountingTable* table = nullptr;
   long intervals = 0;
-  Model() {
-    auto fleet = Fleet(intervals);
+  explicit Model(bool irregular = false) {
+    auto fleet = Fleet(intervals, irregular);
     table = fleet.get();
     model->UseBinTable(std::move(fleet));
     const int columns[kCovariates] = {4, 5, 6};
@@ -104,9 +111,10 @@ void BM_LikelihoodWithGradientAndHessian(benchmark::State& state) {
 BENCHMARK(BM_LikelihoodWithGradientAndHessian)->Unit(benchmark::kMillisecond);
 
 // One pass of the fit: value and gradient over the records in memory, at
-// the start values with gamma' = (0.3, -0.2, 0.1).
+// the start values with gamma' = (0.3, -0.2, 0.1); argument 1 for the
+// irregular inspections.
 void BM_LikelihoodPass(benchmark::State& state) {
-  Model m;
+  Model m(state.range(0) != 0);
   std::vector<int> columns;
   std::vector<double> means, sds;
   for (const Covar& c : m.model->covariates) {
@@ -129,13 +137,32 @@ void BM_LikelihoodPass(benchmark::State& state) {
   state.counters["time/record"] =
       benchmark::Counter(perPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LikelihoodPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LikelihoodPass)->ArgName("irregular")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A whole fit from the start values, with the observer given (null:
+// The estimation windows of a fit, opening the iteration window as the
+// fit begins when `openAtOnce`, and noting whether it was open at the end.
+class FitWindows : public EstimationWindows {
+ public:
+  explicit FitWindows(bool openAtOnce) : m_openAtOnce(openAtOnce) {}
+  void OuterPassShown(int outerPass) override {
+    EstimationWindows::OuterPassShown(outerPass);
+    if (m_openAtOnce) OpenIterationWindow();
+  }
+  void EstimationEnded(int outerPass) override {
+    opened = IterationWindow() != nullptr && IterationWindow()->IsWindowCreated();
+    EstimationWindows::EstimationEnded(outerPass);
+  }
+  bool opened = false;
+
+ private:
+  bool m_openAtOnce;
+};
+
+// A whole fit from the start values, with the windows given (null:
 // headless).
-void Fit(benchmark::State& state, EstimationObserver* observer) {
+void Fit(benchmark::State& state, FitWindows* windows) {
   Model m;
-  m.model->SetObserver(observer);
+  m.model->SetObserver(windows);
   const double eta = m.model->eta, beta = m.model->beta;
   long passes = 0, reads = 0;
   for (auto _ : state) {
@@ -152,16 +179,24 @@ void Fit(benchmark::State& state, EstimationObserver* observer) {
   state.counters["file reads"] = static_cast<double>(reads);
   state.counters["iterations"] = m.model->iterations;
   state.counters["intervals"] = static_cast<double>(m.intervals);
+  if (windows != nullptr) state.counters["window opened"] = windows->opened ? 1 : 0;
 }
 
 void BM_FitHeadless(benchmark::State& state) { Fit(state, nullptr); }
 BENCHMARK(BM_FitHeadless)->Unit(benchmark::kMillisecond);
 
 void BM_FitWithIterationWindow(benchmark::State& state) {
-  EstimationWindows windows;
+  FitWindows windows(false);
   Fit(state, &windows);
 }
 BENCHMARK(BM_FitWithIterationWindow)->Unit(benchmark::kMillisecond);
+
+void BM_FitWithIterationWindowOpen(benchmark::State& state) {
+  FitWindows windows(true);
+  Fit(state, &windows);
+  if (!windows.opened) state.SkipWithError("the iteration window did not open");
+}
+BENCHMARK(BM_FitWithIterationWindowOpen)->Unit(benchmark::kMillisecond);
 
 void BM_TransitionModel(benchmark::State& state) {
   Model m;
