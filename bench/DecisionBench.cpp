@@ -1,6 +1,8 @@
 // The proportional-hazards decision model for 3 covariates of 5 bands (125
 // joint states).  One W/Q evaluation of 10 000 steps against a bare loop of
 // the same 10 000 vector-matrix products; and the whole build (Create).
+// The build of the plain Weibull block policy, whose renewal function is
+// solved on a grid of 1000 steps.
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 
 namespace {
@@ -134,6 +137,22 @@ void BM_Create(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond);
+
+void BM_BlockPolicyCreate(benchmark::State& state) {
+  StatModel stat;
+  stat.eta = 150;
+  stat.beta = 2.2;
+  for (auto _ : state) {
+    OptModelSW model;
+    model.SetStatModel(&stat);
+    model.SetStrategy(DMT_BASIC_COST);
+    model.SetReplCost(1);
+    model.SetFailureCost(9);
+    model.SetAgeBasedPolicy(BLOCK_REPLACEMENT);
+    if (!model.Create()) state.SkipWithError("the block policy was not built");
+  }
+}
+BENCHMARK(BM_BlockPolicyCreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/Progress.h"
+#include "corelib/data/VectorState.h"
 #include "corelib/stat/Gamma.h"
 #include "platform/serial/Archive.h"
 #include "platform/sys/Format.h"
@@ -236,24 +237,38 @@ double OptModelSW::RenewalConstant() const {
   return 0.5 * std::exp(LnGammaF(1 + 2 / m_beta) - 2 * LnGammaF(1 + 1 / m_beta));
 }
 
-void OptModelSW::FunctionM(int n, double h) {
-  m_M.assign(n + 1, 0.0);
-  const double half = 1 - FunctionF(h / 2);
+namespace {
+
+// out_i, i = 0..n, from out_0 = 0 and
+//   out_i = out_{i-1} + (source(i) + sum_{j<i} F_{i-j} (out_j - out_{j-1}) - out_{i-1}) / half
+// with F_k = F((k + 1/2) h) given in midF[k], k = 1..n-1: the renewal
+// equation on the grid, each F worked out once for its distance.
+template <class Source>
+void SolveOnGrid(int n, double half, const std::vector<double>& midF, Source source, std::vector<double>& out) {
+  // The progress shown before may have painted: see VectorState.h.
+  ClearUpperVectorState();
+  out.assign(n + 1, 0.0);
   for (int i = 1; i <= n; ++i) {
     double S = 0;
-    for (int j = 1; j < i; ++j) S += FunctionF((i - j + 0.5) * h) * (m_M[j] - m_M[j - 1]);
-    m_M[i] = m_M[i - 1] + (FunctionF(i * h) + S - m_M[i - 1]) / half;
+    for (int j = 1; j < i; ++j) S += midF[i - j] * (out[j] - out[j - 1]);
+    out[i] = out[i - 1] + (source(i) + S - out[i - 1]) / half;
   }
 }
 
+}  // namespace
+
+std::vector<double> OptModelSW::MidpointF(int n, double h) const {
+  std::vector<double> midF(std::max(n, 1), 0.0);
+  for (int k = 1; k < n; ++k) midF[k] = FunctionF((k + 0.5) * h);
+  return midF;
+}
+
+void OptModelSW::FunctionM(int n, double h) {
+  SolveOnGrid(n, 1 - FunctionF(h / 2), MidpointF(n, h), [&](int i) { return FunctionF(i * h); }, m_M);
+}
+
 void OptModelSW::FunctionMPrim(int n, double h) {
-  m_MPrim.assign(n + 1, 0.0);
-  const double half = 1 - FunctionF(h / 2);
-  for (int i = 1; i <= n; ++i) {
-    double S = 0;
-    for (int j = 1; j < i; ++j) S += FunctionF((i - j + 0.5) * h) * (m_MPrim[j] - m_MPrim[j - 1]);
-    m_MPrim[i] = m_MPrim[i - 1] + (FunctionFPrim(i * h) + S - m_MPrim[i - 1]) / half;
-  }
+  SolveOnGrid(n, 1 - FunctionF(h / 2), MidpointF(n, h), [&](int i) { return FunctionFPrim(i * h); }, m_MPrim);
 }
 
 double OptModelSW::M(double t) const {

@@ -95,6 +95,8 @@ class OptModelSW : public OptModel {
   // 1/2 exp(lnG(1 + 2/beta) - 2 lnG(1 + 1/beta)): the constant of the
   // asymptote M(t) ~ t / MTTF - 1 + this.
   double RenewalConstant() const;
+  // F((k + 1/2) h) for k = 1..n-1 (index 0 unused).
+  std::vector<double> MidpointF(int n, double h) const;
 
   std::vector<double> m_M, m_MPrim;
   double m_h = 0;
