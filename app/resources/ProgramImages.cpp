@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/ShellIds.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Resources.h"
 
@@ -19,20 +20,6 @@ std::vector<std::string> Svgs(const std::string& folder, const std::vector<std::
     paths.push_back(n.empty() ? std::string() : Svg(n.find('/') == std::string::npos ? folder + "/" + n : n));
   return paths;
 }
-
-// Command ids of the toolbars that have no name in the framework.
-enum : unsigned {
-  ID_MOVE_WINDOW_LEFT = 32802,
-  ID_MOVE_WINDOW_RIGHT = 32804,
-  ID_VIEW_GRAPH_REPORT = 32810,
-  ID_VIEW_LARGE_ICONS = 32827,
-  ID_VIEW_SMALL_ICONS = 32831,
-  ID_ADD_TO_REPORT_LIST = 32834,
-  ID_DELETE_FROM_LIST = 32838,
-  ID_VIEW_MODEL_REPORT = 32848,
-  ID_VIEW_LIST = 59410,
-  ID_VIEW_DETAILS = 59411,
-};
 
 // The database tree's images by index; index 11 belongs to no item class.
 const std::vector<std::string> kDatabaseTree{"database", "tables", "table",    "fields",    "field",
@@ -68,7 +55,7 @@ ui::ResourceModule MakeModule() {
   m.toolbars[IDR_DECISIONTYPE] = {16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                            ID_ADD_TO_REPORT_LIST, ID_DELETE_FROM_LIST, 0, ID_VIEW_GRAPH_REPORT,
                                            ID_VIEW_MODEL_REPORT, 0, ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS,
-                                           ID_VIEW_LIST, ID_VIEW_DETAILS, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0,
+                                           ui::ID_VIEW_LIST, ui::ID_VIEW_DETAILS, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0,
                                            ID_APP_ABOUT, ID_CONTEXT_HELP}};
   m.images[IDR_DECISIONTYPE] =
       SvgStrip(Svgs("toolbar", {"new", "open", "cut", "copy", "paste", "add-to-list", "delete-from-list",

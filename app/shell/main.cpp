@@ -1,8 +1,7 @@
 // Program entry of TALVOm (modelling mode) and TALVOd (decision mode).
 #include <QApplication>
-#include <QMainWindow>
 
-#include "platform/sys/MessageBoxPrompter.h"
+#include "app/shell/CTALVODataApp.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/TerminationSignals.h"
 
@@ -13,15 +12,8 @@ int main(int argc, char** argv) {
 #else
   QApplication::setApplicationName("TALVOm");
 #endif
-  QApplication app(argc, argv);
-  sys::MessageBoxPrompter prompter;
-  sys::SetPrompter(&prompter);
-  QMainWindow frame;
-  frame.setWindowTitle("TALVO");
-  frame.resize(1024, 768);
-  frame.show();
+  QApplication qt(argc, argv);
+  CTALVODataApp app;
   sys::QuitOnTerminationSignals();
-  const int code = app.exec();
-  sys::SetPrompter(nullptr);
-  return code;
+  return app.Run();
 }

@@ -41,6 +41,12 @@ void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
   m_statModel->SetObserver(&m_estimationWindows);
 }
 
+void TALVOModel::ModelessDialogClosed(const void* sender) {
+  const ui::Dialog* held = m_modelessDialog.data();
+  // A dialog at the sender's address that is still open is a newer one.
+  if (held == nullptr || (held == sender && !held->isVisible())) m_modelessDialog = nullptr;
+}
+
 void TALVOModel::SetDefault(int isDefault) {
   if (isDefault != m_default) SetModifiedFlag();
   m_default = isDefault;

@@ -31,9 +31,12 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "corelib/data/ModelDocument.h"
 #include "corelib/views/EstimationWindows.h"
 #include "platform/serial/Object.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 
 class CVis2View;
@@ -170,6 +173,19 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
 
   EstimationWindows& GetEstimationWindows() { return m_estimationWindows; }
 
+  // The one modeless tool dialog of the model (integrating models,
+  // descriptive statistics, survival display), or null.  Its opener stores
+  // it; the model neither creates nor deletes it, and a dialog that has
+  // gone reads as null.  While it is set, New, Open and the scheme views'
+  // procedure buttons are disabled.
+  ui::Dialog* GetModelessDialog() const { return m_modelessDialog.data(); }
+  void SetModelessDialog(ui::Dialog* dialog) { m_modelessDialog = dialog; }
+  // The dialog that sent the close message WM_MODELESS_DIALOG_CLOSED (its
+  // address, never read) has gone: the slot is cleared when it held that
+  // dialog (or holds one that is no longer open).  A dialog that the model
+  // does not keep leaves the slot as it is.
+  void ModelessDialogClosed(const void* sender);
+
   // The model record (TALVOModelSerialize.cpp).  Loading reads the whole
   // record before it changes the document; a damaged record raises
   // serial::ArchiveException, a refused one ModelRecordRefused after its
@@ -259,6 +275,7 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // After the statistical model it is bound to, so it goes first.
   std::unique_ptr<OptModel> m_optModel;
   TLDataBase0* m_database = nullptr;
+  QPointer<ui::Dialog> m_modelessDialog;
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
   unsigned char m_modelType = 0;

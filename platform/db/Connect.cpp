@@ -78,10 +78,15 @@ void CheckDatabaseFile(const std::string& path) {
   if (S_ISDIR(st.st_mode)) throw Error(kErrInvalidPath, path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(kErrNoPermission, path);
-  char header[16] = {};
+  char header[20] = {};
   in.read(header, sizeof header);
-  if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)
-    throw Error(kErrUnrecognizedFormat, path);
+  const std::streamsize read = in.gcount();
+  if (read >= 16 && std::memcmp(header, "SQLite format 3", 16) == 0) return;
+  // Access files (.mdb, .accdb) name their engine after 4 bytes of version.
+  if (read == sizeof header &&
+      (std::memcmp(header + 4, "Standard Jet DB", 15) == 0 || std::memcmp(header + 4, "Standard ACE DB", 15) == 0))
+    throw Exception(kErrUnrecognizedFormat, "'" + path + "' is a Microsoft Access database. " + kAccessAdvice);
+  throw Error(kErrUnrecognizedFormat, path);
 }
 
 }  // namespace dao

@@ -103,6 +103,9 @@ class Application : public CmdTarget {
   MainFrame* GetMainFrame() const;
   // The program's command-line words, the program name first.
   const std::vector<std::string>& Arguments() const { return m_arguments; }
+  // Replaces the command-line words (the program name first), for a
+  // program started from another one, and for tests.
+  void SetArguments(std::vector<std::string> words) { m_arguments = std::move(words); }
   void ParseCommandLine(CommandLineInfo& info) const;
   // Opens the file of a FileOpen command, or runs File New; false when that failed.
   bool ProcessShellCommand(const CommandLineInfo& info);

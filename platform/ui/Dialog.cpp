@@ -89,7 +89,8 @@ void Dialog::DestroyWindow() {
 void Dialog::NotifyClosed() {
   if (m_closeNotify == 0 || m_notified) return;
   m_notified = true;
-  PostWindowMessage(AfxGetMainWnd(), m_closeNotify);
+  // The address tells the receiver which dialog went; it is never read.
+  PostWindowMessage(AfxGetMainWnd(), m_closeNotify, 0, reinterpret_cast<std::intptr_t>(this));
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {
@@ -197,6 +198,9 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
 void Dialog::closeEvent(QCloseEvent* event) {
   event->ignore();
   OnCmdMsg(IDCANCEL, nullptr);
+  // A dialog that ended on Cancel lets the close go on: quitting the
+  // program closes every window and stops at one that stays.
+  if (isHidden()) event->accept();
 }
 
 void Dialog::reject() { OnCmdMsg(IDCANCEL, nullptr); }

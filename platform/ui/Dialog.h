@@ -43,9 +43,11 @@
 // (EndDialog, OnOK, OnCancel) destroys its window; with auto-delete on,
 // the object deletes itself afterwards.  A close message set with
 // SetCloseNotify is posted to the main frame when the window goes (also
-// when the dialog goes with its parent): its handler runs later, after the
-// dialog is gone or at least out of its destructor, so an owner that keeps
-// the dialog holds it in a QPointer and never reads it in that handler.
+// when the dialog goes with its parent), with the dialog's address as
+// lParam so that the receiver can tell which dialog went: its handler runs
+// later, after the dialog is gone or at least out of its destructor, so an
+// owner that keeps the dialog holds it in a QPointer, compares addresses
+// and never reads the dialog in that handler.
 
 #include <memory>
 #include <string>

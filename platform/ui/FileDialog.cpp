@@ -23,6 +23,7 @@ class QtFileChooser : public FileChooser {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & OFN_OVERWRITEPROMPT));
     dialog.setWindowTitle(QString::fromStdString(r.title.empty() ? (r.open ? "Open" : "Save As") : r.title));
     if (!r.okText.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(r.okText));
+    if (!r.typeLabel.empty()) dialog.setLabelText(QFileDialog::FileType, QString::fromStdString(r.typeLabel));
     if (!r.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(r.defaultExt));
     if (!r.initialDir.empty()) dialog.setDirectory(QString::fromStdString(r.initialDir));
     if (!r.fileName.empty()) dialog.selectFile(QString::fromStdString(r.fileName));

@@ -2,8 +2,8 @@
 // The file dialogs: open or save, with a filter in the system's form
 // ("Database files (*.MDB)|*.MDB||": pairs of a name and ';'-separated
 // patterns; patterns match without regard to case), a default extension
-// that a typed name without one gets, a title and a text for the OK
-// button.  The choice itself comes from the installed FileChooser: a Qt
+// that a typed name without one gets, a title, a text for the OK button
+// and one for the label of the file-type box.  The choice itself comes from the installed FileChooser: a Qt
 // file dialog in the program; tests install one that answers from a script.
 
 #include <string>
@@ -25,6 +25,7 @@ struct FileRequest {
   bool open = true;          // open (true) or save (false)
   std::string title;         // empty: "Open" or "Save As"
   std::string okText;        // empty: the dialog's own
+  std::string typeLabel;     // the label of the file-type box; empty: the dialog's own
   std::string defaultExt;    // without the dot
   std::string fileName;      // proposed name or path
   std::string initialDir;
@@ -51,6 +52,7 @@ class FileDialog {
 
   void SetTitle(const std::string& title) { m_request.title = title; }
   void SetOkText(const std::string& text) { m_request.okText = text; }
+  void SetTypeLabel(const std::string& text) { m_request.typeLabel = text; }
   void SetInitialDir(const std::string& dir) { m_request.initialDir = dir; }
   // IDOK or IDCANCEL.
   int DoModal();

@@ -284,11 +284,15 @@ StatusBar* MainFrame::CreateStatusBar(const std::vector<unsigned>& ids) {
   if (ids.empty()) return nullptr;
   auto* bar = new StatusBar(this);
   bar->SetIndicators(ids);
+  InstallStatusBar(bar);
+  return bar;
+}
+
+void MainFrame::InstallStatusBar(StatusBar* bar) {
   bar->setObjectName(QString::fromStdString(ControlName(AFX_IDW_STATUS_BAR)));
   setStatusBar(bar);
   m_statusBar = bar;
   SetMessageText(IdleMessage());
-  return bar;
 }
 
 void MainFrame::SetMessageText(const std::string& text) {

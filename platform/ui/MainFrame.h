@@ -74,6 +74,9 @@ class MainFrame : public QMainWindow, public CmdTarget {
   QToolBar* GetToolBar() const { return m_toolBar; }
   // The status bar with pane 0 and the indicators; null when `ids` is empty.
   StatusBar* CreateStatusBar(const std::vector<unsigned>& ids);
+  // Makes `bar` (a status bar of a derived class, its panes set) the
+  // frame's status bar; the frame owns it.
+  void InstallStatusBar(StatusBar* bar);
   StatusBar* GetStatusBar() const { return m_statusBar; }
   void SetMessageText(const std::string& text);
   // The status-bar prompt of a command: its string up to the first line break.

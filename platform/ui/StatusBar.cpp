@@ -89,8 +89,9 @@ void StatusBar::BeginProgress(const std::string& label) {
   m_progressText->setGeometry(2, 2, std::max(0, areaRight - 2), height);
   m_progressText->show();
   m_progressText->raise();
-  const int left = textWidth + 6;
-  m_progress->setGeometry(left, 2, std::clamp(areaRight - left, 0, DialogUnits(font()).X(kProgressMaxWidth)), height);
+  const int left = label.empty() ? 2 : textWidth + 6;
+  const int widest = m_progressMaxWidth > 0 ? m_progressMaxWidth : DialogUnits(font()).X(kProgressMaxWidth);
+  m_progress->setGeometry(left, 2, std::clamp(areaRight - left, 0, widest), height);
   m_progress->setValue(0);
   m_progress->show();
   m_progress->raise();

@@ -3,10 +3,11 @@
 // "Ready"), the other panes the indicators given by their ids (texts from
 // the string table: "CAP", "NUM", "SCRL").  Pane 0 can host a progress
 // bar: BeginProgress paints a label at the left of the pane and shows the
-// bar after it (4 pixels after the label, within the pane, and at most 133
-// dialog units of the status bar's font wide: 200 pixels in the system
-// font the layout was made for), EndProgress hides the bar and shows the
-// pane's text again.
+// bar after it (4 pixels after the label, or at the pane's left edge
+// without a label; within the pane, and at most 133 dialog units of the
+// status bar's font wide unless SetProgressMaxWidth fixed another width:
+// 200 pixels in the system font the layout was made for), EndProgress
+// hides the bar and shows the pane's text again.
 
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class StatusBar : public QStatusBar {
   void EndProgress();
   bool ProgressVisible() const;
   QProgressBar* GetProgressBar() const { return m_progress; }
+  // The widest the bar may be, in pixels (0: 133 dialog units).
+  void SetProgressMaxWidth(int pixels) { m_progressMaxWidth = pixels; }
   // The label painted while the progress shows ("" when none).
   const std::string& ProgressLabel() const { return m_progressLabel; }
 
@@ -50,6 +53,7 @@ class StatusBar : public QStatusBar {
   QProgressBar* m_progress;
   QLabel* m_progressText;
   std::string m_progressLabel;
+  int m_progressMaxWidth = 0;
 };
 
 }  // namespace ui

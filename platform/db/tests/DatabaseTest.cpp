@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DbTestSupport.h"
+#include "platform/db/Connect.h"
 #include "platform/db/Dao.h"
 
 namespace dao {
@@ -36,7 +37,8 @@ long Count(Database& db, const std::string& table) {
 
 TEST(Database, RefusesFilesThatAreNotDatabasesAndLeavesThemAlone) {
   const std::string access = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, 'x');
-  for (const std::string& bytes : {access, std::string("Ident;Date\nP1;1/1/2000\n"), std::string()}) {
+  const std::string accdb = std::string("\0\1\0\0Standard ACE DB\0", 20) + std::string(2000, 'x');
+  for (const std::string& bytes : {access, accdb, std::string("Ident;Date\nP1;1/1/2000\n"), std::string()}) {
     const std::string path = NewFile(bytes);
     Database db;
     try {
@@ -44,7 +46,10 @@ TEST(Database, RefusesFilesThatAreNotDatabasesAndLeavesThemAlone) {
       ADD_FAILURE() << "opened " << bytes.size() << " bytes";
     } catch (const Exception& e) {
       EXPECT_EQ(e.number(), kErrUnrecognizedFormat);
-      EXPECT_EQ(std::string(e.text()), "Unrecognized database format '" + path + "'.");
+      if (bytes == access || bytes == accdb)
+        EXPECT_EQ(std::string(e.text()), "'" + path + "' is a Microsoft Access database. " + kAccessAdvice);
+      else
+        EXPECT_EQ(std::string(e.text()), "Unrecognized database format '" + path + "'.");
     }
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(Contents(path), bytes);

@@ -183,8 +183,9 @@ class ToolDialog : public ui::Dialog {
 class NotifiedFrame : public ui::MainFrame {
  public:
   NotifiedFrame() {
-    OnMessage(kClosedMessage, [this](const sys::Message&) {
+    OnMessage(kClosedMessage, [this](const sys::Message& m) {
       ++closed;
+      sender = m.lParam;
       if (kept && !dynamic_cast<ToolDialog*>(kept.data())) ++halfDestroyed;
       kept = nullptr;
       return 1;
@@ -192,6 +193,7 @@ class NotifiedFrame : public ui::MainFrame {
   }
   int closed = 0;
   int halfDestroyed = 0;
+  std::intptr_t sender = 0;  // the address the notice names
   QPointer<QDialog> kept;
 };
 
@@ -200,6 +202,7 @@ TEST(Dialog, ModelessDialogDeletesItselfAndPostsItsCloseNotice) {
   NotifiedFrame frame;
   app.SetMainWnd(&frame);
   QPointer<ToolDialog> tool = new ToolDialog;
+  const auto toolAddress = reinterpret_cast<std::intptr_t>(tool.data());
   frame.kept = tool.data();
   ASSERT_TRUE(tool->Create(&frame));
   EXPECT_TRUE(tool->isVisible());
@@ -208,6 +211,7 @@ TEST(Dialog, ModelessDialogDeletesItselfAndPostsItsCloseNotice) {
   EXPECT_EQ(frame.closed, 0);  // posted: the handler runs on the next turn
   uitest::Pump();
   EXPECT_EQ(frame.closed, 1);
+  EXPECT_EQ(frame.sender, toolAddress);
   EXPECT_TRUE(tool.isNull());
   // A modeless dialog that goes with its parent posts it too, from its
   // destructor: the handler never sees the dialog half destroyed.
@@ -220,6 +224,24 @@ TEST(Dialog, ModelessDialogDeletesItselfAndPostsItsCloseNotice) {
   EXPECT_EQ(frame.closed, 2);
   EXPECT_EQ(frame.halfDestroyed, 0);
   app.SetMainWnd(nullptr);
+}
+
+TEST(Dialog, ClosingAModelessDialogEndsItAndLetsTheCloseGoOn) {
+  SampleApp app;
+  // Quitting the program closes every window: one that ends on Cancel goes.
+  ui::Dialog ends(IDD_SETTINGS);
+  ASSERT_TRUE(ends.Create(nullptr));
+  EXPECT_TRUE(ends.close());
+  EXPECT_FALSE(ends.isVisible());
+  struct Stays : ui::Dialog {
+    using ui::Dialog::Dialog;
+    void OnCancel() override {}
+  };
+  Stays stays(IDD_SETTINGS);
+  ASSERT_TRUE(stays.Create(nullptr));
+  EXPECT_FALSE(stays.close());
+  EXPECT_TRUE(stays.isVisible());
+  stays.DestroyWindow();
 }
 
 TEST(Dialog, TemplateWithAnUnknownControlClassCannotBeCreated) {

@@ -145,6 +145,11 @@ TEST(StatusBar, ProgressSitsAfterItsLabelAndIsAtMost133DialogUnitsWide) {
     // A label that fills the pane leaves the bar no width.
     bar->BeginProgress(std::string(300, 'W'));
     EXPECT_EQ(bar->GetProgressBar()->width(), 0);
+    // Without a label the bar starts at the pane's edge; a fixed widest width holds whatever the font.
+    bar->SetProgressMaxWidth(200);
+    bar->BeginProgress("");
+    EXPECT_EQ(bar->GetProgressBar()->geometry().left(), 2);
+    EXPECT_EQ(bar->GetProgressBar()->width(), 200);
   }
   EXPECT_GT(widths[1], widths[0] * 3 / 2);
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The program's main window: the MDI frame with its toolbar (128, or 130 in
+// the decision mode), the status bar with its progress bar, and the menu
+// tips.  Every part of the system reports long operations to it through
+// the progress message "TALVOProgressMessage": only the low byte of wParam
+// counts; 200 with a label begins (the label and the bar at 0 over the
+// message pane), 0 to 100 set the bar, 201 ends, anything else is ignored.
+// Begins do not nest: a second begin starts the bar again, one end hides it.
+//
+// It also forwards the database trees' refresh messages to the current
+// document's tree views, clears the current model's modeless tool dialog
+// when that dialog reports that it closed, gives that dialog the focus
+// when a menu opens (the View menu stays usable for the integrating-models
+// dialog), and answers Move Window Left and Right, Select Current Model and
+// View Model Report whatever window is active.
+//
+// The status bar carries no lock-key indicators: the window system gives
+// no portable way to read the state of Caps, Num and Scroll Lock.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/shell/CMenuTipManager.h"
+#include "platform/ui/MainFrame.h"
+
+class CStatusWithProgressBar;
+class QMenu;
+
+class CMainFrame : public ui::MainFrame {
+ public:
+  enum class ProgressAction { kIgnore, kBegin, kPercent, kEnd };
+  // The dialog whose View menu is not taken over (integrating models).
+  static constexpr unsigned kIntegratingModelsDialog = 209;
+  static constexpr int kViewMenu = 4;
+  static constexpr int kGraphReportItem = 5;
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The menu and title of `resourceId`, the toolbar, the status bar and the
+  // menu tips; false when any of them cannot be made.
+  bool LoadFrame(unsigned resourceId);
+  CStatusWithProgressBar* GetStatusBarWithProgress() const { return m_wndStatusBar; }
+  CMenuTipManager& GetMenuTips() { return m_menuTips; }
+  // Puts `text` into the message pane and repaints it at once.
+  void ShowStatusText(const std::string& text);
+
+  // What a progress message asks for (its low byte counts); a begin
+  // without a label asks for nothing.
+  static ProgressAction DecodeProgress(std::intptr_t wParam, bool hasLabel);
+  // The panes of the status bar: the message pane, then the lock-key
+  // indicators the window system can report (none here).
+  static std::vector<unsigned> Indicators();
+
+ protected:
+  void OnMenuSelect(unsigned id, unsigned flags, int popupIndex) override;
+
+ private:
+  std::intptr_t OnProgress(const sys::Message& m);
+  void ForwardRefresh(unsigned message);
+  void PlaceActiveChild(double left, double right);
+  // Runs the command on the current document when it can take it.
+  void ForwardToDocument(unsigned id);
+  void UpdateForwarded(ui::CmdUI& cmdUI);
+
+  CStatusWithProgressBar* m_wndStatusBar = nullptr;
+  CMenuTipManager m_menuTips;
+};
+
+// The position of the first item of `menu` whose text is exactly
+// "Create &Reports", or -1.
+int FindCreateReportsItem(const QMenu* menu);
