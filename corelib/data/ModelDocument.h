@@ -85,6 +85,14 @@ class ModelDocument {
   virtual void SetReplCost(double cost) = 0;
   // Whether the model works with covariates.
   virtual void SetCovariatesFlag(bool on) = 0;
+  // Makes the decision for `unit` from its last history with the decision
+  // model and writes it into the unit's row of Decisions.  False when no
+  // decision was made (the decision layer has said why); a document that
+  // makes no decisions makes none.
+  virtual bool RecordUnitDecision(const std::string& unit) {
+    static_cast<void>(unit);
+    return false;
+  }
   // The regular maintenance interval of the document's proportional-hazards
   // decision model; false (nothing set) without one.
   virtual bool GetDecisionMaintenanceInterval(double& interval) const {

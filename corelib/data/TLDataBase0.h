@@ -357,6 +357,13 @@ class TLDataBase0 : public serial::Object {
   // Deletes the model's rows from Models and from the mapping tables
   // IdentToModel, EventToModel and VarToModel.
   void DeleteModel(const std::string& model);
+  // Brings the decision of `unit` under `model` in Decisions up to date:
+  // the unit's row must exist and hold a working age; the unit's decision
+  // model is loaded (LoadDecisionDataForUnit, so it becomes the current
+  // model) and its decision from the unit's last history replaces the row.
+  // False without a row (silently), after the message for a row without
+  // working ages, or when the model or the decision could not be made.
+  bool MakeModelReportReady(const std::string& unit, const std::string& model);
   // The ModelType text of a model type ("Modeltype Unknown" outside 1..6).
   static const char* ModelTypeText(unsigned char type);
   // The attached inspection tables of a model of type 5, in order.

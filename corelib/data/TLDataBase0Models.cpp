@@ -444,3 +444,24 @@ void TLDataBase0::DeleteModel(const std::string& model) {
     ExecuteSQLSimple("DELETE FROM " + dao::BracketName(mapping) + " WHERE " + FieldIs("ModelName", model));
   ExecuteSQLSimple("DELETE FROM [Models] WHERE " + FieldIs("Model", model));
 }
+
+bool TLDataBase0::MakeModelReportReady(const std::string& unit, const std::string& model) {
+  try {
+    const std::unique_ptr<dao::Recordset> rs =
+        m_daoDB.OpenRecordset("SELECT [UnitWorkingAge], [HistoryWorkingAge] FROM [Decisions] WHERE " +
+                                  FieldIs("ModelName", model) + " AND " + FieldIs("UnitName", unit),
+                              dao::dbOpenSnapshot);
+    if (rs->IsEOF()) return false;
+    double age = DBField(rs.get(), "UnitWorkingAge");
+    if (age == 0) age = DBField(rs.get(), "HistoryWorkingAge");
+    if (age == 0) {
+      sys::MessageBox(sys::strprintf("There is no history for %s of model (%s)", unit.c_str(), model.c_str()));
+      return false;
+    }
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return false;
+  }
+  if (LoadDecisionDataForUnit(unit, model, false) != DDB_DONE || m_pTALVOModel == nullptr) return false;
+  return m_pTALVOModel->RecordUnitDecision(unit);
+}

@@ -9,6 +9,7 @@
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/Decision.h"
+#include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CorelibResources.h"
 #include "platform/db/OleDate.h"
@@ -36,6 +37,27 @@ dao::Variant DateValue(const std::string& text) {
   const dao::OleDate date = dao::OleDate::Parse(text);
   return date.IsValid() ? dao::Variant(date) : dao::Variant::MakeNull();
 }
+
+// The model as the decisions see it: its names, its decision model and
+// the last-history tables that its database builds for a unit.
+class DocumentForDecisions : public DecisionDocument {
+ public:
+  explicit DocumentForDecisions(TALVOModelFromDao& model) : m_model(model) {}
+  TLDataBase0* GetDataBase() const override { return m_model.GetTALVODBase(); }
+  std::string GetModelName() const override { return m_model.GetModelName(); }
+  std::string GetSubmodelName() const override { return m_model.GetSubmodelName(); }
+  OptModel* GetOptModel() const override { return m_model.GetOptModel(); }
+  void Save() override { m_model.Save(); }
+  bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
+                               bool inspections) override {
+    TLDataBase0* db = GetDataBase();
+    return db != nullptr && db->CreateLastHistoryTables(GetModelName(), GetSubmodelName(), ident, announce,
+                                                        historyNumber, inspections) != 0;
+  }
+
+ private:
+  TALVOModelFromDao& m_model;
+};
 
 }  // namespace
 
@@ -82,10 +104,27 @@ int TALVOModelFromDao::ReadInputData() {
   return 1;
 }
 
-void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
+bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch,
+                                          bool weibullSwitch, const char* integratedModel) {
+  const OptModel* model = GetOptModel();
+  if (model == nullptr) return false;
+  const bool covariates = model->AgeBasedPolicy() == PHM_POLICY;
+  std::unique_ptr<Decision> decision;
+  if (covariates)
+    decision = std::make_unique<DecisionPHM>();
+  else
+    decision = std::make_unique<DecisionSW>();
+  DocumentForDecisions document(*this);
+  if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
+                        nullptr, nullptr))
+    return false;
+  return UpdateDecisionsTable(unit, *decision, !covariates, integratedModel);
+}
+
+bool TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
                                              const char* integratedModel) {
   TLDataBase0* db = GetTALVODBase();
-  if (db == nullptr) return;
+  if (db == nullptr) return false;
   dao::Database& database = *db->GetDaoDatabase();
   bool integratedField = false;
   {
@@ -93,13 +132,13 @@ void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
     try {
       definition.Open(kDecisionsTable);
     } catch (const std::exception&) {
-      return;
+      return false;
     }
     integratedField = TLDataBase0::CheckFieldExist(definition, kIntegratedField, dao::dbText, true);
   }
   if (integratedModel != nullptr && !integratedField) {
     sys::MessageBox(ui::loadString(kIdsCreateIntegratedModelField));
-    return;
+    return false;
   }
 
   std::string rows = "DELETE FROM " + dao::BracketName(kDecisionsTable) + " WHERE " +
@@ -138,7 +177,9 @@ void TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
     transaction.Commit();
   } catch (const std::exception& e) {
     sys::MessageBox("Can't update decisions table:\r\n" + ErrorText(e, 512), sys::MB_OK);
+    return false;
   }
+  return true;
 }
 
 void TALVOModelFromDao::saveRULnStdDev(const std::string& unit, double rul, double stdDev) {

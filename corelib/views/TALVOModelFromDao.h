@@ -38,6 +38,22 @@ class TALVOModelFromDao : public TALVOModel {
   // message, the model as it was.
   int ReadInputData() override;
 
+  // The unit's decision written into Decisions without its reports: the
+  // decision of the decision model's kind (policy 0: DecisionPHM, made
+  // with announcing switched on; any other: DecisionSW) is made for `unit`
+  // from history `historyNumber` (-1 its last), with the kind's switch
+  // (`covariatesSwitch` or `weibullSwitch`: the times, or the readings),
+  // and UpdateDecisionsTable writes it, a plain Weibull decision with its
+  // remaining time.  False without a decision model, or when the decision
+  // could not be made or written (after a message).
+  bool WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch, bool weibullSwitch,
+                         const char* integratedModel);
+  // The decision from the unit's last history for the data layer
+  // (MakeModelReportReady): with its times, and for a plain Weibull model
+  // from the events alone.
+  bool RecordUnitDecision(const std::string& unit) override {
+    return WriteUnitDecision(unit, -1, true, false, nullptr);
+  }
   // Replaces the unit's row of table Decisions for this model with the
   // decision's values: with `integratedModel` the row of that integrated
   // model (which needs the field IntegratedModelName), else the unit's
@@ -45,8 +61,8 @@ class TALVOModelFromDao : public TALVOModel {
   // `remainingTime`, else its expected time to replacement; empty (Null)
   // when that is +infinity.  The old row goes and the new one comes in one
   // transaction; a failure is shown and leaves the table as it was.  Without
-  // a table Decisions nothing happens.
-  void UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
+  // a table Decisions nothing happens.  True when the row was written.
+  bool UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
                             const char* integratedModel);
   // Writes the remaining useful life and its standard deviation into the
   // unit's rows of Decisions; a failure is shown.

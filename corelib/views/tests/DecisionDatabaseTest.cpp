@@ -1,6 +1,7 @@
 // The decision database on SQLite copies of the decision-mode template:
 // decision models stored with their event descriptions, covariates on
 // events and units, and loaded back for a model or for one unit.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,58 @@ TEST(DecisionDatabase, TheResultCodesSayWhatHappened) {
       {TLDataBase0::DDB_DATABASE_ERROR, "The decision database could not be updated or read."},
   };
   for (const auto& c : cases) EXPECT_EQ(TLDataBase0::DecisionDBErrorMessage(c.code), c.text);
+}
+
+// Unit W1 of a plain Weibull model (eta 100, beta 3, replacement 1, extra
+// failure cost 9) was renewed at working age 100 and suspended at 120: its
+// last history is 20 long.  Its Decisions row is stale.
+TEST(MakeModelReportReady, RewritesTheUnitsDecisionFromItsLastHistory) {
+  Fixture f;
+  // 1 January 2019, and the days after (OLE dates).
+  data_testing::Exec(f.db, "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+                           "('W1', 43466, 0, 'B'), ('W1', 43800, 100, 'EF'), ('W1', 43831, 100, 'B'), "
+                           "('W1', 43851, 120, 'ES');");
+  auto model = std::make_unique<TALVOModelFromDao>();
+  model->SetModelName("Fans");
+  model->SetModelTypePHM(kSimpleWeibull);
+  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
+  auto sw = std::make_unique<OptModelSW>();
+  OptModelSW* policy = sw.get();
+  model->SetOptModel(std::move(sw));
+  decision_testing::SetUpAgePolicy(*policy, *model->GetStatModel(), 1, 9);
+  ASSERT_TRUE(policy->Create());
+  model->SetTALVODBase(&f.db);
+  ASSERT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+  histtest::Execute(f.db, {"INSERT INTO Decisions (UnitName, ModelName, TimeToReplace, UnitWorkingAge, "
+                           "HistoryWorkingAge, Decision) VALUES ('W1', 'Fans', 999, 5, 5, 'old')",
+                           "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W2', 'Fans', 0, 0)"});
+
+  // No row for the pair: nothing to bring up to date, and nothing said.
+  EXPECT_FALSE(f.db.MakeModelReportReady("W1", "Pumps"));
+  EXPECT_TRUE(f.prompts.texts().empty());
+  // A row without working ages has no history.
+  EXPECT_FALSE(f.db.MakeModelReportReady("W2", "Fans"));
+  EXPECT_EQ(f.prompts.texts(), std::vector<std::string>{"There is no history for W2 of model (Fans)"});
+
+  ASSERT_TRUE(f.db.MakeModelReportReady("W1", "Fans"));
+  EXPECT_EQ(f.prompts.texts().size(), 1u);
+  ASSERT_NE(f.db.GetTALVOModel(), nullptr);
+  EXPECT_EQ(f.db.GetTALVOModel()->GetModelName(), "Fans");
+  // The optimal age minimises (1 + 9 F(T)) / integral of R over [0, T];
+  // the row holds the time left to it from the history's age 20.
+  const auto R = [](double t) { return std::exp(-std::pow(t / 100, 3)); };
+  const auto rate = [&](double T) {
+    return (1 + 9 * (1 - R(T))) / decision_testing::Integrate(R, 0, T);
+  };
+  const double tStar = decision_testing::Minimise(rate, 1, 300);
+  const std::vector<std::string> row =
+      Rows(f.db, "SELECT UnitWorkingAge, HistoryWorkingAge, Decision, DecisionType, CurrentStatus FROM Decisions "
+                 "WHERE UnitName = 'W1'");
+  EXPECT_EQ(row, std::vector<std::string>{"120;20;Don't intervene.;3;Suspended"});
+  const std::vector<std::string> time = Rows(f.db, "SELECT TimeToReplace FROM Decisions WHERE UnitName = 'W1'");
+  ASSERT_EQ(time.size(), 1u);
+  EXPECT_NEAR(std::stod(time[0]), tStar - 20, 1e-3 * tStar);
 }
 
 TEST(Clone, MakesATableOfAQuerysColumnsWithOrWithoutItsRows) {
