@@ -301,6 +301,16 @@ class TLDataBase0 : public serial::Object {
   // false after a message, every table as it was.
   bool MultiToOne();
 
+  // The working tables of marginal model `model` (its name) from the
+  // master data ("_MA" tables) and the mapping tables (IdentToModel,
+  // EventToModel, VarToModel; with the decision data loaded UnitToModel,
+  // DecEventToModel, DecVarToModel): EventsDescription, VarDescription,
+  // Events, Inspections and (not with the decision data) CovariatesOnEvent,
+  // the variables and events under their output names; then the
+  // inspection gaps are cleaned up.  One transaction: false after a
+  // message, every table as it was.
+  bool Create_PHM_MarginalTables(const ModelDocument& model);
+
   // Removes from Inspections every inspection outside the histories of
   // its unit (before the unit's first B, or after an end event and before
   // the next B), and an end event of the same history that follows such a
@@ -339,11 +349,15 @@ class TLDataBase0 : public serial::Object {
   // to this facade, after the database has been wired for it: the linked
   // tables of the previous model (not the decision tables) and the model
   // input tables dropped, the attached inspection tables listed, the
-  // model's scripts copied into TableComputations and its set-up script
-  // run.  The database changes only once the record has been read and
-  // accepted: a load that fails (a message, null) leaves it as it was.
-  // With `setupOnly` the linked tables are replaced by what the row's
-  // set-up script attaches, and null is returned.
+  // model's scripts copied into TableComputations, its set-up script run
+  // and, for a marginal model, its working tables built
+  // (Create_PHM_MarginalTables).  The database changes only once the
+  // record has been read and accepted: a load that fails before (a
+  // message, null) leaves it as it was; when the marginal tables cannot be
+  // built the load gives null with the wiring before kept.  With
+  // `setupOnly` the linked tables are replaced by what the row's set-up
+  // script attaches (and a marginal model's tables are built), and null
+  // is returned.
   std::unique_ptr<ModelDocument> LoadTALVOModel(const char* model, const char* submodel, const std::string& table,
                                                 int defaultFlag, bool setupOnly);
   // Stores `model` as its row of `table` (Models: the model and submodel;

@@ -316,6 +316,7 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
       SaveProgram(kSetupScriptName, row.scripts[0], ATT, 0);
       std::string result;
       if (!LoadExecuteProgram(kSetupScriptName, result)) ShowSetupScriptFailure(result);
+      if (row.model && row.model->GetModelType() == kPHMMarginal) Create_PHM_MarginalTables(*row.model);
       if (row.model && row.model->GetModelType() == kPHMCombined) m_InspectionsAttached = SplitAttached(row.attached);
       return nullptr;
     }
@@ -329,6 +330,7 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
     for (std::size_t i = 0; i < kScriptNames.size(); ++i) SaveProgram(kScriptNames[i], row.scripts[i], kScriptKinds[i], 0);
     std::string result;
     if (!LoadExecuteProgram(kSetupScriptName, result)) ShowSetupScriptFailure(result);
+    if (document.GetModelType() == kPHMMarginal && !Create_PHM_MarginalTables(document)) return nullptr;
     return std::move(row.model);
   } catch (const ModelRecordRefused&) {
     // The record's reader has told the user.
