@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/ExceptionReport.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
 #include "platform/db/IndexInfo.h"
@@ -108,3 +110,16 @@ void ReportPositionBackwards(Progress* progress, dao::Recordset& rs) {
 }
 
 void PostTablesChanged() { PostToFirstView(UpdateTablesMessage()); }
+
+bool BuildTables(dao::Database& db, const std::function<bool()>& build) {
+  try {
+    TableBuildTransaction transaction(db);
+    if (!build()) return false;
+    transaction.Commit();
+  } catch (const dao::Exception& e) {
+    ReportError(e);
+    return false;
+  }
+  PostTablesChanged();
+  return true;
+}

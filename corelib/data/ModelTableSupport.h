@@ -2,6 +2,7 @@
 // Small helpers shared by the builders of the histories and the model
 // input tables.
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -60,3 +61,9 @@ void ReportPositionBackwards(Progress* progress, dao::Recordset& rs);
 
 // Posts "TALVO Update DataView:Tables" to the first view.
 void PostTablesChanged();
+
+// Runs `build` as one table build (TableBuildTransaction): kept, and the
+// tables update posted, when it returns true; undone when it returns false
+// (after its own message) or raises a database error, which is shown.
+// Recordsets that `build` opens must close before it returns.
+bool BuildTables(dao::Database& db, const std::function<bool()>& build);

@@ -11,9 +11,7 @@
 #include <string>
 
 #include "common/DBField.h"
-#include "common/ExceptionReport.h"
 #include "corelib/data/ModelTableSupport.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -84,8 +82,7 @@ class GapCleaner {
 
 bool TLDataBase0::CleanUpInspectonsGaps() {
   dao::Database& db = m_daoDB;
-  try {
-    TableBuildTransaction build(db);
+  return BuildTables(db, [&] {
     bool inspections = true;
     if (!CreateHistoryTable(inspections, true)) {
       sys::MessageBox(
@@ -143,11 +140,6 @@ bool TLDataBase0::CleanUpInspectonsGaps() {
       else if (run && openedAtLast)
         cleaner.DeleteFrom(run->first);
     }
-    build.Commit();
-  } catch (const dao::Exception& e) {
-    ReportError(e);
-    return false;
-  }
-  PostTablesChanged();
-  return true;
+    return true;
+  });
 }

@@ -16,7 +16,6 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
 #include "platform/db/Quote.h"
@@ -150,62 +149,58 @@ bool TLDataBase0::Create_PHM_MarginalTables(const ModelDocument& model) {
   const auto store = [this](const char* query, const std::string& sql) {
     if (!AddQuery(query, sql)) throw Shown();
   };
-  try {
-    TableBuildTransaction build(db);
-    if (ExistsTable("EventsDescription"))
-      Run(db, "DELETE * FROM EventsDescription");
-    else if (!Clone("SELECT * FROM EventsDescription_MA", "EventsDescription", true))
-      return false;
-    const std::string e = map.Events();
-    Run(db, "INSERT INTO EventsDescription SELECT DISTINCT " + e + ".OutputEventName AS EventName, " + e +
-                ".OutputP AS Precedence FROM " + e + " WHERE ModelName=" + n);
-
-    if (!DeleteTable("VarDescription") || !Clone("SELECT * FROM VarDescription_MA", "VarDescription", true))
-      return false;
-    Run(db, VarDescriptionInsert(db, map, n));
-
-    DeleteQuery("CovariatesOnEvent");
-    for (const char* table : {"CovariatesOnEvent", "Events", "Inspections"})
-      if (!DeleteTable(table)) return false;
-    const VariableLists variables = Variables(db, map, n, name);
-
-    if (!map.decision) {
-      store(kCovariatesQuery, "SELECT CovariatesOnEvent_MA.Event AS Event,StartingDate,EndingDate" +
-                                  variables.covariatesOnEvent +
-                                  " FROM CovariatesOnEvent_MA, EventToModel WHERE EventToModel.ModelName=" + n +
-                                  " AND CovariatesOnEvent_MA.Event=EventToModel.InputEventName");
-      dao::QueryDef query(db);
-      query.Open(kCovariatesQuery);
-      if (query.GetFieldCount() <= 3) {
-        sys::MessageBox("Non variable is selected, please check the VarToModel table");
+  return BuildTables(db, [&] {
+    try {
+      if (ExistsTable("EventsDescription"))
+        Run(db, "DELETE * FROM EventsDescription");
+      else if (!Clone("SELECT * FROM EventsDescription_MA", "EventsDescription", true))
         return false;
+      const std::string e = map.Events();
+      Run(db, "INSERT INTO EventsDescription SELECT DISTINCT " + e + ".OutputEventName AS EventName, " + e +
+                  ".OutputP AS Precedence FROM " + e + " WHERE ModelName=" + n);
+
+      if (!DeleteTable("VarDescription") || !Clone("SELECT * FROM VarDescription_MA", "VarDescription", true))
+        return false;
+      Run(db, VarDescriptionInsert(db, map, n));
+
+      DeleteQuery("CovariatesOnEvent");
+      for (const char* table : {"CovariatesOnEvent", "Events", "Inspections"})
+        if (!DeleteTable(table)) return false;
+      const VariableLists variables = Variables(db, map, n, name);
+
+      if (!map.decision) {
+        store(kCovariatesQuery, "SELECT CovariatesOnEvent_MA.Event AS Event,StartingDate,EndingDate" +
+                                    variables.covariatesOnEvent +
+                                    " FROM CovariatesOnEvent_MA, EventToModel WHERE EventToModel.ModelName=" + n +
+                                    " AND CovariatesOnEvent_MA.Event=EventToModel.InputEventName");
+        dao::QueryDef query(db);
+        query.Open(kCovariatesQuery);
+        if (query.GetFieldCount() <= 3) {
+          sys::MessageBox("Non variable is selected, please check the VarToModel table");
+          return false;
+        }
+        query.Close();
+        Run(db, std::string("SELECT * INTO CovariatesOnEvent FROM ") + kCovariatesQuery);
+        DeleteQuery(kCovariatesQuery);
+        RenameEvents(db, n);
       }
-      query.Close();
-      Run(db, std::string("SELECT * INTO CovariatesOnEvent FROM ") + kCovariatesQuery);
-      DeleteQuery(kCovariatesQuery);
-      RenameEvents(db, n);
+
+      const std::string units = std::string(" IN (SELECT ") + map.UnitName() + " FROM " + map.Units() +
+                                " WHERE ModelName=" + n + ")";
+      store(kEventsQuery, "SELECT Ident,Date,WorkingAge," + e + ".OutputEventName AS Event FROM " + e +
+                              ", Events_MA WHERE " + e + ".ModelName=" + n + " AND Events_MA.Event=" + e +
+                              ".InputEventName AND Ident" + units);
+      Run(db, std::string("SELECT * INTO Events FROM ") + kEventsQuery);
+      DeleteQuery(kEventsQuery);
+      store(kInspectionsQuery, "SELECT Inspections_MA.Ident,Inspections_MA.Date,Inspections_MA.WorkingAge" +
+                                   variables.inspections + " FROM Inspections_MA WHERE Inspections_MA.Ident" + units);
+      Run(db, std::string("SELECT * INTO Inspections FROM ") + kInspectionsQuery);
+      DeleteQuery(kInspectionsQuery);
+
+      CleanUpInspectonsGaps();
+      return true;
+    } catch (const Shown&) {
+      return false;
     }
-
-    const std::string units = std::string(" IN (SELECT ") + map.UnitName() + " FROM " + map.Units() +
-                              " WHERE ModelName=" + n + ")";
-    store(kEventsQuery, "SELECT Ident,Date,WorkingAge," + e + ".OutputEventName AS Event FROM " + e +
-                            ", Events_MA WHERE " + e + ".ModelName=" + n + " AND Events_MA.Event=" + e +
-                            ".InputEventName AND Ident" + units);
-    Run(db, std::string("SELECT * INTO Events FROM ") + kEventsQuery);
-    DeleteQuery(kEventsQuery);
-    store(kInspectionsQuery, "SELECT Inspections_MA.Ident,Inspections_MA.Date,Inspections_MA.WorkingAge" +
-                                 variables.inspections + " FROM Inspections_MA WHERE Inspections_MA.Ident" + units);
-    Run(db, std::string("SELECT * INTO Inspections FROM ") + kInspectionsQuery);
-    DeleteQuery(kInspectionsQuery);
-
-    CleanUpInspectonsGaps();
-    build.Commit();
-  } catch (const Shown&) {
-    return false;
-  } catch (const dao::Exception& e) {
-    ReportError(e);
-    return false;
-  }
-  PostTablesChanged();
-  return true;
+  });
 }

@@ -15,7 +15,6 @@
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/ModelTableSupport.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -255,10 +254,15 @@ bool TLDataBase0::MultiToOne() {
   // build that merges as one of its steps.
   if (db.GetTransactionLevel() == 0 && !CompactDatabase()) return false;
   if (m_InspectionsAttached.empty()) return false;
+  std::optional<MergeTables> tables;
   try {
-    const auto tables = CheckMerge(*this, m_InspectionsAttached);
-    if (!tables) return false;
-    TableBuildTransaction build(db);
+    tables = CheckMerge(*this, m_InspectionsAttached);
+  } catch (const dao::Exception& e) {
+    ReportError(e);
+    return false;
+  }
+  if (!tables) return false;
+  return BuildTables(db, [&] {
     db.Execute("DELETE * FROM VarDescription");
     std::vector<std::vector<std::string>> variables;
     bool workingAgeTaken = false;
@@ -266,11 +270,6 @@ bool TLDataBase0::MultiToOne() {
       variables.push_back(AddDescriptions(db, description, workingAgeTaken));
     RebuildInspections(*this, db, m_InspectionsAttached, variables);
     RebuildCovariatesOnEvent(db, tables->onEvent, variables);
-    build.Commit();
-  } catch (const dao::Exception& e) {
-    ReportError(e);
-    return false;
-  }
-  PostTablesChanged();
-  return true;
+    return true;
+  });
 }

@@ -17,7 +17,6 @@
 #include "corelib/data/HistoryRun.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -307,8 +306,7 @@ bool TLDataBase0::UsingSuspendedAnimation() { return HistoryRun::UsingSuspendedA
 bool TLDataBase0::EliminateSuspendedAnimation(const std::string& partner, const char* walked,
                                               const std::vector<std::string>& /*covariates*/, Progress* progress) {
   dao::Database& db = *GetDaoDatabase();
-  try {
-    TableBuildTransaction build(db);
+  return BuildTables(db, [&] {
     const auto precedences = ReadPeriodPrecedences(db);
     if (!precedences) return false;
     PeriodWalk walk(db, progress, precedences->first, precedences->second);
@@ -318,14 +316,6 @@ bool TLDataBase0::EliminateSuspendedAnimation(const std::string& partner, const 
       return false;
     }
     if (walked) walk.partner.emplace().Open(db, partner);
-    if (!walk.Run()) return false;
-    walk.walked.rs.reset();
-    if (walk.partner) walk.partner->rs.reset();
-    build.Commit();
-  } catch (const dao::Exception& e) {
-    ReportError(e);
-    return false;
-  }
-  PostTablesChanged();
-  return true;
+    return walk.Run();
+  });
 }
