@@ -311,6 +311,23 @@ TEST(ModelStore, TheTypeTextOfTheRowDecidesTheModelType) {
   model->SetModelTypePHM(kPHMComplete);
   model->SetStatModel(decision_testing::MakeStatModel(120, 2.2, {}, 60));
   model->Save(0);
+  // A marginal model's load builds its working tables from the master data
+  // and the mapping: M takes unit P1 and its variable Fe.
+  for (const char* sql :
+       {"CREATE TABLE Events_MA (Ident TEXT(50), [Date] DATETIME, WorkingAge DOUBLE, Event TEXT(10))",
+        "CREATE TABLE Inspections_MA (Ident TEXT(50), [Date] DATETIME, WorkingAge DOUBLE, Fe DOUBLE)",
+        "CREATE TABLE CovariatesOnEvent_MA (Event TEXT(10), StartingDate DATETIME, EndingDate DATETIME, Fe DOUBLE)",
+        "CREATE TABLE EventsDescription_MA (EventName TEXT(20), Precedence LONG)",
+        "CREATE TABLE VarDescription_MA (VariableName TEXT(50), MeasureUnit TEXT(50))",
+        "CREATE TABLE IdentToModel (IdentName TEXT(50), ModelName TEXT(50))",
+        "CREATE TABLE EventToModel (ModelName TEXT(50), InputEventName TEXT(10), OutputEventName TEXT(10), "
+        "OutputP LONG)",
+        "CREATE TABLE VarToModel (ModelName TEXT(50), InputVariableName TEXT(50), OutputVariableName TEXT(50), "
+        "MeasureUnit TEXT(50))",
+        "INSERT INTO IdentToModel VALUES ('P1', 'M')", "INSERT INTO EventToModel VALUES ('M', 'B', 'B', 1)",
+        "INSERT INTO VarToModel VALUES ('M', 'Fe', 'Fe', 'ppm')", "INSERT INTO VarDescription_MA VALUES ('Fe', 'ppm')",
+        "INSERT INTO Events_MA VALUES ('P1', #1/1/2000#, 0, 'B')"})
+    db.GetDaoDatabase()->Execute(sql);
   Exec(db, "UPDATE Models SET ModelType = 'PHM Marginal';");
   auto loaded = db.LoadTALVOModel("M", nullptr, "Models", 0, false);
   ASSERT_NE(loaded, nullptr);
