@@ -1,6 +1,8 @@
 #include "app/shell/CSplashDialog.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 #include "app/shell/ShellIds.h"
@@ -9,6 +11,12 @@ CSplashDialog::CSplashDialog(QWidget* parent) : ui::Dialog(talvo::IDD_SPLASH, pa
 
 bool CSplashDialog::OnInitDialog() {
   ui::Dialog::OnInitDialog();
+  // The picture covers the whole dialog: the dialog takes the picture's
+  // size, which the dialog units of its template only approximate.
+  if (auto* picture = GetDlgItemAs<QLabel>(talvo::IDC_SPLASH_PICTURE); picture != nullptr && !picture->pixmap().isNull()) {
+    picture->setGeometry(QRect(QPoint(0, 0), picture->pixmap().deviceIndependentSize().toSize()));
+    setFixedSize(picture->size());
+  }
   const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
   return true;

@@ -48,7 +48,10 @@ TEST(StartUp, WithoutArgumentsTheSplashShowsAndNoDatabaseOpens) {
   ASSERT_TRUE(app.Started());
   CMainFrame& frame = *app.App().GetFrame();
   EXPECT_TRUE(frame.isVisible());
-  EXPECT_NE(app.App().GetSplash(), nullptr);
+  ASSERT_NE(app.App().GetSplash(), nullptr);
+  const QWidget* picture = app.App().GetSplash()->GetDlgItem(talvo::IDC_SPLASH_PICTURE);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->geometry(), app.App().GetSplash()->rect());  // the picture covers the whole splash
   EXPECT_EQ(g_pCurrentDoc, nullptr);
   EXPECT_EQ(frame.windowTitle().toStdString(), "TALVO- Modeling");
   std::vector<std::string> menus;
