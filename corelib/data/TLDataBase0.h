@@ -334,6 +334,13 @@ class TLDataBase0 : public serial::Object {
   // only: nothing of the database changes.  The count; failures not shown.
   int GetSubmodelList(const std::string& model, std::vector<std::string>& names, int estimatedOnly,
                       std::vector<std::string>* descriptions = nullptr);
+  // The model document stored in the row of Models of `model` and
+  // `submodel`, read as a load reads the record (its model type set from
+  // the row's ModelType when that names one, else the record's own) but
+  // without wiring the database for it: nothing of the database changes
+  // and nothing is shown.  Null when there is no such row, or it holds no
+  // readable model.
+  std::unique_ptr<ModelDocument> ReadStoredModel(const std::string& model, const std::string& submodel);
   // Every row's submodel and description of `model` (duplicates kept).
   int GetSubmodelsComments(const std::string& model, std::vector<std::string>& names,
                            std::vector<std::string>& descriptions);

@@ -210,6 +210,22 @@ bool TLDataBase0::IsEstimatedSubmodel(const std::string& model, const std::strin
   }
 }
 
+std::unique_ptr<ModelDocument> TLDataBase0::ReadStoredModel(const std::string& model, const std::string& submodel) {
+  try {
+    const std::unique_ptr<dao::Recordset> rs =
+        m_daoDB.OpenRecordset("SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(kModels, model, submodel),
+                              dao::dbOpenSnapshot);
+    if (rs->IsEOF()) return nullptr;
+    std::unique_ptr<ModelDocument> document = ReadModelRecord(*rs);
+    if (!document) return nullptr;
+    if (const std::optional<unsigned char> type = TypeOfText(Text(*rs, "ModelType")))
+      document->SetModelTypePHM(*type);
+    return document;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 int TLDataBase0::GetSubmodelsComments(const std::string& model, std::vector<std::string>& names,
                                       std::vector<std::string>& descriptions) {
   names.clear();

@@ -44,6 +44,7 @@
 
 class EstimationObserver;
 class HyperIndex;
+class OrdinaryEstimation;
 class StatModelDialogs;
 class ModelDocument;
 namespace dao {
@@ -253,6 +254,16 @@ class StatModel {
   int SelectTimeIntervals();
 
   // --- Incomplete data (model type 3; see IncompleteData.h) ---
+
+  // The wizard "Select Variables For Incomplete Record" (StatModelDialogs):
+  // the covariates and the shape option, the bands and groups, the time
+  // intervals and the regular maintenance; after Finish the estimation
+  // (EstimateIncompleteData) and, when its estimates are usable, the
+  // decision model.  When no covariate is chosen `view` estimates the
+  // model in its ordinary way (may be null).  1 when the estimation ended
+  // with usable estimates (or after the ordinary estimation), 0 otherwise
+  // (also without dialogs).
+  int SelectVariables4IncompRec(OrdinaryEstimation* view);
 
   // The likelihood step Delta: the regular maintenance interval L (the
   // document's proportional-hazards decision model's, else

@@ -9,6 +9,15 @@
 
 #include "corelib/stat/StatModel.h"
 
+// The window that opens the incomplete-data wizard: it estimates a model
+// for which no covariate was chosen in its ordinary way.
+class OrdinaryEstimation {
+ public:
+  virtual ~OrdinaryEstimation() = default;
+  // 1 when the estimate was accepted.
+  virtual int EstimateParameters() = 0;
+};
+
 class StatModelDialogs {
  public:
   virtual ~StatModelDialogs() = default;
@@ -28,4 +37,11 @@ class StatModelDialogs {
   // The time-interval dialog on the transition model's interval bounds,
   // showing the mean history length.  On OK it has replaced the bounds.
   virtual bool TimeIntervals(TransitionModel& model, double meanHistoryLength) = 0;
+  // The incomplete-data wizard over the model and, after Finish, the
+  // estimation (see StatModel::SelectVariables4IncompRec).
+  virtual int SelectVariables4IncompRec(StatModel& model, OrdinaryEstimation* view) {
+    static_cast<void>(model);
+    static_cast<void>(view);
+    return 0;
+  }
 };

@@ -33,6 +33,7 @@
 #include "corelib/stat/Gamma.h"
 #include "corelib/stat/IncompleteData.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/stat/StatModelDialogs.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
@@ -482,6 +483,10 @@ void StatModel::StartRatesFromFilledFile(const std::string& fileName) {
 
 // --- The run after the wizard ---
 
+int StatModel::SelectVariables4IncompRec(OrdinaryEstimation* view) {
+  return dialogs ? dialogs->SelectVariables4IncompRec(*this, view) : 0;
+}
+
 int StatModel::EstimateIncompleteData(bool intervalGiven, double interval, const HyperIndex& maintenanceState) {
   if (!workingTable && !CheckBinTable()) return 0;
   maintenanceIntervalGiven = intervalGiven ? 1 : 0;
@@ -515,11 +520,10 @@ int StatModel::CheckIncompleteEstimates() {
   };
   const char* const unreliable = "You either have small sample size, inappropriate covariates,\nor incorrect data.";
   if (beta > 100 || beta <= 1e-10) {
-    sys::MessageBox(sys::strprintf("Estimated shape parameter = %lg.\nThis program can't work with shape < 1.\n%s", beta,
-                                   beta > 0.8 ? "Since shape is close to 1, consider setting shape to 1 before "
-                                                "estimation of parameters"
-                                              : ""),
-                    sys::MB_OK | sys::MB_ICONWARNING);
+    // The text names the bounds the shape failed.
+    sys::MessageBox(
+        sys::strprintf("Estimated shape parameter = %lg.\nThis program can't work with shape <= 1e-10 or > 100.", beta),
+        sys::MB_OK | sys::MB_ICONWARNING);
     return stop();
   }
   if (eta >= 1e100 || eta <= 1e-15) {

@@ -1,10 +1,31 @@
 #include "corelib/views/CNumEdit.h"
 
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
 #include "platform/sys/Prompter.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
+
 constexpr unsigned kBackspace = 0x08;
+
+// A line with digits and at most one decimal point (an empty line too).
+bool IsNumericLine(const QString& line) {
+  int points = 0;
+  for (const QChar c : line) {
+    if (c == '.') {
+      if (++points > 1) return false;
+    } else if (!c.isDigit() || c.unicode() > 127) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CNumEdit::TextHasPoint() const { return GetWindowText().find('.') != std::string::npos; }
@@ -34,4 +55,30 @@ void CNumEdit::OnChar(unsigned ch) {
     return;
   }
   ui::MessageBeep(sys::MB_ICONWARNING);
+}
+
+// The edit keeps its last numeric text, to which a wrong edit goes back.
+bool CheckNumericEdit(QWidget* edit) {
+  static constexpr const char* kLastGood = "talvo_numeric_text";
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+    if (IsNumericLine(line->text())) {
+      line->setProperty(kLastGood, line->text());
+      return true;
+    }
+    ui::MessageBeep(sys::MB_ICONWARNING);
+    const int caret = std::max(0, line->cursorPosition() - 1);
+    line->setText(line->property(kLastGood).toString());
+    line->setCursorPosition(caret);
+    return false;
+  }
+  if (auto* text = qobject_cast<QPlainTextEdit*>(edit)) {
+    if (IsNumericLine(text->textCursor().block().text())) {
+      text->setProperty(kLastGood, text->toPlainText());
+      return true;
+    }
+    ui::MessageBeep(sys::MB_ICONWARNING);
+    text->setPlainText(text->property(kLastGood).toString());
+    return false;
+  }
+  return true;
 }

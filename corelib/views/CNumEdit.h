@@ -33,3 +33,13 @@ class CNumEdit : public ui::Edit {
   bool m_intOnly = false;
   bool m_signed = false;
 };
+
+class QWidget;
+
+// Checks the line of `edit` that holds the caret: a character other than a
+// digit or a single decimal point sounds the warning beep and undoes the
+// last edit (the text goes back to what it was at the last check that
+// passed).  The dialog calls it on every change notification of an edit
+// whose changes are checked after the fact.  Returns false when it undid
+// something.
+bool CheckNumericEdit(QWidget* edit);

@@ -5,6 +5,7 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/StatModelWindows.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
 
@@ -39,6 +40,7 @@ void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
   if (!m_statModel) return;
   m_statModel->SetParentTALVO(this);
   m_statModel->SetObserver(&m_estimationWindows);
+  m_statModel->SetDialogs(&StatModelWindows());
 }
 
 void TALVOModel::ModelessDialogClosed(const void* sender) {

@@ -155,6 +155,17 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // then stays, so a failed rebuild loses nothing.
   int InitializeOptModel(const HyperIndex& maintenanceState);
 
+  // Reads one number per line of `text` (blanks removed, lines split at
+  // line breaks, empty lines passed over).  When every line is a number
+  // the numbers replace `values` and their count is returned (0 for an
+  // empty text).  Otherwise a warning headed by `title` names each
+  // malformed line ("Row %d = '%s': Data format error", counting the
+  // non-empty lines from 1) and ends "Row(s) ignored."; 0 is returned and
+  // `values` holds one entry per line, the numbers read in order at its
+  // front and 0 in the others.  A line that is not a finite number is
+  // malformed.
+  static int DecodingBands(const std::string& text, std::vector<double>& values, const std::string& title);
+
   // The decision model's costs and inspection interval; nothing, or 0,
   // without a decision model.
   void SetInspInterval(double interval);
