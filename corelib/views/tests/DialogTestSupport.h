@@ -38,16 +38,40 @@ inline const std::vector<Rec> kHistories = {
     {0, 25, {1.3, 1.9}}, {0, 50, {1.6, 2.1}},
 };
 
+// `histories` histories of Fe and Cu, inspected every 10 units of age, Fe
+// rising and Cu wandering; every third history is suspended, the others
+// fail.  Deterministic.
+inline std::vector<Rec> Fleet(int histories) {
+  std::vector<Rec> records;
+  unsigned state = 12345;
+  const auto uniform = [&state] {
+    state = state * 1103515245u + 12345u;
+    return ((state >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int h = 0; h < histories; ++h) {
+    double fe = 2 * uniform(), cu = 1 + 3 * uniform();
+    const int steps = 3 + static_cast<int>(5 * uniform());
+    for (int k = 0; k < steps; ++k) {
+      records.push_back({0, 10.0 * k, {fe, cu}});
+      fe += uniform();
+      cu += uniform() - 0.5;
+    }
+    records.push_back({h % 3 == 0 ? 1.0 : 100.0, 10.0 * steps, {fe, cu}});
+  }
+  return records;
+}
+
 // A model document "Pumps" (submodel "Base") of `type` whose statistical
-// model works on a table of the covariates Fe (column 4) and Cu (column 5).
+// model works on a table of the covariates Fe (column 4) and Cu (column 5)
+// over `records`.
 struct ModelFixture {
-  explicit ModelFixture(unsigned char type = kPHMComplete) {
+  explicit ModelFixture(unsigned char type = kPHMComplete, const std::vector<Rec>& records = kHistories) {
     document.SetModelName("Pumps");
     document.SetSubmodelName("Base", " ");
     document.SetModelType(type);
     document.SetStatModel(std::make_unique<StatModel>());
     model = document.GetStatModel();
-    model->UseBinTable(WriteWorkingTable({"Fe", "Cu"}, kHistories));
+    model->UseBinTable(WriteWorkingTable({"Fe", "Cu"}, records));
   }
   // Defines the covariates of `columns`.
   bool Define(std::vector<int> columns) {
