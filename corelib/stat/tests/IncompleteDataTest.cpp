@@ -802,11 +802,10 @@ TEST(IncompleteEstimation, ChecksRefuseUnusableEstimates) {
   } cases[] = {
       {"usable", [](StatModel&) {}, "", 1, 1},
       {"shape", [](StatModel& m) { m.beta = 150; },
-       "Estimated shape parameter = 150.\nThis program can't work with shape < 1.\nSince shape is close to 1, "
-       "consider setting shape to 1 before estimation of parameters",
+       "Estimated shape parameter = 150.\nThis program can't work with shape <= 1e-10 or > 100.",
        0, 1},
       {"no shape", [](StatModel& m) { m.beta = 1e-11; },
-       "Estimated shape parameter = 1e-11.\nThis program can't work with shape < 1.\n", 0, 1},
+       "Estimated shape parameter = 1e-11.\nThis program can't work with shape <= 1e-10 or > 100.", 0, 1},
       {"scale", [](StatModel& m) { m.eta = 1e-16; },
        "Estimated scale parameter(Eta) = 1e-16.\nThis program can't work with scale parameter <= 1.0e-15 or\n>= "
        "1.0e100. You either have small sample size, inappropriate\ncovariates, or incorrect data.",
