@@ -73,7 +73,8 @@ struct Records {
   long lines = 0;              // the table's record counter after reading
 
   std::size_t Size() const { return age.size(); }
-  const double* Values(std::size_t r) const { return values.data() + r * covariates; }
+  // Null for a table without covariates (no offset on a null pointer).
+  const double* Values(std::size_t r) const { return values.empty() ? nullptr : values.data() + r * covariates; }
 };
 
 // Reads every record of `table` from its first one (each covariate from its

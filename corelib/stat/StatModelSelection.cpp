@@ -99,7 +99,10 @@ int StatModel::AutoBands(int maxStates) {
     if (code == kRecordNoInterval && starts) continue;
     const double x = table[timeColumn].Number();
     if (starts) {
-      ++c;
+      // A history's readings start a list of their own: the last reading
+      // of the history before is not counted again.
+      for (std::vector<double>& list : lists) list.clear();
+      c = 1;
     } else if (x > previous && code != kRecordNoInterval) {
       bandMaker->Interval(lists, v.data(), c);
       c = 0;

@@ -1,6 +1,7 @@
 // Choosing a model's variables, bands and time intervals, with scripted
 // dialogs, and the counting of its band transitions.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,29 @@ TEST(BandSelection, AutomaticBandsKeepToTheirBudget) {
   EXPECT_EQ(constant.model->AutoBands(1024), 0);
   EXPECT_EQ(prompter.last(), "Covariate y is constant.\nShouldn't be included in the model.\n\nCovariate bands can't be computed");
   EXPECT_EQ(constant.model->SelectBands(0), 0);
+}
+
+// Incomplete-data histories read 1, 2.0005 and 3 and end in a record that
+// reads nothing.  Every reading counts once in the histogram of the band
+// proposal (the first reading of a history is not lost to the last one of
+// the history before), so of the 20 readings below the top band 10 lie in
+// bin 0 and 10 in bin 500 of the 1000 bins of width 0.002: the limits at
+// 20 %, 60 % and 90 % of them fall after bins 0, 500 and 500, and the third
+// is spread halfway to the top band's start, 3 - 0.002.
+TEST(BandSelection, AutomaticBandsCountEveryReadingOnce) {
+  constexpr double kMissing = std::numeric_limits<double>::infinity();
+  std::vector<Rec> records;
+  for (int h = 0; h < 10; ++h)
+    for (const Rec& r : std::vector<Rec>{{0, 0, {1, 1}}, {0, 1, {2.0005, 1.5}}, {0, 2, {3, 2}}, {100, 3, {kMissing, kMissing}}})
+      records.push_back(r);
+  Document d(kPHMIncomplete, records);
+  d.dialogs.choice.covariateColumns = {4};
+  ASSERT_EQ(d.model->SelectVariables(), 1);
+  ASSERT_EQ(d.model->AutoBands(1024), 1);
+  const IntMaker& maker = *d.model->bandMaker;
+  const double expected[] = {1, 1.002, 2.002, 2.5, 2.998};
+  ASSERT_EQ(maker.NCls(0), 5);
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(maker.Class(0, j), expected[j], 1e-9) << j;
 }
 
 TEST(TransitionCounting, CountsTheStepsBetweenBandCrossings) {

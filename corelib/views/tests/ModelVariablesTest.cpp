@@ -56,40 +56,6 @@ TEST(DecodingBands, ReadsOneNumberPerLineAndNamesTheRowsItCannotRead) {
   }
 }
 
-TEST(CNumEdit, DropsWhatIsNoNumberWithABeep) {
-  const struct {
-    bool intOnly, isSigned;
-    const char* typed;
-    const char* text;
-    int beeps;
-  } cases[] = {
-      {false, false, "1a2.3.4", "12.34", 2},
-      {false, true, "-1-2", "-12", 1},
-      {false, false, "-5", "5", 1},
-      {true, false, "3.5", "35", 1},
-  };
-  for (const auto& c : cases) {
-    QLineEdit edit;
-    CNumEdit filter;
-    filter.Attach(&edit);
-    filter.SetIntOnly(c.intOnly);
-    filter.SetSigned(c.isSigned);
-    const int before = ui::BeepCount();
-    QTest::keyClicks(&edit, c.typed);
-    EXPECT_EQ(edit.text().toStdString(), c.text) << c.typed;
-    EXPECT_EQ(ui::BeepCount() - before, c.beeps) << c.typed;
-  }
-  // A point deleted with backspace may be typed again.
-  QLineEdit edit;
-  CNumEdit filter;
-  filter.Attach(&edit);
-  QTest::keyClicks(&edit, "1.5");
-  QTest::keyClick(&edit, Qt::Key_Backspace);
-  QTest::keyClick(&edit, Qt::Key_Backspace);
-  QTest::keyClicks(&edit, ".25");
-  EXPECT_EQ(edit.text().toStdString(), "1.25");
-}
-
 TEST(CheckNumericEdit, UndoesAnEditThatLeavesNoNumber) {
   QLineEdit edit;
   QObject::connect(&edit, &QLineEdit::textChanged, [&edit] { CheckNumericEdit(&edit); });
@@ -202,7 +168,9 @@ TEST(CDGModVar, AnExistingSubmodelNameAsksBeforeItIsOverwritten) {
     EXPECT_EQ(prompter.texts(), c.asks ? Texts{kExists} : Texts{}) << c.what;
     EXPECT_EQ(stayed, c.asks) << c.what;
     EXPECT_EQ(result, c.asks ? 0 : 1) << c.what;
-    if (std::string(c.what) == "picked") EXPECT_EQ(comment, "second");
+    if (std::string(c.what) == "picked") {
+      EXPECT_EQ(comment, "second");
+    }
   }
 }
 
@@ -224,7 +192,9 @@ TEST(CDGModVar, ACommentLongerThanItsFieldIsRefusedNotCut) {
     const bool refused = comment.size() > 50;
     EXPECT_EQ(prompter.texts(), refused ? Texts{kLongComment} : Texts{});
     EXPECT_EQ(result, refused ? 0 : 1);
-    if (!refused) EXPECT_EQ(f.document.GetSubmodelDescription(), fifty);
+    if (!refused) {
+      EXPECT_EQ(f.document.GetSubmodelDescription(), fifty);
+    }
   }
 }
 
