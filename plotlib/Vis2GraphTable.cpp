@@ -88,8 +88,14 @@ Vis2Graph* Vis2GraphTable::GetGraph(int col, int row) const {
   return dynamic_cast<Vis2Graph*>((*m_grid)(static_cast<unsigned>(col), static_cast<unsigned>(row)));
 }
 
+// The table owns every graph it is given, like its cells: one it cannot
+// place is deleted at once, unless it already sits in the grid.
 void Vis2GraphTable::SetGraph(Vis2Graph* g, int col, int row) {
-  if (!m_grid || col < 0 || col >= m_nx || row < 0 || row >= m_ny) return;
+  if (!m_grid || col < 0 || col >= m_nx || row < 0 || row >= m_ny) {
+    if (!g || (m_grid && g->GetParent() == m_grid)) return;
+    delete g;
+    return;
+  }
   const auto c = static_cast<unsigned>(col), r = static_cast<unsigned>(row);
   if ((*m_grid)(c, r) == g) return;
   int colSpan = 1, rowSpan = 1;

@@ -38,8 +38,9 @@ class Vis2GraphTable : public Vis2Table {
   Vis2Graph* GetGraph(int col, int row) const;
   Vis2Graph* GetGraph(int row) const { return GetGraph(0, row); }
   // Puts g into the grid cell, keeping its spans; a different element
-  // that was there is deleted.  Nothing outside the grid or when g is
-  // already there.
+  // that was there is deleted.  Nothing when g is already there.  The
+  // table takes g in every case: outside the grid (or without one) g is
+  // deleted, unless it already sits in another cell of the grid.
   void SetGraph(Vis2Graph* g, int col, int row);
   void SetGraph(Vis2Graph* g, int row) { SetGraph(g, 0, row); }
   // Every graph of column col gets the x range min..max (row row the y

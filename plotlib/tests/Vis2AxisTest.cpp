@@ -400,9 +400,38 @@ TEST(Vis2GraphTable, ColumnsShareXAndRowsShareY) {
   Vis2GraphTable empty;
   EXPECT_EQ(empty.GetGraph(0), nullptr);
   empty.SetXCoord(0, 1, 2);
-  Vis2Graph stray;
-  empty.SetGraph(&stray, 0);
-  EXPECT_EQ(stray.GetParent(), nullptr);
+}
+
+// Counts the destruction of its graphs.
+class CountedGraph : public Vis2Graph {
+ public:
+  explicit CountedGraph(int& deleted) : m_deleted(deleted) {}
+  ~CountedGraph() override { ++m_deleted; }
+
+ private:
+  int& m_deleted;
+};
+
+// The table owns every graph it is given: one it cannot place goes at
+// once, unless it already sits in the grid.
+TEST(Vis2GraphTable, AGraphOutsideTheGridIsDeleted) {
+  int deleted = 0;
+  {
+    Vis2GraphTable t(2, 1, Size(4000, 3000));
+    t.SetGraph(new CountedGraph(deleted), 2, 0);
+    t.SetGraph(new CountedGraph(deleted), 0, 1);
+    t.SetGraph(new CountedGraph(deleted), -1, 0);
+    Vis2GraphTable empty;
+    empty.SetGraph(new CountedGraph(deleted), 0);
+    EXPECT_EQ(deleted, 4);
+    auto* kept = new CountedGraph(deleted);
+    t.SetGraph(kept, 1, 0);
+    t.SetGraph(kept, 5, 5);
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(t.GetGraph(1, 0), kept);
+    t.SetGraph(nullptr, 3, 3);
+  }
+  EXPECT_EQ(deleted, 5);
 }
 
 TEST(Vis2GraphTable, ArchiveRestoresMarginsAndGrid) {
