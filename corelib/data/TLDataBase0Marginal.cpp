@@ -100,8 +100,12 @@ VariableLists Variables(dao::Database& db, const Mapping& map, const std::string
       lists.covariatesOnEvent += item;
       lists.inspections += item;
     } else {
-      lists.covariatesOnEvent += ",CovariatesOnEvent_MA." + dao::BracketName(in);
-      lists.inspections += ",Inspections_MA." + dao::BracketName(in);
+      // The same name but for case: qualified, so that naming the column
+      // cannot refer to itself, and under the spelling of the output name
+      // (the database would keep the master table's).
+      const std::string name = dao::BracketName(out) + (in == out ? "" : " AS " + dao::BracketName(out));
+      lists.covariatesOnEvent += ",CovariatesOnEvent_MA." + name;
+      lists.inspections += ",Inspections_MA." + name;
     }
   }
   return lists;

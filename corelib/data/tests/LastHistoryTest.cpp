@@ -151,3 +151,19 @@ TEST(CreateLastHistoryTables, IncompleteDataIsFilledFromTheBeginning) {
   EXPECT_TRUE(h.prompts.texts().empty());
   EXPECT_EQ(Rows(*h.facade, kInspections), (std::vector<std::string>{"100;1;B;0.5;0.7", "100.5;1;*ES;7.5;1.2"}));
 }
+
+// A fill-up that fails is reported and the tables are kept unfilled.
+TEST(CreateLastHistoryTables, AFailedFillupIsReportedAndTheTablesKept) {
+  LastHistory h({Event("F", "1/1/2000", 100, "B"), Inspection("F", "1/2/2000", 101, "Null", "Null"),
+                 Inspection("F", "1/3/2000", 100.5, "1", "1"),
+                 "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)"},
+                3);
+  ASSERT_EQ(h.Build("F", -1), 2);
+  EXPECT_EQ(h.prompts.texts(),
+            (std::vector<std::string>{"Decreasing Working age at 100.5 found in data tables.\nCalculation will be "
+                                      "canceled for this history. You have to find\nit and fix the problem, and then "
+                                      "start again.(4)",
+                                      "failed from FillupLHtable"}));
+  EXPECT_EQ(Rows(*h.facade, kInspections),
+            (std::vector<std::string>{"100;1;B;0.5;0.7", "101;1;*;;", "100.5;1;*ES;1;1"}));
+}

@@ -3,6 +3,7 @@
 
 #include "ModelTablesFixture.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
 using histtest::Execute;
@@ -88,6 +89,14 @@ TEST(Create_PHM_MarginalTables, BuildsTheWorkingTablesOfTheModel) {
   EXPECT_EQ(Rows(*facade, "SELECT VariableName, Comment, MeasureUnit, WarnLimit1 FROM VarDescription ORDER BY "
                           "VariableName"),
             (std::vector<std::string>{"Temperature;bearing;C;80", "vib;housing;mm/s;7"}));
+  // VIB, mapped to vib, keeps its column under the output name.
+  for (const char* table : {"Inspections", "CovariatesOnEvent"}) {
+    dao::TableDef def(*facade->GetDaoDatabase());
+    def.Open(table);
+    std::vector<std::string> names;
+    for (int i = 0; i < def.GetFieldCount(); ++i) names.push_back(def.GetFieldInfo(i).name);
+    EXPECT_EQ(names.back(), "vib") << table;
+  }
 }
 
 // The decision data's mapping tables stand in for the model's own, and

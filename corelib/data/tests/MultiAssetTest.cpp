@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ModelTablesFixture.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
@@ -166,4 +167,28 @@ TEST(CreateModelTables, Combined) {
   EXPECT_EQ(Rows(*facade, "SELECT WorkingAge, Event, Fe, Vib FROM CMI_Inspections ORDER BY Date, Precedence"),
             (std::vector<std::string>{"0;B;0.5;4", "10;*;1;4.66666666666667", "15;*;2;5", "20;*;3;6", "25;*;3;7",
                                       "30;EF;3;7"}));
+}
+
+// A combined model's last history is read from the merged tables; a merge
+// that cannot be made builds nothing.
+TEST(CreateLastHistoryTables, CombinedModelMergesTheAttachedTablesFirst) {
+  data_testing::Prompts prompts;
+  auto facade = Combined();
+  TALVOModelFromDao model;
+  model.SetModelName("M");
+  model.SetModelType(5);
+  facade->SetModel(&model);
+  facade->SaveProgram("OutputVarScript", "", UNKN, 0);
+  ASSERT_EQ(facade->CreateLastHistoryTables("M", "", "P1", false, -1, true), 2);
+  EXPECT_TRUE(prompts.texts().empty());
+  const char* const inspections = "SELECT WorkingAge, Event, Fe, Vib FROM LH_Inspections ORDER BY Date, Precedence";
+  // The values worked by hand for the combined model's input tables.
+  EXPECT_EQ(Rows(*facade, inspections),
+            (std::vector<std::string>{"0;B;0.5;4", "10;*;1;4.66666666666667", "15;*;2;5", "20;*;3;6", "25;*;3;7",
+                                      "30;EF;3;7"}));
+
+  facade->DeleteTable("VarDescription Fan");
+  EXPECT_EQ(facade->CreateLastHistoryTables("M", "", "P1", false, -1, true), 0);
+  EXPECT_EQ(prompts.texts(), std::vector<std::string>{"the VarDescription Fan table was not found"});
+  EXPECT_EQ(Rows(*facade, inspections).size(), 6u);
 }
