@@ -4,6 +4,7 @@
 
 #include "platform/draw/Pen.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/PrintInfo.h"
 #include "plotlib/DrawColorTable.h"
 #include "plotlib/DrawFontTable.h"
 #include "plotlib/DrawPenTable.h"

@@ -23,7 +23,6 @@
 #include "platform/serial/Object.h"
 #include "plotlib/DrawSymbol.h"
 #include "plotlib/MouseStatus.h"
-#include "platform/ui/PrintInfo.h"
 
 class DrawColor;
 class DrawColorTable;
@@ -33,6 +32,12 @@ class DrawPen;
 class DrawPenTable;
 class DrawSymbolTable;
 class DrawingWindow;
+// Elements are drawn into print jobs but know nothing of the window
+// framework beyond the job's state, so that the libraries below the windows
+// can build drawings.
+namespace ui {
+struct PrintInfo;
+}  // namespace ui
 class Mapping;
 class Vis2Selection;
 

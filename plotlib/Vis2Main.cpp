@@ -9,6 +9,7 @@
 #include "platform/draw/RecordingDC.h"
 #include "platform/draw/SvgExport.h"
 #include "platform/serial/Archive.h"
+#include "platform/ui/PrintInfo.h"
 
 using draw::MulDiv;
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/serial/Archive.h"
+#include "platform/ui/PrintInfo.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2Selection.h"
 #include "plotlib/Vis2Table.h"

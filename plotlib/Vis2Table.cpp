@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/serial/Archive.h"
+#include "platform/ui/PrintInfo.h"
 
 using draw::MulDiv;
 

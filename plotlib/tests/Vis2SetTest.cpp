@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/TempFiles.h"
+#include "platform/ui/PrintInfo.h"
 #include "plotlib/Mapping.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2Main.h"
