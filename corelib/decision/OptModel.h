@@ -30,12 +30,14 @@
 // failure only is best.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/serial/Object.h"
 
+class Decision;
 class StatModel;
 class TLDataBase0;
 class OptModel;
@@ -82,6 +84,14 @@ class DecisionDocument {
   // they are built.  False after the data layer's own message.
   virtual bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
                                        bool inspections) = 0;
+};
+
+// The warning limits of one input covariate of a decision (GetLimits): the
+// limit values ascending (+infinity for a cell without a number) and the
+// label of each ("" when the cell had none).
+struct structLimits {
+  std::vector<double> limits;
+  std::vector<std::string> labels;
 };
 
 class OptModel : public serial::Object {
@@ -246,6 +256,35 @@ class OptModel : public serial::Object {
   // The further working age after a within which the plain Weibull model
   // fails with probability 199/200.
   double Density_A(double a) const;
+
+  // --- The modelling database ---
+
+  // Makes sure that table CostAnalysis exists in the document's database,
+  // creating it (and announcing the new table) when it does not; false
+  // after a message when it cannot be created, or when no database is
+  // bound.
+  bool IsCostAnalysisReadly();
+  // Writes the model's row of CostAnalysis: the row of the document's model
+  // and submodel, edited when there is one, added otherwise.  Database
+  // errors reach the caller; the row is then not written.
+  virtual void UpDateCostAnalysisTable();
+  // The values of the model's CostAnalysis row.
+  struct CostAnalysisRow {
+    double minPrevTime = 0;
+    double maintIntvl = -std::numeric_limits<double>::infinity();
+    double AC = 0, ACP = 0, PerACP = 0, ACF = 0, PerACF = 0, PerPR = 0, PerFR = 0, ETBR = 0;
+    // Null when not a number (the proportional-hazards model).
+    double swMinInspIntervl = std::numeric_limits<double>::quiet_NaN();
+  };
+  virtual CostAnalysisRow GetCostAnalysisRow() = 0;
+  // Fills limits[i] (the caller gives one entry per input covariate) with
+  // the warning limits of input covariate i of the decision, read from the
+  // WarnLimit1, WarnLimit2, ... fields of VarDescription (up to the first
+  // number without a field): ascending, a cell holding only a label before
+  // an empty one.  A covariate without a row in VarDescription gets no
+  // limits, whether some, all or none of them have rows.  Database errors
+  // reach the caller.
+  static bool GetLimits(Decision* decision, structLimits* limits);
 
   // --- Storage ---
 

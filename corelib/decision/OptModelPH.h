@@ -166,6 +166,7 @@ class OptModelPH : public OptModel {
   static double LinearInterpolation(double x, const double* grid, const double* values, int n, int linear);
   double CostPrev(double R) override;
   double CostFail(double R) override;
+  CostAnalysisRow GetCostAnalysisRow() override;
   bool GetOptimum(double& argument, double& value) override;
   // The optimal threshold of the tables when the cost ratio is r ((C + K) /
   // C for objectives 1 and 2; the ratio of `type` for objective 5), by a

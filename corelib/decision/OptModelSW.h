@@ -87,6 +87,14 @@ class OptModelSW : public OptModel {
 
   void Serialize(serial::Archive& ar) override;
 
+  // Whether the policy replaces preventively at all: shape above 1 and,
+  // for the block policy, a finite optimal interval.  Otherwise replacing
+  // at failure only is best (or, objective 5 with T* = 0, not operating).
+  bool HasOptimalReplacement() const { return m_beta > 1 && m_optimumArg < 1e100; }
+  // W, Q and the cost parts are taken at the optimal age or interval T*
+  // itself.
+  CostAnalysisRow GetCostAnalysisRow() override;
+
  private:
   // The iteration d <- next(d) from d0 with the stopping rule of the age
   // policy; false (after a message) when it cannot go on.

@@ -1,5 +1,7 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 
+#include <cmath>
+
 namespace decision_testing {
 
 std::unique_ptr<StatModel> MakeStatModel(double eta, double beta, const std::vector<CovariateSpec>& covariates,
@@ -47,6 +49,19 @@ std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double 
   model->SetInitialState(model->GetHyperIndex());
   model->InitStateMaint();
   return model;
+}
+
+double RenewalFunction(double eta, double beta, double t, int n) {
+  const double h = t / n;
+  const auto S = [&](double u) { return std::exp(-std::pow(u / eta, beta)); };
+  const auto f = [&](double u) { return u > 0 ? beta / eta * std::pow(u / eta, beta - 1) * S(u) : (beta == 1 ? 1 / eta : 0); };
+  std::vector<double> M(n + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    double s = 0.5 * M[0] * f(i * h);
+    for (int j = 1; j < i; ++j) s += M[j] * f((i - j) * h);
+    M[i] = (1 - S(i * h) + h * s) / (1 - 0.5 * h * f(0));
+  }
+  return M[n];
 }
 
 void SetUpAgePolicy(OptModelSW& model, StatModel& stat, double C, double K) {

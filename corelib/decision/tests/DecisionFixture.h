@@ -35,6 +35,35 @@ std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double 
 // Binds `model` to a plain Weibull `stat`: age replacement, basic cost C, K.
 void SetUpAgePolicy(OptModelSW& model, StatModel& stat, double C, double K);
 
+// A model document over a test database: model "M", submodel "S" (both
+// may be changed); the last-history tables are made by the test itself, so
+// their requests are only recorded.
+class TestDocument : public DecisionDocument {
+ public:
+  TestDocument(TLDataBase0& db, OptModel* model) : m_db(db), m_model(model) {}
+  TLDataBase0* GetDataBase() const override { return &m_db; }
+  std::string GetModelName() const override { return modelName; }
+  std::string GetSubmodelName() const override { return submodelName; }
+  OptModel* GetOptModel() const override { return m_model; }
+  void Save() override {}
+  bool CreateLastHistoryTables(const std::string& ident, bool, int historyNumber, bool inspections) override {
+    requests.push_back(ident + "/" + std::to_string(historyNumber) + (inspections ? "/I" : "/E"));
+    return succeed;
+  }
+  std::string modelName = "M", submodelName = "S";
+  std::vector<std::string> requests;
+  bool succeed = true;
+
+ private:
+  TLDataBase0& m_db;
+  OptModel* m_model;
+};
+
+// The renewal function M(t) of Weibull(eta, beta), solved from the renewal
+// equation M(t) = F(t) + integral of M(t - u) f(u) over (0, t] by the
+// trapezoid rule on n steps.
+double RenewalFunction(double eta, double beta, double t, int n);
+
 // Numerical integral of f over [a, b] (adaptive Simpson).
 template <class F>
 double Integrate(F f, double a, double b, double tolerance = 1e-10);

@@ -16,27 +16,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // 1 January 2020 as an OLE date.
 constexpr double kJan2020 = 43831;
 
-class TestDocument : public DecisionDocument {
- public:
-  TestDocument(TLDataBase0& db, OptModel* model) : m_db(db), m_model(model) {}
-  TLDataBase0* GetDataBase() const override { return &m_db; }
-  std::string GetModelName() const override { return "M"; }
-  std::string GetSubmodelName() const override { return "S"; }
-  OptModel* GetOptModel() const override { return m_model; }
-  void Save() override {}
-  // The fixture has made the tables; the request is recorded.
-  bool CreateLastHistoryTables(const std::string& ident, bool, int historyNumber, bool inspections) override {
-    requests.push_back(ident + "/" + std::to_string(historyNumber) + (inspections ? "/I" : "/E"));
-    return succeed;
-  }
-  std::vector<std::string> requests;
-  bool succeed = true;
-
- private:
-  TLDataBase0& m_db;
-  OptModel* m_model;
-};
-
 struct Fixture {
   data_testing::Prompts prompts;
   data_testing::TestDataBase db{data_testing::NewTemplateCopy()};
