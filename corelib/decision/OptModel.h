@@ -31,16 +31,24 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/serial/Object.h"
 
+class DBField;
 class Decision;
 class StatModel;
 class TLDataBase0;
 class OptModel;
+class Vis2Column;
+class Vis2TextTable;
+class Vis2Tools;
+namespace dao {
+class Recordset;
+}  // namespace dao
 
 enum DecModelType : unsigned char {
   DMT_NONE = 0,
@@ -105,19 +113,40 @@ class OptModel : public serial::Object {
     double y = 0;
   };
 
-  // The working record of the comparison with the current policy: the
-  // comparison fills and reads its sequences (one row per threshold level,
-  // 101 levels, the model's own level 50).
+  // The working record of the comparison with the current policy (one row
+  // per policy level, 101 levels, the model's own level 50).  Per level the
+  // outcome categories 0 to 8 of a replayed history:
+  //   0, 1, 2  replaced by the policy, the history ending EF, ES, *ES;
+  //   3, 4, 5  (proportional hazards) replaced with an inspection still to
+  //            come, the history ending EF, ES, *ES;
+  //   6        failed before the policy replaced;
+  //   7, 8     undecided: the history ended ES or *ES before the policy
+  //            replaced.
   struct RptCostCmpParameters {
     explicit RptCostCmpParameters(const OptModel& model);
+    // Current practice: operating time and count of the histories that
+    // really ended EF, ES and *ES.
     std::vector<double> totals = std::vector<double>(3, 0.0);
+    // Per level and category: the summed ages and the count.
     std::vector<std::vector<double>> rows = std::vector<std::vector<double>>(101, std::vector<double>(9, 0.0));
     std::vector<std::uint16_t> counts = std::vector<std::uint16_t>(3, 0);
     std::vector<std::vector<std::uint16_t>> rowCounts =
         std::vector<std::vector<std::uint16_t>>(101, std::vector<std::uint16_t>(9, 0));
     std::vector<double> levels = std::vector<double>(101, 0.0);
-    double work[4] = {0, 0, 0, 0};
-    std::uint16_t indices[6] = {0, 0, 50, 0, 50, 50};
+    // Written by the events table: the method-A operating time and
+    // preventive count of level 50, the sample size, and the best rates and
+    // their levels (method A counts the undecided histories as preventive
+    // replacements, method B leaves them out).
+    double levelTime = 0;
+    double bestRateA = 0;
+    double bestRateB = 0;
+    std::uint16_t preventiveCount = 0;
+    std::uint16_t levelA = 50;
+    std::uint16_t sampleSize = 0;
+    std::uint16_t levelB = 50;
+    std::uint16_t ownLevel = 50;
+    // Whether a table of the page left a cell empty (not defined).
+    bool undefinedCells = false;
     // C, K and C + K for objectives 1 and 2; CPO, K_eff and CFO for 5.
     double preventiveCost = 0;
     double extraFailureCost = 0;
@@ -257,6 +286,49 @@ class OptModel : public serial::Object {
   // fails with probability 199/200.
   double Density_A(double a) const;
 
+  // --- Sensitivity ---
+
+  // The model's own ratio: (C + K) / C for objectives 1 and 2; Cf / Cp,
+  // Tf / Tp or Af / Ap for objective 5 with `type` 1, 2, 3; +infinity
+  // otherwise.
+  double GetOptRatio(HAZARD_RATIO_TYPE type) const;
+  // Sets the one failure value that ratio r implies (type 1 cf = Cp r,
+  // 2 tf = Tp r, 3 af = Ap r) and leaves the others.
+  void GetFailureValue(double r, double& cf, double& tf, double& af, HAZARD_RATIO_TYPE type) const;
+  // Objective 5: the value of the varied ratio at which a preventive and a
+  // failure replacement cost the same per unit time (never below 0), for
+  // the preventive total `cpo`.  Type 2 also sets `sign`, which tells on
+  // which side of the limit preventive replacement pays; other types leave
+  // it.  0 for types other than 1 to 3.
+  double TempRatioLimit(double cpo, double& sign, HAZARD_RATIO_TYPE type) const;
+  // The inputs of objective 5 as a 5 x 3 table (heading, preventive and
+  // failure replacement) styled with the report tools of `tools`; the
+  // failure values of the ratio `varied` (1 Cf, 2 Tf, 3 Af) and the
+  // failure total read "Variable".
+  std::unique_ptr<Vis2TextTable> CreateCostAndDowntimeParametersTable(Vis2Tools* tools,
+                                                                      HAZARD_RATIO_TYPE varied) const;
+  // Whether the last filled sensitivity table left cells empty because
+  // the model could not define them (the table then needs its note).
+  bool SensitivityCellsUndefined() const { return m_undefinedCells; }
+
+  // --- Comparison with the current maintenance policy ---
+
+  // Replays the selected histories of `table` (history historyNumbers[i]
+  // of unit idents[i], from working age startAges[i] on) under 101 policy
+  // levels around the model's optimum and adds the comparison page to
+  // `drawing` (when given); returns a new drawing of the same page.  Null
+  // when the model does not take part, the user cancels, or the histories
+  // cannot be read (after a message).  The wait cursor shows while it runs.
+  virtual std::unique_ptr<Vis2Tools> ReportCostComparison(Vis2Tools* drawing, const char* table,
+                                                          const std::vector<std::string>& idents,
+                                                          const std::vector<std::string>& historyNumbers,
+                                                          const std::vector<double>& startAges);
+  // The dialog in which the user reviews the selected histories before a
+  // comparison, installed by the windows: false on Cancel; it may name
+  // another table to compare.  Without one the comparison goes on.
+  using HistoryEditor = bool (*)(OptModel& model, std::string& table);
+  static HistoryEditor SetHistoryEditor(HistoryEditor editor);
+
   // --- The modelling database ---
 
   // Makes sure that table CostAnalysis exists in the document's database,
@@ -320,6 +392,64 @@ class OptModel : public serial::Object {
   // (K_eff (W + Tp + (Tf - Tp) Q)) for 5; +infinity where undefined.
   double ObjectivePerK(double W, double Q, double kPrime, double cpo, double cfo) const;
 
+  // The optimal policy's figures for the reports: the objective value (the
+  // cost rate; objective 2 the downtime per operating time), the expected
+  // time to replacement W, the probability Q that a replacement is a
+  // failure, and the level that notes it (risk level or replacement age).
+  struct OptimumFigures {
+    double value = 0;
+    double W = 0;
+    double Q = 0;
+    double level = 0;
+  };
+  virtual OptimumFigures GetOptimumFigures() = 0;
+
+  // --- The parts of the comparison that differ between the model kinds ---
+
+  virtual bool ComparesWithCurrentPolicy() const = 0;
+  virtual void SetComparisonLevels(RptCostCmpParameters& params) const = 0;
+  // The covariates whose columns each history's rows bind, by name.
+  virtual std::vector<std::string> ComparisonCovariates() const { return {}; }
+  // True for histories of events (the plain Weibull model): they begin
+  // with B and may still be running without an end event.
+  virtual bool ComparesEventHistories() const { return false; }
+  // Replays one open history at one level and adds it to one category.
+  virtual void ReplayHistory(dao::Recordset& history, DBField& workingAge, DBField& event,
+                             std::vector<DBField>& covariates, double level, double* times, std::uint16_t* counts,
+                             double startAge) = 0;
+  virtual std::string ComparisonTitle() const = 0;
+  virtual std::unique_ptr<Vis2TextTable> ComparisonParametersTable(Vis2Tools* tools,
+                                                                  const RptCostCmpParameters& params) = 0;
+  // A value of the comparison with the level that notes it.
+  enum class LevelRow { kOwn, kFitted, kOptimum };
+  virtual std::string ValueWithLevel(double value, double level, LevelRow row) const = 0;
+  // The note below a cost comparison table.
+  virtual std::string ComparisonTableNote() const = 0;
+
+  // --- The comparison's own steps ---
+
+  // The cost rate of nF failure and nP preventive replacements over the
+  // operating time T: (nP C + nF (C + K)) / T; objective 5 (nP CPO + nF
+  // CFO) / (T + nP Tp + nF Tf).
+  double ComparisonRate(const RptCostCmpParameters& params, double nF, double nP, double T) const;
+  // Reads the histories into the parameters; the number of histories of
+  // zero length skipped in `zeroLength`.  False after a message.
+  bool ReplayHistories(const std::string& table, const std::vector<std::string>& idents,
+                       const std::vector<std::string>& historyNumbers, const std::vector<double>& startAges,
+                       RptCostCmpParameters& params, int& zeroLength);
+  // The comparison page in one column of `tools`.
+  void AddComparisonPage(Vis2Tools* tools, RptCostCmpParameters& params, int zeroLength);
+  // The table of events and decided histories; finds the best levels by
+  // methods A and B and writes them into the parameters.
+  std::unique_ptr<Vis2TextTable> EventsAndDecidedHistoriesTable(Vis2Tools* tools, RptCostCmpParameters& params) const;
+  // The caption, the cost comparison table (method A with the undecided
+  // histories counted, else B) and its note, added to the column.
+  void AddCostComparisonTable(Vis2Tools* tools, Vis2Column* column, bool undecidedCounted,
+                              RptCostCmpParameters& params);
+  // A table of labels above their values.
+  std::unique_ptr<Vis2TextTable> LabelsOverValues(Vis2Tools* tools, const std::vector<std::string>& labels,
+                                                  const std::vector<std::string>& values) const;
+
   double m_tolerance = 1e-5;
   DecModelType m_objective = DMT_NONE;
   AGE_BASED_POLICY m_policy = PHM_POLICY;
@@ -347,6 +477,8 @@ class OptModel : public serial::Object {
   std::int32_t m_reportPageWidth = 0;
   float m_scaleX = 1, m_scaleY = 1, m_scale = 1;
   double m_sampleWorkingAge;
+  // Whether the last filled sensitivity table has cells left empty.
+  bool m_undefinedCells = false;
 
   friend bool Valid(const OptModel* model);
   friend bool Optimized(const OptModel* model);

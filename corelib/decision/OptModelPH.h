@@ -166,6 +166,17 @@ class OptModelPH : public OptModel {
   static double LinearInterpolation(double x, const double* grid, const double* values, int n, int linear);
   double CostPrev(double R) override;
   double CostFail(double R) override;
+  // The decision-model parameters of the comparison and decision pages
+  // (labels above values).
+  std::unique_ptr<Vis2TextTable> CreateSummaryOfDecisionModelParametersTable(Vis2Tools* tools,
+                                                                            double replacementValue,
+                                                                            double failureValue);
+  // Replays one open history of inspections at the log-threshold `level`
+  // (see the comparison with the current policy) and adds it to one
+  // category, or to none.
+  void Info_TalvoApplied(dao::Recordset& history, DBField& workingAge, DBField& event,
+                         std::vector<DBField>& covariates, const double& level, double* times,
+                         std::uint16_t* counts, double startAge);
   CostAnalysisRow GetCostAnalysisRow() override;
   bool GetOptimum(double& argument, double& value) override;
   // The optimal threshold of the tables when the cost ratio is r ((C + K) /
@@ -198,6 +209,21 @@ class OptModelPH : public OptModel {
   // The state number of a state (HyperIndex order).
   long StateNumber(const HyperIndex& state) const;
   long StateCount() const { return static_cast<long>(m_z.size()); }
+
+ protected:
+  OptimumFigures GetOptimumFigures() override;
+  bool ComparesWithCurrentPolicy() const override;
+  void SetComparisonLevels(RptCostCmpParameters& params) const override;
+  std::vector<std::string> ComparisonCovariates() const override;
+  void ReplayHistory(dao::Recordset& history, DBField& workingAge, DBField& event, std::vector<DBField>& covariates,
+                     double level, double* times, std::uint16_t* counts, double startAge) override;
+  std::string ComparisonTitle() const override;
+  std::unique_ptr<Vis2TextTable> ComparisonParametersTable(Vis2Tools* tools,
+                                                          const RptCostCmpParameters& params) override;
+  std::string ValueWithLevel(double value, double level, LevelRow row) const override;
+  std::string ComparisonTableNote() const override;
+  // K for objectives 1 and 2, K_eff for 5.
+  double ComparisonKPrime() const;
 
  private:
   struct Run;

@@ -89,11 +89,16 @@ bool OptModelSW::Iterate(double& d, Next next) const {
   for (int step = 0;; ++step) {
     const double tPrev = T(previous, 1), t = T(d, 1);
     if (!(d > 0) || !std::isfinite(d) || !std::isfinite(t)) {
+      if (m_quietSteps) {
+        d = std::numeric_limits<double>::quiet_NaN();
+        return false;
+      }
       NumericalError(sys::strprintf("The search for the optimal replacement age met\r\nan undefined threshold (%lg).", d));
       return false;
     }
     if (std::fabs(tPrev - t) / t <= m_tolerance / 10 && std::fabs(previous - d) / d <= m_tolerance) return true;
     if (step == kMaxIterations) {
+      if (m_quietSteps) return true;
       sys::MessageBox(sys::strprintf("The search for the optimal replacement age did not converge\r\nin %d steps; "
                                      "its last value is used.",
                                      kMaxIterations),

@@ -20,6 +20,8 @@
 // only).
 
 #include <string>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -95,7 +97,69 @@ class OptModelSW : public OptModel {
   // itself.
   CostAnalysisRow GetCostAnalysisRow() override;
 
+  // --- Report tables ---
+
+  // The parameter table of the cost-analysis page (objective 5: also the
+  // caption and table of costs and downtimes), appended to `column`.
+  virtual void AddReportFITable1(Vis2Tools* tools, Vis2Column* column);
+  // The summary of the cost analysis: the optimal policy against
+  // replacement at failure only and the saving, in a nested column.
+  virtual void AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column);
+  // The parameter table at the top of the sensitivity pages.
+  virtual void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type);
+  // Column 1's heading and rows 1 to n of the policy and the cost
+  // sensitivity tables for the ratios `ratios` (x the model's own); the
+  // ratio limit for objective 5, -infinity otherwise.  Cells the model
+  // cannot define stay empty (SensitivityCellsUndefined).
+  virtual double FillSensitivityTable(Vis2TextTable* table, std::vector<double>& ratios, double x, int n,
+                                      HAZARD_RATIO_TYPE type);
+  virtual double FillSensitivityCostTable(Vis2TextTable* table, std::vector<double>& ratios, double x, int n,
+                                          HAZARD_RATIO_TYPE type);
+  // The decision-model parameters of the comparison and decision pages:
+  // labels above values (objectives 1, 2), or a label/value table for
+  // objective 5 with the inspection interval when one is given.
+  std::unique_ptr<Vis2TextTable> CreateSummaryOfDecisionModelParametersTable(Vis2Tools* tools,
+                                                                            double replacementValue,
+                                                                            double failureValue,
+                                                                            const double* inspectionInterval);
+
+  // --- Comparison with the current policy ---
+
+  // Replays one open history of events at one policy level (a replacement
+  // age): replaced at r = max(level, startAge) when the history lasts that
+  // long (category 0, 1, 2 by its end EF, ES, *ES or none), else failed (6)
+  // or undecided (7, 8) at its end.
+  void Info_TalvoApplied(dao::Recordset& history, DBField& workingAge, DBField& event, const double& level,
+                         double* times, std::uint16_t* counts, double startAge);
+
+ protected:
+  OptimumFigures GetOptimumFigures() override;
+  bool ComparesWithCurrentPolicy() const override;
+  void SetComparisonLevels(RptCostCmpParameters& params) const override;
+  bool ComparesEventHistories() const override { return true; }
+  void ReplayHistory(dao::Recordset& history, DBField& workingAge, DBField& event, std::vector<DBField>& covariates,
+                     double level, double* times, std::uint16_t* counts, double startAge) override;
+  std::string ComparisonTitle() const override;
+  std::unique_ptr<Vis2TextTable> ComparisonParametersTable(Vis2Tools* tools,
+                                                          const RptCostCmpParameters& params) override;
+  std::string ValueWithLevel(double value, double level, LevelRow row) const override;
+  std::string ComparisonTableNote() const override;
+
  private:
+  // The figures of the optimum for the summary tables: the policy value
+  // phi, LimesFI, T*, and W, Q, the preventive and the failure cost parts
+  // at T* itself.
+  struct Figures {
+    double phi, L, T, W, Q, P, F;
+  };
+  Figures SummaryFigures();
+  // The heading of column 1 and the ratios of column 0 (the model's own
+  // starred: within 1e-10, or exactly with `exactMatch`).
+  void SensitivityHeading(Vis2TextTable* table, const std::vector<double>& ratios, double x, int n,
+                          bool exactMatch) const;
+  // Objective 5: whether replacing at failure only is optimal at ratio v.
+  static bool FailureOnlyRegion(double v, double L, double sign, HAZARD_RATIO_TYPE kind);
+
   // The iteration d <- next(d) from d0 with the stopping rule of the age
   // policy; false (after a message) when it cannot go on.
   template <class Next>
@@ -110,4 +174,7 @@ class OptModelSW : public OptModel {
   double m_h = 0;
   int m_n = 0;
   double m_minCostRatio = 0;
+  // The threshold iterations stay silent (the sensitivity tables show what
+  // they cannot define as empty cells).
+  bool m_quietSteps = false;
 };

@@ -1,6 +1,7 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace decision_testing {
 
@@ -49,6 +50,22 @@ std::unique_ptr<OptModelPH> MakeDecisionModel(StatModel& stat, double C, double 
   model->SetInitialState(model->GetHyperIndex());
   model->InitStateMaint();
   return model;
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::vector<double> numbers;
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    const double x = std::strtod(p, &end);
+    if (end != p && !(std::isinf(x) || std::isnan(x))) {
+      numbers.push_back(x);
+      p = end;
+    } else {
+      ++p;
+    }
+  }
+  return numbers;
 }
 
 double RenewalFunction(double eta, double beta, double t, int n) {

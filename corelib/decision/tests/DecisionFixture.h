@@ -10,6 +10,9 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
+#include "plotlib/Vis2Set.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 
 namespace decision_testing {
 
@@ -63,6 +66,24 @@ class TestDocument : public DecisionDocument {
 // equation M(t) = F(t) + integral of M(t - u) f(u) over (0, t] by the
 // trapezoid rule on n steps.
 double RenewalFunction(double eta, double beta, double t, int n);
+
+// Every element of type T in the tree under `root`, depth first.
+template <class T>
+std::vector<T*> FindAll(Vis2* root) {
+  std::vector<T*> found;
+  if (T* t = dynamic_cast<T*>(root)) found.push_back(t);
+  if (auto* set = dynamic_cast<Vis2Set*>(root))
+    for (int i = 0; i < set->GetCount(); ++i)
+      for (T* t : FindAll<T>((*set)[i])) found.push_back(t);
+  return found;
+}
+// The text of a table cell ("<none>" for a cell without style).
+inline std::string CellText(const Vis2TextTable& table, int column, int row) {
+  const Vis2Text* cell = table.Cell(column, row);
+  return cell ? cell->GetText() : "<none>";
+}
+// The numbers in a text, in order (as strtod reads them).
+std::vector<double> Numbers(const std::string& text);
 
 // Numerical integral of f over [a, b] (adaptive Simpson).
 template <class F>

@@ -1,0 +1,33 @@
+#include "corelib/decision/ReportTables.h"
+
+#include "plotlib/Vis2Tools.h"
+
+namespace report_tables {
+
+const char* const kUndefinedNote = "Empty cells: not defined for these histories or this model.";
+
+int Font(const Vis2Tools* tools, const char* name) { return tools ? tools->GetFontIndex(name) : -1; }
+int Pen(const Vis2Tools* tools, const char* name) { return tools ? tools->GetPenIndex(name) : -1; }
+int Color(const Vis2Tools* tools, const char* name) { return tools ? tools->GetColorIndex(name) : -1; }
+
+Vis2Text Prototype(int width, int height, int font, int format, int framePen, int background, Vis2Text::Line line) {
+  return Vis2Text("", draw::Rect(0, 0, width - 1, height - 1), font, format, 0, framePen, background, line);
+}
+
+std::string Text(const char* format) {
+  // The texts without arguments hold no conversion but "%%".
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+  return sys::strprintf(format);
+#pragma GCC diagnostic pop
+}
+
+void Put(Vis2TextTable& table, int column, int row, const std::string& text) {
+  if (text.empty()) {
+    if (Vis2Text* cell = table.Cell(column, row)) cell->SetTextString(text);
+    return;
+  }
+  table.SetText(column, row, "%s", text.c_str());
+}
+
+}  // namespace report_tables
