@@ -355,6 +355,8 @@ std::string OptModelPH::ComparisonTitle() const {
 }
 
 std::string OptModelPH::ValueWithLevel(double value, double level, LevelRow row) const {
+  // The model's own level is noted by its risk level.
+  if (row == LevelRow::kOwn) level = m_policyValue;
   if (row == LevelRow::kFitted) {
     // The risk of the level's log-threshold x: e^x K' beta / eta^beta.
     level = std::pow(2.7182818, level) * ComparisonKPrime() * m_beta / std::pow(m_eta, m_beta);

@@ -2,8 +2,11 @@
 // an SQLite fixture whose outcomes are counted by hand.
 #include <cmath>
 
+#include "common/DBField.h"
+#include "corelib/data/DataLayerUi.h"
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/decision/tests/DecisionFixture.h"
+#include "platform/db/Dao.h"
 #include "platform/sys/Format.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -66,6 +69,14 @@ void Replay(const std::vector<History>& histories, double level, double* times, 
     times[category] += h.length >= r ? r : h.length;
   }
 }
+
+
+// Counts the wait cursor's beginnings and ends.
+struct CursorCount : DataLayerUi {
+  int begun = 0, ended = 0;
+  void BeginWaitCursor() override { ++begun; }
+  void EndWaitCursor() override { ++ended; }
+};
 
 }  // namespace
 
@@ -176,8 +187,14 @@ TEST(CostComparisonTest, HistoriesThatCannotBeCompared) {
   for (const Case& c : cases) {
     Fixture f;
     f.Add(c.records);
+    CursorCount cursor;
+    DataLayerUi* before = SetDataLayerUi(&cursor);
     EXPECT_FALSE(f.model.ReportCostComparison(nullptr, "SelectedHistories", {"U1"}, {"1"}, {0}));
+    SetDataLayerUi(before);
     EXPECT_EQ(f.prompts.texts(), std::vector<std::string>{c.message});
+    // The wait cursor it showed is gone again.
+    EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(cursor.ended, 1);
   }
   // A history number that is not a number selects nothing; the ident is a
   // value of the statement, never a part of it.
@@ -191,4 +208,41 @@ TEST(CostComparisonTest, HistoriesThatCannotBeCompared) {
   Fixture unbuilt;
   SetBuilt(unbuilt.model, false, false);
   EXPECT_FALSE(unbuilt.model.ReportCostComparison(nullptr, "SelectedHistories", {}, {}, {}));
+}
+
+TEST(CostComparisonTest, ProportionalHazardsReplayOfOneHistory) {
+  data_testing::Prompts prompts;
+  data_testing::TestDataBase db{data_testing::NewTemplateCopy()};
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.05}}, 80, {{-0.02, 0.02}, {0.01, -0.01}});
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);
+  Exec(db, "CREATE TABLE H (Ident TEXT(50), HN LONG, WorkingAge DOUBLE, Event TEXT(10), Iron DOUBLE, Id LONG);");
+  Exec(db, "INSERT INTO H VALUES ('U', 1, 0, 'B', 0, 1), ('U', 1, 10, 'IN', 20, 2), ('U', 1, 20, 'IN', 0, 3), "
+           "('U', 1, 30, 'EF', 0, 4), ('U', 2, 0, 'EF', 50, 5), ('U', 3, 0, 'B', 0, 6), ('U', 3, 10, '*ES', 40, 7);");
+  // With beta 2.5 and the inspection interval 5, at age a the hazard reaches
+  // the level x once gamma Iron >= x - 1.5 ln a, and crosses it before the
+  // next inspection once gamma Iron > x - 1.5 ln(a + 5).
+  struct Case {
+    int hn;
+    double x, start;
+    int category;  // -1: none
+    double time;
+  };
+  for (const Case c : {Case{1, 4.3, 0, 3, 10},   // reached at 10, an inspection follows, the history fails
+                       Case{1, 4.6, 0, 0, 20},   // crossing before the inspections at 10 and 20, then EF
+                       Case{1, 6.0, 0, 6, 20},   // never reached: failed
+                       Case{1, 4.3, 15, 0, 20},  // no decision before 15; reached at 20, then EF
+                       Case{2, 4.3, 0, -1, 0},   // a history that begins with EF adds nothing
+                       Case{3, 4.3, 0, 2, 10}}) {  // reached at a *ES record
+    auto rs = db.GetDaoDatabase()->OpenRecordset(sys::strprintf("SELECT * FROM H WHERE HN=%d ORDER BY Id", c.hn));
+    DBField age(rs.get(), "WorkingAge"), event(rs.get(), "Event");
+    std::vector<DBField> covariates{DBField(rs.get(), "Iron")};
+    double times[9] = {};
+    std::uint16_t counts[9] = {};
+    model->Info_TalvoApplied(*rs, age, event, covariates, c.x, times, counts, c.start);
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(counts[k], k == c.category ? 1 : 0) << c.hn << " " << c.x << " " << k;
+      EXPECT_EQ(times[k], k == c.category ? c.time : 0) << c.hn << " " << c.x << " " << k;
+    }
+  }
+  EXPECT_TRUE(prompts.texts().empty());
 }
