@@ -89,25 +89,16 @@ OptModel::CostAnalysisRow OptModelPH::GetCostAnalysisRow() {
   CostAnalysisRow row;
   row.minPrevTime = m_minPrev;
   row.maintIntvl = MaintenanceIntervalEntered() ? m_maintInterval : -kInf;
-  double cfo = 0, cpo = 0;
-  const double kPrime = m_objective == DMT_COST_AND_AVAILABILITY ? GetCAK(&cfo, &cpo, true) : m_K;
+  const double kPrime = m_objective == DMT_COST_AND_AVAILABILITY ? GetCAK(nullptr, nullptr, true) : m_K;
   const double w = W(m_policyValue, kPrime), q = Q(m_policyValue, kPrime);
   row.AC = m_optimumFi;
   if (m_objective == DMT_COST_AND_AVAILABILITY) {
-    // The cost rate (CPO + (CFO - CPO) Q) / cycle parted by the kind of
-    // replacement that ends the cycle.
-    const double cycle = w + m_Tp + (m_Tf - m_Tp) * q;
-    row.ACP = (1 - q) * cpo / cycle;
-    row.ACF = q * cfo / cycle;
+    CostPartsCA(w, q, row.ACP, row.ACF);
   } else {
     row.ACP = CostPrev(m_policyValue);
     row.ACF = CostFail(m_policyValue);
   }
-  row.PerACP = row.ACP / row.AC;
-  row.PerACF = row.ACF / row.AC;
-  row.PerPR = 1 - q;
-  row.PerFR = q;
-  row.ETBR = w;
+  row.Complete(w, q);
   return row;
 }
 
@@ -126,23 +117,31 @@ OptModel::CostAnalysisRow OptModelSW::GetCostAnalysisRow() {
   const double w = WOfTime(t), q = QOfTime(t);
   row.minPrevTime = t;
   if (m_objective == DMT_COST_AND_AVAILABILITY) {
-    double cfo = 0, cpo = 0;
-    GetCAK(&cfo, &cpo, false);
-    const double cycle = w + m_Tp + (m_Tf - m_Tp) * q;
-    row.ACP = (1 - q) * cpo / cycle;
-    row.ACF = q * cfo / cycle;
+    CostPartsCA(w, q, row.ACP, row.ACF);
     row.AC = row.ACP + row.ACF;
   } else {
     row.AC = m_policyValue;
     row.ACP = CostPrev(t);
     row.ACF = CostFail(t);
   }
-  row.PerACP = row.ACP / row.AC;
-  row.PerACF = row.ACF / row.AC;
-  row.PerPR = 1 - q;
-  row.PerFR = q;
-  row.ETBR = w;
+  row.Complete(w, q);
   return row;
+}
+
+void OptModel::CostAnalysisRow::Complete(double w, double q) {
+  PerACP = ACP / AC;
+  PerACF = ACF / AC;
+  PerPR = 1 - q;
+  PerFR = q;
+  ETBR = w;
+}
+
+void OptModel::CostPartsCA(double w, double q, double& preventive, double& failure) const {
+  double cfo = 0, cpo = 0;
+  GetCAK(&cfo, &cpo, false);
+  const double cycle = w + m_Tp + (m_Tf - m_Tp) * q;
+  preventive = (1 - q) * cpo / cycle;
+  failure = q * cfo / cycle;
 }
 
 bool OptModel::GetLimits(Decision* decision, structLimits* limits) {

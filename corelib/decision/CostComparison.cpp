@@ -554,18 +554,12 @@ void OptModel::AddCostComparisonTable(Vis2Tools* tools, Vis2Column* column, bool
     timeCell(w, mCur);
     w("100.0%%");
   }
-  // A row of the replayed policy at level k.
-  const auto levelRow = [&](int row, int k, double value, LevelRow kind) {
-    const std::vector<std::uint16_t>& c = p.rowCounts[k];
-    const double S = p.sampleSize;
-    const double n = undecidedCounted ? S - c[6] : S - c[6] - c[7] - c[8];
-    const double t = undecidedCounted ? Sum(p.rows[k], 0, 8) : Sum(p.rows[k], 0, 6);
-    const double v = shown(value);
-    const double share = 100 * n / (n + c[6]);
-    const Times m = times(c[6], n, t);
+  // A row of a policy: its value with the level that notes it, its share
+  // of preventive replacements and its times, each with the current one.
+  const auto policyRow = [&](int row, double v, double level, LevelRow kind, double share, const Times& m) {
     CellWriter w(table, 1, row, &undefined);
     if (std::isfinite(v))
-      Put(table, 1, row, ValueWithLevel(v, p.levels[k], kind)), w.Skip();
+      Put(table, 1, row, ValueWithLevel(v, level, kind)), w.Skip();
     else
       w("%0.3lf", v);
     compare(w, v, vCur);
@@ -574,34 +568,25 @@ void OptModel::AddCostComparisonTable(Vis2Tools* tools, Vis2Column* column, bool
     timeCell(w, m);
     compare(w, m.M, mCur.M);
   };
-  {
-    const std::vector<std::uint16_t>& c = p.rowCounts[kOwnLevel];
-    const double n = undecidedCounted ? p.sampleSize - c[6] : p.sampleSize - c[6] - c[7] - c[8];
-    const double t = undecidedCounted ? Sum(p.rows[kOwnLevel], 0, 8) : Sum(p.rows[kOwnLevel], 0, 6);
-    levelRow(2, kOwnLevel, ComparisonRate(p, c[6], n, t), LevelRow::kOwn);
-  }
+  // The replayed policy at level k, with the rate it reached.
+  const auto levelRow = [&](int row, int k, double rate, LevelRow kind) {
+    const std::vector<std::uint16_t>& c = p.rowCounts[k];
+    const double S = p.sampleSize;
+    const double n = undecidedCounted ? S - c[6] : S - c[6] - c[7] - c[8];
+    const double t = undecidedCounted ? Sum(p.rows[k], 0, 8) : Sum(p.rows[k], 0, 6);
+    if (!std::isfinite(rate)) rate = ComparisonRate(p, c[6], n, t);
+    policyRow(row, shown(rate), p.levels[k], kind, 100 * n / (n + c[6]), times(c[6], n, t));
+  };
+  levelRow(2, kOwnLevel, std::numeric_limits<double>::quiet_NaN(), LevelRow::kOwn);
   levelRow(3, undecidedCounted ? p.levelA : p.levelB, undecidedCounted ? p.bestRateA : p.bestRateB,
            LevelRow::kFitted);
   // The model's own figures.
   {
     const OptimumFigures f = GetOptimumFigures();
-    const double v = shown(f.value);
     const double share = 100 * (1 - f.Q);
-    Times m{f.W, 0};
-    if (five)
-      m = Times{f.W + Tp * (1 - f.Q) + Tf * f.Q, Tp * (1 - f.Q) + Tf * f.Q};
-    else
-      m.down = ((100 - share) * CK + share * C) / 100;
-    CellWriter w(table, 1, 4, &undefined);
-    if (std::isfinite(v))
-      Put(table, 1, 4, ValueWithLevel(v, f.level, LevelRow::kOptimum)), w.Skip();
-    else
-      w("%0.3lf", v);
-    compare(w, v, vCur);
-    w("%0.2lf%%", share);
-    compare(w, share, pCur);
-    timeCell(w, m);
-    compare(w, m.M, mCur.M);
+    const Times m = five ? Times{f.W + Tp * (1 - f.Q) + Tf * f.Q, Tp * (1 - f.Q) + Tf * f.Q}
+                         : Times{f.W, ((100 - share) * CK + share * C) / 100};
+    policyRow(4, shown(f.value), f.level, LevelRow::kOptimum, share, m);
   }
   {
     const double v = shown(m_limesFI);

@@ -347,6 +347,10 @@ class OptModel : public serial::Object {
     double AC = 0, ACP = 0, PerACP = 0, ACF = 0, PerACF = 0, PerPR = 0, PerFR = 0, ETBR = 0;
     // Null when not a number (the proportional-hazards model).
     double swMinInspIntervl = std::numeric_limits<double>::quiet_NaN();
+    // Sets the shares of the cost parts in AC, the shares of preventive and
+    // failure replacements and ETBR for an expected cycle w that ends in a
+    // failure with probability q.
+    void Complete(double w, double q);
   };
   virtual CostAnalysisRow GetCostAnalysisRow() = 0;
   // Fills limits[i] (the caller gives one entry per input covariate) with
@@ -403,6 +407,9 @@ class OptModel : public serial::Object {
     double level = 0;
   };
   virtual OptimumFigures GetOptimumFigures() = 0;
+  // Objective 5: the cost rate (CPO + (CFO - CPO) q) / (w + Tp + (Tf - Tp) q)
+  // parted by the kind of replacement that ends the cycle.
+  void CostPartsCA(double w, double q, double& preventive, double& failure) const;
 
   // --- The parts of the comparison that differ between the model kinds ---
 

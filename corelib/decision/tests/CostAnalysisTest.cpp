@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
-
 struct Fixture {
   data_testing::Prompts prompts;
   data_testing::TestDataBase db{data_testing::NewTemplateCopy()};

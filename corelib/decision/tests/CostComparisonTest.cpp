@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
-
 struct Record {
   const char* ident;
   int hn;

@@ -3,6 +3,7 @@
 // proportional-hazards model with banded covariates and a transition model
 // whose generator is given over the joint states.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ class TestDocument : public DecisionDocument {
   TLDataBase0& m_db;
   OptModel* m_model;
 };
+
+// The Weibull survival function exp(-(t / eta)^beta).
+inline double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
 
 // The renewal function M(t) of Weibull(eta, beta), solved from the renewal
 // equation M(t) = F(t) + integral of M(t - u) f(u) over (0, t] by the

@@ -28,8 +28,6 @@ struct Plain {
   }
 };
 
-double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
-
 }  // namespace
 
 TEST(OptModelSWTest, AgePolicyOptimumAgainstANumericalMinimum) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
-
 struct Model {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope{prompts};

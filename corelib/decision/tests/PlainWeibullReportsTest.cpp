@@ -12,8 +12,6 @@ using namespace decision_testing;
 
 namespace {
 
-double Survival(double eta, double beta, double t) { return std::exp(-std::pow(t / eta, beta)); }
-
 struct Model {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope{prompts};
