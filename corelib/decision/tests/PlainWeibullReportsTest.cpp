@@ -230,6 +230,32 @@ TEST(PlainWeibullReportsTest, SensitivityOfTheAgePolicy) {
   EXPECT_TRUE(m.prompts.texts().empty());
 }
 
+TEST(PlainWeibullReportsTest, SensitivityOfTheAvailability) {
+  // Objective 2: Tp 2 and Tf = 2 v; the model's own ratio is 10.
+  Model m(150, 2.2, 2, 18);
+  m.model.SetStrategy(DMT_BASIC_AVAILABILITY);
+  ASSERT_TRUE(m.model.Create());
+  std::vector<double> ratios{5, 10};
+  Vis2TextTable policy(6, 3), cost(4, 3);
+  policy.SetStyle(0, 5, 0, 2, Vis2Text("", draw::Rect(0, 0, 99, 99), -1));
+  cost.SetStyle(0, 3, 0, 2, Vis2Text("", draw::Rect(0, 0, 99, 99), -1));
+  m.model.FillSensitivityTable(&policy, ratios, 10, 2, HRT_NONE);
+  m.model.FillSensitivityCostTable(&cost, ratios, 10, 2, HRT_NONE);
+  const auto availability = [&](double v, double T) {
+    return m.W(T) / (m.W(T) + 2 * (1 - m.F(T)) + 2 * v * m.F(T));
+  };
+  const double t5 = Minimise([&](double T) { return -availability(5, T); }, 1, 600);
+  const double t10 = Minimise([&](double T) { return -availability(10, T); }, 1, 600);
+  EXPECT_NEAR(First(CellText(policy, 1, 1)), t5, 1e-3 * t5);
+  EXPECT_NEAR(First(CellText(policy, 2, 1)), 100 * availability(5, t5) / availability(10, t10), 0.006);
+  EXPECT_NEAR(First(CellText(policy, 4, 1)), m.W(t5), 0.006);
+  EXPECT_NEAR(First(CellText(policy, 5, 1)), 2 + 8 * m.F(t5), 0.006);
+  EXPECT_EQ(CellText(policy, 0, 2), "* 10 *");
+  // At 5, the availability of the age optimal at 10 over the best one.
+  EXPECT_NEAR(First(CellText(cost, 3, 1)), 100 * availability(5, t10) / availability(5, t5), 0.006);
+  EXPECT_TRUE(m.prompts.texts().empty());
+}
+
 TEST(PlainWeibullReportsTest, SensitivityOfTheBlockPolicy) {
   Model m(100, 2, 1, 9);
   m.model.SetAgeBasedPolicy(BLOCK_REPLACEMENT);
