@@ -56,7 +56,9 @@ TEST(CostAnalysisTest, TableMadeOnceWithItsFields) {
     const dao::FieldInfo field = table.GetFieldInfo(i);
     EXPECT_EQ(field.name, names[i]);
     EXPECT_EQ(field.type, i < 2 ? dao::dbText : i == 2 ? dao::dbDate : dao::dbDouble) << names[i];
-    if (i < 2) EXPECT_EQ(field.size, 50);
+    if (i < 2) {
+      EXPECT_EQ(field.size, 50);
+    }
   }
   table.Close();
   // A second call finds it and leaves its rows.
