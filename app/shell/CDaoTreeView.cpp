@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/CTableCommandView.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/views/TALVOModel.h"
@@ -79,6 +80,32 @@ CDaoTreeView::CDaoTreeView() {
       return 1;
     });
   }
+  OnCommand(talvo::ID_CONNECT_MODEL_DB_SCRIPT, [this] { OnConnectModelDatabaseScript(); });
+}
+
+void CDaoTreeView::OnConnectModelDatabaseScript() {
+  CTLDataDoc* doc = GetDocument();
+  CTableCommandView* view = doc != nullptr ? doc->OpenCommandView() : nullptr;
+  if (view == nullptr) return;
+  view->LoadProgram("ModelDBAttachScript");
+  view->setFocus();
+  view->SetProgramType(6);  // the name locked, no Execute button
+}
+
+void CDaoTreeView::SetTableHandlers(CTvItem* branch) {
+  CTLDataDoc* doc = GetDocument();
+  if (branch == nullptr || doc == nullptr) return;
+  branch->SetClassEventHandler(RUNTIME_CLASS(CDaoTableTree), doc, &CTLDataDoc::OnTableItemEvent);
+  branch->SetClassEventHandler(RUNTIME_CLASS(CDaoQueryTree), doc, &CTLDataDoc::OnTableItemEvent);
+}
+
+void CDaoTreeView::SetProgramHandlers() {
+  CTLDataDoc* doc = GetDocument();
+  CTvItem* programs = m_root->GetComputations();
+  if (programs == nullptr || doc == nullptr) return;
+  programs->SetClassEventHandler(RUNTIME_CLASS(CTvItem), doc, &CTLDataDoc::OnProgramItemEvent);
+  // Only the programs answer, not their branch.
+  programs->SetEventHandler(nullptr, nullptr);
 }
 
 void CDaoTreeView::ScheduleRefresh(unsigned branch) {
@@ -148,6 +175,9 @@ void CDaoTreeView::OnInitialUpdate() {
   m_root = new CDaoDBaseTree(doc->GetDataBase().GetDaoDatabase(), m_tree);
   SetImages(m_root);
   SetProgramImages();
+  SetTableHandlers(m_root->GetTables());
+  SetTableHandlers(m_root->GetQueries());
+  SetProgramHandlers();
 }
 
 void CDaoTreeView::SetProgramImages() {
@@ -161,16 +191,19 @@ void CDaoTreeView::RefreshTables() {
   if (m_root == nullptr || m_root->GetTables() == nullptr) return;
   m_root->GetTables()->Update();
   SetImages(m_root->GetTables());
+  SetTableHandlers(m_root->GetTables());
 }
 
 void CDaoTreeView::RefreshQueries() {
   if (m_root == nullptr || m_root->GetQueries() == nullptr) return;
   m_root->GetQueries()->Update();
   SetImages(m_root->GetQueries());
+  SetTableHandlers(m_root->GetQueries());
 }
 
 void CDaoTreeView::RefreshPrograms() {
   if (m_root == nullptr || m_root->GetComputations() == nullptr) return;
   m_root->GetComputations()->Update();
   SetProgramImages();
+  SetProgramHandlers();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/View.h"
 
 class CDaoDBaseTree;
+class CTvItem;
 class CTLDataDoc;
 class CTreeCtrlX;
 
@@ -46,6 +47,11 @@ class CDaoTreeView : public ui::View {
 
  private:
   void SetProgramImages();
+  // Ties the items of the branches to the document's handlers.
+  void SetTableHandlers(CTvItem* branch);
+  void SetProgramHandlers();
+  // Opens the decision database's connection script in a program window.
+  void OnConnectModelDatabaseScript();
   // Rebuilds `branch` once the announcements queued now have been seen.
   void ScheduleRefresh(unsigned branch);
 

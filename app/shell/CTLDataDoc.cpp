@@ -2,6 +2,7 @@
 
 #include "app/shell/CCreateDBDlg.h"
 #include "app/shell/DecisionMode.h"
+#include "platform/ui/DocTemplate.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
@@ -12,6 +13,8 @@ CTLDataDoc::CTLDataDoc() {
   m_database.SetOwnerDocument(this);
   m_database.SetDecisionMode(DECISION_MODE);
   g_pCurrentDoc = this;
+  MakeWindowTemplates();
+  MapCommands();
 }
 
 CTLDataDoc::~CTLDataDoc() {

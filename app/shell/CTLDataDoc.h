@@ -10,12 +10,25 @@
 // model's windows) and the database at once, so the file is free again
 // before the object itself is deleted.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/TLDataBase.h"
 #include "platform/ui/Document.h"
 
+class CGridView;
+class CTableCommandView;
+class CTvItem;
+class CVis2View;
+class CVis2ViewMultiReport;
 class TALVOModel;
+class Vis2;
+class Vis2Tools;
+
+namespace ui {
+class DocTemplate;
+}  // namespace ui
 
 class CTLDataDoc : public ui::Document {
  public:
@@ -42,11 +55,56 @@ class CTLDataDoc : public ui::Document {
   bool OnOpenDocument(const std::string& path) override;
   void OnCloseDocument() override;
 
+  // Whether the decision database has every table (and Decisions every
+  // field) that storing a decision model needs: with `integrated` also
+  // those of integrated models, for a marginal current model also its
+  // mapping tables.  False after the message of the first one missing.
+  bool CheckDecisionTables(bool integrated);
+
+  // --- Windows of the document (CTLDataDocWindows.cpp) ---
+
+  // A new grid window over the stored table or query `name`, titled by the
+  // name and focused; its view, or null when no window could be made.
+  CGridView* OpenTableView(const std::string& name);
+  // A new, shown program window; its view, or null.
+  CTableCommandView* OpenCommandView();
+  // A new report window of the document over `graph` with the pages of its
+  // full report (null-free); the view, or null when no window could be
+  // made (the drawings are freed then).
+  CVis2View* MakeVis2View(std::unique_ptr<Vis2> graph, std::vector<std::unique_ptr<Vis2Tools>> pages);
+  // A new multi-page report window (menu 130 in the decision mode).
+  CVis2ViewMultiReport* MakeVis2View(std::vector<std::unique_ptr<Vis2Tools>> graphs,
+                                     std::vector<std::unique_ptr<Vis2Tools>> reports,
+                                     const std::vector<std::string>* titles,
+                                     const std::vector<std::string>* subtitles);
+
+  // The database tree's item handlers: double click opens, the Delete key
+  // deletes (after a question for tables and queries; "Models" only beeps).
+  long OnTableItemEvent(CTvItem* item, unsigned code);
+  long OnProgramItemEvent(CTvItem* item, unsigned code);
+
  private:
+  // The document's commands and their enable rules.
+  void MapCommands();
+  void MakeWindowTemplates();
+  // Builds the model input tables of `modelType` (the builder reports).
+  void CreateModelTables(unsigned char modelType);
+  void OnSelectCurrentModel();
+  void OnStoreDecisionModel();
+  void OnCompactDatabase();
+  // Opens a program window on the stored script `name`.
+  void OpenScript(const std::string& name);
+  // Opens a fresh program window of `type` (1 SQL, 2 command language).
+  void OpenCommand(int type);
+
   // No longer the current document; false.
   bool Failed();
 
   TLDataBase m_database;
+  std::unique_ptr<ui::DocTemplate> m_gridTemplate;
+  std::unique_ptr<ui::DocTemplate> m_commandTemplate;
+  std::unique_ptr<ui::DocTemplate> m_singleReportTemplate;  // made on first use
+  std::unique_ptr<ui::DocTemplate> m_multiReportTemplate;   // made on first use
 };
 
 // The open modelling document, or null.

@@ -32,6 +32,15 @@ inline constexpr unsigned IDC_PROGRESS = 999;         // the status bar's progre
 
 // Strings.
 inline constexpr unsigned IDS_DECISION_COMMAND_LINE = 12;
+// The messages of the decision-table check.
+inline constexpr unsigned IDS_MISSING_DECMODELS = 26;
+inline constexpr unsigned IDS_MISSING_UNITTOMODEL = 27;
+inline constexpr unsigned IDS_MISSING_DECEVENTSDESCRIPTION = 28;
+inline constexpr unsigned IDS_MISSING_DECCOVARIATESONEVENT = 29;
+inline constexpr unsigned IDS_MISSING_DECISIONS = 30;
+inline constexpr unsigned IDS_MISSING_DECEVENTTOMODEL = 131;
+inline constexpr unsigned IDS_MISSING_DECVARTOMODEL = 132;
+inline constexpr unsigned IDS_MISSING_DECINTEGRATEDMODELS = 133;
 
 // Commands.
 inline constexpr unsigned ID_VIEW_INSPECTIONS = 32773;

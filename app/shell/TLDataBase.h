@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "corelib/data/TLDataBase0.h"
 
 class CTLDataDoc;
+class CVis2ViewMultiReport;
 class TALVOModel;
 
 class TLDataBase : public TLDataBase0 {
@@ -54,7 +57,21 @@ class TLDataBase : public TLDataBase0 {
   // The current model goes, then the database closes.
   void Close();
 
+  // The multi-page decision report view that the page commands turn (null
+  // when none, also once its window has gone).
+  CVis2ViewMultiReport* GetDecisionReportView() const;
+  void SetDecisionReportView(CVis2ViewMultiReport* view);
+  // Show that page of the decision report view; nothing without one.
+  void GoToFirstPage();
+  void GoToLastPage();
+  void GoToNextPage();
+  void GoToPrevPage();
+  // Its page count (0 without a view) and the page shown (from 0).
+  int GetNumberOfPages() const;
+  int GetPageNumber() const;
+
  private:
   CTLDataDoc* m_pOwnerDoc = nullptr;
   std::string m_templateFolder;
+  QPointer<CVis2ViewMultiReport> m_decisionReport;
 };

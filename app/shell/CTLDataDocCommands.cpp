@@ -1,0 +1,133 @@
+// The modelling document's commands: the database file, the current model
+// and its submodels, the decision model, the report pages and the model
+// input tables.  A command whose work needs a window that the program does
+// not have (the model has no template for it yet) is disabled rather than
+// doing nothing.
+#include <filesystem>
+
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "corelib/decision/OptModel.h"
+#include "corelib/views/CDlgModelSubmodel.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+// Whether the model can open the views of `slot`.
+bool HasView(const TALVOModel* model, TALVOModel::ViewTemplate slot) {
+  return model != nullptr && model->GetViewTemplate(slot) != nullptr;
+}
+
+}  // namespace
+
+void CTLDataDoc::MapCommands() {
+  using namespace talvo;
+  OnCommand(ID_COMPACT_DATABASE, [this] { OnCompactDatabase(); });
+
+  // Program windows.
+  OnCommand(ID_DATA_SETUP, [this] { OpenScript("SetupScript"); });
+  OnCommand(ID_EXTEND_INPUT_VARIABLES, [this] { OpenScript("InputVarScript"); });
+  OnCommand(ID_EXTEND_OUTPUT_VARIABLES, [this] { OpenScript("OutputVarScript"); });
+  OnCommand(ID_TALVO_COMMAND, [this] { OpenCommand(2); });
+  OnCommand(ID_SQL_COMMAND, [this] { OpenCommand(1); });
+
+  // The current model and its views.
+  OnCommand(ID_MODELING, [this] {
+    if (TALVOModel* model = GetCurrentModel()) model->OnGetGeneralScheme();
+  });
+  OnUpdateCommand(ID_MODELING, [this](ui::CmdUI& cmdUI) {
+    cmdUI.Enable(HasView(GetCurrentModel(), TALVOModel::kOverviewScheme));
+  });
+  OnCommand(ID_SELECT_CURRENT_MODEL, [this] { OnSelectCurrentModel(); });
+  // A tool dialog or display works on the current model: it stays until that goes.
+  OnUpdateCommand(ID_SELECT_CURRENT_MODEL, [this](ui::CmdUI& cmdUI) { cmdUI.Enable(!HasModelessDialog()); });
+  OnCommand(ID_SET_DEFAULT_SUBMODEL, [this] {
+    if (TALVOModel* model = GetCurrentModel()) model->Save(1);
+  });
+  OnUpdateCommand(ID_SET_DEFAULT_SUBMODEL, [this](ui::CmdUI& cmdUI) { cmdUI.Enable(GetCurrentModel() != nullptr); });
+  OnCommand(ID_ENTER_INSPECTIONS_DATA, [this] {
+    if (TALVOModel* model = GetCurrentModel()) model->GetDataEntryInspView();
+  });
+  OnUpdateCommand(ID_ENTER_INSPECTIONS_DATA, [this](ui::CmdUI& cmdUI) {
+    cmdUI.Enable(HasView(GetCurrentModel(), TALVOModel::kInspectionsEntry));
+  });
+  OnCommand(ID_ENTER_EVENTS_DATA, [this] {
+    if (TALVOModel* model = GetCurrentModel()) model->GetDataEntryEventsView();
+  });
+  OnUpdateCommand(ID_ENTER_EVENTS_DATA, [this](ui::CmdUI& cmdUI) {
+    cmdUI.Enable(HasView(GetCurrentModel(), TALVOModel::kEventsEntry));
+  });
+
+  // The decision model.
+  OnCommand(ID_STORE_DECISION_MODEL, [this] { OnStoreDecisionModel(); });
+  OnUpdateCommand(ID_STORE_DECISION_MODEL, [this](ui::CmdUI& cmdUI) {
+    const TALVOModel* model = GetCurrentModel();
+    cmdUI.Enable(model != nullptr && Optimized(model->GetOptModel()));
+  });
+
+  // The pages of the decision report view.
+  OnCommand(ID_DECISION_FIRST_PAGE, [this] { m_database.GoToFirstPage(); });
+  OnCommand(ID_DECISION_LAST_PAGE, [this] { m_database.GoToLastPage(); });
+  OnCommand(ID_DECISION_NEXT_PAGE, [this] { m_database.GoToNextPage(); });
+  OnCommand(ID_DECISION_PREV_PAGE, [this] { m_database.GoToPrevPage(); });
+  const auto notFirst = [this](ui::CmdUI& cmdUI) {
+    cmdUI.Enable(m_database.GetNumberOfPages() > 0 && m_database.GetPageNumber() != 0);
+  };
+  const auto notLast = [this](ui::CmdUI& cmdUI) {
+    const int pages = m_database.GetNumberOfPages();
+    cmdUI.Enable(pages > 0 && pages != m_database.GetPageNumber() + 1);
+  };
+  OnUpdateCommand(ID_DECISION_FIRST_PAGE, notFirst);
+  OnUpdateCommand(ID_DECISION_PREV_PAGE, notFirst);
+  OnUpdateCommand(ID_DECISION_LAST_PAGE, notLast);
+  OnUpdateCommand(ID_DECISION_NEXT_PAGE, notLast);
+
+  // The model input tables.
+  const struct {
+    unsigned id;
+    unsigned char modelType;
+  } builds[] = {{ID_CREATE_TABLES_COMPLETE, 2}, {ID_CREATE_TABLES_INCOMPLETE, 3}, {ID_CREATE_TABLES_INTERPOLATED, 4}};
+  for (const auto& b : builds) {
+    const unsigned char modelType = b.modelType;
+    OnCommand(b.id, [this, modelType] { CreateModelTables(modelType); });
+  }
+}
+
+void CTLDataDoc::OnCompactDatabase() {
+  const ui::WaitCursor wait;
+  try {
+    m_database.CompactDatabase();
+  } catch (const std::filesystem::filesystem_error& e) {
+    // The compacted copy could not replace the file, which is as it was.
+    sys::MessageBox("Can't compact \"" + m_database.GetDBPath() + "\".\n" + e.what(), sys::MB_OK | sys::MB_ICONSTOP);
+  }
+}
+
+void CTLDataDoc::OnSelectCurrentModel() {
+  CDlgModelSubmodel dialog(&m_database, ui::AfxGetMainWnd());
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
+  // Without a submodel the model's default submodel loads; the current
+  // model is saved first and stays when the load fails.
+  m_database.GetTALVOModel(dialog.m_model.empty() ? nullptr : dialog.m_model.c_str(),
+                           dialog.m_submodel.empty() ? nullptr : dialog.m_submodel.c_str(), 1);
+  if (TALVOModel* model = GetCurrentModel()) model->OnGetGeneralScheme();
+}
+
+void CTLDataDoc::OnStoreDecisionModel() {
+  if (!CheckDecisionTables(false)) return;
+  const ui::WaitCursor wait;
+  const TLDataBase0::DecisionDBErrorCode code = m_database.SaveDecisionData(1);
+  sys::MessageBox(TLDataBase0::DecisionDBErrorMessage(code),
+                  code == TLDataBase0::DDB_DONE ? sys::MB_OK | sys::MB_ICONINFORMATION : sys::MB_OK | sys::MB_ICONSTOP);
+}
+
+void CTLDataDoc::CreateModelTables(unsigned char modelType) {
+  // The builder reports its progress and its failures itself.
+  const ui::WaitCursor wait;
+  m_database.CreateModelTables(modelType);
+}

@@ -1,0 +1,253 @@
+// The modelling document's commands: their enable rules with and without
+// what they need, the model/submodel selection dialog and its layout, and
+// the model input tables built through the menu with progress shown.
+#include <QListWidget>
+
+#include "ShellTestSupport.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "corelib/views/CDlgModelSubmodel.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "common/DBField.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/MessageBus.h"
+#include "platform/sys/ProgressProtocol.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/Vis2Tools.h"
+
+namespace {
+
+using shelltest::ShellApp;
+
+TEST(DocumentCommands, EnableRulesFollowTheModelAndTheReportView) {
+  ShellApp app({shelltest::NewDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  // Always there while a database is open.
+  for (unsigned id : {talvo::ID_COMPACT_DATABASE, talvo::ID_SELECT_CURRENT_MODEL, talvo::ID_SET_DEFAULT_SUBMODEL,
+                      talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_CREATE_TABLES_INCOMPLETE,
+                      talvo::ID_CREATE_TABLES_INTERPOLATED})
+    EXPECT_TRUE(app.Enabled(id)) << id;
+  // The model has no decision model; its scheme and data-entry views are
+  // not made by this program yet; there is no decision report to page.
+  for (unsigned id : {talvo::ID_STORE_DECISION_MODEL, talvo::ID_MODELING, talvo::ID_ENTER_INSPECTIONS_DATA,
+                      talvo::ID_ENTER_EVENTS_DATA, talvo::ID_DECISION_FIRST_PAGE, talvo::ID_DECISION_PREV_PAGE,
+                      talvo::ID_DECISION_NEXT_PAGE, talvo::ID_DECISION_LAST_PAGE, talvo::ID_CREATE_TABLES_COMBINED})
+    EXPECT_FALSE(app.Enabled(id)) << id;
+  // A tool dialog on the model keeps the model current.
+  ui::Dialog tool;
+  model->SetModelessDialog(&tool);
+  EXPECT_FALSE(app.Enabled(talvo::ID_SELECT_CURRENT_MODEL));
+  model->SetModelessDialog(nullptr);
+  EXPECT_TRUE(app.Enabled(talvo::ID_SELECT_CURRENT_MODEL));
+
+  // A report of three pages: page 0 has no first or previous page, page 2
+  // no next or last one.
+  CVis2ViewMultiReport report;
+  CVis2ViewMultiReport::Pages graphs, reports;
+  for (int i = 0; i < 3; ++i) {
+    graphs.push_back(std::make_unique<Vis2Tools>());
+    reports.push_back(std::make_unique<Vis2Tools>());
+  }
+  const std::vector<std::string> titles{"a", "b", "c"};
+  report.SetVis2(std::move(graphs), std::move(reports), &titles, nullptr);
+  g_pCurrentDoc->GetDataBase().SetDecisionReportView(&report);
+  const auto pagingState = [&] {
+    std::string state;
+    for (unsigned id : {talvo::ID_DECISION_FIRST_PAGE, talvo::ID_DECISION_PREV_PAGE, talvo::ID_DECISION_NEXT_PAGE,
+                        talvo::ID_DECISION_LAST_PAGE})
+      state += app.Enabled(id) ? '1' : '0';
+    return state;
+  };
+  EXPECT_EQ(pagingState(), "0011");
+  app.Command(talvo::ID_DECISION_NEXT_PAGE);
+  EXPECT_EQ(report.GetPageNumber(), 1);
+  EXPECT_EQ(pagingState(), "1111");
+  app.Command(talvo::ID_DECISION_LAST_PAGE);
+  EXPECT_EQ(report.GetPageNumber(), 2);
+  EXPECT_EQ(pagingState(), "1100");
+  app.Command(talvo::ID_DECISION_PREV_PAGE);
+  app.Command(talvo::ID_DECISION_FIRST_PAGE);
+  EXPECT_EQ(report.GetPageNumber(), 0);
+  g_pCurrentDoc->GetDataBase().SetDecisionReportView(nullptr);
+}
+
+// Stores a model row under `model`, `submodel` with its description.
+void StoreModel(TLDataBase& db, const char* model, const char* submodel, const char* description, int isDefault) {
+  TALVOModelFromDao stored;
+  stored.SetTALVODBase(&db);
+  stored.SetModelName(model);
+  stored.SetSubmodelName(submodel, description);
+  ASSERT_TRUE(db.SaveTALVOModel(stored, "Models", isDefault));
+}
+
+std::vector<std::string> Items(const QDialog& dialog, unsigned id) {
+  std::vector<std::string> items;
+  const auto* list = ui::GetDlgItemAs<QListWidget>(&dialog, id);
+  for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+std::string Selected(const QDialog& dialog, unsigned id) {
+  const auto* list = ui::GetDlgItemAs<QListWidget>(&dialog, id);
+  return list->currentItem() != nullptr ? list->currentItem()->text().toStdString() : std::string();
+}
+
+void Choose(QDialog& dialog, unsigned id, const std::string& text) {
+  auto* list = ui::GetDlgItemAs<QListWidget>(&dialog, id);
+  const auto found = list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << text;
+  list->setCurrentItem(found.front());
+}
+
+TEST(CDlgModelSubmodel, ListsModelsAndTheirSubmodelsAndKeepsASubmodelOfTheSameName) {
+  ShellApp app({shelltest::NewDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  StoreModel(db, "Pump", "A", "first try", 1);
+  StoreModel(db, "Pump", "Wear", "with wear", 0);
+  StoreModel(db, "Fan", "Base", "fan base", 1);
+  StoreModel(db, "Fan", "wear", "fan wear", 0);
+  CDlgModelSubmodel dialog(&db);
+  ASSERT_TRUE(dialog.Create(nullptr, true));
+  std::vector<std::string> models = Items(dialog, CDlgModelSubmodel::IDC_MODELS);
+  std::sort(models.begin(), models.end());
+  ASSERT_EQ(models, (std::vector<std::string>{"Fan", "Pump"}));
+  // The first model is chosen with its first submodel; the descriptions follow the list.
+  Choose(dialog, CDlgModelSubmodel::IDC_MODELS, "Pump");
+  dialog.SetSubmodelList();
+  EXPECT_EQ(Items(dialog, CDlgModelSubmodel::IDC_SUBMODELS), (std::vector<std::string>{"A", "Wear"}));
+  EXPECT_EQ(dialog.Descriptions(), (std::vector<std::string>{"first try", "with wear"}));
+  EXPECT_EQ(Selected(dialog, CDlgModelSubmodel::IDC_SUBMODELS), "A");
+  // A submodel of the same name (any case) stays chosen in the next model.
+  Choose(dialog, CDlgModelSubmodel::IDC_SUBMODELS, "Wear");
+  Choose(dialog, CDlgModelSubmodel::IDC_MODELS, "Fan");
+  dialog.SetSubmodelList();
+  EXPECT_EQ(Selected(dialog, CDlgModelSubmodel::IDC_SUBMODELS), "wear");
+  EXPECT_EQ(dialog.Descriptions(), (std::vector<std::string>{"fan base", "fan wear"}));
+  // Otherwise the first one.
+  Choose(dialog, CDlgModelSubmodel::IDC_SUBMODELS, "Base");
+  Choose(dialog, CDlgModelSubmodel::IDC_MODELS, "Pump");
+  dialog.SetSubmodelList();
+  EXPECT_EQ(Selected(dialog, CDlgModelSubmodel::IDC_SUBMODELS), "A");
+}
+
+TEST(CDlgModelSubmodel, TheListsTakeTheExtraRoomAndTheButtonsStayAtTheBottomRight) {
+  ShellApp app({shelltest::NewDatabase()});
+  CDlgModelSubmodel dialog(&g_pCurrentDoc->GetDataBase());
+  ASSERT_TRUE(dialog.Create(nullptr, true));
+  // No model: both lists stay empty.
+  EXPECT_TRUE(Items(dialog, CDlgModelSubmodel::IDC_MODELS).empty());
+  EXPECT_TRUE(Items(dialog, CDlgModelSubmodel::IDC_SUBMODELS).empty());
+  const QSize button = dialog.GetDlgItem(ui::IDOK)->size();
+  // The smallest client area is button 1 (at half its width twice) with 8 pixels around.
+  EXPECT_EQ(dialog.minimumSize(), QSize(button.width() / 2 * 2 + 16, button.height() + 16));
+  EXPECT_EQ(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  int listHeight = -1;
+  for (const QSize client : {QSize(420, 300), QSize(420, 400), QSize(333, 260)}) {
+    dialog.resize(client);
+    const QRect ok = dialog.GetControlRect(ui::IDOK), cancel = dialog.GetControlRect(ui::IDCANCEL);
+    const QRect models = dialog.GetControlRect(CDlgModelSubmodel::IDC_MODELS);
+    const QRect submodels = dialog.GetControlRect(CDlgModelSubmodel::IDC_SUBMODELS);
+    EXPECT_EQ(ok.size(), button);
+    EXPECT_EQ(cancel.size(), button);
+    EXPECT_EQ(cancel.right() + 1, client.width() - 8);
+    EXPECT_EQ(cancel.bottom() + 1, client.height() - 8);
+    EXPECT_EQ(ok.right() + 1 + 8, cancel.left());
+    const int row = client.width() - 16;
+    EXPECT_EQ(models.width(), row / 2);
+    EXPECT_EQ(submodels.left() - (models.right() + 1), 20);
+    EXPECT_EQ(submodels.width(), row - row / 2 - 20);  // narrower by the gap
+    EXPECT_EQ(models.bottom() + 1 + 8, ok.top());
+    if (listHeight >= 0 && client.height() == 400) {
+      EXPECT_EQ(models.height() - listHeight, 100);
+    }
+    listHeight = models.height();
+  }
+}
+
+TEST(SelectCurrentModel, LoadsTheChosenSubmodelOrTheDefaultAndKeepsTheModelOnCancel) {
+  ShellApp app({shelltest::NewDatabase()});
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  StoreModel(db, "Pump", "A", "", 0);
+  StoreModel(db, "Pump", "B", "", 1);
+  {
+    // A double click on a submodel takes it.
+    uitest::OnModal pick(CDlgModelSubmodel::IDD, [](QDialog& dialog) {
+      Choose(dialog, CDlgModelSubmodel::IDC_MODELS, "Pump");
+      auto* submodels = ui::GetDlgItemAs<QListWidget>(&dialog, CDlgModelSubmodel::IDC_SUBMODELS);
+      const auto items = submodels->findItems("A", Qt::MatchExactly);
+      ASSERT_FALSE(items.isEmpty());
+      submodels->setCurrentItem(items.front());
+      emit submodels->itemDoubleClicked(items.front());
+    });
+    app.Command(talvo::ID_SELECT_CURRENT_MODEL);
+  }
+  ASSERT_NE(g_pCurrentDoc->GetCurrentModel(), nullptr);
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetModelName(), "Pump");
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetSubmodelName(), "A");
+  const TALVOModel* before = g_pCurrentDoc->GetCurrentModel();
+  {
+    uitest::OnModal cancel(CDlgModelSubmodel::IDD, [](QDialog& dialog) { uitest::ClickButton(&dialog, ui::IDCANCEL); });
+    app.Command(talvo::ID_SELECT_CURRENT_MODEL);
+  }
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel(), before);
+}
+
+// The labels of the progress begins sent while it lives.
+class ProgressLabels {
+ public:
+  ProgressLabels() {
+    m_token = sys::MessageBus::Instance().Subscribe(this, sys::ProgressMessageId(), [this](const sys::Message& m) {
+      if ((m.wParam & 0xFF) == sys::kProgressBegin) labels.push_back(m.text);
+      return 0;
+    });
+  }
+  ~ProgressLabels() { sys::MessageBus::Instance().Unsubscribe(m_token); }
+  std::vector<std::string> labels;
+
+ private:
+  int m_token = 0;
+};
+
+TEST(ModelInputTableCommands, CompleteDataBuildsTheTablesWithProgressShown) {
+  const std::string path = shelltest::NewDatabase();
+  // Two units, one covariate; dates are day numbers from 30 December 1899.
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                        "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF'),"
+                        " ('U2', 36527, 0, 'B'), ('U2', 36600, 73, 'ES');"
+                        "INSERT INTO Inspections VALUES ('U1', 36536, 10, 1.5), ('U1', 36550, 24, 2.5),"
+                        " ('U2', 36547, 20, 0.5);"
+                        "INSERT INTO CovariatesOnEvent VALUES ('B', 0, 100000, 0.25);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  ProgressLabels progress;
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  EXPECT_TRUE(db.ExistsTable("C_Events"));
+  EXPECT_TRUE(db.ExistsTable("C_Inspections"));
+  EXPECT_NE(std::find(progress.labels.begin(), progress.labels.end(), "Creating C_Events"), progress.labels.end());
+  auto events = db.GetDaoDatabase()->OpenRecordset("SELECT COUNT(*) AS N FROM C_Events");
+  EXPECT_EQ(static_cast<double>(DBField(events.get(), "N")), 4);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+}
+
+TEST(ModelInputTableCommands, AFailedBuildShowsOnlyTheBuildersMessage) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "DROP TABLE Events;");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  EXPECT_FALSE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Events"));
+  EXPECT_LE(app.prompter.shown().size(), 1u);
+}
+
+}  // namespace
