@@ -236,6 +236,39 @@ class OptModel : public serial::Object {
   virtual double OptimumRiskPerCostRatio(double r, HAZARD_RATIO_TYPE type) = 0;
   virtual double OptimumRiskPerCostRatioG(double r, HAZARD_RATIO_TYPE type) = 0;
 
+  // --- Sensitivity to one cost ratio ---
+
+  // The ratios of the sensitivity tables for the upper end `xmax` of the
+  // graph's ratio axis: up to 14 grid values of step 1, 2 or 5 times a
+  // power of ten, and the current ratio between them (not within a
+  // thousandth of a step of a grid value).  `costTable` picks the cost
+  // table's list for objective 5.  Empty for other objectives.
+  std::vector<double> SensitivityRatios(double xmax, HAZARD_RATIO_TYPE type, bool costTable) const;
+  // The step of the ratio grid for the axis end x (see SensitivityRatios).
+  static double RatioGridStep(double x);
+  // The data rows (and column 1's header) of the policy and the cost
+  // sensitivity tables for `m` ratios; the ratio limit used (+infinity for
+  // objectives 1 and 2).
+  virtual double FillSensitivityTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
+                                      HAZARD_RATIO_TYPE type);
+  virtual double FillSensitivityCostTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
+                                          HAZARD_RATIO_TYPE type);
+  // Whether this is a plain Weibull policy of shape at most 1 (replacement
+  // at failure only or not operating at all).
+  bool PlainWeibullNoWearOut() const { return m_policy != PHM_POLICY && m_beta <= 1; }
+
+  // The ranges of the policy graph in the plane of working age and the
+  // y quantity of the model; false when the model has none.
+  virtual bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax);
+
+  // --- Failure risk ---
+
+  // For every point (age, z): 100 (1 - R(age, z, interval)) and 100 (1 -
+  // R(age, z, 2 interval)), the probabilities in per cent of failing within
+  // one and within two intervals.
+  void FailureRiskValues(const std::vector<double>& ages, const std::vector<double>& z, double interval,
+                         std::vector<double>& oneInterval, std::vector<double>& twoIntervals) const;
+
   // CostPrev(d) + CostFail(d).
   double Cost(double d) { return CostPrev(d) + CostFail(d); }
   // The preventive and failure parts of a cost rate for a replacement cost

@@ -186,6 +186,27 @@ class OptModelPH : public OptModel {
   double OptimumRiskPerCostRatio(double r, HAZARD_RATIO_TYPE type) override;
   double OptimumRiskPerCostRatioG(double r, HAZARD_RATIO_TYPE type) override;
 
+  // --- The policy plane and the sensitivity rows ---
+
+  // The policy graph's ranges of working age and composite covariate:
+  // from 0 and the smallest composite covariate to where the policy's
+  // borders leave the picture (always true).
+  bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
+  // The ranges of the cost-rate graph.
+  void GetGraphFIRanges(double& xMax, double& yMax) const;
+  // The area where the unit is to be replaced at once, as a closed polygon
+  // of (age, z) points appended to x and y; the number of points.
+  int GetReplaceImmediatelyAreaZT(double tMin, double zMin, double tMax, double zMax, std::vector<float>& x,
+                                  std::vector<float>& y);
+  // The border of the area where the unit need not be replaced before the
+  // next inspection, an open curve; zStar receives ln(eta d*).
+  int GetDontReplaceAreaZT(double tMin, double zMin, double tMax, double zMax, std::vector<float>& x,
+                           std::vector<float>& y, double& zStar);
+  double FillSensitivityTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
+                              HAZARD_RATIO_TYPE type) override;
+  double FillSensitivityCostTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
+                                  HAZARD_RATIO_TYPE type) override;
+
   // --- Decisions ---
 
   // The decision for a unit of working age `age`, composite covariate z and
@@ -241,6 +262,9 @@ class OptModelPH : public OptModel {
     bool m_owner;
   };
   std::shared_ptr<const Run> MakeRun() const;
+  // Objective 5: whether replacement at failure only is best at ratio u,
+  // given the ratio limit and its sign value.
+  static bool RunToFailureApplies(double u, double limit, double delta, HAZARD_RATIO_TYPE type);
 
   // Rebuilds the per-state composite covariates and the state strides.
   void PrepareStates();

@@ -69,6 +69,9 @@ class OptModelSW : public OptModel {
                            std::string& text, int& code, std::string* unitText = nullptr,
                            std::pair<bool, bool>* options = nullptr);
 
+  // The policy graph's y axis carries no values: 0, 0, 1, 1.
+  bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
+
   // --- Block policy ---
 
   void BlockCreate();

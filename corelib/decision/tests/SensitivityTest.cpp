@@ -1,0 +1,279 @@
+// The sensitivity analysis of the decision models: the ratio grid, the
+// ratio limit of the cost-and-availability objective, and the table rows
+// against the optimum recomputed at the shifted cost ratios (the closed
+// forms of age replacement when the covariates have no effect, and models
+// built for those costs).
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "platform/sys/Prompter.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
+
+using namespace decision_testing;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct AgePolicy {
+  double eta, beta;
+  double F(double t) const { return -std::expm1(-std::pow(t / eta, beta)); }
+  double W(double T) const {
+    return Integrate([&](double u) { return std::exp(-std::pow(u / eta, beta)); }, 0, T);
+  }
+  double Mttf() const { return eta * std::tgamma(1 + 1 / beta); }
+};
+
+// A table with every cell styled, as the report styles it.
+std::unique_ptr<Vis2TextTable> StyledTable(int columns, int rows) {
+  auto table = std::make_unique<Vis2TextTable>(columns, rows);
+  table->SetStyle(0, columns - 1, 0, rows - 1, Vis2Text("", draw::Rect(0, 0, 100, 100), 0));
+  return table;
+}
+
+std::string Text(const Vis2TextTable& table, int column, int row) { return table.Cell(column, row)->GetText(); }
+double Number(const Vis2TextTable& table, int column, int row) { return std::stod(Text(table, column, row)); }
+
+}  // namespace
+
+TEST(SensitivityTest, RatioGridSteps) {
+  struct Case {
+    double x, step;
+    int count;
+  };
+  for (const Case& c : {Case{10, 1, 10}, Case{5, 0.5, 10}, Case{300, 20, 14}, Case{0.5, 0.05, 10}, Case{64, 5, 13}}) {
+    EXPECT_DOUBLE_EQ(OptModel::RatioGridStep(c.x), c.step) << c.x;
+  }
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 1, 9, 5);  // (C + K) / C = 10, on the grid
+  // 14 grid values from 20 on, and the current ratio 10 before the first.
+  const std::vector<double> wide = model->SensitivityRatios(300, HRT_NONE, false);
+  ASSERT_EQ(wide.size(), 15u);
+  EXPECT_EQ(wide[0], 10);
+  EXPECT_EQ(wide[1], 20);
+  EXPECT_EQ(wide[14], 280);
+  const std::vector<double> ten = model->SensitivityRatios(10, HRT_NONE, false);
+  ASSERT_EQ(ten.size(), 10u);
+  EXPECT_EQ(ten.front(), 2);
+  EXPECT_EQ(ten.back(), 11);
+}
+
+TEST(SensitivityTest, TheCurrentRatioJoinsTheListUnlessOnTheGrid) {
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 1, 1.3, 5);  // ratio 2.3, step 0.5 for x = 5
+  const std::vector<double> list = model->SensitivityRatios(5, HRT_NONE, false);
+  const std::vector<double> expected = {1.5, 2, 2.3, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6};
+  ASSERT_EQ(list.size(), expected.size());
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_DOUBLE_EQ(list[i], expected[i]) << i;
+
+  model->SetFailureCost(1.0004);  // 2.0004 lies within a thousandth of a step of 2
+  EXPECT_EQ(model->SensitivityRatios(5, HRT_NONE, false).size(), 10u);
+  model->SetFailureCost(99);  // 100 lies outside the list
+  EXPECT_EQ(model->SensitivityRatios(5, HRT_NONE, false).size(), 10u);
+  model->SetStrategy(DMT_AVAILABILITY_AND_COST);
+  EXPECT_TRUE(model->SensitivityRatios(5, HRT_NONE, false).empty());
+}
+
+// The limit is where the equivalent extra failure cost of objective 5
+// vanishes: the failure value it implies makes K_eff = 0.
+TEST(SensitivityTest, RatioLimitWhereFailureCostsNoMoreThanPrevention) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  // Costs whose limits are all positive.
+  const double Cp = 1, Cf = 0.5, Tp = 0.5, Tf = 2, Ap = 1, Af = 0.1;
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  ASSERT_GT(model->Limits(), 0);
+  const double M = model->GetMeanTimeToFailure();
+  ASSERT_NEAR(M, 100 * std::tgamma(1.4), 1e-3 * M);
+  double cpo = 0;
+  model->GetCAK(nullptr, &cpo, false);
+  ASSERT_DOUBLE_EQ(cpo, Cp + Ap * Tp);
+
+  for (const HAZARD_RATIO_TYPE t : {HRT_FIXED_COST, HRT_DOWNTIME, HRT_DOWNTIME_COST}) {
+    double delta = -1;
+    const double limit = model->TempRatioLimit(cpo, delta, t);
+    ASSERT_GT(limit, 0) << t;
+    ASSERT_TRUE(std::isfinite(limit)) << t;
+    double cf = Cf, tf = Tf, af = Af;
+    model->GetFailureValue(limit, cf, tf, af, t);
+    const double kEff = ((M + Tp) * (cf + af * tf) - (tf + M) * cpo) / M;
+    EXPECT_NEAR(kEff, 0, 1e-9) << t;
+    if (t == HRT_DOWNTIME) {
+      EXPECT_DOUBLE_EQ(delta, cpo / (Tp + M) - Af);
+    } else {
+      EXPECT_EQ(delta, -1) << "delta is the downtime ratio's only";
+    }
+  }
+  // A negative limit is returned as 0.
+  model->SetCostAndDowntime(Cp, 5, Tp, Tf, Ap, 2);
+  double delta = 0;
+  EXPECT_EQ(model->TempRatioLimit(cpo, delta, HRT_FIXED_COST), 0);
+  EXPECT_EQ(model->GetOptRatio(HRT_FIXED_COST), 5 / Cp);
+  EXPECT_EQ(model->GetOptRatio(HRT_DOWNTIME), Tf / Tp);
+  EXPECT_EQ(model->GetOptRatio(HRT_DOWNTIME_COST), 2 / Ap);
+  EXPECT_EQ(model->GetOptRatio(HRT_NONE), kInf);
+
+  // A downtime cost that balances CPO / (Tp + M): no limit.
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, cpo / (Tp + M));
+  delta = 1;
+  EXPECT_EQ(model->TempRatioLimit(cpo, delta, HRT_DOWNTIME), kInf);
+  EXPECT_EQ(delta, 0);
+}
+
+// A plain Weibull model of shape at most 1 never replaces preventively;
+// the limit balances running to failure, CFO / (M + Tf), against not
+// operating, CPO / Tp.
+TEST(SensitivityTest, RatioLimitOfAModelWithoutWearOut) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 0.8, {}, 80);
+  OptModelSW model;
+  SetUpAgePolicy(model, *stat, 1, 1);
+  model.SetStrategy(DMT_COST_AND_AVAILABILITY);
+  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
+  model.SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  model.Create();
+  const double M = model.GetMeanTimeToFailure();
+  const double mttf = AgePolicy{100, 0.8}.Mttf();
+  ASSERT_NEAR(M, mttf, 1e-6 * M);
+  const double cpo = Cp + Ap * Tp;
+  double delta = 0;
+  const double l1 = model.TempRatioLimit(cpo, delta, HRT_FIXED_COST);
+  EXPECT_NEAR((l1 * Cp + Af * Tf) / (M + Tf), cpo / Tp, 1e-12);
+  const double l3 = model.TempRatioLimit(cpo, delta, HRT_DOWNTIME_COST);
+  EXPECT_NEAR((Cf + l3 * Ap * Tf) / (M + Tf), cpo / Tp, 1e-12);
+
+  // delta = 0: 0 or +infinity by the sign of Cf - M CPO / Tp.
+  model.SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, cpo / Tp);
+  EXPECT_EQ(model.TempRatioLimit(cpo, delta, HRT_DOWNTIME), 0);  // Cf = 5 < M CPO / Tp
+  model.SetCostAndDowntime(Cp, 1e6, Tp, Tf, Ap, cpo / Tp);
+  EXPECT_EQ(model.TempRatioLimit(cpo, delta, HRT_DOWNTIME), kInf);
+}
+
+// Objective 1 with covariates of no effect is age replacement: the rows
+// against the optimum at every ratio of the list found by direct search.
+TEST(SensitivityTest, BasicCostRowsAgainstTheAgeReplacementOptimumAtEachRatio) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const AgePolicy weibull{100, 2.5};
+  auto stat = MakeStatModel(weibull.eta, weibull.beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 2, 10, 5);  // v = 6
+  ASSERT_TRUE(model->Create());
+  const double v = model->GetOptRatio(HRT_NONE);
+  const auto rate = [&](double T, double r) { return (1 + (r - 1) * weibull.F(T)) / weibull.W(T); };
+  const auto bestAge = [&](double r) { return Minimise([&](double T) { return rate(T, r); }, 1, 300); };
+  const double tV = bestAge(v);
+  const double phiV = rate(tV, v);
+  const double M = weibull.Mttf();
+
+  std::vector<double> ratios = model->SensitivityRatios(18, HRT_NONE, false);
+  const int m = static_cast<int>(ratios.size());
+  auto policy = StyledTable(5, m + 1);
+  auto cost = StyledTable(4, m + 1);
+  EXPECT_EQ(model->FillSensitivityTable(policy.get(), ratios, v, m, HRT_NONE), kInf);
+  model->FillSensitivityCostTable(cost.get(), ratios, v, m, HRT_NONE);
+
+  EXPECT_EQ(Text(*policy, 1, 0), "Optimal Hazard\nLevel");
+  EXPECT_EQ(Text(*policy, 0, 1), "1");
+  EXPECT_EQ(Text(*policy, 1, 1), "No Limit");
+  EXPECT_NEAR(Number(*policy, 2, 1), 100 / (M * phiV), 0.01 * 100 / (M * phiV));
+  EXPECT_NEAR(Number(*policy, 4, 1), M, 1e-3 * M);
+  EXPECT_NEAR(Number(*cost, 3, 1), 100 * M / weibull.W(tV), 0.02 * 100 * M / weibull.W(tV));
+
+  bool ownRowSeen = false;
+  for (int row = 2; row <= m; ++row) {
+    const double u = ratios[row - 2];
+    const double tU = bestAge(u);
+    const double phiU = rate(tU, u);
+    if (u == v) {
+      ownRowSeen = true;
+      EXPECT_EQ(Text(*policy, 0, row), "* 6 *");
+    }
+    // Ratio of the optimal costs (the tables' optimum lies in a cell of
+    // the threshold grid, where the cost is flat to within 1.5 %).
+    const double ratioOfOptima = 100 * phiU / phiV;
+    EXPECT_NEAR(Number(*policy, 2, row), ratioOfOptima, 0.015 * ratioOfOptima) << u;
+    EXPECT_NEAR(Number(*cost, 2, row), ratioOfOptima, 0.015 * ratioOfOptima) << u;
+    // The preventive share and the expected time between replacements are
+    // those of one age T: F(T) = 1 - share, W(T) the cycle length; and that
+    // age costs at most 1.5 % more than the optimum at u.
+    const double share = Number(*policy, 3, row) / 100;
+    ASSERT_GT(share, 0) << u;
+    const double T = weibull.eta * std::pow(-std::log(share), 1 / weibull.beta);
+    EXPECT_NEAR(Number(*policy, 4, row), weibull.W(T), 0.01 * weibull.W(T)) << u;
+    EXPECT_LE(rate(T, u), 1.015 * phiU) << u;
+    // What keeping the policy of ratio v costs at ratio u over the optimum
+    // there.
+    const double keep = 100 * rate(tV, u) / phiU;
+    EXPECT_NEAR(Number(*cost, 3, row), keep, 0.015 * keep) << u;
+  }
+  EXPECT_TRUE(ownRowSeen);
+}
+
+// With moving covariates: the optimal cost at a shifted ratio against a
+// model built and optimised for those costs.
+TEST(SensitivityTest, ShiftedRatiosAgainstModelsBuiltForThem) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  std::vector<std::vector<double>> q(2, std::vector<double>(2, 0.0));
+  q[0][1] = 0.02;
+  q[0][0] = -0.02;
+  q[1][0] = 0.005;
+  q[1][1] = -0.005;
+  auto stat = MakeStatModel(100, 2.2, {{"Iron", {0, 10}, 0.1}}, 90, q);
+  auto model = MakeDecisionModel(*stat, 1, 9, 4);
+  ASSERT_TRUE(model->Create());
+  std::vector<double> ratios = {4, 10, 20};
+  auto cost = StyledTable(4, 4);
+  model->FillSensitivityCostTable(cost.get(), ratios, 10, 3, HRT_NONE);
+  for (int row = 2; row <= 3; ++row) {
+    const double u = ratios[row - 2];
+    auto other = MakeDecisionModel(*stat, 1, u - 1, 4);
+    ASSERT_TRUE(other->Create());
+    const double expected = 100 * other->GetoptimumFi() / model->GetoptimumFi();
+    EXPECT_NEAR(Number(*cost, 2, row), expected, 0.015 * expected) << u;
+  }
+}
+
+// Objective 5 with covariates of no effect: the optimal cost at each fixed
+// cost ratio by direct search over the age (running to failure included).
+TEST(SensitivityTest, CostAndAvailabilityRowsAgainstTheDirectOptimum) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const AgePolicy weibull{100, 2.5};
+  const double Cp = 1, Cf = 5, Tp = 0.5, Tf = 2, Ap = 1, Af = 2;
+  auto stat = MakeStatModel(weibull.eta, weibull.beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  model->SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+  ASSERT_TRUE(model->Create());
+  const double cpo = Cp + Ap * Tp;
+  const auto rate = [&](double T, double cf) {
+    const double cfo = cf + Af * Tf;
+    return (cpo + (cfo - cpo) * weibull.F(T)) / (weibull.W(T) + Tp + (Tf - Tp) * weibull.F(T));
+  };
+  const auto best = [&](double cf) { return Minimise([&](double T) { return rate(T, cf); }, 1, 300); };
+  const double phiV = rate(best(Cf), Cf);
+
+  const double v = model->GetOptRatio(HRT_FIXED_COST);
+  std::vector<double> ratios = model->SensitivityRatios(15, HRT_FIXED_COST, true);
+  ASSERT_FALSE(ratios.empty());
+  const int m = static_cast<int>(ratios.size());
+  auto cost = StyledTable(4, m + 1);
+  double delta = 0;
+  EXPECT_DOUBLE_EQ(model->FillSensitivityCostTable(cost.get(), ratios, v, m, HRT_FIXED_COST),
+                   model->TempRatioLimit(cpo, delta, HRT_FIXED_COST));
+  for (int row = 1; row <= m; ++row) {
+    const double u = ratios[row - 1];
+    const double pU = rate(best(u * Cp), u * Cp);
+    EXPECT_NEAR(Number(*cost, 2, row), 100 * pU / phiV, 0.015 * 100 * pU / phiV) << u;
+    EXPECT_GE(Number(*cost, 3, row), 100.0) << u;
+    EXPECT_NEAR(Number(*cost, 3, row), std::max(100.0, 100 * rate(best(Cf), u * Cp) / pU), 1.5) << u;
+  }
+}
