@@ -1,6 +1,7 @@
 // The rows of the multi-unit decision report.
 #include "corelib/decision/DecReport.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "corelib/decision/OptModelPH.h"
@@ -92,4 +93,51 @@ void DecReport::GetOptModelValue(OptModel* optModel) {
     failureProbabilities.emplace_back(delta, 1 - optModel->R(age, z, delta));
     failureProbabilities.emplace_back(2 * delta, 1 - optModel->R(age, z, 2 * delta));
   }
+}
+
+int DecReportEntry::PartsPerUnit(int mask) {
+  const bool distribution = (mask & DecReport::kConditionalDistribution) != 0;
+  return 1 + ((mask & DecReport::kFailureRisk) != 0) + distribution +
+         (distribution && (mask & DecReport::kConditionalDensity) != 0);
+}
+
+void DecReportEntry::CountIntegratedPages(int mask) {
+  const int n = static_cast<int>(rows.size());
+  if (mask == DecReport::kDecision) {
+    pages = n / 3 + (n % 3 != 0);
+    lastPageRows = n % 3 != 0 ? n % 3 : (n != 0 ? 3 : 0);
+    return;
+  }
+  const int parts = PartsPerUnit(mask);
+  pages = (1 + (parts > 3)) * (n / parts);
+  lastPageRows = parts == 3 ? 3 : parts % 3;
+}
+
+size_t DecReportEntry::DropFailedRows(size_t current, int& totalPages, int mask) {
+  const int parts = PartsPerUnit(mask);
+  if (current >= rows.size()) return rows.size();
+  if (rows[current].submodel.empty()) {
+    // A plain model: every page of the pair goes.
+    totalPages -= parts;
+    pages = 0;
+    rows.clear();
+    return 0;
+  }
+  if (mask == DecReport::kDecision) {
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(current));
+    const int n = static_cast<int>(rows.size());
+    lastPageRows = n % 3 != 0 ? n % 3 : (n != 0 ? 3 : 0);
+    const int needed = n / 3 + (n % 3 != 0);
+    if (needed < pages) {
+      pages = needed;
+      totalPages -= 1;
+    }
+    return current;
+  }
+  const size_t end = std::min(rows.size(), current + static_cast<size_t>(parts));
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(current), rows.begin() + static_cast<std::ptrdiff_t>(end));
+  const int lost = parts <= 3 ? 1 : 2;
+  pages = std::max(0, pages - lost);
+  totalPages -= lost;
+  return current;
 }

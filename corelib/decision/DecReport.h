@@ -96,3 +96,25 @@ class DecReport {
   ReportType m_type = kDecision;
   std::shared_ptr<Decision> m_decision;
 };
+
+// The rows of one (unit, model) pair of a multi-unit decision report and
+// the pages they take.  A plain model gives one row per selected part and
+// one page per row; an integrated model one row per part for each of its
+// models, laid out three rows (or one model's parts) to a page.  Counts
+// are plain integers: a report has no page limit.
+struct DecReportEntry {
+  std::vector<DecReport> rows;
+  int pages = 0;
+  int lastPageRows = 0;
+
+  // The number of parts per unit of a report-part mask: the decision, the
+  // failure risk, the conditional distribution, and the conditional
+  // density when asked together with the distribution.
+  static int PartsPerUnit(int mask);
+  // Pages and last-page rows of an integrated-model entry of its rows.
+  void CountIntegratedPages(int mask);
+  // Drops the rows of a failed unit at `current` (an index into rows) and
+  // corrects the entry's and the report's page counts; the index of the
+  // row to go on with (rows.size() when the entry's walk ends).
+  size_t DropFailedRows(size_t current, int& totalPages, int mask);
+};

@@ -128,3 +128,67 @@ TEST(DecReportTest, ValuesFromTheDecisionModel) {
   EXPECT_EQ(cdf.beta, DecReport::kUnset);
   EXPECT_TRUE(cdf.costUnit.empty());
 }
+
+namespace {
+
+DecReportEntry IntegratedEntry(int models, int mask) {
+  DecReportEntry entry;
+  const int parts = DecReportEntry::PartsPerUnit(mask);
+  for (int m = 0; m < models; ++m) {
+    for (int p = 0; p < parts; ++p) {
+      entry.rows.emplace_back("I", ("I_CMOD_" + std::to_string(m)).c_str(), "S", "U", false, false);
+    }
+  }
+  entry.CountIntegratedPages(mask);
+  return entry;
+}
+
+}  // namespace
+
+TEST(DecReportTest, PagesOfAnIntegratedModel) {
+  EXPECT_EQ(DecReportEntry::PartsPerUnit(1), 1);
+  EXPECT_EQ(DecReportEntry::PartsPerUnit(1 | 8), 1);  // the density only with the distribution
+  EXPECT_EQ(DecReportEntry::PartsPerUnit(1 | 2 | 4), 3);
+  EXPECT_EQ(DecReportEntry::PartsPerUnit(1 | 2 | 4 | 8), 4);
+
+  // Seven models, decisions only: pages of 3, 3 and 1 rows.
+  DecReportEntry seven = IntegratedEntry(7, 1);
+  EXPECT_EQ(seven.pages, 3);
+  EXPECT_EQ(seven.lastPageRows, 1);
+  // Every part: two pages per model, 3 rows then 1.
+  DecReportEntry all = IntegratedEntry(7, 15);
+  EXPECT_EQ(all.pages, 14);
+  EXPECT_EQ(all.lastPageRows, 1);
+  EXPECT_EQ(IntegratedEntry(2, 1 | 2 | 4).lastPageRows, 3);
+  EXPECT_EQ(IntegratedEntry(2, 1 | 2).lastPageRows, 2);
+  // No 8-bit page counter: 300 models of four parts take 600 pages.
+  EXPECT_EQ(IntegratedEntry(300, 15).pages, 600);
+
+  // A failed model drops its rows and the pages they no longer need.
+  int total = seven.pages;
+  EXPECT_EQ(seven.DropFailedRows(6, total, 1), 6u);
+  EXPECT_EQ(seven.rows.size(), 6u);
+  EXPECT_EQ(seven.pages, 2);
+  EXPECT_EQ(seven.lastPageRows, 3);
+  EXPECT_EQ(total, 2);
+  seven.DropFailedRows(0, total, 1);
+  EXPECT_EQ(seven.pages, 2);
+  EXPECT_EQ(seven.lastPageRows, 2);
+  EXPECT_EQ(total, 2);
+
+  total = all.pages;
+  all.DropFailedRows(4, total, 15);
+  EXPECT_EQ(all.rows.size(), 24u);
+  EXPECT_EQ(all.pages, 12);
+  EXPECT_EQ(total, 12);
+
+  // A plain model loses every page of the unit.
+  DecReportEntry plain;
+  for (int p = 0; p < 3; ++p) plain.rows.emplace_back("", "M", "", "U", false, false);
+  plain.pages = 1;
+  total = 5;
+  EXPECT_EQ(plain.DropFailedRows(0, total, 1 | 2 | 4), 0u);
+  EXPECT_TRUE(plain.rows.empty());
+  EXPECT_EQ(plain.pages, 0);
+  EXPECT_EQ(total, 2);
+}
