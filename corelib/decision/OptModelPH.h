@@ -265,6 +265,15 @@ class OptModelPH : public OptModel {
   // Objective 5: whether replacement at failure only is best at ratio u,
   // given the ratio limit and its sign value.
   static bool RunToFailureApplies(double u, double limit, double delta, HAZARD_RATIO_TYPE type);
+  // Objective 5: the totals CPO and CFO and the ratio limit with its sign
+  // value for the varied ratio.
+  struct RatioSetting {
+    double cpo = 0, cfo = 0, delta = 0, limit = 0;
+  };
+  RatioSetting FiveSetting(HAZARD_RATIO_TYPE type) const;
+  // The failure total CFO' at ratio u of the varied input, and its failure
+  // downtime.
+  double FailureTotalAt(double u, HAZARD_RATIO_TYPE type, double& tf) const;
 
   // Rebuilds the per-state composite covariates and the state strides.
   void PrepareStates();

@@ -222,18 +222,15 @@ double OptModelPH::FillSensitivityTable(Vis2TextTable* table, std::vector<double
   }
   if (m_objective != DMT_COST_AND_AVAILABILITY) return kInf;
 
-  double cpo = 0, cfo = 0;
-  GetCAK(&cfo, &cpo, false);
-  double delta = 0;
-  const double limit = TempRatioLimit(cpo, delta, type);
+  const RatioSetting five = FiveSetting(type);
+  const double cpo = five.cpo, cfo = five.cfo, delta = five.delta, limit = five.limit;
   const double Dv = m_Tp + (m_Tf - m_Tp) * Qv;
   const double aV = Wv / (Dv + Wv);
   const double phiV = (cpo + (cfo - cpo) * Qv) / (Dv + Wv);
   for (int row = 1; row <= m; ++row) {
     const double u = ratios[row - 1];
-    double cf = m_Cf, tf = m_Tf, af = m_Af;
-    GetFailureValue(u, cf, tf, af, type);
-    const double cfoU = cf + af * tf;
+    double tf = m_Tf;
+    const double cfoU = FailureTotalAt(u, type, tf);
     WriteRatio(table, row, u, v);
     if (RunToFailureApplies(u, limit, delta, type)) {
       table->SetText(1, row, "No limit\t%.2lf\t%.2lf\t%.2lf\t%lg (%lg)", 100 * cfoU / ((M + tf) * phiV),
@@ -290,16 +287,13 @@ double OptModelPH::FillSensitivityCostTable(Vis2TextTable* table, std::vector<do
   }
   if (m_objective != DMT_COST_AND_AVAILABILITY) return kInf;
 
-  double cpo = 0, cfo = 0;
-  GetCAK(&cfo, &cpo, false);
-  double delta = 0;
-  const double limit = TempRatioLimit(cpo, delta, type);
+  const RatioSetting five = FiveSetting(type);
+  const double cpo = five.cpo, cfo = five.cfo, delta = five.delta, limit = five.limit;
   const double phiV = (cpo + (cfo - cpo) * Qv) / (Wv + m_Tp + (m_Tf - m_Tp) * Qv);
   for (int row = 1; row <= m; ++row) {
     const double u = ratios[row - 1];
-    double cf = m_Cf, tf = m_Tf, af = m_Af;
-    GetFailureValue(u, cf, tf, af, type);
-    const double cfoU = cf + af * tf;
+    double tf = m_Tf;
+    const double cfoU = FailureTotalAt(u, type, tf);
     const bool runToFailure = RunToFailureApplies(u, limit, delta, type);
     double pU = 0;
     if (runToFailure) {
@@ -318,6 +312,20 @@ double OptModelPH::FillSensitivityCostTable(Vis2TextTable* table, std::vector<do
       table->SetText(1, row, "%lg\t%.2lf\t%.2lf", OptimumRiskPerCostRatioG(u, type), 100 * pU / phiV, e);
   }
   return limit;
+}
+
+OptModelPH::RatioSetting OptModelPH::FiveSetting(HAZARD_RATIO_TYPE type) const {
+  RatioSetting five;
+  GetCAK(&five.cfo, &five.cpo, false);
+  five.limit = TempRatioLimit(five.cpo, five.delta, type);
+  return five;
+}
+
+double OptModelPH::FailureTotalAt(double u, HAZARD_RATIO_TYPE type, double& tf) const {
+  double cf = m_Cf, af = m_Af;
+  tf = m_Tf;
+  GetFailureValue(u, cf, tf, af, type);
+  return cf + af * tf;
 }
 
 bool OptModelPH::RunToFailureApplies(double u, double limit, double delta, HAZARD_RATIO_TYPE type) {
