@@ -93,6 +93,21 @@ std::vector<double> Numbers(const std::string& text);
 template <class F>
 double Integrate(F f, double a, double b, double tolerance = 1e-10);
 
+// The plain Weibull quantities of an age policy T: the probability of
+// failing before T, the expected cycle length W(T), the cost rate of
+// preventive cost C and extra failure cost K, the hazard and the mean
+// time to failure.
+struct AgePolicy {
+  double eta, beta;
+  double F(double t) const { return -std::expm1(-std::pow(t / eta, beta)); }
+  double W(double T) const {
+    return Integrate([&](double u) { return std::exp(-std::pow(u / eta, beta)); }, 0, T);
+  }
+  double Rate(double T, double C, double K) const { return (C + K * F(T)) / W(T); }
+  double Hazard(double t) const { return beta / eta * std::pow(t / eta, beta - 1); }
+  double Mttf() const { return eta * std::tgamma(1 + 1 / beta); }
+};
+
 // The minimum of f over [a, b] by golden-section search (f unimodal).
 template <class F>
 double Minimise(F f, double a, double b, double tolerance = 1e-10);

@@ -19,17 +19,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The plain Weibull quantities of an age policy T.
-struct AgePolicy {
-  double eta, beta;
-  double F(double t) const { return -std::expm1(-std::pow(t / eta, beta)); }
-  double W(double T) const {
-    return Integrate([&](double u) { return std::exp(-std::pow(u / eta, beta)); }, 0, T);
-  }
-  double Rate(double T, double C, double K) const { return (C + K * F(T)) / W(T); }
-  double Hazard(double t) const { return beta / eta * std::pow(t / eta, beta - 1); }
-};
-
 // Objective 5 on a model without covariate effect: fixed costs, downtimes
 // and downtime costs, and the closed-form cost rate of an age T.
 struct CostAndAvailability {

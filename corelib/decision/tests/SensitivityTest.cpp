@@ -18,14 +18,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct AgePolicy {
-  double eta, beta;
-  double F(double t) const { return -std::expm1(-std::pow(t / eta, beta)); }
-  double W(double T) const {
-    return Integrate([&](double u) { return std::exp(-std::pow(u / eta, beta)); }, 0, T);
-  }
-  double Mttf() const { return eta * std::tgamma(1 + 1 / beta); }
-};
 
 // A table with every cell styled, as the report styles it.
 std::unique_ptr<Vis2TextTable> StyledTable(int columns, int rows) {
