@@ -39,7 +39,9 @@ double OptModel::RoundSpacing(double g) {
   return r * std::pow(10.0, halves);
 }
 
-OptModel::OptModel(unsigned char version) : m_version(version), m_sampleWorkingAge(kInf) {}
+OptModel::OptModel(unsigned char version) : m_version(version), m_sampleWorkingAge(kInf) {
+  std::fill(std::begin(m_tools), std::end(m_tools), -1);
+}
 
 OptModel::RptCostCmpParameters::RptCostCmpParameters(const OptModel& model) {
   switch (model.m_objective) {

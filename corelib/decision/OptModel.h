@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/Geometry.h"
 #include "platform/serial/Object.h"
 
 class DBField;
@@ -394,6 +395,76 @@ class OptModel : public serial::Object {
   // limits, whether some, all or none of them have rows.  Database errors
   // reach the caller.
   static bool GetLimits(Decision* decision, structLimits* limits);
+  // --- Report tools (every report page and graph is a drawing of the
+  // graphics library built from tools registered by name) ---
+
+  // The tools in the order of registration; Tool() gives the index that
+  // the drawing last given to RegisterGraphTools answered for each.
+  enum ReportTool : int {
+    kPenBlueDash, kPenRedLine1, kPenLinesInside, kPenDashDot, kPenDash4, kPenTableLines,
+    kColorSectionHeading, kColorPreventiveArea, kColorFailureArea, kColorMinReplacementArea,
+    kColorTextRectangles, kColorLegendRectangle, kColorTableHeading,
+    kFontSectionHeading, kFontSectionHeadingS, kFontAxisLabels, kFontSoftwareTitle, kFontProjectTitle,
+    kFontReportTitle, kFontUnit, kFontParametersTitles, kFontParametersTitlesS, kFontParametersValues,
+    kFontParametersValuesS, kFontTableHeadings, kFontTableValues, kFontNote,
+    kReportToolCount
+  };
+  // The report sizes (fields of the model) in their order.
+  enum ReportSize : int {
+    kBaseUnit, kAxisLabelSize, kProjectTitleSize, kReportTitleSize, kUnitLineSize, kParameterSize,
+    kTableSize, kNoteSize
+  };
+  // With s = min(width / 5000, height / 4000): the base unit trunc(100 s)
+  // and the axis-label size trunc(120 s), the other sizes fixed; then
+  // registers the tools on `tools` (a name it has already keeps its tool).
+  void RegisterGraphTools(Vis2Tools* tools, const draw::Size& size);
+  int Tool(ReportTool tool) const { return m_tools[tool]; }
+  int ReportSizeOf(ReportSize size) const { return m_reportSizes[size]; }
+  float ScaleX() const { return m_scaleX; }
+  float ScaleY() const { return m_scaleY; }
+  float Scale() const { return m_scale; }
+
+  // (number, count) of a page of a paged report.
+  using PagePair = std::pair<unsigned char, unsigned char>;
+  // Appends the standard heading of a report page to `column` (the tools
+  // registered on `tools` first): the project bar (with
+  // " label: page / pages  (Total: n / N)  " when both pairs are given, the
+  // label being the title before its first ": "), the software line with
+  // the current time, the title, and the model line.
+  void AddStandardReportHeading(Vis2Tools* tools, Vis2Column* column, const char* title,
+                                const PagePair* page = nullptr, const PagePair* total = nullptr);
+  // The heading of the integrated-model decision report: the
+  // "Integrated Model Cost Analysis" bar (with
+  // "label: unit / units  (Total: n / N)  " when `paged` and all four
+  // numbers and the label are given), the software line, the report title
+  // and the line naming the integrated model and its base model (the model
+  // name up to its first "_CMOD_" from the second character on, the whole
+  // name when it has none).  Paged, the heading spans the report page
+  // width (8000 when none is set).
+  void AddStandardReportHeading(const std::string& integratedModel, const std::string& modelName,
+                                Vis2Tools* tools, Vis2Column* column, bool paged, const unsigned char* unitNo,
+                                const unsigned char* unitCount, const unsigned char* totalNo,
+                                const unsigned char* totalCount, const char* label);
+  // The owning document's model name with " (submodel)" when the submodel
+  // name is neither empty nor a blank; the model name of SetTexts without
+  // a document.
+  std::string ModSubmodName() const;
+  // The composite covariate of the bound statistical model as text:
+  // "Z = " and the terms b*name (" + " or " - " between them, a
+  // coefficient of magnitude 1 left out, a new line before every term once
+  // the text is longer than 50 characters), "   (Shape = 1)" when beta is 1.
+  virtual std::string CompoundCovariateFormula() const;
+  // The cost, availability, or cost-and-availability analysis page of the
+  // drawing size `size` (the page itself is 9000 x 11000); null when the
+  // model is not valid.
+  std::unique_ptr<Vis2Tools> ReportFI(const draw::Size& size);
+  // The objective against the risk level (a stand-alone graph of `size`);
+  // null when the model has none.
+  virtual std::unique_ptr<Vis2Tools> GraphFI(const draw::Size& size);
+  // The model's parameter table and the summary of its cost analysis on
+  // the cost-analysis page.
+  virtual void AddReportFITable1(Vis2Tools* tools, Vis2Column* column);
+  virtual void AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column);
 
   // --- Storage ---
 
@@ -519,6 +590,8 @@ class OptModel : public serial::Object {
   double m_sampleWorkingAge;
   // Whether the last filled sensitivity table has cells left empty.
   bool m_undefinedCells = false;
+  // The tool indexes of the last RegisterGraphTools (-1 before).
+  std::int32_t m_tools[kReportToolCount];
 
   friend bool Valid(const OptModel* model);
   friend bool Optimized(const OptModel* model);

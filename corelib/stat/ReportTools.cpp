@@ -1,0 +1,97 @@
+#include "corelib/stat/ReportTools.h"
+
+#include <array>
+#include <cstdio>
+
+#include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2TextTable.h"
+#include "plotlib/Vis2Tools.h"
+
+namespace report {
+
+int Register(Vis2Tools* tools, const ToolSpec& spec) {
+  switch (spec.kind) {
+    case ToolSpec::kPen:
+      return tools->RegisterPen(spec.name, spec.style, spec.size, spec.screen, spec.print, nullptr);
+    case ToolSpec::kColor:
+      return tools->RegisterColor(spec.name, spec.screen, spec.print);
+    case ToolSpec::kFont:
+      break;
+  }
+  return tools->RegisterFont(spec.name, kFontFace, spec.size, spec.bold ? 1 : 0, 0, 0, 0, spec.screen, spec.print);
+}
+
+std::string TimeText(std::time_t t) {
+  static const std::array<const char*, 7> days = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm local{};
+  localtime_r(&t, &local);
+  const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d %s %s.,  %s. %02d, %d", hour12, local.tm_min,
+                local.tm_hour < 12 ? "AM" : "PM", days[local.tm_wday], months[local.tm_mon], local.tm_mday,
+                local.tm_year + 1900);
+  return text;
+}
+
+std::string NowText() { return TimeText(std::time(nullptr)); }
+
+Vis2Text* Box(const std::string& text, const draw::Rect& box, int font, int format, int background) {
+  return new Vis2Text(text.c_str(), box, font, format, 0, -1, background);
+}
+
+Vis2TextTable* SoftwareLine(const draw::Rect& cell, int font, int leftFormat) {
+  auto* line = new Vis2TextTable(2, 1);
+  line->SetStyle(0, 0, 0, 0, Vis2Text("", cell, font, leftFormat));
+  line->SetStyle(1, 1, 0, 0, Vis2Text("", cell, font, 2));
+  line->Cell(0, 0)->SetTextString(kSoftwareTitle);
+  line->Cell(1, 0)->SetTextString(NowText());
+  return line;
+}
+
+namespace {
+
+constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
+constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
+constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
+
+}  // namespace
+
+StatTools RegisterStatTools(Vis2Tools* tools) {
+  using K = ToolSpec;
+  StatTools t{};
+  t.softwareTitle = Register(tools, {K::kFont, "Software Title", 0, 100, false, kBlack, kBlack});
+  t.projectTitle = Register(tools, {K::kFont, "Project Title", 0, 180, true, kWhite, kWhite});
+  t.reportTitle = Register(tools, {K::kFont, "Report Title", 0, 140, false, kBlack, kBlack});
+  t.subTitles = Register(tools, {K::kFont, "SubTitles", 0, 120, false, kBlack, kBlack});
+  t.unit = Register(tools, {K::kFont, "Unit", 0, 120, true, kBlack, kBlack});
+  t.tableHeadings = Register(tools, {K::kFont, "Table Headings", 0, 100, true, kWhite, kWhite});
+  t.tableValues = Register(tools, {K::kFont, "Table Values", 0, 100, false, kBlack, kBlack});
+  t.tableLines = Register(tools, {K::kPen, "Table Lines", 0, 2, false, kGrey, kGrey});
+  t.tableHeading = Register(tools, {K::kColor, "Table Heading", 0, 0, false, draw::RGB(96, 96, 128), kGrey});
+  return t;
+}
+
+Vis2Text HeaderCell(const StatTools& t, int width, int height) {
+  return Vis2Text("", Extent(width, height), t.tableHeadings, 1 | 4, 0, t.tableLines, t.tableHeading);
+}
+
+Vis2Text ValueCell(const StatTools& t, int width, int height) {
+  return Vis2Text("", Extent(width, height), t.tableValues, 1 | 4, 0, t.tableLines, -1);
+}
+
+void AddStatHeading(Vis2Column* column, const StatTools& t, const std::string& projectTitle,
+                    const std::vector<TitleLine>& title, const std::string& modelName,
+                    const std::string& description, int boxHeight, Vis2* spacing) {
+  const draw::Rect box = Extent(7000, boxHeight);
+  column->Add(Box(" " + projectTitle, box, t.projectTitle, 4, t.tableHeading));
+  column->Add(SoftwareLine(Extent(3500, 240), t.softwareTitle));
+  column->Add(Box("", box, t.reportTitle, 0));
+  for (const TitleLine& line : title)
+    column->Add(Box(line.text, box, line.subTitle ? t.subTitles : t.reportTitle, 1 | 8));
+  column->Add(Box(modelName + " (" + description + ") ", box, t.unit, 1 | 8));
+  if (spacing) column->Add(spacing);
+}
+
+}  // namespace report
