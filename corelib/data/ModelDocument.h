@@ -32,6 +32,7 @@ class ModelDocument {
   // Marks the document modified, so that it asks to be saved.
   virtual void SetModifiedFlag(bool modified = true) = 0;
   // The archive version of the statistical model (0 none, 1 or 2).
+  virtual unsigned char GetStatModelVersion() const = 0;
   virtual void SetStatModelVersion(unsigned char version) = 0;
   // 1 while the Histories table does not follow the current events and
   // inspections; the Histories build sets 0.

@@ -45,6 +45,12 @@
 class EstimationObserver;
 class HyperIndex;
 class OrdinaryEstimation;
+class Vis2Column;
+class Vis2Set;
+class Vis2Tools;
+namespace draw {
+struct Size;
+}
 class StatModelDialogs;
 class ModelDocument;
 namespace dao {
@@ -207,8 +213,12 @@ class StatModel {
   bool CovarianceValid() const { return covarianceValid; }
   // The summary of the estimates with their Wald marks.
   std::string WeibullParamsString(int warn);
-  // 1 when W is a usable Wald statistic, else 0 after a warning.
+  // 1 when W is a usable Wald statistic, else 0 after a warning (a
+  // covariate named from the model being estimated).
   static int WaldCheck(double W, int index);
+  // The warning of WaldCheck for W; a covariate index names this model's
+  // covariate.
+  void ShowWaldFailure(double W, int index) const;
   // The hazard multiplier of a joint band state and its logarithm
   // sum_k gamma_k BRep_k(state[k]).
   double Psi(const char* states);
@@ -336,6 +346,21 @@ class StatModel {
   double ZTest();
   static double KSTestP(long k, long n);
   static double KSTestV(long i, long n, long k);
+
+  // --- Reports (drawings of the graphics library, owned by the caller) ---
+
+  // The one-page estimation report: the sample and the estimates with
+  // their standard errors, Wald tests and 95 % intervals, or for a model
+  // without covariates the Weibull life statistics and the test of shape 1.
+  // Null when no working table can be had, or after a warning when a Wald
+  // statistic of the covariate table is negative or infinite.
+  std::unique_ptr<Vis2Tools> Report(const char* projectTitle, const char* modelName, const char* description);
+  // Registers its tools on `tools` and appends the summary of the sample
+  // (failures and suspensions) to `set`; 1.
+  int AddSampleTable(Vis2Tools* tools, Vis2Set* set);
+  // exp(x) with `digits` significant digits, also beyond the range of a
+  // double ("3.746e108" for x = 250).
+  static std::string StrOfExp(double x, int digits);
 
   // --- Storage ---
 

@@ -497,29 +497,42 @@ int StatModel::FindInverse() {
 
 // --- Tests and summaries ---
 
-int StatModel::WaldCheck(double W, int index) {
-  if (!(W < 0 || W == kInfinity || std::isnan(W))) return 1;
+namespace {
+
+// The warning of a failed Wald statistic; `name` names the covariate of a
+// covariate index.
+void ShowWaldWarning(double W, int index, const std::string& name) {
   std::string text;
   const char* const failed = "You either have small sample size, inappropriate covariates,\nor incorrect data.";
   switch (index) {
-    case kWaldChiSquare:
+    case StatModel::kWaldChiSquare:
       text = "Calculation of Chi-square statistic failed. Check the report.";
       break;
-    case kWaldDeviance:
+    case StatModel::kWaldDeviance:
       text = "Calculation of Deviance Change's Wald statistic failed. Check the report.";
       break;
-    case kWaldBeta:
+    case StatModel::kWaldBeta:
       text = sys::strprintf("Calculation of beta's Wald = %lg statistic failed. %s", W, failed);
       break;
-    default: {
-      std::string name;
-      if (currentModel && index >= 0 && index < currentModel->NCov()) name = currentModel->covariates[index].Name();
+    default:
       text = sys::strprintf("Calculation of %s's Wald = %lg statistic failed. %s", name.c_str(), W, failed);
-    }
   }
   sys::MessageBox(text, sys::MB_OK | sys::MB_ICONWARNING);
+}
+
+std::string CovariateName(const StatModel* model, int index) {
+  return model && index >= 0 && index < model->NCov() ? model->covariates[index].Name() : std::string();
+}
+
+}  // namespace
+
+int StatModel::WaldCheck(double W, int index) {
+  if (!(W < 0 || W == kInfinity || std::isnan(W))) return 1;
+  ShowWaldWarning(W, index, CovariateName(currentModel, index));
   return 0;
 }
+
+void StatModel::ShowWaldFailure(double W, int index) const { ShowWaldWarning(W, index, CovariateName(this, index)); }
 
 std::string StatModel::WeibullParamsString(int warn) {
   std::string text;

@@ -122,7 +122,7 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   unsigned char GetModelType() const override { return m_modelType; }
   void SetModelType(unsigned char type) { m_modelType = type; }
   // The archive version of the statistical model (0 none, 1 or 2).
-  unsigned char GetStatModelVersion() const { return m_statModelVersion; }
+  unsigned char GetStatModelVersion() const override { return m_statModelVersion; }
   void SetStatModelVersion(unsigned char version) override { m_statModelVersion = version; }
   // Whether the model works with covariates.
   bool GetCovariatesFlag() const { return m_covariates != 0; }

@@ -1,0 +1,213 @@
+// The estimation report of the statistical model and its sample table.
+//
+// Standard errors are the square roots of the covariance's diagonal (order
+// eta, beta, gamma_1 .. gamma_n); a Wald statistic W = (estimate - tested
+// value)^2 / SE^2 has 1 degree of freedom, p = Q(0.5, W/2), and an estimate
+// is significant when p <= 0.05.  (The chi-square tests of the transition
+// model instead reject when p < 0.05; each report keeps its own rule.)
+#include <cmath>
+#include <string>
+
+#include "corelib/data/ModelDocument.h"
+#include "corelib/stat/Gamma.h"
+#include "corelib/stat/ReportTools.h"
+#include "corelib/stat/StatModel.h"
+#include "platform/draw/Geometry.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+#include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2Row.h"
+#include "plotlib/Vis2TextTable.h"
+#include "plotlib/Vis2Tools.h"
+
+using report::Box;
+using report::Extent;
+
+namespace {
+
+constexpr double kSignificance = 0.05;
+constexpr int kCentred = 1 | 4;
+constexpr int kCentreBottom = 1 | 8;
+
+double StandardError(const SquareMatrix& covariance, int k) {
+  return k < covariance.Size() ? std::sqrt(covariance[k][k]) : std::nan("");
+}
+
+// Gamma(x) with its argument first rounded to single precision.
+double GammaFunction(double x) { return std::exp(LogGamma(static_cast<float>(x))); }
+
+// A lower confidence limit of the scale or shape: never below 0 (nor NaN).
+double NonNegative(double x) { return x > 0 ? x : 0; }
+
+// A column of one header cell over value cells, all `width` wide.
+Vis2TextTable* TextColumn(const report::StatTools& t, int width, int headerHeight, int valueHeight,
+                          const std::string& header, const std::vector<std::string>& values) {
+  const int rows = 1 + static_cast<int>(values.size());
+  auto* column = new Vis2TextTable(1, rows);
+  column->SetNHeaderRows(1);
+  column->SetStyle(0, 0, 0, 0, report::HeaderCell(t, width, headerHeight));
+  column->SetStyle(0, 0, 1, rows - 1, report::ValueCell(t, width, valueHeight));
+  column->Cell(0, 0)->SetTextString(header);
+  for (int r = 1; r < rows; ++r) column->Cell(0, r)->SetTextString(values[r - 1]);
+  return column;
+}
+
+std::string Format(const char* format, double x) { return sys::strprintf(format, x); }
+
+}  // namespace
+
+std::string StatModel::StrOfExp(double x, int digits) {
+  if (x > 100 || x < -100) {
+    int d = static_cast<int>(x / std::log(10.0));
+    if (x < 0) d -= 1;
+    const std::string format = sys::strprintf("%%.%dlge%d", digits, d);
+    return sys::strprintf(format.c_str(), std::exp(x - d * std::log(10.0)));
+  }
+  const std::string format = sys::strprintf("%%.%dlg", digits);
+  return sys::strprintf(format.c_str(), std::exp(x));
+}
+
+int StatModel::AddSampleTable(Vis2Tools* tools, Vis2Set* set) {
+  const report::StatTools t = report::RegisterStatTools(tools);
+  set->Add(Box("Summary of Events and Censored Values", Extent(7000, 300), t.subTitles, kCentred));
+  struct Entry {
+    const char* header;
+    std::string value;
+  };
+  std::vector<Entry> entries = {{"Sample Size", sys::strprintf("%ld", long{failureCount} + suspensionCount)},
+                                {"Failed", sys::strprintf("%ld", long{failureCount})}};
+  if (parent && parent->GetStatModelVersion() < 2) {
+    entries.push_back({"Censored", sys::strprintf("%ld", long{suspensionCount})});
+    sys::MessageBox("This is an old version of the model(AddSampleTable)", sys::MB_OK | sys::MB_ICONWARNING);
+  } else {
+    entries.push_back({"Censored (Def)", sys::strprintf("%ld", long{esRecordCount})});
+    entries.push_back({"Censored (Temp)", sys::strprintf("%ld", long{tmpEsRecordCount})});
+  }
+  entries.push_back(
+      {"% Censored", sys::strprintf("%.1lf", 100.0 * suspensionCount / (suspensionCount + failureCount))});
+  auto* row = new Vis2Row();
+  for (const Entry& e : entries) row->Add(TextColumn(t, 1150, 240, 240, e.header, {e.value}));
+  set->Add(row);
+  return 1;
+}
+
+std::unique_ptr<Vis2Tools> StatModel::Report(const char* projectTitle, const char* modelName,
+                                             const char* description) {
+  if (!workingTable && !SetBinTable()) return nullptr;
+  auto root = std::make_unique<Vis2Tools>();
+  auto* page = new Vis2Column();
+  root->Add(page);
+  const report::StatTools t = report::RegisterStatTools(root.get());
+
+  const bool incomplete = parent && parent->GetModelType() == 3;
+  const std::string title = std::string(covariateCount == 0 ? "Weibull Distribution" : "PHM") +
+                            (incomplete ? " Parameter Estimation\n(Incomplete Data)" : " Parameter Estimation");
+  report::AddStatHeading(page, t, projectTitle ? projectTitle : "", {{title}}, modelName ? modelName : "",
+                         description ? description : "", 300, Box(" ", Extent(7000, 300), t.subTitles, 1));
+  AddSampleTable(root.get(), page);
+  page->Add(Box(" ", Extent(7000, 300), t.subTitles, 1));
+  page->Add(Box("Summary of Estimated Parameters (based on ML method)", Extent(7000, 300), t.subTitles, kCentred));
+
+  const double seEta = StandardError(covariance, 0);
+  const double seBeta = StandardError(covariance, 1);
+  if (covariateCount == 0) {
+    // Life statistics of the Weibull distribution.
+    const double g1 = GammaFunction(1 + 1 / beta);
+    const double g2 = GammaFunction(1 + 2 / beta);
+    auto* table = new Vis2TextTable(7, 3);
+    table->SetStyle(1, 6, 1, 2, report::ValueCell(t, 856, 400));
+    table->SetStyle(0, 6, 0, 0, report::HeaderCell(t, 856, 400));
+    table->SetStyle(0, 0, 1, 2, report::HeaderCell(t, 856, 400));
+    table->SetText(0, 0, "Parameter\tScale\tShape\tMean Life\tMed. Life\tChar. Life\tStd. Dev.");
+    table->SetText(0, 1, "Estimate");
+    table->Cell(1, 1)->SetTextString(Format("%.6lg", eta));
+    table->Cell(2, 1)->SetTextString(Format(shapeFixed ? "%.4lg (Fixed)" : "%.4lg", beta));
+    table->Cell(3, 1)->SetTextString(Format("%.6lg", eta * g1));
+    table->Cell(4, 1)->SetTextString(Format("%.6lg", eta * std::pow(std::log(2.0), 1 / beta)));
+    table->Cell(5, 1)->SetTextString(Format("%.6lg", eta));
+    table->Cell(6, 1)->SetTextString(Format("%.5lg", eta * std::sqrt(g2 - g1 * g1)));
+    table->SetText(0, 2, "Std. Error");
+    table->Cell(1, 2)->SetTextString(Format("%.4lg", seEta));
+    table->Cell(2, 2)->SetTextString(shapeFixed ? "-" : Format("%.4lg", seBeta));
+    for (int c = 3; c < 7; ++c) table->Cell(c, 2)->SetTextString("-");
+    page->Add(table);
+    page->Add(Box("(-) Not applied", Extent(6000, 250), t.tableValues, 8));
+    if (!shapeFixed) {
+      const double W = (beta - 1) * (beta - 1) / (seBeta * seBeta);
+      const double p = GammaQ(0.5, static_cast<float>(W / 2));
+      const std::string text =
+          std::string("Hypothesis: shape parameter = 1 - ") + (p > kSignificance ? "not " : "") +
+          sys::strprintf("rejected,\r\nbased on Wald test observed value = %lg, p-value = %lg,\r\nand 5%% significance level.",
+                         W, p);
+      page->Add(Box(text, Extent(7000, 800), t.subTitles, 8));
+    }
+  } else {
+    const int n = covariateCount;
+    const double wBeta = (beta - 1) * (beta - 1) / (seBeta * seBeta);
+    if (!shapeFixed && (wBeta < 0 || std::isinf(wBeta))) {
+      ShowWaldFailure(wBeta, kWaldBeta);
+      return nullptr;
+    }
+    std::vector<double> se(n), wald(n);
+    for (int i = 0; i < n; ++i) {
+      se[i] = StandardError(covariance, 2 + i);
+      wald[i] = covariates[i].gamma * covariates[i].gamma / (se[i] * se[i]);
+      if (wald[i] < 0 || std::isinf(wald[i])) {
+        ShowWaldFailure(wald[i], i);
+        return nullptr;
+      }
+    }
+    const double pBeta = GammaQ(0.5, static_cast<float>(wBeta / 2));
+    const auto fixedOr = [&](const std::string& text) { return shapeFixed ? std::string("-") : text; };
+    const auto sign = [](double p) { return std::string(p <= kSignificance ? "Y" : "N"); };
+
+    // Columns: one header over the rows scale, shape, gamma_1 .. gamma_n.
+    std::vector<std::vector<std::string>> columns(10);
+    columns[0] = {"Scale", "Shape"};
+    columns[1] = {Format("%.4lg", eta), Format("%.4lg", beta) + (shapeFixed ? " (Fixed)" : "")};
+    columns[2] = {"-", fixedOr(sign(pBeta))};
+    columns[3] = {Format("%.4lg", seEta), fixedOr(Format("%.4lg", seBeta))};
+    columns[4] = {"-", fixedOr(Format("%.4lg", wBeta))};
+    columns[5] = {"-", fixedOr("1")};
+    columns[6] = {"-", fixedOr(Format("%.4lg", pBeta))};
+    columns[7] = {"-", "-"};
+    columns[8] = {Format("%.4lg", NonNegative(eta - 1.96 * seEta)), fixedOr(Format("%.4lg", NonNegative(beta - 1.96 * seBeta)))};
+    columns[9] = {Format("%.4lg", eta + 1.96 * seEta), fixedOr(Format("%.4lg", beta + 1.96 * seBeta))};
+    for (int i = 0; i < n; ++i) {
+      const double g = covariates[i].gamma;
+      const double p = GammaQ(0.5, static_cast<float>(wald[i] / 2));
+      columns[0].push_back(covariates[i].Name());
+      columns[1].push_back(Format("%.4lg", g));
+      columns[2].push_back(sign(p));
+      columns[3].push_back(Format("%.4lg", se[i]));
+      columns[4].push_back(Format("%.4lg", wald[i]));
+      columns[5].push_back("1");
+      columns[6].push_back(Format("%.4lg", p));
+      columns[7].push_back(StrOfExp(g, 4));
+      columns[8].push_back(Format("%.4lg", g - 1.96 * se[i]));
+      columns[9].push_back(Format("%.4lg", g + 1.96 * se[i]));
+    }
+    static const char* const headers[8] = {"Parameter", "Estimate",  "Sign.\n(*)", "Standard\nError",
+                                           "Wald",      "DF",        "p - Value",  "Exp of\nEstimate"};
+    static const int weights[10] = {7, 4, 2, 4, 4, 1, 4, 4, 4, 4};
+    auto* row = new Vis2Row();
+    for (int c = 0; c < 8; ++c)
+      row->Add(TextColumn(t, draw::MulDiv(weights[c], 7000, 38), 480, 240, headers[c], columns[c]));
+    const int lower = draw::MulDiv(weights[8], 7000, 38), upper = draw::MulDiv(weights[9], 7000, 38);
+    auto* interval = new Vis2Column();
+    interval->Add(TextColumn(t, lower + upper, 240, 240, "95 % CI", {}));
+    auto* limits = new Vis2Row();
+    limits->Add(TextColumn(t, lower, 240, 240, "Lower", columns[8]));
+    limits->Add(TextColumn(t, upper, 240, 240, "Upper", columns[9]));
+    interval->Add(limits);
+    row->Add(interval);
+    page->Add(row);
+    page->Add(Box("(-) Not applied", Extent(7000, 300), t.tableValues, 4));
+    page->Add(Box(shapeFixed ? "(*) Based on 5% significance level. Gamma (Cov) = 0 tested"
+                             : "(*) Based on 5% significance level. Shape = 1 tested, Gamma (Cov) = 0 tested",
+                  Extent(7000, 150), t.tableValues, 4));
+  }
+  page->SetSize(draw::Size(7000, 11000));
+  page->Justify(3);
+  return root;
+}

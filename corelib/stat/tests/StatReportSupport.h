@@ -1,0 +1,82 @@
+#pragma once
+// Models and tree readers for the tests of the statistical reports.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corelib/stat/StatModel.h"
+#include "corelib/stat/tests/WorkingTable.h"
+#include "platform/sys/Format.h"
+#include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2Row.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
+#include "plotlib/Vis2Tools.h"
+
+namespace report_testing {
+
+struct Coefficient {
+  std::string name;
+  double gamma;
+};
+
+// An estimated model with a working table: eta, beta, the covariates and
+// the standard errors of (eta, beta, gamma_1 ..) on the covariance's
+// diagonal; 5 failures and 2 suspensions (1 definite, 1 temporary).
+inline std::unique_ptr<StatModel> FittedModel(double eta, double beta, const std::vector<Coefficient>& coefficients,
+                                              const std::vector<double>& errors) {
+  auto model = std::make_unique<StatModel>();
+  std::vector<std::string> names;
+  for (const Coefficient& c : coefficients) names.push_back(c.name);
+  model->UseBinTable(WriteWorkingTable(names, {{100, 10, std::vector<double>(names.size(), 1.0)}}));
+  model->eta = eta;
+  model->beta = beta;
+  model->covariateCount = static_cast<int>(coefficients.size());
+  model->covariates.resize(coefficients.size());
+  for (size_t i = 0; i < coefficients.size(); ++i) {
+    model->covariates[i].Name() = coefficients[i].name;
+    model->covariates[i].gamma = coefficients[i].gamma;
+  }
+  model->covariance.SetSize(static_cast<int>(errors.size()));
+  for (size_t k = 0; k < errors.size(); ++k) model->covariance[k][k] = errors[k] * errors[k];
+  model->failureCount = 5;
+  model->suspensionCount = 2;
+  model->esRecordCount = 1;
+  model->tmpEsRecordCount = 1;
+  return model;
+}
+
+template <class T>
+T& As(Vis2Set& set, int i) {
+  return dynamic_cast<T&>(*set[i]);
+}
+inline Vis2Column& PageColumn(Vis2Tools& root) { return As<Vis2Column>(root, 0); }
+inline std::string TextOf(Vis2Set& set, int i) { return As<Vis2Text>(set, i).GetText(); }
+// The texts of a one-column text table, top to bottom.
+inline std::vector<std::string> ColumnTexts(Vis2Set& set, int i) {
+  auto& table = As<Vis2TextTable>(set, i);
+  std::vector<std::string> texts;
+  for (int r = 0; r < table.Rows(); ++r) texts.push_back(table.Cell(0, r) ? table.Cell(0, r)->GetText() : "<none>");
+  return texts;
+}
+// The texts of a row of one-column tables, column after column.
+inline std::vector<std::string> RowTexts(Vis2Set& set, int i) {
+  auto& row = As<Vis2Set>(set, i);
+  std::vector<std::string> texts;
+  for (int c = 0; c < row.GetCount(); ++c)
+    for (std::string& text : ColumnTexts(row, c)) texts.push_back(std::move(text));
+  return texts;
+}
+// All texts of a text table, row by row.
+inline std::vector<std::vector<std::string>> TableTexts(Vis2TextTable& table) {
+  std::vector<std::vector<std::string>> rows(table.Rows());
+  for (int r = 0; r < table.Rows(); ++r)
+    for (int c = 0; c < table.Columns(); ++c)
+      rows[r].push_back(table.Cell(c, r) ? table.Cell(c, r)->GetText() : "<none>");
+  return rows;
+}
+inline std::string Near4(double x) { return sys::strprintf("%.4lg", x); }
+
+}  // namespace report_testing
