@@ -81,6 +81,18 @@ Vis2Text ValueCell(const StatTools& t, int width, int height) {
   return Vis2Text("", Extent(width, height), t.tableValues, 1 | 4, 0, t.tableLines, -1);
 }
 
+Vis2TextTable* HeaderOverValues(const Vis2Text& headerCell, const Vis2Text& valueCell, const std::string& header,
+                                const std::vector<std::string>& values) {
+  const int rows = 1 + static_cast<int>(values.size());
+  auto* column = new Vis2TextTable(1, rows);
+  column->SetNHeaderRows(1);
+  column->SetStyle(0, 0, 0, 0, headerCell);
+  column->SetStyle(0, 0, 1, rows - 1, valueCell);
+  column->Cell(0, 0)->SetTextString(header);
+  for (int r = 1; r < rows; ++r) column->Cell(0, r)->SetTextString(values[r - 1]);
+  return column;
+}
+
 void AddStatHeading(Vis2Column* column, const StatTools& t, const std::string& projectTitle,
                     const std::vector<TitleLine>& title, const std::string& modelName,
                     const std::string& description, int boxHeight, Vis2* spacing) {

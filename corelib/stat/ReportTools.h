@@ -77,6 +77,11 @@ StatTools RegisterStatTools(Vis2Tools* tools);
 Vis2Text HeaderCell(const StatTools& t, int width, int height);
 Vis2Text ValueCell(const StatTools& t, int width, int height);
 
+// A one-column table: a header cell over value cells, styled after the
+// two prototypes.
+Vis2TextTable* HeaderOverValues(const Vis2Text& headerCell, const Vis2Text& valueCell, const std::string& header,
+                                const std::vector<std::string>& values);
+
 // One line of a report title: its text (it may hold line feeds) and
 // whether it is a sub-title (font "SubTitles" instead of "Report Title").
 struct TitleLine {

@@ -362,6 +362,20 @@ class StatModel {
   // double ("3.746e108" for x = 250).
   static std::string StrOfExp(double x, int digits);
 
+  // A graph of `size` of the sorted residuals as they stand: kind 1 in
+  // order of appearance, 2 against their expectations, 3 transformed
+  // (1 - exp(-r)), 4 variance-stabilised; failures and suspensions marked
+  // apart, with the reference levels (kind 1) or the diagonal.
+  std::unique_ptr<Vis2Tools> GraphResiduals(const draw::Size& size, int kind);
+  // The one-page goodness-of-fit report: heading, the graph of `kind` (0:
+  // none) and ReportSummary.
+  std::unique_ptr<Vis2Tools> ReportResiduals(int kind, const char* projectTitle, const char* modelName,
+                                             const char* description);
+  // The summaries of the sample, the estimates and the Kolmogorov-Smirnov
+  // test of the last KSTest, sized to `size`; its tools are registered on
+  // `tools`, the root it will be placed under.
+  std::unique_ptr<Vis2Column> ReportSummary(Vis2Tools* tools, const draw::Size& size);
+
   // --- Storage ---
 
   // Stores or loads the model (by the archive's direction) in the form of

@@ -42,14 +42,8 @@ double NonNegative(double x) { return x > 0 ? x : 0; }
 // A column of one header cell over value cells, all `width` wide.
 Vis2TextTable* TextColumn(const report::StatTools& t, int width, int headerHeight, int valueHeight,
                           const std::string& header, const std::vector<std::string>& values) {
-  const int rows = 1 + static_cast<int>(values.size());
-  auto* column = new Vis2TextTable(1, rows);
-  column->SetNHeaderRows(1);
-  column->SetStyle(0, 0, 0, 0, report::HeaderCell(t, width, headerHeight));
-  column->SetStyle(0, 0, 1, rows - 1, report::ValueCell(t, width, valueHeight));
-  column->Cell(0, 0)->SetTextString(header);
-  for (int r = 1; r < rows; ++r) column->Cell(0, r)->SetTextString(values[r - 1]);
-  return column;
+  return report::HeaderOverValues(report::HeaderCell(t, width, headerHeight), report::ValueCell(t, width, valueHeight),
+                                  header, values);
 }
 
 std::string Format(const char* format, double x) { return sys::strprintf(format, x); }
