@@ -376,6 +376,29 @@ class StatModel {
   // `tools`, the root it will be placed under.
   std::unique_ptr<Vis2Column> ReportSummary(Vis2Tools* tools, const draw::Size& size);
 
+  // The comparison of `count` submodels with the first (the base): per
+  // submodel its deviance change, degrees of freedom and likelihood-ratio
+  // probability, and its estimates with Wald tests.  size.cx is the width
+  // the columns share, size.cy the page height (0: everything on one page,
+  // and a warning for every submodel whose deviance change is negative or
+  // infinite).  As many pages as the list needs.
+  static std::vector<std::unique_ptr<Vis2Tools>> ComparativeReport(const char* projectTitle, const char* modelName,
+                                                                   const char* description, StatModel* const* models,
+                                                                   int count, const draw::Size& size);
+  // The one-page reports of the homogeneity and the grouping test of the
+  // transition model: heading, sample, estimates, groups, observed
+  // transitions per time interval and the test table.
+  std::unique_ptr<Vis2Tools> ReportOnHomogeneity(const char* projectTitle, const char* modelName,
+                                                 const char* description, const char* timeUnit);
+  std::unique_ptr<Vis2Tools> ReportOnGrouping(const char* projectTitle, const char* modelName,
+                                              const char* description, const char* timeUnit);
+  // Registers its tools on `tools` and appends the estimates (scale, shape,
+  // coefficients) without errors or tests to `set`; 1.
+  int AddSummaryOfEstParams(Vis2Tools* tools, Vis2Set* set, const char* timeUnit);
+  // Registers its tools on `tools` and appends the covariate groups to
+  // `set`: one line when they all share one group, else a table; 1.
+  int AddSummaryOfGrouping(Vis2Tools* tools, Vis2Set* set);
+
   // --- Storage ---
 
   // Stores or loads the model (by the archive's direction) in the form of
@@ -447,6 +470,9 @@ class StatModel {
   std::unique_ptr<incomplete::StepMatrices> stepMatrices;
 
  private:
+  std::unique_ptr<Vis2Tools> TransitionTestReport(bool homogeneity, const char* projectTitle, const char* modelName,
+                                                  const char* description, const char* timeUnit);
+
   // The working records of a fit with their per-record constants, and the
   // point whose sums `sums` holds.
   struct Fit {

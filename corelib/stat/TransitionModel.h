@@ -19,6 +19,7 @@
 // consecutive intervals and the grouping.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@
 
 class BinaryTable;
 class StatModel;
+class Vis2Set;
+class Vis2Tools;
+struct DispMatrixDescriptor;
+namespace draw {
+struct Size;
+}
 namespace incomplete {
 struct Records;
 }
@@ -153,6 +160,29 @@ class TransitionModel {
   // freedom (Wilson-Hilferty above 50); 1 for x = 0, -1 for k <= 0.
   static void CompProb(double& p, double k, double x);
 
+  // --- Reports (drawings of the graphics library, owned by the caller) ---
+
+  // The transition probabilities over the descriptor's observation
+  // interval between the bands of the display covariate in time interval
+  // k: [from band][to band].
+  std::vector<std::vector<double>> DisplayMatrix(const DispMatrixDescriptor& descriptor, int k) const;
+  // The pages of the transition probability matrices, one per time
+  // interval; page.cx is the usable width, page.cy the height at which a
+  // new page starts.  None without a valid display covariate.
+  std::vector<std::unique_ptr<Vis2Tools>> MatrixReport(DispMatrixDescriptor& descriptor, const char* project,
+                                                       const char* model, const char* description,
+                                                       const char* timeUnit, const draw::Size& page);
+  // The number of inspections of the intervals first..last (clamped to the
+  // model's) under the hypothesis text; 0, adding nothing, for fewer than
+  // two intervals.
+  int AddNumberOfSamplesTable(Vis2Tools* tools, Vis2Set* parent, int first, int last, const char* timeUnit,
+                              const char* hypothesis);
+  // The table of the homogeneity test of first..last (false, adding
+  // nothing, for fewer than two intervals) or of the grouping test.
+  bool AddTestTable(bool homogeneity, Vis2Tools* tools, Vis2Set* parent, const char* timeUnit, int first, int last);
+  int AddHomoTable(Vis2Tools* tools, Vis2Set* parent, int first, int last, const char* timeUnit);
+  int AddGroupTable(Vis2Tools* tools, Vis2Set* parent, const char* timeUnit);
+
   // Archive form (see the storage of the model record).
   void Serialize(serial::Archive& ar);
 
@@ -173,6 +203,8 @@ class TransitionModel {
   // Distinct non-negative group numbers in order of first appearance.
   std::vector<int> Groups() const;
   int IntervalOf(double elapsed) const;
+  // The head of time interval k: "lower -\nupper", "Above\nlower" for the last.
+  std::string IntervalHead(int k) const;
   void ResetSteps() { m_steps.assign(m_bounds.size(), 0); }
 
   StatModel* m_parent = nullptr;

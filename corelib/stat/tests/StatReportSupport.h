@@ -22,15 +22,11 @@ struct Coefficient {
   double gamma;
 };
 
-// An estimated model with a working table: eta, beta, the covariates and
-// the standard errors of (eta, beta, gamma_1 ..) on the covariance's
-// diagonal; 5 failures and 2 suspensions (1 definite, 1 temporary).
-inline std::unique_ptr<StatModel> FittedModel(double eta, double beta, const std::vector<Coefficient>& coefficients,
-                                              const std::vector<double>& errors) {
-  auto model = std::make_unique<StatModel>();
-  std::vector<std::string> names;
-  for (const Coefficient& c : coefficients) names.push_back(c.name);
-  model->UseBinTable(WriteWorkingTable(names, {{100, 10, std::vector<double>(names.size(), 1.0)}}));
+// An estimated model: eta, beta, the covariates and the standard errors of
+// (eta, beta, gamma_1 ..) on the covariance's diagonal; 5 failures and 2
+// suspensions (1 definite, 1 temporary).
+inline void SetEstimates(StatModel* model, double eta, double beta, const std::vector<Coefficient>& coefficients,
+                         const std::vector<double>& errors) {
   model->eta = eta;
   model->beta = beta;
   model->covariateCount = static_cast<int>(coefficients.size());
@@ -45,6 +41,23 @@ inline std::unique_ptr<StatModel> FittedModel(double eta, double beta, const std
   model->suspensionCount = 2;
   model->esRecordCount = 1;
   model->tmpEsRecordCount = 1;
+}
+
+inline std::unique_ptr<StatModel> EstimatedModel(double eta, double beta, const std::vector<Coefficient>& coefficients,
+                                                 const std::vector<double>& errors) {
+  auto model = std::make_unique<StatModel>();
+  SetEstimates(model.get(), eta, beta, coefficients, errors);
+  return model;
+}
+
+// The same with a working table of the covariates.
+inline std::unique_ptr<StatModel> FittedModel(double eta, double beta, const std::vector<Coefficient>& coefficients,
+                                              const std::vector<double>& errors) {
+  auto model = std::make_unique<StatModel>();
+  std::vector<std::string> names;
+  for (const Coefficient& c : coefficients) names.push_back(c.name);
+  model->UseBinTable(WriteWorkingTable(names, {{100, 10, std::vector<double>(names.size(), 1.0)}}));
+  SetEstimates(model.get(), eta, beta, coefficients, errors);
   return model;
 }
 
