@@ -483,7 +483,7 @@ void TransitionSurvival::ProbabilityIntervals(const DispSurvivalDescriptor& d, c
     double SL = 0, SU = 0;
     std::string probability;
     if (!survival(L, SL))
-      probability = percent ? "<0.5%%" : "<0.005";
+      probability = percent ? "<0.5%" : "<0.005";  // one per-cent sign, as the other per-cent texts
     else if (!survival(U, SU))
       probability = Probability(SL, percent, true);
     else

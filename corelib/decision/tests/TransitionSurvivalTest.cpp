@@ -556,7 +556,7 @@ TEST(TransitionSurvivalTest, IntervalTextsWhereTheSamplesEnd) {
   TransitionSurvival::ProbabilityIntervals(d, density, far, A, B, x, y, false);
   EXPECT_EQ(B[0][2], "<0.005");
   TransitionSurvival::ProbabilityIntervals(d, density, far, A, B, x, y, true);
-  EXPECT_EQ(B[0][2], "<0.5%%");
+  EXPECT_EQ(B[0][2], "<0.5%");
   TransitionSurvival::ProbabilityIntervals(d, density, rul, A, B, x, y, true);
   EXPECT_EQ(B[0][2], "10%");
   EXPECT_EQ(B[6][2], "<100%");
