@@ -41,9 +41,17 @@ struct Fixture {
     model.SetTexts("Fleet A", "Pumps", "bearings", "days");
     model.SetDocument(&document);
   }
+  // A page with the tools of a 5000 x 4000 drawing and an empty column.
+  Vis2Column* NewPage() {
+    model.RegisterGraphTools(&page, draw::Size(5000, 4000));
+    auto* column = new Vis2Column();
+    page.Add(column);
+    return column;
+  }
   std::unique_ptr<StatModel> stat;
   OptModelSW model;
   NamedDocument document{"Pumps", "Sub 1"};
+  Vis2Tools page;
 };
 
 }  // namespace
@@ -105,12 +113,9 @@ TEST(ReportTools, StandardHeadingWithAndWithoutPages) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    Vis2Tools page;
-    f.model.RegisterGraphTools(&page, draw::Size(5000, 4000));
-    auto* column = new Vis2Column();
-    page.Add(column);
+    Vis2Column* column = f.NewPage();
     const OptModel::PagePair number{2, 3}, total{4, 9};
-    f.model.AddStandardReportHeading(&page, column, c.title, c.paged ? &number : nullptr, c.paged ? &total : nullptr);
+    f.model.AddStandardReportHeading(&f.page, column, c.title, c.paged ? &number : nullptr, c.paged ? &total : nullptr);
     ASSERT_EQ(column->GetCount(), 4) << c.title;
     if (c.paged) {
       Vis2TextTable& bar = TableAt(*column, 0);
@@ -148,12 +153,9 @@ TEST(ReportTools, IntegratedModelHeadingNamesTheBaseModel) {
   } cases[] = {{"Pump_CMOD_East", "Pump_CMOD_"}, {"PumpStation", "PumpStation"}, {"_CMOD_x", "_CMOD_x"}};
   for (const auto& c : cases) {
     Fixture f;
-    Vis2Tools page;
-    f.model.RegisterGraphTools(&page, draw::Size(5000, 4000));
-    auto* column = new Vis2Column();
-    page.Add(column);
+    Vis2Column* column = f.NewPage();
     const unsigned char unit = 1, units = 2, n = 3, total = 4;
-    f.model.AddStandardReportHeading("Integrated 1", c.model, &page, column, true, &unit, &units, &n, &total, "Unit");
+    f.model.AddStandardReportHeading("Integrated 1", c.model, &f.page, column, true, &unit, &units, &n, &total, "Unit");
     ASSERT_EQ(column->GetCount(), 5);
     EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->GetText(), " Integrated Model Cost Analysis");
     EXPECT_EQ(TableAt(*column, 0).Cell(1, 0)->GetText(), "Unit: 1 / 2  (Total: 3 / 4)  ");
@@ -162,11 +164,8 @@ TEST(ReportTools, IntegratedModelHeadingNamesTheBaseModel) {
     EXPECT_EQ(TextAt(*column, 4).GetText(), std::string("Integrated Model: Integrated 1 (BaseName: ") + c.base + ")");
   }
   Fixture f;
-  Vis2Tools page;
-  f.model.RegisterGraphTools(&page, draw::Size(5000, 4000));
-  auto* column = new Vis2Column();
-  page.Add(column);
-  f.model.AddStandardReportHeading("I", "M", &page, column, false, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Vis2Column* column = f.NewPage();
+  f.model.AddStandardReportHeading("I", "M", &f.page, column, false, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(TextAt(*column, 0).GetText(), " Integrated Model Cost Analysis");
   EXPECT_EQ(TextAt(*column, 3).Size().cx, 7000);
 }
