@@ -15,12 +15,12 @@
 #include "plotlib/Vis2Tools.h"
 
 using report::ToolSpec;
+using report::kBlack;
+using report::kGrey;
+using report::kWhite;
 
 namespace {
 
-constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
-constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
-constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
 
 // Text formats: 1 centred, 2 right; 4 middle, 8 bottom.
 constexpr int kLeftMiddle = 4;

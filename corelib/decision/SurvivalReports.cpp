@@ -21,13 +21,13 @@
 using report::Box;
 using report::Extent;
 using report::ToolSpec;
+using report::kBlack;
+using report::kGrey;
+using report::kWhite;
 
 namespace {
 
 using K = ToolSpec;
-constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
-constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
-constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
 constexpr double kNotUsed = DBL_MAX;
 
 // The tools of the survival and density reports, by index on one root.
@@ -397,11 +397,8 @@ std::unique_ptr<Vis2Tools> SurvivalReports::SurvivalReport(const DispSurvivalDes
       return sys::strprintf("%lg", p) == "0" ? std::string("*") : sys::strprintf("%f", p);
     };
     for (int i = 0; i < bands; ++i) {
-      const bool last = i + 1 == bands;
-      matrix->Cell(0, i + 1)->SetTextString(last ? sys::strprintf("Above %lg", limits[i])
-                                                 : sys::strprintf("%lg to %lg", limits[i], limits[i + 1]));
-      matrix->Cell(i + 1, 0)->SetTextString(last ? sys::strprintf("Above\n%lg", limits[i])
-                                                 : sys::strprintf("%lg\nto %lg", limits[i], limits[i + 1]));
+      matrix->Cell(0, i + 1)->SetTextString(report::BandRowHead(limits, i));
+      matrix->Cell(i + 1, 0)->SetTextString(report::BandColumnHead(limits, i));
       double total = 0;
       for (int j = 0; j < bands; ++j) {
         double displayed = 0;

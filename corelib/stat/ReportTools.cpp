@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/sys/Format.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
@@ -50,13 +51,30 @@ Vis2TextTable* SoftwareLine(const draw::Rect& cell, int font, int leftFormat) {
   return line;
 }
 
-namespace {
+std::string BandRowHead(const std::vector<double>& limits, int i) {
+  if (i + 1 >= static_cast<int>(limits.size())) return sys::strprintf("Above %lg", limits[i]);
+  return sys::strprintf("%lg to %lg", limits[i], limits[i + 1]);
+}
 
-constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
-constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
-constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
+std::string BandColumnHead(const std::vector<double>& limits, int i) {
+  if (i + 1 >= static_cast<int>(limits.size())) return sys::strprintf("Above\n%lg", limits[i]);
+  return sys::strprintf("%lg\nto %lg", limits[i], limits[i + 1]);
+}
 
-}  // namespace
+std::vector<std::pair<std::string, std::string>> SampleColumns(const SampleCounts& c, const char* shareHeader,
+                                                               const char* shareFormat) {
+  std::vector<std::pair<std::string, std::string>> columns = {
+      {"Sample Size", sys::strprintf("%ld", c.failures + c.suspensions)},
+      {"Failed", sys::strprintf("%ld", c.failures)}};
+  if (c.oldFormat) {
+    columns.push_back({"Censored", sys::strprintf("%ld", c.suspensions)});
+  } else {
+    columns.push_back({"Censored (Def)", sys::strprintf("%ld", c.definite)});
+    columns.push_back({"Censored (Temp)", sys::strprintf("%ld", c.temporary)});
+  }
+  columns.push_back({shareHeader, sys::strprintf(shareFormat, 100.0 * c.suspensions / (c.suspensions + c.failures))});
+  return columns;
+}
 
 StatTools RegisterStatTools(Vis2Tools* tools) {
   using K = ToolSpec;

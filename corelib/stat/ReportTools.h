@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/Gdi.h"
@@ -23,6 +24,10 @@ class Vis2TextTable;
 class Vis2Tools;
 
 namespace report {
+
+inline constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
+inline constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
+inline constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
 
 inline constexpr const char* kSoftwareTitle = "TALVO, Condition - Based Maintenance Software";
 inline constexpr const char* kFontFace = "Arial";
@@ -81,6 +86,23 @@ Vis2Text ValueCell(const StatTools& t, int width, int height);
 // two prototypes.
 Vis2TextTable* HeaderOverValues(const Vis2Text& headerCell, const Vis2Text& valueCell, const std::string& header,
                                 const std::vector<std::string>& values);
+
+// The heads of band i of a covariate with lower limits `limits`: as a row
+// "lower to upper" ("Above lower" for the last band), as a column
+// "lower\nto upper" ("Above\nlower").
+std::string BandRowHead(const std::vector<double>& limits, int i);
+std::string BandColumnHead(const std::vector<double>& limits, int i);
+
+// The summary of a sample as (header, value) pairs: sample size, failures,
+// then the suspensions (one "Censored" column for a model stored in the
+// old format, else the definite and the temporary ones), then their share
+// under `shareHeader` in `shareFormat`.
+struct SampleCounts {
+  long failures, suspensions, definite, temporary;
+  bool oldFormat;
+};
+std::vector<std::pair<std::string, std::string>> SampleColumns(const SampleCounts& counts, const char* shareHeader,
+                                                               const char* shareFormat);
 
 // One line of a report title: its text (it may hold line feeds) and
 // whether it is a sub-title (font "SubTitles" instead of "Report Title").

@@ -470,6 +470,10 @@ class StatModel {
   std::unique_ptr<incomplete::StepMatrices> stepMatrices;
 
  private:
+  // The counts of the sample summaries; the warning of a model stored in
+  // the old format names `caller`.
+  std::vector<std::pair<std::string, std::string>> SampleSummaryColumns(const char* caller, const char* shareHeader,
+                                                                        const char* shareFormat) const;
   std::unique_ptr<Vis2Tools> TransitionTestReport(bool homogeneity, const char* projectTitle, const char* modelName,
                                                   const char* description, const char* timeUnit);
 

@@ -61,26 +61,22 @@ std::string StatModel::StrOfExp(double x, int digits) {
   return sys::strprintf(format.c_str(), std::exp(x));
 }
 
+std::vector<std::pair<std::string, std::string>> StatModel::SampleSummaryColumns(const char* caller,
+                                                                                const char* shareHeader,
+                                                                                const char* shareFormat) const {
+  const bool oldFormat = parent && parent->GetStatModelVersion() < 2;
+  if (oldFormat)
+    sys::MessageBox(sys::strprintf("This is an old version of the model(%s)", caller), sys::MB_OK | sys::MB_ICONWARNING);
+  return report::SampleColumns({failureCount, suspensionCount, esRecordCount, tmpEsRecordCount, oldFormat}, shareHeader,
+                               shareFormat);
+}
+
 int StatModel::AddSampleTable(Vis2Tools* tools, Vis2Set* set) {
   const report::StatTools t = report::RegisterStatTools(tools);
   set->Add(Box("Summary of Events and Censored Values", Extent(7000, 300), t.subTitles, kCentred));
-  struct Entry {
-    const char* header;
-    std::string value;
-  };
-  std::vector<Entry> entries = {{"Sample Size", sys::strprintf("%ld", long{failureCount} + suspensionCount)},
-                                {"Failed", sys::strprintf("%ld", long{failureCount})}};
-  if (parent && parent->GetStatModelVersion() < 2) {
-    entries.push_back({"Censored", sys::strprintf("%ld", long{suspensionCount})});
-    sys::MessageBox("This is an old version of the model(AddSampleTable)", sys::MB_OK | sys::MB_ICONWARNING);
-  } else {
-    entries.push_back({"Censored (Def)", sys::strprintf("%ld", long{esRecordCount})});
-    entries.push_back({"Censored (Temp)", sys::strprintf("%ld", long{tmpEsRecordCount})});
-  }
-  entries.push_back(
-      {"% Censored", sys::strprintf("%.1lf", 100.0 * suspensionCount / (suspensionCount + failureCount))});
   auto* row = new Vis2Row();
-  for (const Entry& e : entries) row->Add(TextColumn(t, 1150, 240, 240, e.header, {e.value}));
+  for (const auto& [header, value] : SampleSummaryColumns("AddSampleTable", "% Censored", "%.1lf"))
+    row->Add(TextColumn(t, 1150, 240, 240, header, {value}));
   set->Add(row);
   return 1;
 }

@@ -27,12 +27,12 @@
 using report::Box;
 using report::Extent;
 using report::ToolSpec;
+using report::kBlack;
+using report::kGrey;
+using report::kWhite;
 
 namespace {
 
-constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
-constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
-constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
 constexpr draw::COLORREF kFailureScreen = draw::RGB(196, 0, 0);
 constexpr draw::COLORREF kCensoredScreen = draw::RGB(255, 255, 0);
 constexpr draw::COLORREF kCensoredPrint = draw::RGB(196, 196, 196);
@@ -210,20 +210,8 @@ std::unique_ptr<Vis2Column> StatModel::ReportSummary(Vis2Tools* tools, const dra
   // The sample.
   auto* sample = new Vis2Column();
   sample->Add(title("Summary of Events and Censoring Values"));
-  std::vector<std::pair<const char*, std::string>> counts = {
-      {"Sample Size", sys::strprintf("%ld", long{failureCount} + suspensionCount)},
-      {"Failed", sys::strprintf("%ld", long{failureCount})}};
-  if (parent && parent->GetStatModelVersion() < 2) {
-    counts.push_back({"Censored", sys::strprintf("%ld", long{suspensionCount})});
-    sys::MessageBox("This is an old version of the model(RepoertSummary)", sys::MB_OK | sys::MB_ICONWARNING);
-  } else {
-    counts.push_back({"Censored (Def)", sys::strprintf("%ld", long{esRecordCount})});
-    counts.push_back({"Censored (Temp)", sys::strprintf("%ld", long{tmpEsRecordCount})});
-  }
-  counts.push_back(
-      {"% censored", sys::strprintf("%5.1lf", 100.0 * suspensionCount / (suspensionCount + failureCount))});
   auto* sampleRow = new Vis2Row();
-  for (const auto& [header, value] : counts) sampleRow->Add(cellColumn(w / 6, 3 * t, 2 * t, header, value));
+  for (const auto& [header, value] : SampleSummaryColumns("RepoertSummary", "% censored", "%5.1lf")) sampleRow->Add(cellColumn(w / 6, 3 * t, 2 * t, header, value));
   sample->Add(sampleRow);
   sample->Add(blankLine(2 * t));
 

@@ -27,12 +27,12 @@
 using report::Box;
 using report::Extent;
 using report::ToolSpec;
+using report::kBlack;
+using report::kGrey;
+using report::kWhite;
 
 namespace {
 
-constexpr draw::COLORREF kBlack = draw::RGB(0, 0, 0);
-constexpr draw::COLORREF kWhite = draw::RGB(255, 255, 255);
-constexpr draw::COLORREF kGrey = draw::RGB(128, 128, 128);
 constexpr char kIgnoredCode = 127;
 
 // The tools of the transition model's tables, by index on one page.
@@ -215,11 +215,8 @@ std::vector<std::unique_ptr<Vis2Tools>> TransitionModel::MatrixReport(DispMatrix
     matrix->Cell(0, 0)->SetTextString(corner);
     const std::vector<double>& limits = covariate.Bands();
     for (int i = 0; i < bands; ++i) {
-      const bool last = i + 1 == bands;
-      matrix->Cell(0, i + 1)->SetTextString(last ? sys::strprintf("Above %lg", limits[i])
-                                                 : sys::strprintf("%lg to %lg", limits[i], limits[i + 1]));
-      matrix->Cell(i + 1, 0)->SetTextString(last ? sys::strprintf("Above\n%lg", limits[i])
-                                                 : sys::strprintf("%lg\nto %lg", limits[i], limits[i + 1]));
+      matrix->Cell(0, i + 1)->SetTextString(report::BandRowHead(limits, i));
+      matrix->Cell(i + 1, 0)->SetTextString(report::BandColumnHead(limits, i));
       for (int j = 0; j < bands; ++j) matrix->Cell(j + 1, i + 1)->SetTextString(sys::strprintf("%lg", P[i][j]));
     }
     column->Add(matrix);

@@ -14,6 +14,7 @@
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "corelib/views/tests/PdfFiles.h"
 #include "platform/draw/DC.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CmdUI.h"
@@ -78,21 +79,6 @@ Pages Series(Log& log, const std::string& prefix, int n) {
 void Paint(ui::ScrollView& view) {
   if (ui::ChildFrame* frame = view.GetParentFrame(); frame && view.Viewport()->height() < 100) frame->resize(600, 500);
   view.Viewport()->grab();
-}
-
-// The pages of a PDF file.
-int PdfPages(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray bytes = file.readAll();
-  return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/") +
-                          bytes.count("/Type /Page>"));
-}
-
-std::string NewPdf(const char* name) {
-  const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name + ".pdf";
-  QFile::remove(QString::fromStdString(path));
-  return path;
 }
 
 ui::StateCmdUI Update(ui::CmdTarget& target, unsigned id) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include "corelib/decision/SurvivalReports.h"
@@ -14,6 +13,7 @@
 #include "corelib/stat/tests/StatReportSupport.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "corelib/views/tests/PdfFiles.h"
 #include "platform/ui/testing/AppFixture.h"
 
 using namespace report_testing;
@@ -21,20 +21,6 @@ using namespace report_testing;
 namespace {
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
-
-int PdfPages(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray bytes = file.readAll();
-  return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type /Page/") +
-                          bytes.count("/Type /Page>"));
-}
-
-std::string NewPdf(const std::string& name) {
-  const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name + ".pdf";
-  QFile::remove(QString::fromStdString(path));
-  return path;
-}
 
 Pages One(std::unique_ptr<Vis2Tools> page) {
   Pages pages;
