@@ -257,9 +257,9 @@ int TransitionModel::AddNumberOfSamplesTable(Vis2Tools* tools, Vis2Set* parent, 
   for (int k = first; k <= last; ++k) {
     const int c = k - first + 1;
     table->Cell(c, 0)->SetTextString(IntervalHead(k));
-    // No share of an empty range: the cell shows the count alone.
-    table->Cell(c, 1)->SetTextString(total > 0 ? sys::strprintf("%ld (%.1lf%%)", long{m_steps[k]}, 100.0 * m_steps[k] / total)
-                                               : sys::strprintf("%ld", long{m_steps[k]}));
+    // A range without inspections has no shares: its cells stay empty.
+    if (total > 0)
+      table->Cell(c, 1)->SetTextString(sys::strprintf("%ld (%.1lf%%)", long{m_steps[k]}, 100.0 * m_steps[k] / total));
   }
   table->Cell(n + 1, 0)->SetTextString("Total");
   table->Cell(n + 2, 0)->SetTextString("Max Time");

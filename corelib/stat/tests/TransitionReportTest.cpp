@@ -132,7 +132,7 @@ TEST(TransitionReport, SampleTable) {
                  sys::strprintf("%lg", two.model.LongestElapsedTime())}}));
 }
 
-TEST(TransitionReport, SampleTableWithoutCountsShowsNoShares) {
+TEST(TransitionReport, SampleTableWithoutCountsLeavesTheIntervalCellsEmpty) {
   TransitionModel model;
   const double bounds[] = {0, 5};
   const int n = 2;
@@ -141,7 +141,7 @@ TEST(TransitionReport, SampleTableWithoutCountsShowsNoShares) {
   Vis2Column column;
   ASSERT_EQ(model.AddNumberOfSamplesTable(&root, &column, 0, 1, "h", ""), 1);
   EXPECT_EQ(TableTexts(As<Vis2TextTable>(As<Vis2Column>(column, 0), 2))[1],
-            (std::vector<std::string>{"Inspections", "0", "0", "0", "0"}));
+            (std::vector<std::string>{"Inspections", "", "", "0", "0"}));
 }
 
 TEST(TransitionReport, TestTables) {
