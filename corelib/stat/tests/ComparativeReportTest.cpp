@@ -113,7 +113,9 @@ TEST(ComparativeReport, LongListsRunOverAsManyPagesAsNeeded) {
       EXPECT_EQ(title, sys::strprintf("PHM Parameter Estimation - Comparison (page %zu)", p + 1));
     const std::vector<std::string> names = Column(*pages[p], 0);
     EXPECT_GE(names.size(), 1u);
-    if (names.size() > 1) EXPECT_LE(column.Size().cy, 10000);
+    if (names.size() > 1) {
+      EXPECT_LE(column.Size().cy, 10000);
+    }
     placed += names.size();
     // The base row only opens the first page.
     EXPECT_EQ(names[0].rfind("Base\n", 0) == 0, p == 0);
