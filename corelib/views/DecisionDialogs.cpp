@@ -9,6 +9,7 @@
 #include "corelib/views/CDGGenProj.h"
 #include "corelib/views/CDGGenProjSW.h"
 #include "corelib/views/CDlgCurCovar.h"
+#include "corelib/views/CDlgHistoryEditor.h"
 #include "platform/ui/CommandIds.h"
 
 namespace {
@@ -117,9 +118,11 @@ bool AskCurrentValues(OptModel& model, OptModel::CurrentValues& values) {
 struct Installation {
   OptModel::ParameterEditor editor = OptModel::SetParameterEditor(&EditDecisionParameters);
   OptModel::CurrentValuesAsker asker = OptModel::SetCurrentValuesAsker(&AskCurrentValues);
+  OptModel::HistoryEditor historyEditor = OptModel::SetHistoryEditor(&ReviewComparisonHistories);
   ~Installation() {
     OptModel::SetParameterEditor(editor);
     OptModel::SetCurrentValuesAsker(asker);
+    OptModel::SetHistoryEditor(historyEditor);
   }
 };
 
@@ -134,4 +137,11 @@ bool EditDecisionParameters(OptModel& model) {
   auto* ph = dynamic_cast<OptModelPH*>(&model);
   if (ph && stat->NCov() > 0) return EditWithCovariates(*ph, *stat, document);
   return EditWithoutCovariates(model, document);
+}
+
+bool ReviewComparisonHistories(OptModel& model, std::string& table) {
+  CDlgHistoryEditor dialog(&model, table.c_str());
+  if (dialog.DoModal() != ui::IDOK) return false;
+  table = dialog.GetTableName();
+  return true;
 }

@@ -13,6 +13,7 @@
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgHistoryEditor.h"
+#include "corelib/views/DecisionDialogs.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/CommandIds.h"
@@ -250,3 +251,30 @@ TEST(CDlgHistoryEditor, ResizingKeepsTheButtonsRightAligned) {
 }
 
 }  // namespace
+
+// The comparison with current practice reviews its histories in this
+// dialog: the windows install it, OK hands back the table Apply made and
+// Cancel stops the comparison.
+TEST(CDlgHistoryEditor, IsTheComparisonsInstalledHistoryReview) {
+  Fixture f;
+  const OptModel::HistoryEditor installed = OptModel::SetHistoryEditor(nullptr);
+  OptModel::SetHistoryEditor(installed);
+  ASSERT_EQ(installed, &ReviewComparisonHistories);
+
+  std::string table = "SelectedHistories";
+  {
+    const uitest::OnModal onModal(CDlgHistoryEditor::IDD, [](QDialog& up) {
+      auto& d = dynamic_cast<CDlgHistoryEditor&>(up);
+      Click(d, CDlgHistoryEditor::IDC_HISTORY_APPLY);
+      Click(d, ui::IDOK);
+    });
+    EXPECT_TRUE(installed(f.model, table));
+  }
+  EXPECT_EQ(table, "_SelectedHistories");
+  {
+    const uitest::OnModal onModal(CDlgHistoryEditor::IDD,
+                                  [](QDialog& up) { Click(dynamic_cast<CDlgHistoryEditor&>(up), ui::IDCANCEL); });
+    EXPECT_FALSE(installed(f.model, table));
+  }
+  EXPECT_EQ(table, "_SelectedHistories");
+}
