@@ -25,7 +25,15 @@ struct Record {
   bool selected;
 };
 
+// The windows' history review is set aside: the comparison runs on the
+// selected table as it stands.
+struct NoHistoryReview {
+  OptModel::HistoryEditor installed = OptModel::SetHistoryEditor(nullptr);
+  ~NoHistoryReview() { OptModel::SetHistoryEditor(installed); }
+};
+
 struct Fixture {
+  NoHistoryReview noReview;
   data_testing::Prompts prompts;
   data_testing::TestDataBase db{data_testing::NewTemplateCopy()};
   std::unique_ptr<StatModel> stat = MakeStatModel(100, 2.5, {}, 60);
