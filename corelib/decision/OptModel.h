@@ -44,6 +44,7 @@ class Decision;
 class StatModel;
 class TLDataBase0;
 class OptModel;
+class Vis2Graph;
 class Vis2Column;
 class Vis2TextTable;
 class Vis2Tools;
@@ -254,6 +255,21 @@ class OptModel : public serial::Object {
                                       HAZARD_RATIO_TYPE type);
   virtual double FillSensitivityCostTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
                                           HAZARD_RATIO_TYPE type);
+  // The policy and the cost sensitivity tables for the upper end `xmax`
+  // of the graph's ratio axis (objective 5: with their footnote), appended
+  // to `column`; nothing for an objective other than 1, 2 or 5.
+  void AddSensitivityTable(Vis2Tools* tools, Vis2Column* column, double xmax, HAZARD_RATIO_TYPE type);
+  virtual void AddSensitivityCostTable(Vis2Tools* tools, Vis2Column* column, double xmax, HAZARD_RATIO_TYPE type);
+  // The policy sensitivity graph (xmax receives the end of its ratio axis)
+  // and the page of the policy sensitivity analysis; null when the model
+  // is not valid or has no such graph.
+  virtual std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type);
+  std::unique_ptr<Vis2Tools> ReportSensitivity(HAZARD_RATIO_TYPE type);
+  // The model's parameter table at the top of the sensitivity pages.
+  virtual void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type);
+  // Completes the footnote of objective 5 (begun with the varied input's
+  // name) with the ratio limit or what does not apply.
+  void CompleteSensitivityTableFootnote(std::string& note, double limit, double delta, HAZARD_RATIO_TYPE type) const;
   // Whether this is a plain Weibull policy of shape at most 1 (replacement
   // at failure only or not operating at all).
   bool PlainWeibullNoWearOut() const { return m_policy != PHM_POLICY && m_beta <= 1; }
@@ -263,6 +279,27 @@ class OptModel : public serial::Object {
   virtual bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax);
 
   // --- Failure risk ---
+
+  // The failure-risk graph of a unit's last history (the decision), or of
+  // the last sample decision without one; the plain Weibull model needs the
+  // inspection interval.  Null when the model is not valid or has nothing
+  // to show.
+  virtual std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
+                                                      const double* interval);
+  // The plain Weibull policy as the graphs' bottom line.
+  std::string PolicyLine() const;
+  // The optimal policy graph for the point (age, y) with its decision text
+  // (null: no point), or for a decision's history; the model's history
+  // form draws it.  The layout flag moves the legend and widens its steps
+  // for the small drawings of the multi-unit report.  Null when the model
+  // is not valid.
+  std::unique_ptr<Vis2Tools> GraphOptimumPolicy(const draw::Size& size, double age, double y, const char* text);
+  std::unique_ptr<Vis2Tools> GraphOptimumPolicyWithHistory(const draw::Size& size, Decision& decision, bool layout);
+  virtual std::unique_ptr<Vis2Tools> GraphOptimumPolicyWithHistory(const draw::Size& size, std::vector<double>& ages,
+                                                                   std::vector<double>& ys, const char* text,
+                                                                   bool layout);
+  // Registers the symbol of the history points of the policy graphs.
+  static int RegisterHistorySymbol(Vis2Tools* tools);
 
   // For every point (age, z): 100 (1 - R(age, z, interval)) and 100 (1 -
   // R(age, z, 2 interval)), the probabilities in per cent of failing within
@@ -494,6 +531,23 @@ class OptModel : public serial::Object {
   explicit OptModel(unsigned char version);
   OptModel(const OptModel&) = default;
   OptModel& operator=(const OptModel&) = default;
+
+  // A graph of the decision reports on `tools` (the report tools
+  // registered for the size), over the given ranges (read back as the graph
+  // rounded them), with the margins of the policy and failure-risk graphs.
+  Vis2Graph* StartDecisionGraph(Vis2Tools* tools, const draw::Size& size, int yAxisType, double& xMin, double& yMin,
+                                double& xMax, double& yMax);
+  // A framed text box from one base unit to three above q, as wide as the
+  // text times k base units and moved left to end at the plot's right edge.
+  void AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::Point& q, const char* text, double k, int font);
+  // A sensitivity table of the relative column widths and rows styled as
+  // the reports style them (heading row and data rows).
+  std::unique_ptr<Vis2TextTable> SensitivityTableFrame(const std::vector<int>& widths, int rows) const;
+  // The failure-risk drawing of the points (ages, z): the x range, the age
+  // the axis title names and the bottom line given.
+  std::unique_ptr<Vis2Tools> FailureRiskDrawing(const draw::Size& size, const std::vector<double>& ages,
+                                                const std::vector<double>& z, double interval, double xMin,
+                                                double xMax, double ageShown, const std::string& bottomLine);
 
   // The objective per unit extra cost at (W, Q), for the objective:
   // (C + K Q) / (K W) for 1 and 2, (CPO + (CFO - CPO) Q) /

@@ -207,6 +207,20 @@ class OptModelPH : public OptModel {
   double FillSensitivityCostTable(Vis2TextTable* table, std::vector<double>& ratios, double v, int m,
                                   HAZARD_RATIO_TYPE type) override;
 
+  // The optimal policy graph: for the point (age, z) with its decision text
+  // (null: no point), for a decision's history, or for a history of ages
+  // and z values.  The layout flag moves the legend and widens its steps
+  // for the small drawings of the multi-unit report.  Null when the model
+  // is not valid.
+  using OptModel::GraphOptimumPolicyWithHistory;
+  std::unique_ptr<Vis2Tools> GraphOptimumPolicyWithHistory(const draw::Size& size, std::vector<double>& ages,
+                                                           std::vector<double>& zs, const char* text,
+                                                           bool layout) override;
+  std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type) override;
+  void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type) override;
+  std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
+                                              const double* interval) override;
+
   // --- Decisions ---
 
   // The decision for a unit of working age `age`, composite covariate z and

@@ -19,6 +19,7 @@
 // argument the optimal age or interval (+infinity: replace at failure
 // only).
 
+#include <memory>
 #include <string>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,18 @@ class OptModelSW : public OptModel {
 
   // The policy graph's y axis carries no values: 0, 0, 1, 1.
   bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
+
+  // The optimal policy graph: bands of working age before and after the
+  // optimal age, with a unit's age and decision text.  The history form
+  // drops the first point of the vectors it is given (a plain Weibull
+  // decision's history (0, 1), (age, 1) keeps one point at the unit's age,
+  // at half height).
+  using OptModel::GraphOptimumPolicyWithHistory;
+  std::unique_ptr<Vis2Tools> GraphOptimumPolicyWithHistory(const draw::Size& size, std::vector<double>& ages,
+                                                           std::vector<double>& ys, const char* text,
+                                                           bool layout) override;
+  std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
+                                              const double* interval) override;
 
   // --- Block policy ---
 

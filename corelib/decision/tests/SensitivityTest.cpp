@@ -9,8 +9,12 @@
 
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/sys/Prompter.h"
+#include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
+#include "plotlib/Vis2Tools.h"
 
 using namespace decision_testing;
 
@@ -268,4 +272,121 @@ TEST(SensitivityTest, CostAndAvailabilityRowsAgainstTheDirectOptimum) {
     EXPECT_GE(Number(*cost, 3, row), 100.0) << u;
     EXPECT_NEAR(Number(*cost, 3, row), std::max(100.0, 100 * rate(best(Cf), u * Cp) / pU), 1.5) << u;
   }
+}
+
+TEST(SensitivityTest, TablesOnTheReportPage) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 2, 10, 5);
+  model->SetTexts("P", "M", "D", "days", "EUR");
+  ASSERT_TRUE(model->Create());
+  Vis2Tools page;
+  model->RegisterGraphTools(&page, draw::Size(5000, 4000));
+  auto* column = new Vis2Column();
+  page.Add(column);
+  model->AddSensitivityTable(&page, column, 18, HRT_NONE);
+  model->AddSensitivityCostTable(&page, column, 18, HRT_NONE);
+  ASSERT_EQ(column->GetCount(), 2);  // no footnotes for objective 1
+  auto& policy = dynamic_cast<Vis2TextTable&>(*(*column)[0]);
+  auto& cost = dynamic_cast<Vis2TextTable&>(*(*column)[1]);
+  const size_t m = model->SensitivityRatios(18, HRT_NONE, false).size();
+  EXPECT_EQ(policy.Rows(), static_cast<int>(m) + 1);
+  EXPECT_EQ(policy.Columns(), 5);
+  EXPECT_EQ(cost.Columns(), 4);
+  EXPECT_EQ(Text(policy, 0, 0), "Replacement\nCost Ratio\n(C+K)/C");
+  EXPECT_EQ(Text(policy, 1, 0), "Optimal Hazard\nLevel");
+  EXPECT_EQ(Text(policy, 2, 0), "Ratio of\nOptimal Costs\n[%]");
+  EXPECT_EQ(Text(policy, 4, 0), "Expected\nTime Between\nReplacements [days]");
+  EXPECT_EQ(Text(cost, 3, 0), "Increase Over\nOptimal Cost\nUsing * *, [%]");
+  EXPECT_EQ(Text(policy, 1, 1), "No Limit");
+
+  // A time unit with a per-cent sign is text, never a format.
+  model->SetTexts("P", "M", "D", "%s%n", "EUR");
+  auto* other = new Vis2Column();
+  page.Add(other);
+  model->AddSensitivityTable(&page, other, 18, HRT_NONE);
+  EXPECT_EQ(Text(dynamic_cast<Vis2TextTable&>(*(*other)[0]), 4, 0), "Expected\nTime Between\nReplacements [%s%n]");
+}
+
+TEST(SensitivityTest, FootnotesOfCostAndAvailability) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  model->SetCostAndDowntime(1, 5, 0.5, 2, 1, 2);
+  struct Case {
+    double limit, delta;
+    HAZARD_RATIO_TYPE type;
+    const char* start;
+    const char* expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {
+           Case{2.5, -1, HRT_FIXED_COST, "** Fixed Cost", "** Fixed Cost Ratio Lower Limit is 2.5"},
+           Case{0, -1, HRT_DOWNTIME_COST, "** Downtime Cost", "** \"Run to failure\" does not apply"},
+           Case{-inf, -1, HRT_FIXED_COST, "** Fixed Cost", "** Fixed Cost Ratio is infinity"},
+           Case{7, 0.5, HRT_DOWNTIME, "** Downtime", "** Downtime Ratio Upper Limit is 7"},
+           Case{7, -0.5, HRT_DOWNTIME, "** Downtime", "** Downtime Ratio Lower Limit is 7"},
+       }) {
+    std::string note = c.start;
+    model->CompleteSensitivityTableFootnote(note, c.limit, c.delta, c.type);
+    EXPECT_EQ(note, c.expected);
+  }
+}
+
+TEST(SensitivityTest, PolicySensitivityGraphAndPage) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.1}}, 80);
+  auto model = MakeDecisionModel(*stat, 2, 10, 5);
+  model->SetTexts("P", "M", "D", "days", "EUR");
+  ASSERT_TRUE(model->Create());
+  double xmax = 0;
+  auto drawing = model->GraphSensitivity(draw::Size(5000, 3500), xmax, HRT_NONE);
+  ASSERT_NE(drawing, nullptr);
+  auto& graph = dynamic_cast<Vis2Graph&>(*(*drawing)[0]);
+  double x0, y0, x1, y1;
+  graph.GetFloatRect(x0, y0, x1, y1);
+  EXPECT_EQ(xmax, x1);
+  EXPECT_GE(x1, 18);  // three times the ratio 6
+  // The region under the optimal threshold of every ratio, closed through
+  // the left, bottom and right of the plot; the limit line at ratio 1.
+  ASSERT_EQ(graph.PlotArea().GetCount(), 2);
+  auto& region = dynamic_cast<Vis2PolGraph&>(*graph.PlotArea()[0]);
+  const auto& x = region.XValues();
+  const auto& y = region.YValues();
+  const size_t n = x.size();
+  ASSERT_GE(n, 6u);
+  EXPECT_FLOAT_EQ(x[0], static_cast<float>(x1));
+  for (size_t i = 0; i + 5 < n; ++i)
+    EXPECT_NEAR(y[i], model->OptimumRiskPerCostRatioG(x[i], HRT_NONE), 1e-6 * y1) << i;
+  EXPECT_FLOAT_EQ(y[n - 5], static_cast<float>(y1));
+  EXPECT_EQ(x[n - 4], 0.0f);
+  EXPECT_FLOAT_EQ(y[n - 4], static_cast<float>(y1));
+  EXPECT_EQ(x[n - 3], 0.0f);
+  EXPECT_EQ(y[n - 3], 0.0f);
+  EXPECT_FLOAT_EQ(x[n - 2], static_cast<float>(x1));
+  EXPECT_EQ(x[n - 1], x[0]);
+  auto& limit = dynamic_cast<Vis2PolGraph&>(*graph.PlotArea()[1]);
+  EXPECT_EQ(limit.XValues(), (std::vector<float>{1, 1}));
+
+  auto page = model->ReportSensitivity(HRT_NONE);
+  ASSERT_NE(page, nullptr);
+  auto& column = dynamic_cast<Vis2Column&>(*(*page)[0]);
+  std::vector<Vis2TextTable*> tables;
+  bool graphSeen = false;
+  for (int i = 0; i < column.GetCount(); ++i) {
+    if (auto* t = dynamic_cast<Vis2TextTable*>(column[i])) tables.push_back(t);
+    if (dynamic_cast<Vis2Tools*>(column[i])) graphSeen = true;
+  }
+  EXPECT_TRUE(graphSeen);
+  ASSERT_GE(tables.size(), 2u);
+  const Vis2TextTable& parameters = *tables[tables.size() - 2];
+  EXPECT_EQ(Text(parameters, 0, 0), "Replacement Policy Type:");
+  EXPECT_EQ(Text(parameters, 1, 0), "Basic Cost");
+  EXPECT_EQ(Text(parameters, 0, 3), "Regular Maintenance Interval [days]:");
+  EXPECT_EQ(Text(parameters, 1, 3), "Not Used");
+  EXPECT_EQ(tables.back()->Rows(), static_cast<int>(model->SensitivityRatios(xmax, HRT_NONE, false).size()) + 1);
 }
