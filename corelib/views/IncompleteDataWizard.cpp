@@ -12,6 +12,7 @@
 #include "corelib/views/CPage2Groups.h"
 #include "corelib/views/CPage3TimeInt.h"
 #include "corelib/views/TALVOModel.h"
+#include "plotlib/Vis2Tools.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/ArchiveException.h"
 #include "platform/ui/Application.h"
@@ -148,6 +149,18 @@ void IncompleteDataWizard::Restore() {
   }
 }
 
+// The estimation report in a new report window: the report as its drawing
+// and again as its only page.
+void IncompleteDataWizard::ShowEstimationReport(TALVOModel& document) {
+  const std::string name = document.GetModSubmodName();
+  std::unique_ptr<Vis2Tools> drawing =
+      m_model.Report(document.projectTitle.c_str(), name.c_str(), document.GetDescription().c_str());
+  if (!drawing) return;
+  std::vector<std::unique_ptr<Vis2Tools>> pages;
+  pages.push_back(m_model.Report(document.projectTitle.c_str(), name.c_str(), document.GetDescription().c_str()));
+  document.MakeVis2View(std::move(drawing), std::move(pages));
+}
+
 int IncompleteDataWizard::Estimate() {
   if (const ui::Application* app = ui::AfxGetApp())
     if (ui::MainFrame* frame = app->GetMainFrame()) frame->repaint();
@@ -158,6 +171,8 @@ int IncompleteDataWizard::Estimate() {
   if (!usable) return 0;
   if (document) {
     document->InitializeOptModel(state);
+    ShowEstimationReport(*document);
+    m_model.residualTableName.clear();
     document->Save();
   }
   return 1;

@@ -57,6 +57,7 @@ class IncompleteDataWizard {
   struct Kept;
   // The estimation after Finish (the pages' choices).
   int Estimate();
+  void ShowEstimationReport(TALVOModel& document);
   void Restore();
 
   StatModel& m_model;

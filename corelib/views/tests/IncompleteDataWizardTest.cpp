@@ -17,6 +17,7 @@
 #include "corelib/views/CPage3TimeInt.h"
 #include "corelib/views/CovariateLists.h"
 #include "platform/sys/Prompter.h"
+#include "corelib/views/CVis2View.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
@@ -129,6 +130,16 @@ TEST(IncompleteDataWizard, RunsPageByPageToAFittedModelWithResiduals) {
   ASSERT_NE(decision, nullptr);
   EXPECT_EQ(decision->GetStateMaintPnt()->Depth(), 1);
   EXPECT_EQ((*decision->GetStateMaintPnt())[0], 0);
+
+  // The estimation report opens in a report window of the document, as its
+  // drawing and as its page.
+  CVis2View* report = nullptr;
+  for (ui::View* view : f.document.GetViews())
+    if (auto* v = dynamic_cast<CVis2View*>(view)) report = v;
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->IsPagesMode());
+  EXPECT_EQ(report->GetPageCount(), 1);
+  EXPECT_EQ(m.residualTableName, "");
 
   ASSERT_TRUE(m.Residuals());
   EXPECT_GT(m.residualCount, 140);
