@@ -606,9 +606,10 @@ void OptModel::AddCostComparisonTable(Vis2Tools* tools, Vis2Column* column, bool
 }
 
 void OptModel::AddComparisonPage(Vis2Tools* tools, RptCostCmpParameters& params, int zeroLength) {
+  RegisterGraphTools(tools, draw::Size(5000, 4000));
   auto* column = new Vis2Column();
   tools->Add(column);
-  column->Add(new Vis2Text(ComparisonTitle().c_str(), draw::Rect(0, 0, 8999, 279), Font(tools, "Report Title"), 5));
+  AddStandardReportHeading(tools, column, ComparisonTitle().c_str());
   const auto text = [&](const std::string& s, const char* font, int height) {
     column->Add(new Vis2Text(s.c_str(), draw::Rect(0, 0, 8999, height - 1), Font(tools, font), 4));
   };

@@ -106,9 +106,12 @@ TEST(CostComparisonTest, PlainWeibullHistoriesReplayed) {
       {0, 0, 0, 0, 0, 85});
   ASSERT_TRUE(page);
   EXPECT_TRUE(f.prompts.texts().empty());
+  // The heading's software line, then the page's four tables.
   std::vector<Vis2TextTable*> tables = FindAll<Vis2TextTable>(page.get());
-  ASSERT_EQ(tables.size(), 4u);
-  EXPECT_EQ(FindAll<Vis2TextTable>(&given).size(), 4u);
+  ASSERT_EQ(tables.size(), 5u);
+  EXPECT_EQ(FindAll<Vis2TextTable>(&given).size(), 5u);
+  EXPECT_EQ(CellText(*tables.front(), 0, 0), "TALVO, Condition - Based Maintenance Software");
+  tables.erase(tables.begin());
   const Vis2TextTable& events = *tables[1];
   EXPECT_EQ(CellText(events, 5, 0), "% Undecided");
   // Current practice: failed 2, replaced 2 (ES), running 1.
@@ -209,7 +212,7 @@ TEST(CostComparisonTest, HistoriesThatCannotBeCompared) {
   std::unique_ptr<Vis2Tools> page =
       f.model.ReportCostComparison(nullptr, "SelectedHistories", {"U'1", "U1"}, {"1", "1 OR 1=1"}, {0, 0});
   ASSERT_TRUE(page);
-  EXPECT_EQ(CellText(*FindAll<Vis2TextTable>(page.get())[1], 1, 1), "1");
+  EXPECT_EQ(CellText(*FindAll<Vis2TextTable>(page.get())[2], 1, 1), "1");
   // A model that is not built takes no part.
   Fixture unbuilt;
   SetBuilt(unbuilt.model, false, false);
