@@ -169,6 +169,10 @@ class OptModelSW : public OptModel {
     double phi, L, T, W, Q, P, F;
   };
   Figures SummaryFigures();
+  // Q and W of the policy that is optimal at the cost ratio x (age or
+  // block, as the model's policy); true, with Q = 1 and W = MTTF, when that
+  // policy replaces at failure only.
+  bool OptimalPolicyQW(double x, HAZARD_RATIO_TYPE kind, double& q, double& w);
   // The heading of column 1 and the ratios of column 0 (the model's own
   // starred: within 1e-10, or exactly with `exactMatch`).
   void SensitivityHeading(Vis2TextTable* table, const std::vector<double>& ratios, double x, int n,

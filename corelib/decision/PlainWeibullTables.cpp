@@ -423,6 +423,19 @@ bool OptModelSW::FailureOnlyRegion(double v, double L, double sign, HAZARD_RATIO
   return v <= L;
 }
 
+bool OptModelSW::OptimalPolicyQW(double x, HAZARD_RATIO_TYPE kind, double& q, double& w) {
+  q = 1, w = m_mttf;
+  if (m_policy == BLOCK_REPLACEMENT) {
+    const double t0 = OptimumBlockIntervalPerCostRatio(x);
+    if (x <= m_minCostRatio || t0 > 1e100) return true;
+    q = QOfTime(t0), w = WOfTime(t0);
+  } else {
+    const double d0 = OptimumRiskPerCostRatio(x, kind);
+    q = Q(d0, 1), w = W(d0, 1);
+  }
+  return false;
+}
+
 double OptModelSW::FillSensitivityTable(Vis2TextTable* table, std::vector<double>& ratios,
                                         double x, int n, HAZARD_RATIO_TYPE kind) {
   QuietSteps quiet(m_quietSteps);
@@ -433,14 +446,8 @@ double OptModelSW::FillSensitivityTable(Vis2TextTable* table, std::vector<double
   const double rMin = m_minCostRatio, mttf = m_mttf;
   double limit = -kInf;
   if (m_objective == DMT_BASIC_COST || m_objective == DMT_BASIC_AVAILABILITY) {
-    double s;
-    if (block) {
-      const double t0 = OptimumBlockIntervalPerCostRatio(x);
-      s = x <= rMin || t0 > 1e100 ? x / mttf : (QOfTime(t0) * (x - 1) + 1) / WOfTime(t0);
-    } else {
-      const double d0 = OptimumRiskPerCostRatio(x, kind);
-      s = (Q(d0, 1) * (x - 1) + 1) / W(d0, 1);
-    }
+    double q0, w0;
+    const double s = OptimalPolicyQW(x, kind, q0, w0) ? x / mttf : (q0 * (x - 1) + 1) / w0;
     const double Tp = m_C;
     for (int i = 1; i <= n; ++i) {
       const double v = ratios[i - 1];
@@ -534,14 +541,8 @@ double OptModelSW::FillSensitivityCostTable(Vis2TextTable* table, std::vector<do
   double limit = -kInf;
   if (m_objective == DMT_BASIC_COST || m_objective == DMT_BASIC_AVAILABILITY) {
     // The policy that is optimal at x, applied at every ratio.
-    double q0 = 1, w0 = mttf;
-    if (block) {
-      const double t0 = OptimumBlockIntervalPerCostRatio(x);
-      if (!(x <= rMin || t0 > 1e100)) q0 = QOfTime(t0), w0 = WOfTime(t0);
-    } else {
-      const double d0 = OptimumRiskPerCostRatio(x, kind);
-      q0 = Q(d0, 1), w0 = W(d0, 1);
-    }
+    double q0, w0;
+    OptimalPolicyQW(x, kind, q0, w0);
     const double c = ((x - 1) * q0 + 1) / w0;
     const double Tp = m_C;
     const double A0 = 1 / (c * Tp + 1);
