@@ -461,8 +461,9 @@ class OptModel : public serial::Object {
   float ScaleY() const { return m_scaleY; }
   float Scale() const { return m_scale; }
 
-  // (number, count) of a page of a paged report.
-  using PagePair = std::pair<unsigned char, unsigned char>;
+  // (number, count) of a page of a paged report; reports may run past 255
+  // pages.
+  using PagePair = std::pair<int, int>;
   // Appends the standard heading of a report page to `column` (the tools
   // registered on `tools` first): the project bar (with
   // " label: page / pages  (Total: n / N)  " when both pairs are given, the
@@ -479,9 +480,8 @@ class OptModel : public serial::Object {
   // name when it has none).  Paged, the heading spans the report page
   // width (8000 when none is set).
   void AddStandardReportHeading(const std::string& integratedModel, const std::string& modelName,
-                                Vis2Tools* tools, Vis2Column* column, bool paged, const unsigned char* unitNo,
-                                const unsigned char* unitCount, const unsigned char* totalNo,
-                                const unsigned char* totalCount, const char* label);
+                                Vis2Tools* tools, Vis2Column* column, bool paged, const int* unitNo,
+                                const int* unitCount, const int* totalNo, const int* totalCount, const char* label);
   // The owning document's model name with " (submodel)" when the submodel
   // name is neither empty nor a blank; the model name of SetTexts without
   // a document.

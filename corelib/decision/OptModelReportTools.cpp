@@ -134,17 +134,16 @@ void OptModel::AddStandardReportHeading(Vis2Tools* tools, Vis2Column* column, co
 }
 
 void OptModel::AddStandardReportHeading(const std::string& integratedModel, const std::string& modelName,
-                                        Vis2Tools* tools, Vis2Column* column, bool paged, const unsigned char* unitNo,
-                                        const unsigned char* unitCount, const unsigned char* totalNo,
-                                        const unsigned char* totalCount, const char* label) {
+                                        Vis2Tools* tools, Vis2Column* column, bool paged, const int* unitNo,
+                                        const int* unitCount, const int* totalNo, const int* totalCount,
+                                        const char* label) {
   (void)tools;
   const int pageWidth = m_reportPageWidth > 0 ? m_reportPageWidth : 8000;
   const int width = paged ? pageWidth / 2 : 7000;
   if (paged) {
     std::string barText;
     if (unitNo && unitCount && totalNo && totalCount && label)
-      barText = sys::strprintf("%s: %u / %u  (Total: %u / %u)  ", label, unsigned{*unitNo}, unsigned{*unitCount},
-                               unsigned{*totalNo}, unsigned{*totalCount});
+      barText = sys::strprintf("%s: %d / %d  (Total: %d / %d)  ", label, *unitNo, *unitCount, *totalNo, *totalCount);
     column->Add(TitleBar(kIntegratedBar, barText, report::Extent(pageWidth / 2, 300), Tool(kFontProjectTitle),
                          Tool(kFontSectionHeadingS), Tool(kColorTableHeading)));
     column->Add(report::SoftwareLine(report::Extent(4000, 2 * m_reportSizes[kUnitLineSize]), Tool(kFontTableValues)));

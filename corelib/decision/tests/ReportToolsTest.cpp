@@ -106,15 +106,15 @@ TEST(ReportTools, StandardHeadingWithAndWithoutPages) {
     const char* bar;
     int titleHeight;
   } cases[] = {
-      {"Sensitivity: Cost", true, " Sensitivity: 2 / 3  (Total: 4 / 9)  ", 375},
-      {"No label", true, " : 2 / 3  (Total: 4 / 9)  ", 375},
+      {"Sensitivity: Cost", true, " Sensitivity: 2 / 3  (Total: 4 / 900)  ", 375},
+      {"No label", true, " : 2 / 3  (Total: 4 / 900)  ", 375},
       {"Two\nline\nfeeds", false, nullptr, 725},  // 1.25 x 140 x 3 + 200
       {"\nLeading feed only", false, nullptr, 375},
   };
   for (const auto& c : cases) {
     Fixture f;
     Vis2Column* column = f.NewPage();
-    const OptModel::PagePair number{2, 3}, total{4, 9};
+    const OptModel::PagePair number{2, 3}, total{4, 900};  // more pages than a byte counts
     f.model.AddStandardReportHeading(&f.page, column, c.title, c.paged ? &number : nullptr, c.paged ? &total : nullptr);
     ASSERT_EQ(column->GetCount(), 4) << c.title;
     if (c.paged) {
@@ -154,11 +154,11 @@ TEST(ReportTools, IntegratedModelHeadingNamesTheBaseModel) {
   for (const auto& c : cases) {
     Fixture f;
     Vis2Column* column = f.NewPage();
-    const unsigned char unit = 1, units = 2, n = 3, total = 4;
+    const int unit = 1, units = 2, n = 300, total = 400;  // past what a byte holds
     f.model.AddStandardReportHeading("Integrated 1", c.model, &f.page, column, true, &unit, &units, &n, &total, "Unit");
     ASSERT_EQ(column->GetCount(), 5);
     EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->GetText(), " Integrated Model Cost Analysis");
-    EXPECT_EQ(TableAt(*column, 0).Cell(1, 0)->GetText(), "Unit: 1 / 2  (Total: 3 / 4)  ");
+    EXPECT_EQ(TableAt(*column, 0).Cell(1, 0)->GetText(), "Unit: 1 / 2  (Total: 300 / 400)  ");
     EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->Size().cx, 4000);
     EXPECT_EQ(TextAt(*column, 3).GetText(), "Condition-Based Replacement Policy - Decision Report");
     EXPECT_EQ(TextAt(*column, 4).GetText(), std::string("Integrated Model: Integrated 1 (BaseName: ") + c.base + ")");
