@@ -6,6 +6,7 @@
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/views/CMultiReportChildFrame.h"
+#include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CorelibResources.h"
@@ -37,6 +38,7 @@ void ShowOnTop(ui::ChildFrame& frame) {
 
 void TALVOModel::MakeTemplates() {
   m_templates[kReportView] = ModelTemplate<ui::ChildFrame, CVis2View>(kModellingMenu);
+  m_templates[kModellingCovarScheme] = ModelTemplate<ui::ChildFrame, CSVWModellingCovar>(kModellingMenu);
 }
 
 void TALVOModel::SetViewTemplate(ViewTemplate slot, std::unique_ptr<ui::DocTemplate> viewTemplate) {
