@@ -4,6 +4,7 @@
 // may end to be counted, and the observation interval.  The model
 // document's "Display Transition Probabilities" dialog fills it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,13 +15,17 @@ struct DispMatrixDescriptor {
   // anywhere (bands 0 to its last).
   void SetModel(TransitionModel* model, const std::vector<int>& bandCounts) {
     transitionModel = model;
-    const size_t n = bandCounts.size();
+    const std::size_t n = bandCounts.size();
     ignored.assign(n, 1);
     startingBand.assign(n, 0);
     lowestEndBand.assign(n, 0);
     highestEndBand.resize(n);
-    for (size_t i = 0; i < n; ++i) highestEndBand[i] = bandCounts[i] - 1;
+    for (std::size_t i = 0; i < n; ++i) highestEndBand[i] = bandCounts[i] - 1;
   }
+
+  // Binds `model` as above over its covariates' band counts, with
+  // covariate 0 displayed.
+  void SetModel(TransitionModel* model);
 
   TransitionModel* transitionModel = nullptr;
   // Per covariate: non-zero when its band is not taken into account.

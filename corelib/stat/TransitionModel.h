@@ -54,6 +54,8 @@ class TransitionModel {
   StatModel* GetParent() const { return m_parent; }
   // The covariates whose bands span the states (the statistical model's).
   void SetCovariates(Covar* covariates, int count);
+  const Covar* GetCovariates() const { return m_covariates; }
+  int GetCovariateCount() const { return m_covariates ? m_covariateCount : 0; }
 
   // Frees every matrix and resets the steps per interval; with all = true
   // the interval bounds become (0).  Intervals chosen and set become !all.

@@ -80,6 +80,14 @@ Vis2TextTable* HeadOverValues(const MatrixTools& m, int width, int headHeight, i
 
 }  // namespace
 
+void DispMatrixDescriptor::SetModel(TransitionModel* model) {
+  std::vector<int> bandCounts;
+  if (model)
+    for (int i = 0; i < model->GetCovariateCount(); ++i) bandCounts.push_back(model->GetCovariates()[i].NBands());
+  SetModel(model, bandCounts);
+  displayCovariate = 0;
+}
+
 std::string TransitionModel::IntervalHead(int k) const {
   if (k + 1 >= NIntervals()) return sys::strprintf("Above\n%lg", m_bounds[k]);
   return sys::strprintf("%lg -\n%lg", m_bounds[k], m_bounds[k + 1]);
