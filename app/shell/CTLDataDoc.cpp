@@ -15,6 +15,7 @@ CTLDataDoc::CTLDataDoc() {
   g_pCurrentDoc = this;
   MakeWindowTemplates();
   MapCommands();
+  MapDataViewCommands();
 }
 
 CTLDataDoc::~CTLDataDoc() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "app/shell/TLDataBase.h"
 #include "platform/ui/Document.h"
 
@@ -27,6 +29,7 @@ class Vis2;
 class Vis2Tools;
 
 namespace ui {
+class ChildFrame;
 class DocTemplate;
 }  // namespace ui
 
@@ -78,6 +81,18 @@ class CTLDataDoc : public ui::Document {
                                      const std::vector<std::string>* titles,
                                      const std::vector<std::string>* subtitles);
 
+  // --- Data windows (CTLDataDocDataViews.cpp) ---
+
+  // The inspections window (graphs beside the Inspections grid) over `sql`,
+  // its unit list by unit or by history; the frame, or null when it could
+  // not be made or filled (it is closed then).
+  ui::ChildFrame* OpenInspectionsView(const std::string& sql, bool byUnit);
+  // The same with the events view and the Events grid under them.
+  ui::ChildFrame* OpenInspectionsHistoriesView(const std::string& sql, bool byUnit);
+  // The remembered inspections windows (null when none is open).
+  ui::ChildFrame* GetInspectionsWindow() const;
+  ui::ChildFrame* GetInspectionsHistoriesWindow() const;
+
   // The database tree's item handlers: double click opens, the Delete key
   // deletes (after a question for tables and queries; "Models" only beeps).
   long OnTableItemEvent(CTvItem* item, unsigned code);
@@ -97,6 +112,11 @@ class CTLDataDoc : public ui::Document {
   // Opens a fresh program window of `type` (1 SQL, 2 command language).
   void OpenCommand(int type);
 
+  // The data windows' commands and templates.
+  void MapDataViewCommands();
+  void OnViewInspections();
+  void OnCrossGraph();
+
   // No longer the current document; false.
   bool Failed();
 
@@ -105,6 +125,10 @@ class CTLDataDoc : public ui::Document {
   std::unique_ptr<ui::DocTemplate> m_commandTemplate;
   std::unique_ptr<ui::DocTemplate> m_singleReportTemplate;  // made on first use
   std::unique_ptr<ui::DocTemplate> m_multiReportTemplate;   // made on first use
+  std::unique_ptr<ui::DocTemplate> m_inspectionsTemplate;
+  std::unique_ptr<ui::DocTemplate> m_crossGraphTemplate;
+  QPointer<ui::ChildFrame> m_inspectionsWindow;
+  QPointer<ui::ChildFrame> m_inspectionsHistoriesWindow;
 };
 
 // The open modelling document, or null.

@@ -1,0 +1,39 @@
+#include "app/dataviews/CTabGraphFrame.h"
+
+#include "app/dataviews/CGridView.h"
+#include "app/dataviews/CMultiGraphView.h"
+#include "app/shell/ShellIds.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Splitter.h"
+
+namespace {
+
+template <class V>
+ui::ViewFactory Factory() {
+  return [] { return static_cast<ui::View*>(new V); };
+}
+
+template <class V>
+V* PaneAs(const ui::Splitter* splitter, int row, int col) {
+  return splitter != nullptr ? dynamic_cast<V*>(splitter->GetPane(row, col)) : nullptr;
+}
+
+}  // namespace
+
+CTabGraphFrame::CTabGraphFrame() {
+  // While it is active the window is the one of View Last History.
+  OnUpdateCommand(talvo::ID_VIEW_LAST_HISTORY, [](ui::CmdUI& cmdUI) { cmdUI.SetCheck(1); });
+}
+
+CTabGraphFrame::~CTabGraphFrame() = default;
+
+bool CTabGraphFrame::OnCreateClient(ui::CreateContext& context) {
+  m_splitter = new ui::Splitter(this);
+  if (!m_splitter->CreateStatic(1, 2)) return false;
+  setWidget(m_splitter);
+  return m_splitter->CreateView(0, 0, Factory<CMultiGraphView>(), QSize(250, 250), &context) &&
+         m_splitter->CreateView(0, 1, Factory<CGridView>(), QSize(10, 50), &context);
+}
+
+CMultiGraphView* CTabGraphFrame::GetGraphView() const { return PaneAs<CMultiGraphView>(m_splitter, 0, 0); }
+CGridView* CTabGraphFrame::GetGridView() const { return PaneAs<CGridView>(m_splitter, 0, 1); }

@@ -1,0 +1,223 @@
+#include "app/dataviews/Vis2Covariate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/dataviews/Vis2VertLine.h"
+#include "app/shell/CalendarTime.h"
+#include "common/DBField.h"
+#include "platform/db/Exception.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/serial/Archive.h"
+#include "platform/sys/Prompter.h"
+#include "plotlib/DrawFont.h"
+#include "plotlib/DrawPen.h"
+#include "plotlib/Vis2PointArray.h"
+
+IMPLEMENT_SERIAL(Vis2Covariate, Vis2Graph, 0)
+
+namespace {
+
+constexpr draw::COLORREF kBlack = 0x000000;
+constexpr draw::COLORREF kWhite = 0xFFFFFF;
+
+}  // namespace
+
+Vis2Covariate::Vis2Covariate() : Vis2Covariate(nullptr, true, 1, kNoHistory) {}
+
+Vis2Covariate::Vis2Covariate(const std::vector<double>* limits, bool workingAgeAxis, unsigned char captionMode,
+                             std::int32_t history)
+    : m_captionMode(captionMode), m_limits(limits), m_history(history), m_ageAxis(workingAgeAxis ? 1 : 0) {
+  SetCoord(0, 0, 10, 100);
+  SetGraphSize(draw::Size(8000, 2500));
+  SetMargins(700, 100, 200, 300);
+  // The dates under the ticks stand in for the numbers.
+  if (!workingAgeAxis) ShowXLabels(false);
+}
+
+Vis2Covariate::~Vis2Covariate() = default;
+
+void Vis2Covariate::Serialize(serial::Archive& ar) {
+  Vis2Graph::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_name << m_unit << m_lastSamplingDate << m_measureUnit << m_ageUnit;
+    ar << m_ageAxis << m_captionMode << m_history;
+    return;
+  }
+  ar >> m_name >> m_unit >> m_lastSamplingDate >> m_measureUnit >> m_ageUnit;
+  ar >> m_ageAxis >> m_captionMode >> m_history;
+  // The series comes first in the plot area, the limit lines after it.
+  Vis2Set& area = PlotArea();
+  for (int i = 0; i < area.GetCount(); ++i) {
+    auto* series = dynamic_cast<Vis2PointArray*>(area[i]);
+    if (series == nullptr) continue;
+    if (m_points == nullptr) m_points = series;
+    else m_limitLines.push_back(series);
+  }
+  // The marker draws on the window only; a new one takes its place.
+  if (m_points != nullptr) {
+    m_marker = new Vis2VertLine;
+    Add(m_marker);
+  }
+}
+
+void Vis2Covariate::CreateElements() {
+  if (m_points != nullptr) return;
+  m_points = new Vis2PointArray;
+  AddIn(m_points);
+  const int symbol = RegisterSymbol("Graph Points", draw::Size(50, 50), DrawSymbol::kSquare, "", 1, kBlack, kBlack,
+                                    kWhite, kBlack, 1, "Arial", 100, kBlack, kBlack, nullptr, nullptr, 0);
+  const int pen = RegisterPen("Graph Line", draw::PS_SOLID, 1, kBlack, kBlack, nullptr);
+  const int colour = RegisterColor("Graph Area", 255, 14474460);
+  m_points->SetSymbol(symbol, true);
+  m_points->SetPen(pen);
+  m_points->SetColor(colour);
+  m_points->SetExtension(3, 3);
+  // The points answer clicks (a series answers only while selected).
+  m_points->SetStatus(kSelected, 1);
+  if (m_limits != nullptr) {
+    for (std::size_t k = 0; k < m_limits->size(); ++k) {
+      if (!std::isfinite((*m_limits)[k])) {
+        m_limitLines.push_back(nullptr);
+        continue;
+      }
+      auto* line = new Vis2PointArray;
+      const std::string name = "Warning Limit " + std::to_string(k + 1);
+      line->SetPen(RegisterPen(name.c_str(), draw::PS_SOLID, 1 + 3 * static_cast<int>(k), kBlack, kBlack, nullptr));
+      AddIn(line);
+      m_limitLines.push_back(line);
+    }
+  }
+  m_marker = new Vis2VertLine;
+  Add(m_marker);
+}
+
+void Vis2Covariate::SetData(const std::vector<double>& x, const std::vector<double>& y, bool constant,
+                            const double* xRange) {
+  CreateElements();
+  std::vector<double> values = y;
+  bool replaced = false;
+  if (m_limits != nullptr && !values.empty()) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const double limit : *m_limits)
+      if (std::isfinite(limit)) lo = std::min(lo, limit), hi = std::max(hi, limit);
+    if (std::isfinite(lo)) {
+      // The series' extremes stand in for the limits while the axes are
+      // fitted, so that the y axis covers the limits too.
+      const auto smallest = std::min_element(values.begin(), values.end());
+      if (lo < *smallest) *smallest = lo, replaced = true;
+      const auto largest = std::max_element(values.begin(), values.end());
+      if (hi > *largest) *largest = hi, replaced = true;
+    }
+  }
+  m_points->SetPoints(x, values);
+
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (m_autoX && x.size() == 1) x0 = x[0] - 1, x1 = x[0] + 1;
+  if (m_autoY && constant) {
+    if (y.empty()) {
+      y0 = -1, y1 = 1;
+    } else if (y[0] < 0) {
+      y0 = y[0] - 1, y1 = y[0] + 1;
+    } else if (y[0] == 0) {
+      y1 = 1;
+    } else {
+      y1 = y[0] + 0.5;
+    }
+  }
+  SetCoord(x0, y0, x1, y1);
+  if (m_autoX) {
+    if (xRange != nullptr) {
+      const double start = xRange[0];
+      const double end = xRange[1] == start ? start + 1 : xRange[1];
+      AdjustXAxis(start, end, 8, 1);
+    } else {
+      m_points->AdjustXAxis(8);
+    }
+  }
+  if (m_autoY) m_points->AdjustYAxis(8);
+
+  double xMin, yMin, xMax, yMax;
+  GetFloatRect(xMin, yMin, xMax, yMax);
+  if (m_limits != nullptr)
+    for (std::size_t k = 0; k < m_limits->size() && k < m_limitLines.size(); ++k)
+      if (m_limitLines[k] != nullptr) m_limitLines[k]->SetPoints({xMin, xMax}, {(*m_limits)[k], (*m_limits)[k]});
+  if (replaced) m_points->SetPoints(x, y);
+  UpdateWindow();
+}
+
+void Vis2Covariate::SetMarker(double x) {
+  CreateElements();
+  m_marker->MoveFirstLine(x, 0);
+}
+
+std::string Vis2Covariate::Title() const {
+  return m_measureUnit.empty() ? m_name : m_name + " (" + m_measureUnit + ")";
+}
+
+void Vis2Covariate::OnDraw() {
+  CreateElements();
+  Vis2Graph::OnDraw();
+  if (!CoordinatesFixed()) return;
+  if (!m_ageAxis) DrawDateLabels();
+  DrawTitle();
+}
+
+void Vis2Covariate::DrawDateLabels() {
+  DrawFont* font = Font(ToolIndex(5));
+  if (font == nullptr || !HasRanges()) return;
+  const int y = m_logicalCorners[kLowerLeft].y + 5;
+  for (const double t : XTicks()) font->Print(CalendarDaysToText(true, t), draw::Point(X(t), y), 0, DrawFont::kCenter);
+}
+
+void Vis2Covariate::DrawTitle() {
+  m_titleFont = GetFontIndex("Graph Title");
+  if (m_titleFont < 0) m_titleFont = RegisterFont("Graph Title", "Arial", 120, 1, 0, 0, 0, kBlack, kBlack);
+  DrawFont* font = Font(m_titleFont);
+  if (font == nullptr) return;
+  font->Print(Title(), R2L(draw::Point(100, Size().cy / 2)), 900, DrawFont::kCenter);
+}
+
+MouseAction Vis2Covariate::OnMouse(const MouseStatus& status) {
+  MouseAction action = Vis2Graph::OnMouse(status);
+  if (action.target != nullptr && action.target == m_points && action.index >= 0 &&
+      action.index < static_cast<int>(m_points->NPoints())) {
+    m_selectedX = m_points->X(action.index);
+    action.target = this;
+  }
+  return action;
+}
+
+int LoadPointsFromTable(Vis2PointArray* series, dao::Database* db, const std::string& table,
+                        const std::string& xField, const std::string& yField, double& xMin, double& xMax,
+                        double& yMin, double& yMax, const std::string& condition) {
+  if (table.empty() || xField.empty() || yField.empty()) return 0;
+  try {
+    std::string sql = "SELECT " + dao::BracketName(xField) + "," + dao::BracketName(yField) + " FROM " +
+                      dao::BracketName(table);
+    // The condition is the user's own text: running it is what it is for.
+    if (!condition.empty()) sql += " WHERE " + condition;
+    dao::Recordset rs(*db);
+    rs.Open(dao::dbOpenSnapshot, sql, dao::dbReadOnly);
+    if (rs.IsEOF()) return 1;
+    std::vector<double> xs, ys;
+    const DBField x(&rs, 0), y(&rs, 1);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      xs.push_back(x);
+      ys.push_back(y);
+    }
+    series->SetPoints(xs, ys);
+    // The extents of the points read (Null reads as 0 in both).
+    xMin = *std::min_element(xs.begin(), xs.end());
+    xMax = *std::max_element(xs.begin(), xs.end());
+    yMin = *std::min_element(ys.begin(), ys.end());
+    yMax = *std::max_element(ys.begin(), ys.end());
+    return 0;
+  } catch (const dao::Exception& e) {
+    sys::MessageBox("Creating points from table '" + table + "'\r\nHor Var = " + xField + ", Vert Var = " + yField +
+                        "\r\n" + e.what(),
+                    sys::MB_OK);
+    return 2;
+  }
+}

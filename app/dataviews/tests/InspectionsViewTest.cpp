@@ -1,0 +1,324 @@
+// The inspections windows: what the specify dialog makes of the inspections
+// query, the multi-graph view's unit lists and covariate descriptions, the
+// graphs it builds, and the Inspections command with its rules.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTimer>
+
+#include "app/dataviews/CDlgSpecifyInspectionsView.h"
+#include "app/dataviews/CGridView.h"
+#include "app/dataviews/CMultiGraphView.h"
+#include "app/dataviews/CTabGraphFrame.h"
+#include "app/dataviews/DataViewIds.h"
+#include "app/dataviews/SelectionHint.h"
+#include "app/dataviews/Vis2Covariate.h"
+#include "app/dataviews/tests/DataViewFixture.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "corelib/data/TLDataBase0.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/Vis2PointArray.h"
+
+namespace {
+
+using namespace dataviews;
+using shelltest::ShellApp;
+
+QListWidget* List(QDialog& dialog, unsigned id) {
+  return dialog.findChild<QListWidget*>(QString("id%1").arg(id));
+}
+
+std::vector<std::string> Items(QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+void Choose(QListWidget* list, const std::vector<std::string>& names) {
+  list->clearSelection();
+  for (const std::string& name : names)
+    for (QListWidgetItem* item : list->findItems(QString::fromStdString(name), Qt::MatchExactly)) item->setSelected(true);
+}
+
+bool IsEnabled(QDialog& dialog, unsigned id) { return ui::GetDlgItem(&dialog, id)->isEnabled(); }
+
+std::vector<std::string> BoxItems(QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+  return items;
+}
+
+std::vector<double> Xs(Vis2Covariate* graph) { return *graph->Points()->GetXVec(); }
+std::vector<double> Ys(Vis2Covariate* graph) { return *graph->Points()->GetYVec(); }
+
+TEST(SpecifyInspectionsView, BuildsTheStatementOfTheChosenCovariates) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TLDataBase0& db = g_pCurrentDoc->GetDataBase();
+  const std::string order = " FROM Inspections ORDER BY Ident,Date,WorkingAge";
+  struct Case {
+    const char* what;
+    const char* script;                  // the input-variable program
+    std::vector<std::string> unselect;   // moved to Unselected with Select All clear
+    const char* statement;
+  } const cases[] = {
+      {"select all", "", {}, "SELECT *"},
+      {"a subset", "", {"Iron"}, "SELECT Ident,Date,WorkingAge, Lead"},
+      {"all listed one by one", "", {}, "SELECT Ident,Date,WorkingAge, Iron,Lead"},
+      {"an extended variable first, with its expression", "X = Iron*2", {"Iron"},
+       "SELECT Ident,Date,WorkingAge, (Iron*2) AS [X],Lead"},
+      {"an extended variable left out", "X = Iron*2", {"X"}, "SELECT Ident,Date,WorkingAge, Iron,Lead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.SaveProgram("InputVarScript", c.script, XINP, 0);
+    const bool selectAll = std::string(c.what) == "select all";
+    std::string sql;
+    std::vector<std::string> offered;
+    CDlgSpecifyInspectionsView dialog(&db, sql);
+    uitest::OnModal act(IDD_SPECIFY_INSPECTIONS, [&](QDialog& d) {
+      offered = Items(List(d, IDC_SELECTED));
+      if (!selectAll) {
+        uitest::ClickButton(&d, IDC_SELECT_ALL);
+        Choose(List(d, IDC_SELECTED), c.unselect);
+        if (!c.unselect.empty()) uitest::ClickButton(&d, IDC_UNSELECT);
+      }
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
+    EXPECT_EQ(sql, std::string(c.statement) + (selectAll && *c.script ? ",(Iron*2) AS [X]" : "") + order);
+    // Only the numeric columns other than WorkingAge are offered (sorted).
+    if (*c.script) EXPECT_EQ(offered, (std::vector<std::string>{"Iron", "Lead", "X"}));
+    else EXPECT_EQ(offered, (std::vector<std::string>{"Iron", "Lead"}));
+    EXPECT_TRUE(dialog.ByIdent());
+    EXPECT_FALSE(dialog.IncludeEvents());
+  }
+}
+
+TEST(SpecifyInspectionsView, ButtonsFollowTheLists) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  std::string sql;
+  CDlgSpecifyInspectionsView dialog(&g_pCurrentDoc->GetDataBase(), sql);
+  uitest::OnModal act(IDD_SPECIFY_INSPECTIONS, [&](QDialog& d) {
+    // Ticked: lists and arrows are off.
+    for (unsigned id : {IDC_SELECTED, IDC_UNSELECTED, IDC_SELECT, IDC_UNSELECT}) EXPECT_FALSE(IsEnabled(d, id)) << id;
+    EXPECT_TRUE(IsEnabled(d, ui::IDOK));
+    // Cleared with two selected and none unselected: "<--" and the lists, not "-->".
+    uitest::ClickButton(&d, IDC_SELECT_ALL);
+    EXPECT_TRUE(IsEnabled(d, IDC_UNSELECT));
+    EXPECT_FALSE(IsEnabled(d, IDC_SELECT));
+    EXPECT_TRUE(IsEnabled(d, IDC_SELECTED));
+    EXPECT_TRUE(IsEnabled(d, IDC_UNSELECTED));
+    // Everything unselected: OK and "<--" go off; one back turns both on.
+    Choose(List(d, IDC_SELECTED), {"Iron", "Lead"});
+    uitest::ClickButton(&d, IDC_UNSELECT);
+    EXPECT_FALSE(IsEnabled(d, ui::IDOK));
+    EXPECT_FALSE(IsEnabled(d, IDC_UNSELECT));
+    EXPECT_TRUE(IsEnabled(d, IDC_SELECT));
+    Choose(List(d, IDC_UNSELECTED), {"Lead"});
+    uitest::ClickButton(&d, IDC_SELECT);
+    EXPECT_TRUE(IsEnabled(d, ui::IDOK));
+    EXPECT_TRUE(IsEnabled(d, IDC_UNSELECT));
+    EXPECT_EQ(Items(List(d, IDC_UNSELECTED)), std::vector<std::string>{"Iron"});
+    // Ticking again switches the lists off and allows OK.
+    uitest::ClickButton(&d, IDC_SELECT_ALL);
+    EXPECT_FALSE(IsEnabled(d, IDC_SELECTED));
+    EXPECT_TRUE(IsEnabled(d, ui::IDOK));
+    uitest::ClickButton(&d, IDC_BY_HISTORY);
+    uitest::ClickButton(&d, IDC_INCLUDE_EVENTS);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
+  EXPECT_EQ(sql, dvtest::kAllInspections);  // ticked again: the query as opened
+  EXPECT_FALSE(dialog.ByIdent());
+  EXPECT_TRUE(dialog.IncludeEvents());
+}
+
+TEST(MultiGraphView, ListsTheUnitsAndDescribesTheCovariates) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, true);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  // Units of Inspections (C has none), no conditions; the first is shown.
+  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(view->UnitConditions().empty());
+  std::string grid;
+  view->AppendIdentCondition(grid);
+  EXPECT_EQ(grid, "");
+  EXPECT_EQ(view->CurrentUnit(), "A");
+  // The numeric columns but WorkingAge; limits 1 and 2 only (no WarnLimit3);
+  // "12.5 [high]" reads 12.5; Lead has no row and so no limits and no unit.
+  EXPECT_EQ(view->Covariates(), (std::vector<std::string>{"Iron", "Lead"}));
+  ASSERT_EQ(view->WarningLimits().size(), 2u);
+  EXPECT_EQ(view->WarningLimits()[0], (std::vector<double>{5, 12.5}));
+  EXPECT_TRUE(view->WarningLimits()[1].empty());
+  EXPECT_EQ(view->AgeUnit(), "h");
+  // One graph per covariate with the unit's readings in statement order;
+  // a Null reading is left out.
+  ASSERT_NE(view->Graph(1), nullptr);
+  EXPECT_EQ(view->Graph(0)->Title(), "Iron (ppm)");
+  EXPECT_EQ(view->Graph(1)->Title(), "Lead");
+  EXPECT_EQ(Xs(view->Graph(0)), (std::vector<double>{100, 200, 300, 12}));
+  EXPECT_EQ(Ys(view->Graph(0)), (std::vector<double>{2, 3, 2.5, 4}));
+  EXPECT_EQ(Xs(view->Graph(1)), (std::vector<double>{100, 200, 12}));
+  EXPECT_EQ(view->MarkerX(), 100);
+  // The grid beside it shows the same statement as "Inspections".
+  CGridView* gridView = static_cast<CTabGraphFrame*>(frame)->GetGridView();
+  EXPECT_EQ(gridView->GetSQL(), dvtest::kAllInspections);
+  EXPECT_EQ(gridView->GetTableName(), "Inspections");
+
+  // Choosing B shows B.
+  view->UnitBox()->setCurrentIndex(1);
+  view->OnUnitChosen(1);
+  EXPECT_EQ(view->CurrentUnit(), "B");
+  EXPECT_EQ(Xs(view->Graph(0)), std::vector<double>{50});
+  // On the calendar axis x is the date in days since 1990-01-01 (OLE 32874).
+  view->OnAxisChosen(1);
+  EXPECT_EQ(Xs(view->Graph(0)), std::vector<double>{36892 - 32874});
+}
+
+TEST(MultiGraphView, ListsEveryHistoryWithItsDateRange) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, false);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  EXPECT_TRUE(view->ByHistory());
+  // C's history has no inspection: it runs from its B alone and has no
+  // records, so building announces and drops it only when it is shown.
+  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]", "C[1]"}));
+  const std::vector<std::string> expected = {
+      "Ident='A' AND Date BETWEEN #01/01/2001# AND #03/01/2001# ",
+      "Ident='A' AND Date BETWEEN #04/01/2001# AND #04/01/2001# ",
+      "Ident='B' AND Date BETWEEN #01/01/2001# AND #01/01/2001# ",
+      "Ident='C' AND Date BETWEEN #12/20/2000# AND #12/20/2000# ",
+  };
+  EXPECT_EQ(view->UnitConditions(), expected);
+  std::string grid;
+  view->AppendIdentCondition(grid);
+  EXPECT_EQ(grid, "(" + expected[0] + ") OR (" + expected[1] + ") OR (" + expected[2] + ") OR (" + expected[3] + ") ");
+  // The first history's inspections only.
+  EXPECT_EQ(Xs(view->Graph(0)), (std::vector<double>{100, 200, 300}));
+  view->UnitBox()->setCurrentIndex(1);
+  view->OnUnitChosen(1);
+  EXPECT_EQ(view->CurrentUnit(), "A[2]");
+  EXPECT_EQ(Xs(view->Graph(0)), std::vector<double>{12});
+
+  // An entry without inspections is announced and leaves the list.
+  app.prompter.clear();
+  view->UnitBox()->setCurrentIndex(3);
+  view->OnUnitChosen(3);
+  EXPECT_EQ(app.prompter.last(),
+            "The ident (C) has no inpection record.\nThe ident (C) will not appear in the combo box");
+  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]"}));
+  EXPECT_EQ(view->UnitConditions().size(), 3u);
+  EXPECT_EQ(view->CurrentUnit(), "A[1]");
+}
+
+TEST(MultiGraphView, AHintBringsTheGraphsToTheUnitAndMovesTheMarkers) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, true);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  SelectionHint hint;
+  hint.unit = "b";
+  hint.workingAge = 50;
+  g_pCurrentDoc->UpdateAllViews(nullptr, hint.AsHint());
+  EXPECT_EQ(view->CurrentUnit(), "b");
+  EXPECT_EQ(view->UnitBox()->currentText().toStdString(), "B");
+  EXPECT_EQ(view->MarkerX(), 50);
+  // A click on a point sends the point's unit and x to the other views.
+  struct Listener : ui::View {
+    void OnUpdate(ui::View*, std::intptr_t h, ui::Hint*) override {
+      if (const SelectionHint* s = SelectionHint::From(h))
+        unit = s->unit, covariate = s->covariate ? s->covariate : "", age = s->workingAge;
+    }
+    std::string unit, covariate;
+    double age = 0;
+  } listener;
+  g_pCurrentDoc->AddView(&listener);
+  view->OnUnitChosen(0);
+  Vis2Covariate* lead = view->Graph(1);
+  lead->SetSelectedX(200);
+  EXPECT_TRUE(view->OnPointClicked(lead));
+  EXPECT_EQ(listener.unit, "A");
+  EXPECT_EQ(listener.covariate, "Lead");
+  EXPECT_EQ(listener.age, 200);
+  EXPECT_EQ(view->MarkerX(), 200);
+  EXPECT_EQ(view->Graph(0)->GetSelectedX(), 200);
+  g_pCurrentDoc->RemoveView(&listener);
+}
+
+// Whether a modal dialog came up while `run` ran; it is closed at once.
+template <class Run>
+bool ShowsADialog(Run run) {
+  bool shown = false;
+  QTimer::singleShot(500, [&] { shown = uitest::CloseAllModals() > 0; });
+  run();
+  uitest::Pump(600);
+  return shown;
+}
+
+TEST(InspectionsCommand, OpensOnceAndBringsTheWindowForward) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  EXPECT_TRUE(app.Enabled(talvo::ID_VIEW_INSPECTIONS));
+  EXPECT_NE(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_INSPECTIONS).check, 1);
+  {
+    uitest::OnModal ok(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+  }
+  ui::ChildFrame* window = g_pCurrentDoc->GetInspectionsWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_INSPECTIONS).check, 1);
+  // The second command brings the window forward without the dialog.
+  EXPECT_FALSE(ShowsADialog([&] { app.Command(talvo::ID_VIEW_INSPECTIONS); }));
+  EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), window);
+  // Once it is closed the dialog comes again.
+  window->DestroyWindow();
+  uitest::FlushDeletes();
+  EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+  {
+    uitest::OnModal cancel(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDCANCEL); });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+    EXPECT_TRUE(cancel.Ran());
+  }
+  EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+}
+
+TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "DROP TABLE Inspections;"
+                        "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, CovarName TEXT(50),"
+                        " CovarValue DOUBLE);");
+  ShellApp app({path});
+  // Row-wise without working age needs InspectionsSummary_RW.
+  EXPECT_FALSE(app.Enabled(talvo::ID_VIEW_INSPECTIONS));
+  // With working age the row-wise table will do alone (with VarDescription).
+  g_pCurrentDoc->GetDataBase().GetDaoDatabase()->Execute("ALTER TABLE Inspections_RW ADD COLUMN WorkingAge DOUBLE");
+  EXPECT_TRUE(app.Enabled(talvo::ID_VIEW_INSPECTIONS));
+}
+
+TEST(InspectionsCommand, ByHistoryWithoutEventsSaysSo) {
+  const std::string path = dvtest::InspectionsDatabase();
+  shelltest::ExecSqlite(path, "DROP TABLE Events;");
+  ShellApp app({path});
+  uitest::OnModal byHistory(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) {
+    uitest::ClickButton(&d, IDC_BY_HISTORY);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  app.Command(talvo::ID_VIEW_INSPECTIONS);
+  EXPECT_EQ(app.prompter.last(),
+            "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries "
+            "exist or linked");
+  EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The modelling document's data windows: the inspections windows (graphs
+// of the covariates beside the Inspections grid, with or without the
+// events) and the two-field scatter windows.  Each inspections window is
+// opened at most once; its command brings an open one forward.
+#include "app/dataviews/CDlgSpecifyInspectionsView.h"
+#include "app/dataviews/CGridView.h"
+#include "app/dataviews/CMultiGraphView.h"
+#include "app/dataviews/CTabGraphFrame.h"
+#include "app/dataviews/CTabXYView.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "platform/db/Exception.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+constexpr const char* kHistoriesFailed =
+    "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries exist or linked";
+
+// The frame while it is still open.
+ui::ChildFrame* Open(const QPointer<ui::ChildFrame>& frame) {
+  return frame != nullptr && !frame->IsDestroyed() ? frame.data() : nullptr;
+}
+
+void BringForward(ui::ChildFrame* frame) {
+  frame->BringToTop();
+  frame->setFocus();
+}
+
+}  // namespace
+
+void CTLDataDoc::MapDataViewCommands() {
+  const unsigned menu = talvo::IDR_MODELLING_MENU;
+  m_inspectionsTemplate = ui::DocTemplate::Make<CTLDataDoc, CTabGraphFrame, CGridView>(menu);
+  m_crossGraphTemplate = ui::DocTemplate::Make<CTLDataDoc, CTabXYFrame, CTabXYView>(menu);
+
+  OnCommand(talvo::ID_VIEW_INSPECTIONS, [this] { OnViewInspections(); });
+  OnUpdateCommand(talvo::ID_VIEW_INSPECTIONS, [this](ui::CmdUI& cmdUI) {
+    // Every inspections form the data layer can make ready will do.
+    unsigned char form = 0;
+    cmdUI.Enable(!m_database.GetDBPath().empty() && m_database.InspectionsTableIsReady(form, false));
+    cmdUI.SetCheck(GetInspectionsWindow() != nullptr || GetInspectionsHistoriesWindow() != nullptr ? 1 : 0);
+  });
+  OnCommand(talvo::ID_CROSS_GRAPH, [this] { OnCrossGraph(); });
+}
+
+ui::ChildFrame* CTLDataDoc::GetInspectionsWindow() const { return Open(m_inspectionsWindow); }
+ui::ChildFrame* CTLDataDoc::GetInspectionsHistoriesWindow() const { return Open(m_inspectionsHistoriesWindow); }
+
+void CTLDataDoc::OnViewInspections() {
+  const ui::WaitCursor wait;
+  if (ui::ChildFrame* open = GetInspectionsWindow() ? GetInspectionsWindow() : GetInspectionsHistoriesWindow()) {
+    BringForward(open);
+    return;
+  }
+  unsigned char form = 0;
+  if (!m_database.InspectionsTableIsReady(form, true)) return;
+  std::string sql;
+  CDlgSpecifyInspectionsView dialog(&m_database, sql, ui::AfxGetMainWnd());
+  int answer = ui::IDCANCEL;
+  try {
+    answer = dialog.DoModal();
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONSTOP);
+    return;
+  }
+  if (answer != static_cast<int>(ui::IDOK)) return;
+  if (dialog.IncludeEvents())
+    m_inspectionsHistoriesWindow = OpenInspectionsHistoriesView(sql, dialog.ByIdent());
+  else
+    m_inspectionsWindow = OpenInspectionsView(sql, dialog.ByIdent());
+}
+
+ui::ChildFrame* CTLDataDoc::OpenInspectionsView(const std::string& sql, bool byUnit) {
+  auto* frame = dynamic_cast<CTabGraphFrame*>(m_inspectionsTemplate->CreateNewFrame(this));
+  if (frame == nullptr) return nullptr;
+  CMultiGraphView* graphs = frame->GetGraphView();
+  if (byUnit) {
+    graphs->FillIdentCombo(sql);
+  } else {
+    bool inspections = true;
+    if (!m_database.CreateHistoryTable(inspections, false)) {
+      sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
+      frame->DestroyWindow();
+      return nullptr;
+    }
+    graphs->LoadAllIdents(sql);
+  }
+  if (!graphs->Load(nullptr)) {
+    frame->DestroyWindow();
+    return nullptr;
+  }
+  frame->GetGridView()->Open(m_database.GetDBPath(), sql, "Inspections", false);
+  m_inspectionsTemplate->InitialUpdateFrame(frame, this, true);
+  graphs->Redraw();
+  return frame;
+}
+
+ui::ChildFrame* CTLDataDoc::OpenInspectionsHistoriesView(const std::string& sql, bool byUnit) {
+  // The four-pane window needs the events view; until it is part of the
+  // program the inspections window opens without the events.
+  return OpenInspectionsView(sql, byUnit);
+}
+
+void CTLDataDoc::OnCrossGraph() { m_crossGraphTemplate->OpenFrame(this, true); }
