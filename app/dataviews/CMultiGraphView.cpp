@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <QComboBox>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QToolBar>
 
 #include "app/dataviews/CGridView.h"
@@ -20,6 +22,7 @@
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/WaitCursor.h"
 #include "plotlib/CToolBarPsComboBox.h"
@@ -171,8 +174,6 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
     std::vector<DBField> values;
     for (const std::string& name : m_covariates) values.emplace_back(&rs, name);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-      if (!m_hasConditions && strcasecmp(static_cast<std::string>(DBField(&rs, "Ident")).c_str(), plain.c_str()) != 0)
-        continue;
       if (!xField.IsDefined()) continue;
       const double x = xField;
       bool any = false;
@@ -507,4 +508,20 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
   update();
 }
 
-bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) { return CVisView::OnPreparePrinting(info); }
+bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
+  // The base asks for the printer ("You have no default printer!" without one).
+  if (!CVisView::OnPreparePrinting(info)) return false;
+  Vis2Covariate* first = Graph(0);
+  if (first == nullptr) return true;
+  // A Letter page's printable height when the job has no printer (PDF).
+  const double millimetres =
+      info.m_printer ? info.m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height() : 254.0;
+  const int pageHeight = static_cast<int>(millimetres / 25.4 * 1000);
+  const int graphHeight = first->Size().cy;
+  m_bandItemHeight = graphHeight;
+  m_bandItemsPerPage = std::max(1, graphHeight > 0 ? (pageHeight - 1000) / graphHeight : 1);
+  const int n = static_cast<int>(m_covariates.size());
+  info.SetMaxPage(static_cast<unsigned>(std::max(1, (n + m_bandItemsPerPage - 1) / m_bandItemsPerPage)));
+  info.m_nNumPreviewPages = 1;
+  return true;
+}

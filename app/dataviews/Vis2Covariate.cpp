@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <memory>
 
 #include "app/dataviews/Vis2VertLine.h"
 #include "app/shell/CalendarTime.h"
@@ -9,10 +11,13 @@
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
+#include "platform/draw/Font.h"
 #include "platform/serial/Archive.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "plotlib/DrawFont.h"
 #include "plotlib/DrawPen.h"
+#include "platform/ui/PrintInfo.h"
 #include "plotlib/Vis2PointArray.h"
 
 IMPLEMENT_SERIAL(Vis2Covariate, Vis2Graph, 0)
@@ -21,6 +26,41 @@ namespace {
 
 constexpr draw::COLORREF kBlack = 0x000000;
 constexpr draw::COLORREF kWhite = 0xFFFFFF;
+
+// The page texts' counters: the last page printed and the graphs on it.
+int g_lastPage = 0;
+int g_onPage = 0;
+
+// A font of the drawing's tool in device pixels.
+std::unique_ptr<draw::Font> DeviceFont(const DrawFont& tool, const draw::DC& dc) {
+  draw::LogFont lf = tool.Description();
+  lf.lfHeight = -draw::MulDiv(tool.PtSize10(), dc.GetDeviceCaps(draw::LOGPIXELSY), 720);
+  lf.lfEscapement = lf.lfOrientation = 0;
+  return std::make_unique<draw::Font>(lf);
+}
+
+void TextAt(draw::DC& dc, const draw::Font& font, const std::string& text, int x, int y, unsigned align) {
+  dc.SelectObject(&font);
+  dc.SetTextAlign(align);
+  // Lines of a caption go one under the other.
+  std::size_t start = 0;
+  const int height = dc.GetTextExtent("AyAyA").cy;
+  for (int line = 0;; ++line) {
+    std::size_t end = text.find("\r\n", start);
+    dc.TextOut(x, y + line * height, text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+}
+
+
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[80];
+  return std::strftime(text, sizeof text, "%I:%M %p %a.,  %b. %d, %Y", &local) ? text : "";
+}
 
 }  // namespace
 
@@ -177,6 +217,74 @@ void Vis2Covariate::DrawTitle() {
   DrawFont* font = Font(m_titleFont);
   if (font == nullptr) return;
   font->Print(Title(), R2L(draw::Point(100, Size().cy / 2)), 900, DrawFont::kCenter);
+}
+
+int Vis2Covariate::GraphsPerPage(const draw::DC& dc, int graphHeight) {
+  const int inches = dc.GetDeviceCaps(draw::VERTRES) / std::max(1, dc.GetDeviceCaps(draw::LOGPIXELSY));
+  const int n = graphHeight > 0 ? (inches * 1000 - 1000) / graphHeight : 1;
+  return std::max(1, n);
+}
+
+void Vis2Covariate::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
+  CreateElements();
+  int axis = GetFontIndex("Axis Font");
+  if (axis < 0) axis = RegisterFont("Axis Font", "Arial", 100, 0, 0, 0, 0, kBlack, kBlack);
+  m_titleFont = GetFontIndex("Graph Title");
+  if (m_titleFont < 0) m_titleFont = RegisterFont("Graph Title", "Arial", 120, 1, 0, 0, 0, kBlack, kBlack);
+  DrawFont* axisTool = Font(axis);
+  DrawFont* titleTool = Font(m_titleFont);
+  if (dc == nullptr || axisTool == nullptr || titleTool == nullptr) return;
+  // Band printing lays every graph out; only those on this page print.
+  const int top = R2L(draw::Point(0, Size().cy)).y, bottom = R2L(draw::Point(0, 0)).y;
+  if (std::max(top, bottom) < 0 || std::min(top, bottom) > dc->GetDeviceCaps(draw::VERTRES)) return;
+  const int page = info != nullptr ? static_cast<int>(info->m_nCurPage) : 1;
+  const int lastPage = info != nullptr ? static_cast<int>(info->GetMaxPage()) : 1;
+
+  // The page texts, in device pixels of the printable area.
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(draw::MM_TEXT);
+  dc->SetWindowOrg(0, 0);
+  dc->SetViewportOrg(0, 0);
+  const int w = dc->GetDeviceCaps(draw::HORZRES), h = dc->GetDeviceCaps(draw::VERTRES);
+  const auto axisFont = DeviceFont(*axisTool, *dc);
+  const auto titleFont = DeviceFont(*titleTool, *dc);
+  dc->SelectObject(axisFont.get());
+  dc->SetBkMode(draw::TRANSPARENT);
+  const draw::Size ayaya = dc->GetTextExtent("AyAyA");
+  const int th = ayaya.cy;
+  TextAt(*dc, *axisFont, "TALVO Software", 0, 0, draw::TA_LEFT | draw::TA_TOP);
+  if (m_captionMode == 1 && m_history == kNoHistory)
+    TextAt(*dc, *titleFont, "Table: Inspections", 0, th * 3 / 2, draw::TA_LEFT | draw::TA_TOP);
+  else if (m_captionMode == 1)
+    TextAt(*dc, *axisFont, sys::strprintf("Table: Inspections\r\nIdent=%s   History=%d", m_unit.c_str(), m_history), 0,
+           th * 6 / 5, draw::TA_LEFT | draw::TA_TOP);
+  else
+    TextAt(*dc, *titleFont, "Last History of " + m_unit, 0, th * 3 / 2, draw::TA_LEFT | draw::TA_TOP);
+  const int right = w - ayaya.cx;
+  TextAt(*dc, *axisFont, LocalTimeText(), right, th * 3 / 2, draw::TA_RIGHT | draw::TA_TOP);
+  TextAt(*dc, *axisFont, sys::strprintf("%d of %d", page, lastPage), right, h - 5 * th, draw::TA_RIGHT | draw::TA_TOP);
+  TextAt(*dc, *axisFont, sys::strprintf("Working Age (%s)", m_ageUnit.c_str()), w / 2, h - 5 * th,
+         draw::TA_CENTER | draw::TA_TOP);
+  const double lastX = m_points->NPoints() > 0 ? m_points->X(m_points->NPoints() - 1) : 0;
+  TextAt(*dc, *axisFont, sys::strprintf("Unit Working Age = %lg", lastX), w * 32 / 100, th * 7 / 2,
+         draw::TA_RIGHT | draw::TA_TOP);
+  TextAt(*dc, *axisFont, "Unit Sampling Date = " + m_lastSamplingDate, w * 84 / 100, th * 7 / 2,
+         draw::TA_RIGHT | draw::TA_TOP);
+  dc->RestoreDC(saved);
+
+  // Which graphs of the page carry the unit's label.
+  const int perPage = GraphsPerPage(*dc, Size().cy);
+  bool label = false;
+  if (page != g_lastPage || g_onPage >= perPage) label = true, g_onPage = 0;
+  else if (page == lastPage && lastPage > 1 && g_onPage == 1) label = true, g_onPage = 0;
+  g_lastPage = page;
+  ++g_onPage;
+
+  Vis2Graph::OnDraw();
+  if (!m_ageAxis) DrawDateLabels();
+  DrawTitle();
+  if (label) titleTool->Print(m_unit, R2L(draw::Point(Size().cx / 2, Size().cy + 100)), 0, DrawFont::kCenter | DrawFont::kBottom);
+  m_marker->PrintLines(dc);
 }
 
 MouseAction Vis2Covariate::OnMouse(const MouseStatus& status) {

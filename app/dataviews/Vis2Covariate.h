@@ -68,7 +68,17 @@ class Vis2Covariate : public Vis2Graph {
   std::string Title() const;
 
   void OnDraw() override;
+  // A graph on the printed page: the graph, the marker, the page texts of
+  // the inspection graphs (heading, caption, time, page number, axis name,
+  // the unit's last working age and sampling date) and, on the first graph
+  // of a page, the unit's name above it.  A graph outside the page prints
+  // nothing.
+  void OnPrint(draw::DC* dc, ui::PrintInfo* info) override;
   MouseAction OnMouse(const MouseStatus& status) override;
+
+  // How many graphs of `graphHeight` fit on a page of `dc`: whole inches
+  // of the printable height less one, at least 1.
+  static int GraphsPerPage(const draw::DC& dc, int graphHeight);
 
  protected:
   Vis2Covariate();

@@ -20,6 +20,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
+#include "corelib/views/tests/PdfFiles.h"
 #include "corelib/data/TLDataBase0.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandIds.h"
@@ -183,6 +184,25 @@ TEST(MultiGraphView, ListsTheUnitsAndDescribesTheCovariates) {
   // On the calendar axis x is the date in days since 1990-01-01 (OLE 32874).
   view->OnAxisChosen(1);
   EXPECT_EQ(Xs(view->Graph(0)), std::vector<double>{36892 - 32874});
+}
+
+TEST(MultiGraphView, PrintsAsManyGraphsAsFitOnAPage) {
+  // Seven covariates of 1.5 inches: five or six fit on a page of about ten
+  // inches (less one inch), so they take two pages; two take one.
+  const std::string path = dvtest::InspectionsDatabase();
+  ShellApp app({path});
+  for (const char* sql : {dvtest::kAllInspections, "SELECT Ident,Date,WorkingAge, Iron,Lead,Iron AS I2,Iron AS I3,"
+                                                   "Iron AS I4,Iron AS I5,Iron AS I6 FROM Inspections ORDER BY Ident,Date,"
+                                                   "WorkingAge"}) {
+    ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(sql, true);
+    ASSERT_NE(frame, nullptr);
+    CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+    const std::string pdf = NewPdf("inspections");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    EXPECT_EQ(PdfPages(pdf), view->Covariates().size() > 6 ? 2 : 1) << view->Covariates().size();
+    frame->DestroyWindow();
+    uitest::FlushDeletes();
+  }
 }
 
 TEST(MultiGraphView, ListsEveryHistoryWithItsDateRange) {

@@ -10,6 +10,8 @@
 #include "app/dataviews/Vis2VertLine.h"
 #include "plotlib/DrawPen.h"
 #include "plotlib/DrawPenTable.h"
+#include "platform/serial/Archive.h"
+#include "platform/ui/PrintInfo.h"
 #include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2PointArray.h"
 #include "plotlib/Vis2Tools.h"
@@ -132,6 +134,69 @@ TEST(Vis2Covariate, DrawsItsTitleAndTheDatesOfACalendarAxis) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Iron (ppm)"), texts.end());
   // The numbers of the ticks make way for the dates.
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "3652"), texts.end());
+}
+
+// What a graph prints on page `page` of `pages`.
+std::vector<std::string> Printed(Scene& s, unsigned page, unsigned pages) {
+  auto dc = plottest::Printer();
+  ui::PrintInfo info;
+  info.SetMaxPage(pages);
+  info.m_nCurPage = page;
+  s.root.PrepareMappingFor(dc.get(), &info, 0, 0);
+  s.root.OnPrint(dc.get(), &info);
+  return graphtest::TextStrings(dc->GetRecording());
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(Vis2Covariate, PrintsThePageTextsOfTheInspectionGraphs) {
+  Scene whole;
+  whole.graph->SetCovariateName("Iron");
+  whole.graph->SetUnit("A");
+  whole.graph->SetAgeUnit("h");
+  whole.graph->SetLastSamplingDate("03/01/2001");
+  whole.graph->SetData({100, 300}, {2, 3}, false, nullptr);
+  const std::vector<std::string> texts = Printed(whole, 1, 2);
+  for (const char* text : {"TALVO Software", "Table: Inspections", "1 of 2", "Working Age (h)",
+                           "Unit Working Age = 300", "Unit Sampling Date = 03/01/2001", "Iron"})
+    EXPECT_TRUE(Has(texts, text)) << text;
+  // The first graph of a page carries its unit's name.
+  EXPECT_TRUE(Has(texts, "A"));
+
+  // A history's graph names the unit and the history on two lines.
+  Scene history(nullptr, true);
+  delete history.page->Del(0);
+  history.graph = new Vis2Covariate(nullptr, true, 1, 3);
+  history.page->Add(history.graph);
+  history.graph->SetUnit("A");
+  history.graph->SetData({1, 2}, {2, 3}, false, nullptr);
+  const std::vector<std::string> lines = Printed(history, 2, 2);
+  EXPECT_TRUE(Has(lines, "Table: InspectionsIdent=A   History=3"));
+  EXPECT_TRUE(Has(lines, "2 of 2"));
+}
+
+TEST(Vis2Covariate, IsKnownToTheArchiveByItsClass) {
+  const std::vector<double> limits = {5};
+  Scene s(&limits, false);
+  s.graph->SetCovariateName("Iron");
+  s.graph->SetUnit("A");
+  s.graph->SetMeasureUnit("ppm");
+  s.graph->SetData({1, 2}, {2, 3}, false, nullptr);
+  serial::Archive out;
+  out.WriteObject(s.graph);
+  serial::Archive in(out.Bytes());
+  const std::unique_ptr<Vis2> back = in.ReadOwned<Vis2>();
+  auto* graph = dynamic_cast<Vis2Covariate*>(back.get());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Iron (ppm)");
+  EXPECT_EQ(graph->GetUnit(), "A");
+  EXPECT_FALSE(graph->WorkingAgeAxis());
+  ASSERT_NE(graph->Points(), nullptr);
+  EXPECT_EQ(*graph->Points()->GetYVec(), (std::vector<double>{2, 3}));
+  EXPECT_EQ(graph->LimitLines().size(), 1u);
+  EXPECT_NE(graph->Marker(), nullptr);
 }
 
 TEST(Vis2Covariate, AClickOnAPointSelectsItsX) {
