@@ -58,12 +58,7 @@ bool CDlgSpecifyInspectionsView::OnInitDialog() {
 
 void CDlgSpecifyInspectionsView::Move(ui::ListBox& from, ui::ListBox& to) {
   UpdateData(true);
-  std::vector<int> chosen = from.GetSelItems();
-  std::sort(chosen.rbegin(), chosen.rend());
-  for (int index : chosen) {
-    to.AddString(from.GetText(index));
-    from.DeleteString(index);
-  }
+  from.MoveSelectedTo(to);
   m_unselectedAnchor = m_selectedAnchor = -1;
   m_unselected.SetSel(-1, false);
   m_selected.SetSel(-1, false);

@@ -71,12 +71,7 @@ bool CDlgIdentTableSelector::OnInitDialog() {
 
 void CDlgIdentTableSelector::Move(ui::ListBox& from, ui::ListBox& to) {
   UpdateData(true);
-  std::vector<int> chosen = from.GetSelItems();
-  std::sort(chosen.rbegin(), chosen.rend());
-  for (int index : chosen) {
-    to.AddString(from.GetText(index));
-    from.DeleteString(index);
-  }
+  from.MoveSelectedTo(to);
   const bool anySelected = m_selected.GetCount() > 0;
   GetDlgItem(ui::IDOK)->setEnabled(anySelected);
   GetDlgItem(talvo::IDC_REMOVE)->setEnabled(anySelected);

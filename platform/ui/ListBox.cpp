@@ -115,6 +115,14 @@ int ListBox::GetSelCount() const {
   return static_cast<int>(l->selectedItems().size());
 }
 
+void ListBox::MoveSelectedTo(ListBox& to) {
+  const std::vector<int> chosen = GetSelItems();
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+    to.AddString(GetText(*it));
+    DeleteString(*it);
+  }
+}
+
 std::vector<int> ListBox::GetSelItems() const {
   std::vector<int> out;
   QListWidget* l = List();

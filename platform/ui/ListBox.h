@@ -44,6 +44,8 @@ class ListBox : public Wnd {
   // The number of selected items; -1 for a single-selection box.
   int GetSelCount() const;
   std::vector<int> GetSelItems() const;
+  // Moves the selected entries to `to` (which sorts them when it is sorted).
+  void MoveSelectedTo(ListBox& to);
   bool SelItemRange(bool select, int first, int last);
   int GetCaretIndex() const;
   bool SetCaretIndex(int index, bool scroll = true);

@@ -27,12 +27,6 @@ std::vector<CTabXYView*> ScatterViews() {
   return views;
 }
 
-std::vector<std::string> Items(QComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
-  return items;
-}
-
 QComboBox* Box(CDlgBarTabXY* bar, unsigned id) { return dynamic_cast<QComboBox*>(bar->GetDlgItem(id)); }
 
 Vis2PointArray* Series(Vis2Graph* graph) {
@@ -66,7 +60,7 @@ TEST(CrossGraph, PlotsTheRowsOfTheCondition) {
   CDlgBarTabXY* bar = view->GetDialogBar();
   ASSERT_NE(bar, nullptr);
   // Tables first, then the stored queries.
-  const std::vector<std::string> names = Items(Box(bar, dataviews::IDC_XY_TABLE));
+  const std::vector<std::string> names = dvtest::ComboItems(Box(bar, dataviews::IDC_XY_TABLE));
   ASSERT_GE(bar->QueryCount(), 1);
   EXPECT_EQ(names.back(), "Iron and age");
   EXPECT_EQ(static_cast<int>(names.size()), bar->TableCount() + bar->QueryCount());
@@ -86,7 +80,7 @@ TEST(CrossGraph, PlotsTheRowsOfTheCondition) {
     QComboBox* tables = Box(bar, dataviews::IDC_XY_TABLE);
     tables->setCurrentIndex(tables->findText(QString::fromStdString(c.table)));
     bar->OnTableChanged();
-    EXPECT_EQ(Items(Box(bar, dataviews::IDC_XY_HORIZONTAL)), c.fields) << c.table;
+    EXPECT_EQ(dvtest::ComboItems(Box(bar, dataviews::IDC_XY_HORIZONTAL)), c.fields) << c.table;
     EXPECT_EQ(bar->m_horizontal, c.horizontal) << c.table;
     EXPECT_EQ(bar->m_vertical, c.vertical) << c.table;
   }

@@ -8,6 +8,9 @@
 // 37012 2001-05-01.
 
 #include <string>
+#include <vector>
+
+#include <QComboBox>
 
 #include "app/tests/ShellTestSupport.h"
 
@@ -37,6 +40,13 @@ inline std::string InspectionsDatabase() {
                         "  VALUES ('Iron', 'ppm', '5', '12.5 [high]', '99');"
                         "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('WorkingAge', 'h');");
   return path;
+}
+
+// The entries of a combo box.
+inline std::vector<std::string> ComboItems(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+  return items;
 }
 
 inline constexpr const char* kAllInspections = "SELECT * FROM Inspections ORDER BY Ident,Date,WorkingAge";

@@ -51,12 +51,6 @@ void Choose(QListWidget* list, const std::vector<std::string>& names) {
 
 bool IsEnabled(QDialog& dialog, unsigned id) { return ui::GetDlgItem(&dialog, id)->isEnabled(); }
 
-std::vector<std::string> BoxItems(QComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
-  return items;
-}
-
 std::vector<double> Xs(Vis2Covariate* graph) { return *graph->Points()->GetXVec(); }
 std::vector<double> Ys(Vis2Covariate* graph) { return *graph->Points()->GetYVec(); }
 
@@ -149,7 +143,7 @@ TEST(MultiGraphView, ListsTheUnitsAndDescribesTheCovariates) {
   ASSERT_NE(frame, nullptr);
   CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
   // Units of Inspections (C has none), no conditions; the first is shown.
-  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(view->UnitConditions().empty());
   std::string grid;
   view->AppendIdentCondition(grid);
@@ -213,7 +207,7 @@ TEST(MultiGraphView, ListsEveryHistoryWithItsDateRange) {
   EXPECT_TRUE(view->ByHistory());
   // C's history has no inspection: it runs from its B alone and has no
   // records, so building announces and drops it only when it is shown.
-  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]", "C[1]"}));
+  EXPECT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]", "C[1]"}));
   const std::vector<std::string> expected = {
       "Ident='A' AND Date BETWEEN #01/01/2001# AND #03/01/2001# ",
       "Ident='A' AND Date BETWEEN #04/01/2001# AND #04/01/2001# ",
@@ -237,7 +231,7 @@ TEST(MultiGraphView, ListsEveryHistoryWithItsDateRange) {
   view->OnUnitChosen(3);
   EXPECT_EQ(app.prompter.last(),
             "The ident (C) has no inpection record.\nThe ident (C) will not appear in the combo box");
-  EXPECT_EQ(BoxItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]"}));
+  EXPECT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"A[1]", "A[2]", "B[1]"}));
   EXPECT_EQ(view->UnitConditions().size(), 3u);
   EXPECT_EQ(view->CurrentUnit(), "A[1]");
 }
