@@ -61,6 +61,13 @@ void TALVOModel::SetModelTypePHM(unsigned char type) {
   if (type != 1) m_statModel.reset();
 }
 
+std::unique_ptr<StatModel> TALVOModel::ReleaseStatModel() {
+  m_optModel.reset();
+  return std::move(m_statModel);
+}
+
+std::unique_ptr<OptModel> TALVOModel::ReleaseOptModel() { return std::move(m_optModel); }
+
 void TALVOModel::SetOptModel(std::unique_ptr<OptModel> model) {
   m_optModel.reset();
   if (!model || !m_statModel) return;

@@ -139,6 +139,11 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // (a decision model is never bound to a missing statistical model).
   OptModel* GetOptModel() const { return m_optModel.get(); }
   void SetOptModel(std::unique_ptr<OptModel> model);
+  // Hand the statistical model (with it the decision model, which is bound
+  // to it and goes) or the decision model over to the caller, which may
+  // give them back with SetStatModel and SetOptModel; the model keeps none.
+  std::unique_ptr<StatModel> ReleaseStatModel();
+  std::unique_ptr<OptModel> ReleaseOptModel();
   bool HasDecisionModel() const override { return m_optModel != nullptr; }
   bool GetDecisionMaintenanceInterval(double& interval) const override;
   const HyperIndex* GetDecisionMaintenanceState() const override;

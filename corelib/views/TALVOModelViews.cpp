@@ -6,7 +6,12 @@
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/views/CMultiReportChildFrame.h"
+#include "corelib/views/CSCHDBSetup.h"
+#include "corelib/views/CSCHPreproccesing.h"
 #include "corelib/views/CSchemeGeneral.h"
+#include "corelib/views/CSchmDataEntryEvents.h"
+#include "corelib/views/CSchmDataEntryInsp.h"
+#include "corelib/views/CVWDataPrepScheme.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CorelibResources.h"
@@ -39,6 +44,11 @@ void ShowOnTop(ui::ChildFrame& frame) {
 void TALVOModel::MakeTemplates() {
   m_templates[kReportView] = ModelTemplate<ui::ChildFrame, CVis2View>(kModellingMenu);
   m_templates[kModellingCovarScheme] = ModelTemplate<ui::ChildFrame, CSVWModellingCovar>(kModellingMenu);
+  m_templates[kDataPreparationScheme] = ModelTemplate<ui::ChildFrame, CVWDataPrepScheme>(kModellingMenu);
+  m_templates[kPreprocessingScheme] = ModelTemplate<ui::ChildFrame, CSCHPreproccesing>(kModellingMenu);
+  m_templates[kDataSetupScheme] = ModelTemplate<ui::ChildFrame, CSCHDBSetup>(kModellingMenu);
+  m_templates[kInspectionsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryInsp>(kModellingMenu);
+  m_templates[kEventsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryEvents>(kModellingMenu);
 }
 
 void TALVOModel::SetViewTemplate(ViewTemplate slot, std::unique_ptr<ui::DocTemplate> viewTemplate) {
