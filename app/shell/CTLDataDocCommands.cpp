@@ -9,6 +9,7 @@
 #include "app/shell/ShellIds.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/CDlgModelSubmodel.h"
+#include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
@@ -96,6 +97,11 @@ void CTLDataDoc::MapCommands() {
     const unsigned char modelType = b.modelType;
     OnCommand(b.id, [this, modelType] { CreateModelTables(modelType); });
   }
+  // Combined data: the inspection tables are chosen first.
+  OnCommand(ID_CREATE_TABLES_COMBINED, [this] {
+    SelectInspectionTables dialog(&m_database);
+    if (dialog.DoModal() == static_cast<int>(ui::IDOK)) CreateModelTables(5);
+  });
 }
 
 void CTLDataDoc::OnCompactDatabase() {

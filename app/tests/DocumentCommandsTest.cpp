@@ -8,6 +8,7 @@
 #include "app/shell/ShellIds.h"
 #include "corelib/views/CDlgModelSubmodel.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "common/DBField.h"
 #include "platform/db/Recordset.h"
@@ -32,12 +33,12 @@ TEST(DocumentCommands, EnableRulesFollowTheModelAndTheReportView) {
   for (unsigned id : {talvo::ID_COMPACT_DATABASE, talvo::ID_SELECT_CURRENT_MODEL, talvo::ID_SET_DEFAULT_SUBMODEL,
                       talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_CREATE_TABLES_INCOMPLETE,
                       talvo::ID_CREATE_TABLES_INTERPOLATED, talvo::ID_ENTER_INSPECTIONS_DATA,
-                      talvo::ID_ENTER_EVENTS_DATA})
+                      talvo::ID_ENTER_EVENTS_DATA, talvo::ID_CREATE_TABLES_COMBINED})
     EXPECT_TRUE(app.Enabled(id)) << id;
   // The model has no decision model; its overview scheme is not made by
   // this program yet; there is no decision report to page.
-  for (unsigned id : {talvo::ID_STORE_DECISION_MODEL, talvo::ID_MODELING, talvo::ID_DECISION_FIRST_PAGE, talvo::ID_DECISION_PREV_PAGE,
-                      talvo::ID_DECISION_NEXT_PAGE, talvo::ID_DECISION_LAST_PAGE, talvo::ID_CREATE_TABLES_COMBINED})
+  for (unsigned id : {talvo::ID_STORE_DECISION_MODEL, talvo::ID_MODELING, talvo::ID_DECISION_FIRST_PAGE,
+                      talvo::ID_DECISION_PREV_PAGE, talvo::ID_DECISION_NEXT_PAGE, talvo::ID_DECISION_LAST_PAGE})
     EXPECT_FALSE(app.Enabled(id)) << id;
   // A tool dialog on the model keeps the model current.
   ui::Dialog tool;
@@ -237,6 +238,71 @@ TEST(ModelInputTableCommands, CompleteDataBuildsTheTablesWithProgressShown) {
   EXPECT_NE(std::find(progress.labels.begin(), progress.labels.end(), "Creating C_Events"), progress.labels.end());
   auto events = db.GetDaoDatabase()->OpenRecordset("SELECT COUNT(*) AS N FROM C_Events");
   EXPECT_EQ(static_cast<double>(DBField(events.get(), "N")), 4);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+}
+
+// Two inspection tables of a combined model (Fe of a pump, Vib of a fan)
+// besides the events of one unit.
+std::string CombinedDatabase() {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(
+      path,
+      "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF');"
+      "CREATE TABLE Inspections_A_1 (Ident TEXT, Date DATETIME, WorkingAge DOUBLE, Fe DOUBLE);"
+      "CREATE TABLE VarDescription_A_1 (VariableName TEXT, MeasureUnit TEXT);"
+      "CREATE TABLE CovariatesOnEvent_A_1 (Event TEXT, StartingDate DATETIME, EndingDate DATETIME, Fe DOUBLE);"
+      "CREATE TABLE Inspections_A_2 (Ident TEXT, Date DATETIME, WorkingAge DOUBLE, Vib DOUBLE);"
+      "CREATE TABLE VarDescription_A_2 (VariableName TEXT, MeasureUnit TEXT);"
+      "CREATE TABLE CovariatesOnEvent_A_2 (Event TEXT, StartingDate DATETIME, EndingDate DATETIME, Vib DOUBLE);"
+      "INSERT INTO Inspections_A_1 VALUES ('U1', 36536, 10, 1.5), ('U1', 36550, 24, 2.5);"
+      "INSERT INTO Inspections_A_2 VALUES ('U1', 36546, 20, 7);"
+      "INSERT INTO VarDescription_A_1 VALUES ('Fe', 'ppm');"
+      "INSERT INTO VarDescription_A_2 VALUES ('Vib', 'mm/s');"
+      "INSERT INTO CovariatesOnEvent_A_1 VALUES ('B', 0, 100000, 0.5);"
+      "INSERT INTO CovariatesOnEvent_A_2 VALUES ('B', 0, 100000, 4);");
+  return path;
+}
+
+TEST(ModelInputTableCommands, CombinedDataBuildsFromTheChosenInspectionTables) {
+  ShellApp app({CombinedDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  ProgressLabels progress;
+  {
+    const uitest::OnModal choose(SelectInspectionTables::IDD, [](QDialog& d) {
+      auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, SelectInspectionTables::IDC_UNSELECTED);
+      ASSERT_EQ(unselected->count(), 2);
+      for (int i = 0; i < 2; ++i) {
+        unselected->setCurrentRow(0);
+        uitest::ClickButton(&d, SelectInspectionTables::IDC_SELECT);
+      }
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    app.Command(talvo::ID_CREATE_TABLES_COMBINED);
+  }
+  EXPECT_EQ(db.GetInspectionsAttached(), (std::vector<std::string>{"Inspections_A_1", "Inspections_A_2"}));
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  EXPECT_NE(std::find(progress.labels.begin(), progress.labels.end(), "Creating CMI_Inspections"),
+            progress.labels.end());
+  // Both tables' readings are merged, each with its own covariate.
+  auto rows = db.GetDaoDatabase()->OpenRecordset(
+      "SELECT COUNT(*) AS N, COUNT(Fe) AS F, COUNT(Vib) AS V FROM Inspections");
+  EXPECT_EQ(static_cast<double>(DBField(rows.get(), "N")), 3);
+  EXPECT_EQ(static_cast<double>(DBField(rows.get(), "F")), 2);
+  EXPECT_EQ(static_cast<double>(DBField(rows.get(), "V")), 1);
+  EXPECT_TRUE(db.ExistsTable("CMI_Inspections"));
+}
+
+TEST(ModelInputTableCommands, CancellingTheTableChoiceOfCombinedDataBuildsNothing) {
+  ShellApp app({CombinedDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  {
+    const uitest::OnModal cancel(SelectInspectionTables::IDD,
+                                 [](QDialog& d) { uitest::ClickButton(&d, ui::IDCANCEL); });
+    app.Command(talvo::ID_CREATE_TABLES_COMBINED);
+  }
+  EXPECT_FALSE(g_pCurrentDoc->GetDataBase().ExistsTable("CMI_Inspections"));
+  EXPECT_FALSE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Events"));
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 

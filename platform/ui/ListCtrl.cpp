@@ -429,6 +429,16 @@ bool ListCtrl::SetItemImage(int index, int image) {
   return true;
 }
 
+bool ListCtrl::SetSubItemImage(int index, int subItem, int image) {
+  if (subItem == 0) return SetItemImage(index, image);
+  QStandardItem* item = Item(index, subItem);
+  if (!item) return false;
+  item->setData(image, kImageRole);
+  ImageList* images = m_view == LVS_ICON ? m_normal : m_small;
+  item->setIcon(images && image >= 0 ? images->GetIcon(image) : QIcon());
+  return true;
+}
+
 int ListCtrl::GetItemImage(int index) const {
   QStandardItem* item = Item(index);
   return item && item->data(kImageRole).isValid() ? item->data(kImageRole).toInt() : -1;

@@ -121,6 +121,9 @@ class ListCtrl : public QWidget, public NotifyReflector {
   bool SetItemData(int index, std::intptr_t data);
   std::intptr_t GetItemData(int index) const;
   bool SetItemImage(int index, int image);
+  // The image of one cell of the report view (sub-item images), `image`
+  // as above.
+  bool SetSubItemImage(int index, int subItem, int image);
   int GetItemImage(int index) const;
   // `index` -1 applies the state to every item.
   bool SetItemState(int index, unsigned state, unsigned mask);
