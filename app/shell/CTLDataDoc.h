@@ -93,6 +93,10 @@ class CTLDataDoc : public ui::Document {
   ui::ChildFrame* GetInspectionsWindow() const;
   ui::ChildFrame* GetInspectionsHistoriesWindow() const;
 
+  // Shows the current model's report in a new report window (nothing
+  // without a current model).
+  void ShowModelReport();
+
   // The database tree's item handlers: double click opens, the Delete key
   // deletes (after a question for tables and queries; "Models" only beeps).
   long OnTableItemEvent(CTvItem* item, unsigned code);
@@ -107,6 +111,10 @@ class CTLDataDoc : public ui::Document {
   void OnSelectCurrentModel();
   void OnStoreDecisionModel();
   void OnCompactDatabase();
+  // View Model Report: the model's report in the modelling mode (the
+  // document's first view is the database tree).
+  void ViewModelReport();
+  bool IsModellingMode() const;
   // Opens a program window on the stored script `name`.
   void OpenScript(const std::string& name);
   // Opens a fresh program window of `type` (1 SQL, 2 command language).

@@ -5,12 +5,14 @@
 // doing nothing.
 #include <filesystem>
 
+#include "app/shell/CDaoTreeView.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/CDlgModelSubmodel.h"
 #include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModel.h"
+#include "plotlib/Vis2Tools.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CmdUI.h"
@@ -64,6 +66,13 @@ void CTLDataDoc::MapCommands() {
     cmdUI.Enable(HasView(GetCurrentModel(), TALVOModel::kEventsEntry));
   });
 
+  // The model's report, in the modelling mode (whose first view is the
+  // database tree) when there is a current model.
+  OnCommand(ID_VIEW_MODEL_REPORT, [this] { ViewModelReport(); });
+  OnUpdateCommand(ID_VIEW_MODEL_REPORT, [this](ui::CmdUI& cmdUI) {
+    if (IsModellingMode()) cmdUI.Enable(GetCurrentModel() != nullptr);
+  });
+
   // The decision model.
   OnCommand(ID_STORE_DECISION_MODEL, [this] { OnStoreDecisionModel(); });
   OnUpdateCommand(ID_STORE_DECISION_MODEL, [this](ui::CmdUI& cmdUI) {
@@ -102,6 +111,27 @@ void CTLDataDoc::MapCommands() {
     SelectInspectionTables dialog(&m_database);
     if (dialog.DoModal() == static_cast<int>(ui::IDOK)) CreateModelTables(5);
   });
+}
+
+bool CTLDataDoc::IsModellingMode() const {
+  return !GetViews().empty() && dynamic_cast<CDaoTreeView*>(GetViews().front()) != nullptr;
+}
+
+void CTLDataDoc::ViewModelReport() {
+  // The decision mode's own report command belongs to its decision view.
+  if (IsModellingMode()) ShowModelReport();
+}
+
+void CTLDataDoc::ShowModelReport() {
+  TALVOModel* model = GetCurrentModel();
+  if (!model) return;
+  std::unique_ptr<Vis2Tools> report = model->Report();
+  if (!report) return;
+  // The window owns both drawings: the one shown and the page of its
+  // full report.
+  std::vector<std::unique_ptr<Vis2Tools>> pages;
+  pages.push_back(model->Report());
+  model->MakeVis2View(std::move(report), std::move(pages));
 }
 
 void CTLDataDoc::OnCompactDatabase() {

@@ -2,11 +2,15 @@
 // what they need, the model/submodel selection dialog and its layout, and
 // the model input tables built through the menu with progress shown.
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "ShellTestSupport.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/views/CDlgModelSubmodel.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModelFromDao.h"
@@ -14,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/testing/OnModal.h"
@@ -198,6 +203,26 @@ TEST(SelectCurrentModel, LoadsTheChosenSubmodelOrTheDefaultAndKeepsTheModelOnCan
     app.Command(talvo::ID_SELECT_CURRENT_MODEL);
   }
   EXPECT_EQ(g_pCurrentDoc->GetCurrentModel(), before);
+}
+
+TEST(DocumentCommands, ViewModelReportOpensAWindowPerRequestWithTheReportAsItsPage) {
+  ShellApp app({shelltest::NewDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  g_pCurrentDoc->GetCurrentModel()->projectTitle = "Plant";
+  ASSERT_TRUE(app.Enabled(talvo::ID_VIEW_MODEL_REPORT));
+  const auto reports = [&] {
+    std::vector<CVis2View*> views;
+    for (QMdiSubWindow* window : app.App().GetFrame()->MdiClient()->subWindowList())
+      if (auto* frame = dynamic_cast<ui::ChildFrame*>(window))
+        if (auto* view = dynamic_cast<CVis2View*>(frame->GetActiveView())) views.push_back(view);
+    return views;
+  };
+  app.Command(talvo::ID_VIEW_MODEL_REPORT);
+  app.Command(talvo::ID_VIEW_MODEL_REPORT);
+  const std::vector<CVis2View*> views = reports();
+  ASSERT_EQ(views.size(), 2u);
+  for (CVis2View* view : views) EXPECT_EQ(view->GetPageCount(), 1);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 
 // The labels of the progress begins sent while it lives.

@@ -94,11 +94,12 @@ TEST(StartUp, CommandsWhoseWorkIsNotBuiltAreDisabled) {
   ASSERT_TRUE(app.Started());
   for (unsigned id : {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_FILE_CLOSE, ui::ID_APP_ABOUT, ui::ID_APP_EXIT,
                       talvo::ID_MOVE_WINDOW_LEFT, talvo::ID_MOVE_WINDOW_RIGHT, talvo::ID_SELECT_CURRENT_MODEL,
-                      talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_VIEW_INSPECTIONS, talvo::ID_CROSS_GRAPH})
+                      talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_VIEW_INSPECTIONS, talvo::ID_CROSS_GRAPH,
+                      talvo::ID_VIEW_MODEL_REPORT})
     EXPECT_TRUE(app.Enabled(id)) << id;
   for (unsigned id : {ui::ID_EDIT_CUT, ui::ID_EDIT_COPY, ui::ID_EDIT_PASTE, ui::ID_FILE_PRINT,
                       ui::ID_FILE_PRINT_PREVIEW, ui::ID_CONTEXT_HELP, ui::ID_HELP_FINDER, talvo::ID_VIEW_GRAPH_REPORT,
-                      talvo::ID_VIEW_MODEL_REPORT, talvo::ID_DECISION_NEXT_PAGE})
+                      talvo::ID_DECISION_NEXT_PAGE})
     EXPECT_FALSE(app.Enabled(id)) << id;
 }
 

@@ -310,6 +310,8 @@ class TLDataBase0 : public serial::Object {
   // inspection gaps are cleaned up.  One transaction: false after a
   // message, every table as it was.
   bool Create_PHM_MarginalTables(const ModelDocument& model);
+  // The same for the model named `modelName`.
+  bool Create_PHM_MarginalTables(const std::string& modelName);
 
   // Removes from Inspections every inspection outside the histories of
   // its unit (before the unit's first B, or after an end event and before

@@ -146,8 +146,11 @@ void RenameEvents(dao::Database& db, const std::string& model) {
 }  // namespace
 
 bool TLDataBase0::Create_PHM_MarginalTables(const ModelDocument& model) {
+  return Create_PHM_MarginalTables(model.GetModelName());
+}
+
+bool TLDataBase0::Create_PHM_MarginalTables(const std::string& name) {
   const Mapping map{m_DecisionDataLoaded != 0};
-  const std::string name = model.GetModelName();
   const std::string n = dao::QuoteValue(name);
   dao::Database& db = m_daoDB;
   const auto store = [this](const char* query, const std::string& sql) {

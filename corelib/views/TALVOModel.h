@@ -160,6 +160,11 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // then stays, so a failed rebuild loses nothing.
   int InitializeOptModel(const HyperIndex& maintenanceState);
 
+  // The one-page "CBM Model Report" of the model (project data, life
+  // distribution, transition model, decision model and strategy); the
+  // caller owns it.
+  std::unique_ptr<Vis2Tools> Report();
+
   // Reads one number per line of `text` (blanks removed, lines split at
   // line breaks, empty lines passed over).  When every line is a number
   // the numbers replace `values` and their count is returned (0 for an
