@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QAbstractItemView>
 
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/OptModel.h"
@@ -123,6 +125,13 @@ CMarginalAnalysisDataSelect::CMarginalAnalysisDataSelect(TALVOModel* model, QWid
       inputs.ResetContent();
     }
   });
+  // Reaching a combo box with an Alt key combination opens its list.
+  for (unsigned id : {static_cast<unsigned>(IDC_EVENT), static_cast<unsigned>(IDC_VARIABLE)})
+    OnNotify(id, ui::CBN_SETFOCUS, [this, id](ui::NotifyInfo&) {
+      auto* box = GetDlgItemAs<QComboBox>(id);
+      if (box && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) && !box->view()->isVisible())
+        box->showPopup();
+    });
   OnNotify(IDC_VARIABLES, ui::LVN_ITEMCHANGED, [this](ui::NotifyInfo&) { OnVariableSelection(); });
   OnCommand(IDC_APPLY_EVENT, [this] { OnApplyEvent(); });
   OnCommand(IDC_RESET_EVENTS, [this] {
@@ -351,6 +360,17 @@ void CMarginalAnalysisDataSelect::OnOK() {
   const int result = BuildModelTables();
   if (result == 1) EndDialog(ui::IDOK);
   else if (result == -1) EndDialog(ui::IDCANCEL);
+}
+
+void CMarginalAnalysisDataSelect::mousePressEvent(QMouseEvent* event) {
+  m_dragging = event->button() == Qt::LeftButton;
+  m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  ui::Dialog::mousePressEvent(event);
+}
+
+void CMarginalAnalysisDataSelect::mouseMoveEvent(QMouseEvent* event) {
+  if (m_dragging && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - m_dragOffset);
+  ui::Dialog::mouseMoveEvent(event);
 }
 
 void CMarginalAnalysisDataSelect::OnDeleteThis() {

@@ -11,6 +11,8 @@
 // family (names and the flags stored and changed) and gives the members
 // after the first their Models rows (MarginalFamily::CopyModelRow).
 
+#include <QPoint>
+
 #include "corelib/views/CNumEdit.h"
 #include "corelib/views/MarginalFamily.h"
 #include "platform/ui/Dialog.h"
@@ -60,6 +62,10 @@ class CMarginalAnalysisDataSelect : public ui::Dialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // The dialog is dragged by any point of its client area that no
+  // control covers, as by its caption.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   ui::ListCtrl* ListOf(unsigned id) const;
@@ -81,4 +87,6 @@ class CMarginalAnalysisDataSelect : public ui::Dialog {
   bool m_loaded = false;
   ui::ImageList m_images;
   CNumEdit m_precedence;
+  QPoint m_dragOffset;
+  bool m_dragging = false;
 };

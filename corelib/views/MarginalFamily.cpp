@@ -633,3 +633,13 @@ void MarginalFamily::CopyModelRow(const ModelSpec& member, const ModelRowValues&
     models.Update();
   }
 }
+
+void MarginalFamily::CopyRowsToMembers(TLDataBase0& facade, const std::string& model,
+                                       const std::string& submodel) const {
+  const ModelRowValues values = ReadModelRow(facade, model, submodel);
+  if (values.empty()) return;
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    auto models = facade.GetDaoDatabase()->OpenRecordset("SELECT * FROM Models", dao::dbOpenDynaset);
+    CopyModelRow(members[i].spec, values, *models);
+  }
+}

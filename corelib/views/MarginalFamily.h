@@ -149,6 +149,10 @@ class MarginalFamily {
   // row for a member not stored, values 2 to 14 for every row of a stored
   // member that changed.
   static void CopyModelRow(const ModelSpec& member, const ModelRowValues& values, dao::Recordset& models);
+  // Gives every member after the first its Models rows from the 14 values
+  // of the row of `model` and `submodel` (the first member's row); nothing
+  // when that row is missing.  Database errors reach the caller.
+  void CopyRowsToMembers(TLDataBase0& db, const std::string& model, const std::string& submodel) const;
   // The values of the Models row of `model` and `submodel`; empty when
   // there is none.
   static ModelRowValues ReadModelRow(TLDataBase0& db, const std::string& model, const std::string& submodel);

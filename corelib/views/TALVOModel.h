@@ -41,6 +41,7 @@
 
 class CVis2View;
 class CVis2ViewMultiReport;
+class DispSurvivalDescriptor;
 class HyperIndex;
 class OptModel;
 class StatModel;
@@ -164,6 +165,10 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // distribution, transition model, decision model and strategy); the
   // caller owns it.
   std::unique_ptr<Vis2Tools> Report();
+  // The default settings of a survival display for the model's present
+  // state (owned by the caller), and the display horizon: ten mean
+  // history lengths rounded up to two significant digits.
+  std::unique_ptr<DispSurvivalDescriptor> GetADispSurvivalDescriptor(double& horizon);
 
   // Reads one number per line of `text` (blanks removed, lines split at
   // line breaks, empty lines passed over).  When every line is a number

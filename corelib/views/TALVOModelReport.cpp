@@ -3,9 +3,11 @@
 // calculated" in place of each part the model does not have yet.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "corelib/data/ModelType.h"
+#include "corelib/decision/DispSurvivalDescriptor.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/ReportTools.h"
@@ -235,4 +237,40 @@ std::unique_ptr<Vis2Tools> TALVOModel::Report() {
   column->SetSize(draw::Size(9000, 11000));
   column->Justify(3);
   return page;
+}
+
+std::unique_ptr<DispSurvivalDescriptor> TALVOModel::GetADispSurvivalDescriptor(double& horizon) {
+  auto descriptor = std::make_unique<DispSurvivalDescriptor>();
+  StatModel* model = GetStatModel();
+  horizon = 0;
+  if (!model) return descriptor;
+  descriptor->SetModel(&model->GetTransitionModel());
+  OptModel* decision = GetOptModel();
+  if (model->NCov() > 0) {
+    descriptor->observationInterval = decision ? 5 * decision->GetInspInterval() : 0;
+    descriptor->initialState = model->GetTransitionModel().GetHyperIndex();
+    auto* ph = dynamic_cast<OptModelPH*>(decision);
+    if (ph && ph->MaintenanceIntervalEntered()) {
+      descriptor->maintenanceOn = true;
+      descriptor->maintenanceState = *ph->GetStateMaintPnt();
+    }
+    // The units start from the state after maintenance (all first bands
+    // when none was set).
+    const HyperIndex& start = descriptor->maintenanceState;
+    descriptor->fromBand.assign(start.Depth(), 0);
+    for (unsigned char c = 0; c < start.Depth(); ++c) descriptor->fromBand[c] = static_cast<signed char>(start[c]);
+    descriptor->ignored.assign(descriptor->ignored.size(), false);
+    if (ph) descriptor->maintenanceInterval = ph->GetRegularMaintenanceInterval();
+  }
+  // Ten mean history lengths, rounded up to two significant digits.
+  double h = std::ceil(10 * model->meanHistoryLength);
+  // (Counted as integer digits: a text in exponent form would count its
+  // exponent.)
+  const int digits = h >= 1 ? static_cast<int>(std::floor(std::log10(h))) + 1 : 1;
+  if (digits > 2) {
+    const double scale = std::pow(10.0, digits - 2);
+    h = std::ceil(h / scale) * scale;
+  }
+  horizon = h;
+  return descriptor;
 }

@@ -401,4 +401,30 @@ TEST(MarginalFamily, NoUnitCheckedAsksAndWritesNothing) {
   EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
 }
 
+TEST(MarginalFamily, MembersAfterTheFirstGetTheFirstMembersModelsRow) {
+  auto db = Master();
+  Execute(*db, {
+                   "INSERT INTO Models (Model, SubModel, [Default], Description, ModelType, TimeUnit, "
+                   "InspectionInterval, FailureCost, ReplacementCost) VALUES ('Pump_CMOD_0', 'Base', 1, 'pumps', "
+                   "'PHM Marginal', 'h', 30, 900, 100)",
+                   "INSERT INTO Models (Model, SubModel, [Default], Description) VALUES ('Pump_CMOD_1', 'A', 0, 'old')",
+                   "INSERT INTO Models (Model, SubModel, [Default], Description) VALUES ('Pump_CMOD_1', 'B', 1, 'old')",
+                   "INSERT INTO Models (Model, SubModel, [Default], Description) VALUES ('Pump_CMOD_2', '*', 0, 'kept')",
+               });
+  MarginalFamily f;
+  f.members = {{{"Pump_CMOD_0", true, false}, {}, {}},
+               {{"Pump_CMOD_1", true, true}, {}, {}},
+               {{"Pump_CMOD_2", true, false}, {}, {}},
+               {{"Pump_CMOD_3", false, false}, {}, {}}};
+  f.CopyRowsToMembers(*db, "Pump_CMOD_0", "Base");
+  // A changed member's rows take the values but keep their default flag;
+  // a new member gets a row "*" with the first eleven values (not the costs).
+  EXPECT_EQ(Rows(*db, "SELECT Model, SubModel, [Default], Description, ModelType, TimeUnit, InspectionInterval, "
+                      "FailureCost FROM Models ORDER BY Model, SubModel"),
+            (std::vector<std::string>{"Pump_CMOD_0;Base;-1;pumps;PHM Marginal;h;30;900",
+                                      "Pump_CMOD_1;A;0;pumps;PHM Marginal;h;30;900",
+                                      "Pump_CMOD_1;B;-1;pumps;PHM Marginal;h;30;900",
+                                      "Pump_CMOD_2;*;0;kept;;;;", "Pump_CMOD_3;*;-1;pumps;PHM Marginal;h;;"}));
+}
+
 }  // namespace

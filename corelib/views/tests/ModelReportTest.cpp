@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corelib/data/ModelType.h"
+#include "corelib/decision/DispSurvivalDescriptor.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
@@ -231,6 +232,35 @@ TEST(ModelReport, TransitionModelAndDecisionModel) {
   const std::vector<std::string> texts = Texts(elements);
   EXPECT_TRUE(Has(texts, "Decision Strategy"));
   EXPECT_EQ(texts.back().rfind("Optimal Preventive Replacement Time [h]: ", 0), 0u) << texts.back();
+}
+
+TEST(ModelReport, TheSurvivalDisplayStartsFromTheModelsState) {
+  const struct {
+    double meanLength, horizon;
+  } horizons[] = {{123.4, 1300}, {5.5, 55}, {0.01, 1}, {99.95, 1000}, {123456.7, 1300000}};
+  for (const auto& c : horizons) {
+    FittedModel f(0);
+    f.Model().meanHistoryLength = c.meanLength;
+    double horizon = -1;
+    const std::unique_ptr<DispSurvivalDescriptor> d = f.document.GetADispSurvivalDescriptor(horizon);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(horizon, c.horizon) << c.meanLength;
+  }
+  // With covariates and no decision model: no observation interval, every
+  // covariate taken into account, starting in its first band.
+  FittedModel f(2);
+  for (int k = 0; k < 2; ++k) {
+    const double limits[] = {0, 1, 2};
+    f.Model().covariates[k].SetBands(limits, 3);
+  }
+  f.Model().GetTransitionModel().SetCovariates(f.Model().Covariates(), 2);
+  double horizon = 0;
+  const std::unique_ptr<DispSurvivalDescriptor> d = f.document.GetADispSurvivalDescriptor(horizon);
+  EXPECT_EQ(d->model, &f.Model().GetTransitionModel());
+  EXPECT_EQ(d->observationInterval, 0);
+  EXPECT_FALSE(d->maintenanceOn);
+  EXPECT_EQ(d->ignored, (std::vector<bool>{false, false}));
+  EXPECT_EQ(d->fromBand, (std::vector<signed char>{0, 0}));
 }
 
 }  // namespace
