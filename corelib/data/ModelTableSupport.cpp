@@ -16,6 +16,7 @@
 #include "platform/db/TableDef.h"
 #include "platform/db/Variant.h"
 #include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -110,6 +111,15 @@ void ReportPositionBackwards(Progress* progress, dao::Recordset& rs) {
 }
 
 void PostTablesChanged() { PostToFirstView(UpdateTablesMessage()); }
+
+void RunBuildStatement(dao::Database& db, const std::string& sql) {
+  try {
+    db.Execute(sql);
+  } catch (const dao::Exception& e) {
+    sys::MessageBox("Can't execute SQL command\r\n" + sql + "\r\n" + ErrorText(e, 512));
+    throw BuildFailureShown();
+  }
+}
 
 bool BuildTables(dao::Database& db, const std::function<bool()>& build) {
   try {

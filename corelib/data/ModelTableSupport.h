@@ -62,6 +62,13 @@ void ReportPositionBackwards(Progress* progress, dao::Recordset& rs);
 // Posts "TALVO Update DataView:Tables" to the first view.
 void PostTablesChanged();
 
+// A failure of a table build that has been shown to the user.
+struct BuildFailureShown {};
+// Runs one statement of a table build; a failure shows "Can't execute SQL
+// command" with the statement and the database's error, and throws
+// BuildFailureShown so that the build is undone.
+void RunBuildStatement(dao::Database& db, const std::string& sql);
+
 // Runs `build` as one table build (TableBuildTransaction): kept, and the
 // tables update posted, when it returns true; undone when it returns false
 // (after its own message) or raises a database error, which is shown.

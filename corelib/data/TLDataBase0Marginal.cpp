@@ -30,8 +30,6 @@ const char* const kCovariatesQuery = "_CovariatesOnEvent_Query_LOAD_";
 const char* const kEventsQuery = "_Events_Query_Load_";
 const char* const kInspectionsQuery = "_Inspections_Query_Load_";
 
-// A failure that has been shown; the build is undone.
-struct Shown {};
 
 // The mapping tables of the model's own data, or of the decision data.
 struct Mapping {
@@ -42,16 +40,9 @@ struct Mapping {
   const char* UnitName() const { return decision ? "UnitName" : "IdentName"; }
 };
 
-// Runs one statement of the build; a failure is shown as the statement
-// execution shows it and ends the build.
-void Run(dao::Database& db, const std::string& sql) {
-  try {
-    db.Execute(sql);
-  } catch (const dao::Exception& e) {
-    sys::MessageBox("Can't execute SQL command\r\n" + sql + "\r\n" + ErrorText(e, 512));
-    throw Shown();
-  }
-}
+using Shown = BuildFailureShown;
+
+void Run(dao::Database& db, const std::string& sql) { RunBuildStatement(db, sql); }
 
 // VarDescription, made with the columns of VarDescription_MA, gets the
 // model's variables under their output names, with the measure units and

@@ -7,7 +7,6 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TLDataBase0.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSelectHistories.h"
@@ -102,8 +101,7 @@ bool MakeSelectedHistories(TLDataBase0& facade, unsigned char modelType, bool ev
     ReportError(e);
     return false;
   }
-  try {
-    TableBuildTransaction transaction(db);
+  return BuildTables(db, [&] {
     facade.DeleteTable(kTable);
     dao::TableDef table(db);
     table.Create(kTable);
@@ -119,13 +117,8 @@ bool MakeSelectedHistories(TLDataBase0& facade, unsigned char modelType, bool ev
       db.Execute(std::string("INSERT INTO ") + kTable + " (Selected" + names + ") Select 0," + columns + " FROM " +
                  dao::BracketName(source) + " WHERE" + clause + kOrder);
     db.Execute(std::string("UPDATE ") + kTable + " SET Selected=-1 WHERE Selected=0");
-    transaction.Commit();
-  } catch (const dao::Exception& e) {
-    ReportError(e);
-    return false;
-  }
-  PostTablesChanged();
-  return true;
+    return true;
+  });
 }
 
 void Run(TALVOModel& model, bool proportionalHazards, const std::vector<std::string>& units,

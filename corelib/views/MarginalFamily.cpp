@@ -24,8 +24,6 @@ constexpr unsigned kEventCombo = 1019;
 constexpr unsigned kPrecedenceEdit = 1128;
 constexpr unsigned kVariableCombo = 1020;
 
-// A failure that has been shown; the build is undone.
-struct Shown {};
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -75,15 +73,9 @@ std::vector<std::string> ReadLimits(dao::Recordset& rs, int n) {
   return limits;
 }
 
-// Runs one statement of the build: a failure is shown and ends it.
-void Run(dao::Database& db, const std::string& sql) {
-  try {
-    db.Execute(sql);
-  } catch (const dao::Exception& e) {
-    sys::MessageBox("Can't execute SQL command\r\n" + sql + "\r\n" + ErrorText(e, 512));
-    throw Shown();
-  }
-}
+using Shown = BuildFailureShown;
+
+void Run(dao::Database& db, const std::string& sql) { RunBuildStatement(db, sql); }
 
 std::string QuotedList(const std::vector<std::string>& names) {
   std::string list;

@@ -82,6 +82,15 @@ void MapPumps(MarginalFamily& f) {
   for (IdentChoice& c : f.idents) c.checked = c.name != "Q9";
 }
 
+// The family of "Pump" read and mapped: a valid member Pump_CMOD_0.
+MarginalFamily MappedPumps(TLDataBase0& db) {
+  MarginalFamily f;
+  EXPECT_TRUE(f.Load(db, "Pump"));
+  MapPumps(f);
+  EXPECT_TRUE(f.Validate("0"));
+  return f;
+}
+
 TEST(MarginalFamily, ReadsANewFamilyFromTheMasterData) {
   auto db = Master();
   MarginalFamily f;
@@ -280,12 +289,9 @@ const char* const kIdents = "SELECT ModelName, IdentName, [Date] FROM IdentToMod
 
 TEST(MarginalFamily, OkWritesTheMappingAndBuildsTheFirstMembersTables) {
   auto db = Master();
-  MarginalFamily f;
-  ASSERT_TRUE(f.Load(*db, "Pump"));
-  MapPumps(f);
+  MarginalFamily f = MappedPumps(*db);
   sys::ScriptedPrompter prompter;
   sys::ScopedPrompter scope(prompter);
-  ASSERT_TRUE(f.Validate("0"));
   ASSERT_EQ(f.BuildModelTables(*db), 1) << (prompter.texts().empty() ? "" : prompter.texts().back());
   EXPECT_EQ(f.members[0].spec.name, "Pump_CMOD_0");
   // Today, with its four-digit year.
@@ -369,12 +375,9 @@ TEST(MarginalFamily, AFailedBuildLeavesEveryTableAsItWas) {
   Execute(*db, {"INSERT INTO Events VALUES ('OLD', #1/1/2000#, 0, 'B')"});
   // The working tables cannot be made without the covariates on events.
   Execute(*db, {"DROP TABLE CovariatesOnEvent_MA"});
-  MarginalFamily f;
-  ASSERT_TRUE(f.Load(*db, "Pump"));
-  MapPumps(f);
+  MarginalFamily f = MappedPumps(*db);
   sys::ScriptedPrompter prompter;
   sys::ScopedPrompter scope(prompter);
-  ASSERT_TRUE(f.Validate("0"));
   EXPECT_EQ(f.BuildModelTables(*db), 0);
   EXPECT_FALSE(prompter.texts().empty());
   for (const char* table : {"IdentToModel", "EventToModel", "VarToModel"})
@@ -386,9 +389,7 @@ TEST(MarginalFamily, AFailedBuildLeavesEveryTableAsItWas) {
 
 TEST(MarginalFamily, NoUnitCheckedAsksAndWritesNothing) {
   auto db = Master();
-  MarginalFamily f;
-  ASSERT_TRUE(f.Load(*db, "Pump"));
-  MapPumps(f);
+  MarginalFamily f = MappedPumps(*db);
   for (IdentChoice& c : f.idents) c.checked = false;
   sys::ScriptedPrompter prompter;
   sys::ScopedPrompter scope(prompter);
