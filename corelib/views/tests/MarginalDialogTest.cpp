@@ -159,4 +159,71 @@ TEST(MarginalDialog, MoreModelsAddsAMemberFromABaseAndBackReturns) {
   EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
 }
 
+TEST(MarginalDialog, DeleteThisRemovesAStoredMemberAfterTheQuestion) {
+  auto db = Master();
+  histtest::Execute(*db, {
+                             "INSERT INTO IdentToModel VALUES ('Pump_CMOD_0', 'P1', #1/1/2020#)",
+                             "INSERT INTO IdentToModel VALUES ('Pump_CMOD_1', 'P1', #1/1/2020#)",
+                             "INSERT INTO EventToModel VALUES ('Pump_CMOD_1', 'START', 'B', 1, 10)",
+                             "INSERT INTO Models (Model, SubModel) VALUES ('Pump_CMOD_1', '*')",
+                         });
+  TALVOModel model;
+  model.SetModelName("Pump_CMOD_0");
+  model.SetDataBase(db.get());
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  D dialog(&model);
+  WithDialog<D>(
+      D::IDD,
+      [&](D& d) {
+        ASSERT_EQ(d.Family().members.size(), 2u);
+        d.Family().current = 1;
+        // No keeps the member.
+        prompter.answer(sys::IDNO);
+        uitest::ClickButton(&d, D::IDC_DELETE_THIS);
+        EXPECT_EQ(prompter.texts().back(),
+                  "This Model's specification already exists.\nModifying the specification will delete all previous "
+                  "modeling details.\nPress Yes to continue the modification, otherwise press No.");
+        EXPECT_EQ(d.Family().members.size(), 2u);
+        prompter.answer(sys::IDYES);
+        uitest::ClickButton(&d, D::IDC_DELETE_THIS);
+        ASSERT_EQ(d.Family().members.size(), 1u);
+        EXPECT_EQ(d.Family().storedCount, 1u);
+        EXPECT_EQ(d.Family().current, 0u);
+        EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
+        uitest::ClickButton(&d, ui::IDCANCEL);
+      },
+      [&] { return dialog.DoModal(); });
+  EXPECT_EQ(Rows(*db, "SELECT ModelName FROM IdentToModel"), std::vector<std::string>{"Pump_CMOD_0"});
+  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM EventToModel"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM Models WHERE Model = 'Pump_CMOD_1'"), std::vector<std::string>{"0"});
+}
+
+TEST(MarginalDialog, DeletingTheOnlyNewMemberStartsItAfresh) {
+  auto db = Master();
+  TALVOModel model;
+  model.SetModelName("Pump");
+  model.SetDataBase(db.get());
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  D dialog(&model);
+  WithDialog<D>(
+      D::IDD,
+      [&](D& d) {
+        MapEvent(d, 1, "B", "10");
+        d.ClickIdent(0, false);
+        ui::SetDlgItemText(&d, D::IDC_NUMBER, "4");
+        d.Family().members[0].spec.name = "Other";
+        uitest::ClickButton(&d, D::IDC_DELETE_THIS);
+        EXPECT_TRUE(prompter.texts().empty());  // not stored: no question
+        EXPECT_EQ(d.Family().members[0].spec.name, "Pump");
+        EXPECT_FALSE(d.Family().members[0].events[1].Mapped());
+        EXPECT_FALSE(d.Family().idents[0].checked);
+        EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
+        EXPECT_FALSE(d.GetDlgItemAs<QLineEdit>(D::IDC_NUMBER)->isReadOnly());
+        uitest::ClickButton(&d, ui::IDCANCEL);
+      },
+      [&] { return dialog.DoModal(); });
+}
+
 }  // namespace
