@@ -10,6 +10,7 @@
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSelectHistories.h"
+#include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
@@ -149,6 +150,8 @@ void Run(TALVOModel& model, bool proportionalHazards, const std::vector<std::str
   if (selection.clauses.empty() || !Optimized(decision)) return;
   if (!MakeSelectedHistories(*db, model.GetModelType(), !proportionalHazards, source, fields, selection.clauses))
     return;
+  // The comparison reads the table through the model's database.
+  const BoundDecisionDocument bound(model);
   auto drawing = std::make_unique<Vis2Tools>();
   std::unique_ptr<Vis2Tools> page = decision->ReportCostComparison(drawing.get(), kTable, selection.idents,
                                                                     selection.historyNumbers, selection.startAges);

@@ -12,6 +12,7 @@
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CorelibResources.h"
+#include "corelib/views/ModelDecisionDocument.h"
 #include "platform/db/OleDate.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -37,27 +38,6 @@ dao::Variant DateValue(const std::string& text) {
   const dao::OleDate date = dao::OleDate::Parse(text);
   return date.IsValid() ? dao::Variant(date) : dao::Variant::MakeNull();
 }
-
-// The model as the decisions see it: its names, its decision model and
-// the last-history tables that its database builds for a unit.
-class DocumentForDecisions : public DecisionDocument {
- public:
-  explicit DocumentForDecisions(TALVOModelFromDao& model) : m_model(model) {}
-  TLDataBase0* GetDataBase() const override { return m_model.GetTALVODBase(); }
-  std::string GetModelName() const override { return m_model.GetModelName(); }
-  std::string GetSubmodelName() const override { return m_model.GetSubmodelName(); }
-  OptModel* GetOptModel() const override { return m_model.GetOptModel(); }
-  void Save() override { m_model.Save(); }
-  bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
-                               bool inspections) override {
-    TLDataBase0* db = GetDataBase();
-    return db != nullptr && db->CreateLastHistoryTables(GetModelName(), GetSubmodelName(), ident, announce,
-                                                        historyNumber, inspections) != 0;
-  }
-
- private:
-  TALVOModelFromDao& m_model;
-};
 
 }  // namespace
 
@@ -114,7 +94,7 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNu
     decision = std::make_unique<DecisionPHM>();
   else
     decision = std::make_unique<DecisionSW>();
-  DocumentForDecisions document(*this);
+  ModelDecisionDocument document(*this);
   if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
                         nullptr, nullptr))
     return false;

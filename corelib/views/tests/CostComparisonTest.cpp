@@ -10,6 +10,20 @@
 #include "corelib/views/CostComparisonWithHistories.h"
 #include "platform/db/FieldInfo.h"
 #include "platform/sys/Prompter.h"
+#include "corelib/data/ModelType.h"
+#include "corelib/decision/OptModelSW.h"
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/CSelectHistories.h"
+#include "corelib/views/CVis2View.h"
+#include "corelib/views/ModelDecisionDocument.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/testing/AppFixture.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+#include <QDialog>
 #include <gtest/gtest.h>
 
 using histtest::Rows;
@@ -111,6 +125,54 @@ TEST(CostComparison, AnUnknownModelTypeHasNoInspectionsTable) {
   for (unsigned char type : {0, 1, 7}) EXPECT_EQ(costcomparison::InspectionsTable(type), nullptr) << int(type);
   EXPECT_STREQ(costcomparison::InspectionsTable(3), "CM_Inspections");
   EXPECT_STREQ(costcomparison::InspectionsTable(6), "CMI_Inspections");
+}
+
+// The windows' history review is set aside: the comparison runs on the
+// selected table as it stands.
+struct NoHistoryReview {
+  OptModel::HistoryEditor installed = OptModel::SetHistoryEditor(nullptr);
+  ~NoHistoryReview() { OptModel::SetHistoryEditor(installed); }
+};
+
+TEST(CostComparison, TheCommandComparesTheKeptHistoriesInAReportWindow) {
+  NoHistoryReview noReview;
+  uitest::AppFixture app;
+  auto db = Fleet();
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  TALVOModel model;
+  model.SetModelName("Pumps");
+  model.SetModelType(kSimpleWeibull);
+  model.SetDataBase(db.get());
+  model.SetStatModel(decision_testing::MakeStatModel(100, 2.5, {}, 60));
+  model.SetOptModel(std::make_unique<OptModelSW>());
+  auto& policy = dynamic_cast<OptModelSW&>(*model.GetOptModel());
+  decision_testing::SetUpAgePolicy(policy, *model.GetStatModel(), 1, 9);
+  {
+    const BoundDecisionDocument bound(model);
+    ASSERT_TRUE(policy.Create());
+  }
+  // O'Neil's history and U1's second are kept, U1's first is left out.
+  const uitest::OnModal choose(CSelectHistories::IDD, [](QDialog& up) {
+    auto& d = dynamic_cast<CSelectHistories&>(up);
+    auto* list = d.GetDlgItemAs<ui::ListCtrl>(CSelectHistories::IDC_HISTORIES);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(1, CSelectHistories::kHistoryColumn), "U1[1]");
+    const QRect cell = list->GetSubItemRect(1, CSelectHistories::kHistoryColumn, ui::LVIR_BOUNDS);
+    d.Click(1, CSelectHistories::kHistoryColumn, cell.topLeft() + QPoint(3, 3), false);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  costcomparison::Run(model, false, {"O'Neil", "U1"}, {1, 2});
+  EXPECT_TRUE(prompter.texts().empty()) << prompter.texts().front();
+  EXPECT_EQ(Rows(*db, "SELECT Ident, HN, WorkingAge, Event, Selected FROM SelectedHistories ORDER BY Ident, WorkingAge"),
+            (std::vector<std::string>{"O'Neil;1;0;B;-1", "O'Neil;1;40;ES;-1", "U1;2;0;B;-1", "U1;2;20;ES;-1"}));
+  // The report window shows the comparison page.
+  ASSERT_EQ(model.GetViews().size(), 1u);
+  auto* view = dynamic_cast<CVis2View*>(model.GetViews().front());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPageCount(), 1);
+  model.CloseViews();
+  uitest::FlushDeletes();
 }
 
 }  // namespace
