@@ -20,6 +20,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/Resources.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
@@ -379,31 +380,51 @@ void CMarginalAnalysisDataSelect::OnDeleteThis() {
   MarginalFamily& f = m_family;
   const std::string name = f.Current().spec.name;
   if (name == m_model->GetModelName()) {
-    // Another model becomes current first: another stored member, else
-    // any other model of the database; without one the model is emptied.
+    // Another model becomes current first: another stored member, a new
+    // member given a row of its own, any other model of the database;
+    // without one the model is emptied.
     TALVOModel* replaced = nullptr;
-    std::vector<std::string> candidates;
-    for (std::size_t i = 0; i < f.storedCount; ++i)
-      if (i != f.current) candidates.push_back(f.members[i].spec.name);
-    const std::size_t members = candidates.size();
-    std::vector<std::string> models;
-    db->GetModelList(models);
-    for (const std::string& model : models)
-      if (model != name) candidates.push_back(model);
-    for (std::size_t i = 0; i < candidates.size() && !replaced; ++i) {
+    const auto take = [&](ModelDocument* loaded) {
+      auto* model = dynamic_cast<TALVOModel*>(loaded);
+      if (!model || model == m_model) return false;
+      replaced = m_model = model;
+      m_model->GetDataPreparationView();
+      return true;
+    };
+    const auto loadFirstSubmodel = [&](const std::string& candidate) {
       std::vector<std::string> submodels;
-      if (db->GetSubmodelList(candidates[i], submodels, 0) == 0) continue;
-      auto* loaded = dynamic_cast<TALVOModel*>(db->GetTALVOModel(candidates[i].c_str(), submodels.front().c_str(), 0));
-      if (loaded && loaded != m_model) {
-        replaced = loaded;
-        m_model = loaded;
-        m_model->GetDataPreparationView();
-        if (i >= members) {
+      return db->GetSubmodelList(candidate, submodels, 0) > 0 &&
+             take(db->GetTALVOModel(candidate.c_str(), submodels.front().c_str(), 0));
+    };
+    for (std::size_t i = 0; i < f.storedCount && !replaced; ++i)
+      if (i != f.current) loadFirstSubmodel(f.members[i].spec.name);
+    for (std::size_t i = f.storedCount; i < f.members.size() && !replaced; ++i) {
+      if (i == f.current) continue;
+      const std::string submodel = m_model->GetSubmodelName().empty() ? "*" : m_model->GetSubmodelName();
+      const ModelRowValues row = MarginalFamily::ReadModelRow(*db, name, submodel);
+      if (row.empty()) continue;
+      const std::string candidate = f.members[i].spec.name;
+      {
+        auto models = db->GetDaoDatabase()->OpenRecordset("SELECT * FROM Models", dao::dbOpenDynaset);
+        MarginalFamily::CopyModelRow(f.members[i].spec, row, *models);
+      }
+      BuildModelTables();
+      m_model->Save();
+      std::unique_ptr<ModelDocument> loaded = db->LoadTALVOModel(candidate.c_str(), "*", "Models", 0, false);
+      if (!loaded) continue;
+      ModelDocument* document = loaded.get();
+      db->SetCurrentModel(std::move(loaded));
+      take(document);
+    }
+    if (!replaced) {
+      std::vector<std::string> models;
+      db->GetModelList(models);
+      for (const std::string& model : models)
+        if (model != name && loadFirstSubmodel(model)) {
           db->DeleteModel(name);
           EndDialog(ui::IDCANCEL);
           return;
         }
-      }
     }
     if (!replaced) {
       TALVOModel& m = *m_model;

@@ -226,4 +226,26 @@ TEST(MarginalDialog, DeletingTheOnlyNewMemberStartsItAfresh) {
       [&] { return dialog.DoModal(); });
 }
 
+TEST(MarginalDialog, DeletingTheOpenModelWithoutAnotherEmptiesItAndCloses) {
+  auto db = Master();
+  histtest::Execute(*db, {"INSERT INTO IdentToModel VALUES ('Pump_CMOD_0', 'P1', #1/1/2020#)"});
+  TALVOModel model;
+  model.SetModelName("Pump_CMOD_0");
+  model.projectTitle = "Plant";
+  model.SetModelType(6);
+  model.SetDataBase(db.get());
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  prompter.answer(sys::IDYES);
+  D dialog(&model);
+  const int result = WithDialog<D>(
+      D::IDD, [&](D& d) { uitest::ClickButton(&d, D::IDC_DELETE_THIS); }, [&] { return dialog.DoModal(); });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(model.GetModelName(), "");
+  EXPECT_EQ(model.projectTitle, "");
+  EXPECT_EQ(model.GetModelType(), 0);
+  EXPECT_EQ(model.historiesOutdated, 1);
+  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
+}
+
 }  // namespace
