@@ -237,11 +237,12 @@ std::vector<OptModel::Dim2> OptModel::CndDensityPoints4SW(double a) const {
   const double e = H / 100;
   std::vector<Dim2> points(101);
   points[0] = {0, 1};
-  for (int i = a == 0 ? 1 : 0; i <= 100; ++i) {
+  const bool cut = CndDensityCut4SW(a);
+  for (int i = cut ? 1 : 0; i <= 100; ++i) {
     const double x = a + i * e;
     points[i] = {x, R(a, 0, i * e) * (m_beta / m_eta) * std::pow(x / m_eta, m_beta - 1) * H};
   }
-  if (a != 0) return points;
+  if (!cut) return points;
   // From age 0 the curve starts where the scaled density comes down to 1.
   for (int i = 1; i < 100; ++i) {
     if (points[i].y > 1) continue;

@@ -41,6 +41,7 @@
 
 class DBField;
 class Decision;
+class DispSurvivalDescriptor;
 class StatModel;
 class TLDataBase0;
 class OptModel;
@@ -356,6 +357,26 @@ class OptModel : public serial::Object {
   // The further working age after a within which the plain Weibull model
   // fails with probability 199/200.
   double Density_A(double a) const;
+  // Whether the density graph from age a leaves out its first point: from
+  // age 0 with shape at most 1, where the density starts infinite (or at
+  // its highest), the curve starts where the scaled density is 1.
+  bool CndDensityCut4SW(double a) const { return a == 0 && m_beta <= 1; }
+
+  // The drawings of these quantities (each a new drawing the caller owns):
+  // the conditional distribution graph over `interval` from age a and the
+  // conditional density graph (`wide` places the labels for a wider left
+  // margin); the report pages of the conditional reliability over the
+  // descriptor's observation interval from its working age (with the
+  // remaining useful life unless rulSwitch is +infinity) and of the
+  // conditional density with its probability intervals.  The counters show
+  // in the heading when both are given, after `label`.
+  std::unique_ptr<Vis2Tools> GraphCndDistriFun4SW(const draw::Size& size, double a, double interval, bool wide);
+  std::unique_ptr<Vis2Tools> GraphCndDensity4SW(const draw::Size& size, double a, const char* timeUnit, bool wide);
+  std::unique_ptr<Vis2Tools> ReportCndReliability4SW(const DispSurvivalDescriptor& descriptor, double rulSwitch,
+                                                     const std::pair<int, int>* unitCounter,
+                                                     const std::pair<int, int>* totalCounter, const char* label);
+  std::unique_ptr<Vis2Tools> ReportCndDensity4SW(double a, const char* timeUnit, const std::pair<int, int>* unitCounter,
+                                                 const std::pair<int, int>* totalCounter, const char* label);
 
   // --- Sensitivity ---
 
@@ -532,6 +553,12 @@ class OptModel : public serial::Object {
   OptModel(const OptModel&) = default;
   OptModel& operator=(const OptModel&) = default;
 
+  // A conditional reliability page of a plain Weibull model: its tools,
+  // column and heading, and the table of the working age a and the window
+  // shown.
+  Vis2Column* StartConditionalReport4SW(Vis2Tools* page, const char* title, double a, double window,
+                                        const char* timeUnit, const std::pair<int, int>* unitCounter,
+                                        const std::pair<int, int>* totalCounter, const char* label);
   // A graph of the decision reports on `tools` (the report tools
   // registered for the size), over the given ranges (read back as the graph
   // rounded them), with the margins of the policy and failure-risk graphs.

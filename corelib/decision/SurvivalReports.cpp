@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "corelib/decision/ConditionalGraphFrame.h"
 #include "corelib/stat/ReportTools.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
@@ -176,59 +177,9 @@ void AddStateTable(Vis2Column* column, const Tools& m, const DispSurvivalDescrip
   column->Add(table);
 }
 
-// The tools and frame of the two graphs: world ranges, size and margins.
-struct GraphFrame {
-  std::unique_ptr<Vis2Tools> root;
-  Vis2Graph* graph = nullptr;
-  int unitFont = -1, bluePen = -1, innerPen = -1, dot = -1;
-  float t = 1;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-  GraphFrame(const draw::Size& size, double xMin, double xMax, double yMax) : root(std::make_unique<Vis2Tools>()) {
-    t = static_cast<float>(size.cx) / 5000.0f;
-    graph = new Vis2Graph();
-    root->Add(graph);
-    unitFont = report::Register(root.get(), {K::kFont, "Unit", 0, static_cast<int>(120 * t), true, kBlack, kBlack});
-    bluePen = report::Register(root.get(), {K::kPen, "Blue Solid", 0, 4, false, 0xFF0000, 0xFF0000});
-    innerPen = report::Register(root.get(), {K::kPen, "Lines inside graphics", 0, 1, false, kBlack, kBlack});
-    dot = report::Register(root.get(), {K::kColor, "dot", 0, 0, false, 0x00FFFF, kWhite});
-    graph->SetAxisType(1, 1);
-    graph->SetCoord(xMin, 0, xMax, yMax);
-    graph->SetGraphSize(size);
-    graph->SetMargins(static_cast<int>(1000 * t), static_cast<int>(400 * t), static_cast<int>(400 * t),
-                      static_cast<int>(600 * t));
-    graph->SetDefault(true, true);
-    graph->GetFloatRect(x0, y0, x1, y1);
-  }
-  // The place of a data point in the graph's units (y up).
-  draw::Point At(double x, double y) const {
-    const draw::Size size = graph->Size();
-    return draw::Point(Vis2Graph::Coord(x, x0, x1, graph->LeftMargin(), size.cx - graph->RightMargin(), 0),
-                       Vis2Graph::Coord(y, y0, y1, graph->BottomMargin(), size.cy - graph->TopMargin(), 0));
-  }
-  // A marker 60 across at a data point.
-  void Marker(double x, double y) {
-    const draw::Point p = At(x, y);
-    graph->Add(new Vis2Rect(draw::Rect(p.x - 30, p.y - 30, p.x + 29, p.y + 29), innerPen, dot, Vis2Rect::kEllipse));
-  }
-  void Curve(const std::vector<Vis2PolGraph::Dim2>& points, int pen) {
-    auto* line = new Vis2PolGraph(graph, pen, -1);
-    line->DefinePoints(points);
-    graph->AddIn(line);
-  }
-  // Title near the top, y label at the left, x label below.
-  void Labels(const std::string& title, const std::string& yLabel, const std::string& xLabel, bool wide) {
-    const draw::Size size = graph->Size();
-    const int centre = static_cast<int>(wide ? (size.cx * t + 1800) / 2 : (size.cx * t + 600) / 2);
-    graph->Add(new Vis2Text(title.c_str(), draw::Point(centre, size.cy - (wide ? 150 : 200)), unitFont, 1 | 8));
-    graph->Add(new Vis2Text(yLabel.c_str(), draw::Point(static_cast<int>((wide ? 200 : 150) * t), size.cy / 2),
-                            unitFont, 1 | 4, 900));
-    const int plotCentre = (graph->LeftMargin() + size.cx - graph->RightMargin()) / 2;
-    graph->Add(new Vis2Text(xLabel.c_str(), draw::Point(plotCentre, graph->BottomMargin() / 4), unitFont, 1 | 4));
-  }
-};
-
 }  // namespace
+
+using conditional_graph::GraphFrame;
 
 SurvivalReports::SurvivalReports(const TransitionModel& transitions)
     : m_transitions(transitions), m_survival(transitions) {}
