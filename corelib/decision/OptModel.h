@@ -516,9 +516,15 @@ class OptModel : public serial::Object {
   // drawing size `size` (the page itself is 9000 x 11000); null when the
   // model is not valid.
   std::unique_ptr<Vis2Tools> ReportFI(const draw::Size& size);
-  // The objective against the risk level (a stand-alone graph of `size`);
-  // null when the model has none.
+  // The cost-function graph (a stand-alone graph of `size`): the objective
+  // against the risk level (proportional hazards) or the replacement age
+  // or interval (plain Weibull), parted into its failure and preventive
+  // shares; for objective 5 with the availability on a right-hand scale.
+  // Null when the model is not valid; an empty graph for an objective
+  // other than 1, 2 or 5.
   virtual std::unique_ptr<Vis2Tools> GraphFI(const draw::Size& size);
+  // The upper ends of the cost-function graph's axes (none by default).
+  virtual void GetGraphFIRanges(double& xMax, double& yMax) const;
   // The model's parameter table and the summary of its cost analysis on
   // the cost-analysis page.
   virtual void AddReportFITable1(Vis2Tools* tools, Vis2Column* column);
@@ -575,6 +581,12 @@ class OptModel : public serial::Object {
   std::unique_ptr<Vis2Tools> FailureRiskDrawing(const draw::Size& size, const std::vector<double>& ages,
                                                 const std::vector<double>& z, double interval, double xMin,
                                                 double xMax, double ageShown, const std::string& bottomLine);
+
+  // Objective 5 at the point x of the cost-function graph: the failure
+  // and the total cost rate and the availability (a fraction), for the
+  // totals CFO, CPO and K_eff of the model.
+  virtual void CostAndAvailabilityAt(double x, double cfo, double cpo, double kEff, double& failure, double& total,
+                                     double& availability);
 
   // The objective per unit extra cost at (W, Q), for the objective:
   // (C + K Q) / (K W) for 1 and 2, (CPO + (CFO - CPO) Q) /

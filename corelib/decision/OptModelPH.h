@@ -193,7 +193,7 @@ class OptModelPH : public OptModel {
   // borders leave the picture (always true).
   bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
   // The ranges of the cost-rate graph.
-  void GetGraphFIRanges(double& xMax, double& yMax) const;
+  void GetGraphFIRanges(double& xMax, double& yMax) const override;
   // The area where the unit is to be replaced at once, as a closed polygon
   // of (age, z) points appended to x and y; the number of points.
   int GetReplaceImmediatelyAreaZT(double tMin, double zMin, double tMax, double zMax, std::vector<float>& x,

@@ -183,7 +183,6 @@ std::string OptModel::CompoundCovariateFormula() const {
   return text;
 }
 
-std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size&) { return nullptr; }
 void OptModel::AddReportFITable1(Vis2Tools*, Vis2Column*) {}
 void OptModel::AddSummaryOfCostAnalysis(Vis2Tools*, Vis2Column*) {}
 

@@ -70,6 +70,10 @@ class OptModelSW : public OptModel {
                            std::string& text, int& code, std::string* unitText = nullptr,
                            std::pair<bool, bool>* options = nullptr);
 
+  // The cost-function graph runs to 3 T* (3 MTTF when replacing at
+  // failure only is best).
+  void GetGraphFIRanges(double& xMax, double& yMax) const override;
+
   // The policy graph's y axis carries no values: 0, 0, 1, 1.
   bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
 
@@ -149,6 +153,9 @@ class OptModelSW : public OptModel {
                          double* times, std::uint16_t* counts, double startAge);
 
  protected:
+  // Objective 5 from the closed forms of W and Q at age (interval) x.
+  void CostAndAvailabilityAt(double x, double cfo, double cpo, double kEff, double& failure, double& total,
+                             double& availability) override;
   OptimumFigures GetOptimumFigures() override;
   bool ComparesWithCurrentPolicy() const override;
   void SetComparisonLevels(RptCostCmpParameters& params) const override;
