@@ -604,6 +604,18 @@ class OptModel : public serial::Object {
     double level = 0;
   };
   virtual OptimumFigures GetOptimumFigures() = 0;
+  // The summary of the cost analysis: a column of its own appended to
+  // `column` (returned in `box`) with the objective's title and the 7 x 4
+  // table, styled, with its row heads and the heading row `head` (tabs
+  // move on to the next cells); the caller fills rows 1 to 3 and ends it
+  // with FinishCostSummary (the footnotes, and the note when cells were
+  // left undefined).
+  Vis2TextTable& StartCostSummary(Vis2Tools* tools, Vis2Column* column, const std::string& head, Vis2Column*& box);
+  void FinishCostSummary(Vis2Tools* tools, Vis2Column* box, Vis2TextTable& table, bool undefined);
+  // The unit of a cost rate, "[cost/time]" ("[$/time]" without a cost
+  // unit).
+  std::string CostRateUnit() const;
+
   // Objective 5: the cost rate (CPO + (CFO - CPO) q) / (w + Tp + (Tf - Tp) q)
   // parted by the kind of replacement that ends the cycle.
   void CostPartsCA(double w, double q, double& preventive, double& failure) const;

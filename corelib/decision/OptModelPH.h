@@ -192,6 +192,10 @@ class OptModelPH : public OptModel {
   // from 0 and the smallest composite covariate to where the policy's
   // borders leave the picture (always true).
   bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
+  // The parameter table of the cost-analysis page (objective 5: with the
+  // table of costs and downtimes) and the summary of the cost analysis.
+  void AddReportFITable1(Vis2Tools* tools, Vis2Column* column) override;
+  void AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column) override;
   // The ranges of the cost-rate graph.
   void GetGraphFIRanges(double& xMax, double& yMax) const override;
   // The area where the unit is to be replaced at once, as a closed polygon

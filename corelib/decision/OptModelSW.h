@@ -121,10 +121,10 @@ class OptModelSW : public OptModel {
 
   // The parameter table of the cost-analysis page (objective 5: also the
   // caption and table of costs and downtimes), appended to `column`.
-  virtual void AddReportFITable1(Vis2Tools* tools, Vis2Column* column);
+  void AddReportFITable1(Vis2Tools* tools, Vis2Column* column) override;
   // The summary of the cost analysis: the optimal policy against
   // replacement at failure only and the saving, in a nested column.
-  virtual void AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column);
+  void AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column) override;
   // The parameter table at the top of the sensitivity pages.
   virtual void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type);
   // Column 1's heading and rows 1 to n of the policy and the cost

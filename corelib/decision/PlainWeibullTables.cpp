@@ -141,26 +141,6 @@ const char* PolicyRow(AGE_BASED_POLICY policy) {
   return policy == BLOCK_REPLACEMENT ? "Age-Based Policy:\tBlock Replacement" : "Age-Based Policy:\tAge Replacement";
 }
 
-const char* ObjectiveRow(DecModelType objective) {
-  switch (objective) {
-    case DMT_BASIC_COST:
-      return "Replacement Policy Type:\tBasic Cost";
-    case DMT_BASIC_AVAILABILITY:
-      return "Replacement Policy Type:\tBasic Availability";
-    default:
-      return "Replacement Policy Type:\tCost and Availability";
-  }
-}
-
-// A two-column label/value table of `rows` rows, labels 4000 and values
-// 2000 wide, 240 high.
-std::unique_ptr<Vis2TextTable> ParameterTable(Vis2Tools* tools, int rows) {
-  auto table = std::make_unique<Vis2TextTable>(2, rows);
-  table->SetStyle(0, 0, 0, rows - 1, Prototype(4000, 2 * kLine, Font(tools, "Parameters Titles"), 4));
-  table->SetStyle(1, 1, 0, rows - 1, Prototype(2000, 2 * kLine, Font(tools, "Parameters Values"), 4));
-  return table;
-}
-
 }  // namespace
 
 OptModelSW::Figures OptModelSW::SummaryFigures() {
@@ -211,56 +191,23 @@ void OptModelSW::AddReportFITable1(Vis2Tools* tools, Vis2Column* column) {
 }
 
 void OptModelSW::AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column) {
-  auto* box = new Vis2Column(1);
-  column->Add(box);
   const bool five = m_objective == DMT_COST_AND_AVAILABILITY;
-  if (five) {
-    tools->RegisterPen("White Dash", draw::PS_DASH, 1, 0xFFFFFF, 0xFFFFFF, nullptr);
-    tools->RegisterPen("Black Dash", draw::PS_DASH, 1, 0, 0, nullptr);
-  }
-  const char* title = m_objective == DMT_BASIC_COST           ? "Summary of Cost Analysis"
-                      : m_objective == DMT_BASIC_AVAILABILITY ? "Summary of Availability Analysis"
-                                                              : "Summary of Cost and Availability Analysis";
-  box->Add(new Vis2Text(title, draw::Rect(0, 0, 2999, 279), Font(tools, "Report Title"), 5));
-
-  auto owned = std::make_unique<Vis2TextTable>(7, 4);
-  Vis2TextTable& table = *owned;
-  if (m_objective == DMT_BASIC_COST || m_objective == DMT_BASIC_AVAILABILITY || five) {
-    const int lines = Pen(tools, "Table Lines");
-    const int headFont = Font(tools, "Table Headings"), valueFont = Font(tools, "Table Values");
-    const int heading = Color(tools, "Table Heading");
-    const int headHeight = five ? 550 : 500;
-    for (int c = 0; c < 7; ++c) {
-      const int width = c == 4 || c == 5 ? 65 : 110;
-      const bool dashed = five && c >= 1 && c <= 3;
-      table.SetStyle(c, c, 0, 0,
-                     Prototype(width, headHeight, headFont, 5, lines, heading,
-                               dashed ? Vis2Text::Line{Pen(tools, "White Dash"), 0.65f} : Vis2Text::Line{-1, 0}));
-      table.SetStyle(c, c, 1, 3,
-                     Prototype(width, 400, valueFont, 5, lines, -1,
-                               dashed ? Vis2Text::Line{Pen(tools, "Black Dash"), 0.5f} : Vis2Text::Line{-1, 0}));
-    }
-  }
-  Put(table, 0, 1, " Optimal\n Policy");
-  Put(table, 0, 2, " Replacement\n Only At Failure");
-  Put(table, 0, 3, " Saving");
-  const std::string u = m_costUnit.empty() ? Text("[$/%s]", m_timeUnit.c_str())
-                                           : Text("[%s/%s]", m_costUnit.c_str(), m_timeUnit.c_str());
+  const std::string u = CostRateUnit();
   const char* uc = u.c_str();
+  std::string head;
   if (m_objective == DMT_BASIC_COST)
-    Put(table, 1, 0,
-        Text("Cost\n%s\tPreventive\nRepl. Cost\n%s\tFailure\nRepl. Cost\n%s\tPrev.\nRepl.\n[%%]\tFailure\nRepl.\n[%%]"
-             "\tExpected\nTime Between\nReplacements",
-             uc, uc, uc));
+    head = Text("Cost\n%s\tPreventive\nRepl. Cost\n%s\tFailure\nRepl. Cost\n%s\tPrev.\nRepl.\n[%%]\tFailure\nRepl.\n[%%]"
+                "\tExpected\nTime Between\nReplacements",
+                uc, uc, uc);
   else if (m_objective == DMT_BASIC_AVAILABILITY)
-    Put(table, 1, 0,
-        Text("Availability\n[%%]\tPreventive\nDowntime\n[%%]\tFailure\nDowntime\n[%%]\tPrev.\nRepl.\n[%%]\tFailure\n"
-             "Repl.\n[%%]\tExpected\nTime Between\nReplacements"));
+    head = Text("Availability\n[%%]\tPreventive\nDowntime\n[%%]\tFailure\nDowntime\n[%%]\tPrev.\nRepl.\n[%%]\tFailure\n"
+                "Repl.\n[%%]\tExpected\nTime Between\nReplacements");
   else
-    Put(table, 1, 0,
-        Text(" \nCost %s\nAvailability [%%]\tPreventive\nRepl. Cost %s\nDowntime [%%]\tFailure\nRepl. Cost %s\n"
-             "Downtime  [%%]\tPrev.\nRepl.\n[%%]\tFailure\nRepl.\n[%%]\tExpected\nTime Between\nReplacements",
-             uc, uc, uc));
+    head = Text(" \nCost %s\nAvailability [%%]\tPreventive\nRepl. Cost %s\nDowntime [%%]\tFailure\nRepl. Cost %s\n"
+                "Downtime  [%%]\tPrev.\nRepl.\n[%%]\tFailure\nRepl.\n[%%]\tExpected\nTime Between\nReplacements",
+                uc, uc, uc);
+  Vis2Column* box = nullptr;
+  Vis2TextTable& table = StartCostSummary(tools, column, head, box);
 
   bool undefined = false;
   CellWriter optimal(table, 1, 1, &undefined), failure(table, 1, 2, &undefined), saving(table, 1, 3, &undefined);
@@ -355,14 +302,7 @@ void OptModelSW::AddSummaryOfCostAnalysis(Vis2Tools* tools, Vis2Column* column) 
       saving("0 (0.0%%)\n0")("0 \n0")("0\n0")("0.0")("0")("0");
     }
   }
-  Vis2TextTable* added = Append(box, std::move(owned));
-  added->SetSize(draw::Size(7000, 0));
-  if (m_objective == DMT_BASIC_AVAILABILITY || five) {
-    box->Add(new Vis2Text("*  expected uptime", draw::Rect(0, 0, 6999, 199), Font(tools, "Table Values"), 8));
-    box->Add(new Vis2Text("** expected downtime", draw::Rect(0, 0, 6999, 199), Font(tools, "Table Values"), 4));
-  }
-  if (undefined) box->Add(new Vis2Text(kUndefinedNote, draw::Rect(0, 0, 6999, 199), Font(tools, "Note Font"), 4));
-  box->Justify(3);
+  FinishCostSummary(tools, box, table, undefined);
 }
 
 // --- The sensitivity tables ---

@@ -1,5 +1,6 @@
 #include "corelib/decision/ReportTables.h"
 
+#include "corelib/decision/OptModel.h"
 #include "plotlib/Vis2Tools.h"
 
 namespace report_tables {
@@ -12,6 +13,24 @@ int Color(const Vis2Tools* tools, const char* name) { return tools ? tools->GetC
 
 Vis2Text Prototype(int width, int height, int font, int format, int framePen, int background, Vis2Text::Line line) {
   return Vis2Text("", draw::Rect(0, 0, width - 1, height - 1), font, format, 0, framePen, background, line);
+}
+
+std::unique_ptr<Vis2TextTable> ParameterTable(Vis2Tools* tools, int rows) {
+  auto table = std::make_unique<Vis2TextTable>(2, rows);
+  table->SetStyle(0, 0, 0, rows - 1, Prototype(4000, 240, Font(tools, "Parameters Titles"), 4));
+  table->SetStyle(1, 1, 0, rows - 1, Prototype(2000, 240, Font(tools, "Parameters Values"), 4));
+  return table;
+}
+
+const char* ObjectiveRow(DecModelType objective) {
+  switch (objective) {
+    case DMT_BASIC_COST:
+      return "Replacement Policy Type:\tBasic Cost";
+    case DMT_BASIC_AVAILABILITY:
+      return "Replacement Policy Type:\tBasic Availability";
+    default:
+      return "Replacement Policy Type:\tCost and Availability";
+  }
 }
 
 std::string Text(const char* format) {

@@ -15,6 +15,7 @@
 // the note kUndefinedNote below it.
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -23,6 +24,7 @@
 #include "plotlib/Vis2TextTable.h"
 
 class Vis2Tools;
+enum DecModelType : unsigned char;
 
 namespace report_tables {
 
@@ -38,6 +40,13 @@ int Color(const Vis2Tools* tools, const char* name);
 // Vis2Text, an optional frame pen, background colour and line.
 Vis2Text Prototype(int width, int height, int font, int format, int framePen = -1, int background = -1,
                    Vis2Text::Line line = {-1, 0.0f});
+
+// A two-column label/value table of `rows` rows in the parameter fonts,
+// labels 4000 and values 2000 wide, 240 high, left-aligned; a tab in a
+// row's text moves on to the value.
+std::unique_ptr<Vis2TextTable> ParameterTable(Vis2Tools* tools, int rows);
+// "Replacement Policy Type:\t" and the objective's name.
+const char* ObjectiveRow(DecModelType objective);
 
 template <class T>
 bool IsDefined(T value) {

@@ -1,5 +1,6 @@
-// The cost-function graph as a drawing, its curves against the cost rate of
-// age replacement worked out here:
+// The cost-analysis page: the cost-function graph as a drawing and the
+// proportional-hazards model's tables, against the cost rate of age
+// replacement worked out here:
 //   rate(T) = (C + K F(T)) / W(T),  W(T) = integral of S over (0, T],
 // failure share (C + K) F / W; the proportional-hazards policy with
 // coefficients 0 replaces at the age T(d) where the hazard reaches d.
@@ -11,6 +12,7 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
+#include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Rect.h"
@@ -282,4 +284,137 @@ TEST(CostFunctionGraphTest, NoWearOutAndBlockPolicy) {
 
   OptModelSW invalid;
   EXPECT_EQ(invalid.GraphFI(draw::Size(5000, 3500)), nullptr);
+}
+
+namespace {
+
+// A proportional-hazards model whose covariate has no effect, built for
+// the objective: its optimal threshold policy is the optimal age policy.
+struct Flat {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope{prompts};
+  std::unique_ptr<StatModel> stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  std::unique_ptr<OptModelPH> model = MakeDecisionModel(*stat, 1, 9, 5);
+  AgePolicy age{100, 2.5};
+  Vis2Tools page;
+  Vis2Column* column = new Vis2Column();
+  explicit Flat(DecModelType objective) {
+    model->SetTexts("Fleet", "Pumps", "bearings", "h", "EUR");
+    model->SetStrategy(objective);
+    if (objective == DMT_COST_AND_AVAILABILITY) model->SetCostAndDowntime(1, 5, 0.5, 3, 2, 2);
+    EXPECT_TRUE(model->Create());
+    page.Add(column);
+    model->RegisterGraphTools(&page, draw::Size(5000, 3500));
+  }
+  std::vector<Vis2TextTable*> Tables() { return FindAll<Vis2TextTable>(&page); }
+  // The numbers of a cell.
+  std::vector<double> At(Vis2TextTable& t, int c, int r) { return Numbers(CellText(t, c, r)); }
+};
+
+}  // namespace
+
+TEST(CostAnalysisPageTest, ProportionalHazardsCostTablesAgainstAgeReplacement) {
+  Flat f(DMT_BASIC_COST);
+  f.model->AddReportFITable1(&f.page, f.column);
+  f.model->AddSummaryOfCostAnalysis(&f.page, f.column);
+  const std::vector<Vis2TextTable*> tables = f.Tables();
+  ASSERT_EQ(tables.size(), 2u);
+  Vis2TextTable& parameters = *tables[0];
+  ASSERT_EQ(parameters.Rows(), 8);
+  const char* rows[][2] = {{"Replacement Policy Type:", "Basic Cost"},
+                           {"Preventive Replacement cost (C) [EUR]:", "1"},
+                           {"Failure Replacement cost (C+K) [EUR]:", "10"},
+                           {"Inspection interval [h]:", "5"},
+                           {"Min. Prev. Replacement Age [h]:", "0"},
+                           {"Regular Maintenance Interval [h]:", "Not Used"},
+                           {"Optimal Risk Level [EUR/h]:", nullptr}};
+  for (int r = 0; r < 7; ++r) {
+    EXPECT_EQ(CellText(parameters, 0, r), rows[r][0]) << r;
+    if (rows[r][1]) EXPECT_EQ(CellText(parameters, 1, r), rows[r][1]) << r;
+  }
+
+  const auto rate = [&](double T) { return f.age.Rate(T, 1, 9); };
+  const double T = Minimise(rate, 1, 300), phi = rate(T), L = 10 / f.age.Mttf();
+  const double W = f.age.W(T), Q = f.age.F(T), CP = (1 - Q) / W, CF = 10 * Q / W;
+  EXPECT_NEAR(f.At(parameters, 1, 6)[0], phi, 1e-3 * phi);  // at the optimum the risk level is the rate
+  Vis2TextTable& t = *tables[1];
+  EXPECT_EQ(CellText(t, 1, 0), "Cost\n[EUR/h]");
+  EXPECT_EQ(CellText(t, 4, 0), "Prev.\nRepl.\n[%]");
+  EXPECT_EQ(CellText(t, 0, 3), " Saving");
+  struct Cell {
+    int column, row;
+    std::vector<double> values;
+  };
+  for (const Cell& c : std::vector<Cell>{{1, 1, {phi}},
+                                         {2, 1, {CP, 100 * CP / phi}},
+                                         {3, 1, {CF, 100 * CF / phi}},
+                                         {4, 1, {100 * (1 - Q)}},
+                                         {5, 1, {100 * Q}},
+                                         {6, 1, {W}},
+                                         {1, 2, {L}},
+                                         {3, 2, {L, 100}},
+                                         {6, 2, {f.age.Mttf()}},
+                                         {1, 3, {L - phi, 100 * (L - phi) / L}},
+                                         {2, 3, {-CP}},
+                                         {3, 3, {L - CF}},
+                                         {6, 3, {W - f.age.Mttf()}}}) {
+    const std::vector<double> n = f.At(t, c.column, c.row);
+    ASSERT_EQ(n.size(), c.values.size()) << c.column << "," << c.row << ": " << CellText(t, c.column, c.row);
+    for (size_t i = 0; i < n.size(); ++i)
+      EXPECT_NEAR(n[i], c.values[i], 2e-3 * std::max(1.0, std::fabs(c.values[i]))) << c.column << "," << c.row;
+  }
+}
+
+// Objective 2 shows availabilities 100 / (1 + downtime rate); objective 5
+// the cost rate of each cycle's downtime and the availability
+// W / (W + Tp + (Tf - Tp) F) at the optimal age.
+TEST(CostAnalysisPageTest, ProportionalHazardsAvailabilitySummaries) {
+  {
+    Flat f(DMT_BASIC_AVAILABILITY);
+    f.model->AddReportFITable1(&f.page, f.column);
+    f.model->AddSummaryOfCostAnalysis(&f.page, f.column);
+    const std::vector<Vis2TextTable*> tables = f.Tables();
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(CellText(*tables[0], 0, 1), "Preventive Downtime (Tp) [h]:");
+    EXPECT_EQ(CellText(*tables[0], 0, 6), "Optimal Risk Level:");
+    const auto rate = [&](double T) { return f.age.Rate(T, 1, 9); };
+    const double T = Minimise(rate, 1, 300), M = f.age.Mttf();
+    const double A = 100 / (1 + rate(T)), Af = 100 / (1 + 10 / M);
+    Vis2TextTable& t = *tables[1];
+    const std::vector<double> optimal = f.At(t, 1, 1), failure = f.At(t, 1, 2);
+    ASSERT_EQ(optimal.size(), 2u);
+    EXPECT_NEAR(optimal[0], A, 0.006);
+    EXPECT_NEAR(optimal[1], f.age.W(T), 0.006 + 1e-3 * f.age.W(T));
+    EXPECT_NEAR(failure[0], Af, 0.006);
+    EXPECT_NEAR(f.At(t, 1, 3)[0], A - Af, 0.006);
+    EXPECT_EQ(CellText(t, 2, 2), "0\n(0.0%)");
+    const std::vector<double> downtime = f.At(t, 6, 2);
+    ASSERT_EQ(downtime.size(), 2u);
+    EXPECT_NEAR(downtime[0], M + 10, 1e-3 * M);
+    EXPECT_EQ(downtime[1], 10);
+    EXPECT_EQ(FindAll<Vis2Text>(&f.page).size(), 3u);  // the title and the two footnotes
+  }
+  {
+    Flat f(DMT_COST_AND_AVAILABILITY);
+    f.model->AddReportFITable1(&f.page, f.column);
+    f.model->AddSummaryOfCostAnalysis(&f.page, f.column);
+    const std::vector<Vis2TextTable*> tables = f.Tables();
+    ASSERT_EQ(tables.size(), 3u);  // parameters, costs and downtimes, summary
+    EXPECT_EQ(tables[0]->Rows(), 5);
+    EXPECT_EQ(CellText(*tables[0], 0, 1), "Inspection interval [h]:");
+    EXPECT_EQ(CellText(*tables[1], 0, 2), "Failure");
+    const double cpo = 1 + 2 * 0.5, cfo = 5 + 2 * 3;
+    const auto D = [&](double T) { return f.age.W(T) + 0.5 + 2.5 * f.age.F(T); };
+    const auto rate = [&](double T) { return (cpo + (cfo - cpo) * f.age.F(T)) / D(T); };
+    const double T = Minimise(rate, 1, 300);
+    Vis2TextTable& t = *tables[2];
+    EXPECT_EQ(CellText(t, 1, 0).substr(0, 13), " \nCost[EUR/h]");
+    const std::vector<double> optimal = f.At(t, 1, 1);
+    ASSERT_EQ(optimal.size(), 3u);
+    EXPECT_NEAR(optimal[0], rate(T), 1e-3 * rate(T));
+    EXPECT_NEAR(optimal[1], 100 * f.age.W(T) / D(T), 0.01);
+    const std::vector<double> downtime = f.At(t, 6, 1);
+    ASSERT_EQ(downtime.size(), 2u);
+    EXPECT_NEAR(downtime[1], 0.5 + 2.5 * f.age.F(T), 1e-3);
+  }
 }
