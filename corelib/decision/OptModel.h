@@ -261,11 +261,31 @@ class OptModel : public serial::Object {
   // to `column`; nothing for an objective other than 1, 2 or 5.
   void AddSensitivityTable(Vis2Tools* tools, Vis2Column* column, double xmax, HAZARD_RATIO_TYPE type);
   virtual void AddSensitivityCostTable(Vis2Tools* tools, Vis2Column* column, double xmax, HAZARD_RATIO_TYPE type);
-  // The policy sensitivity graph (xmax receives the end of its ratio axis)
-  // and the page of the policy sensitivity analysis; null when the model
-  // is not valid or has no such graph.
-  virtual std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type);
+  // The policy sensitivity graph (xmax receives the end of its ratio
+  // axis): the optimal policy (hazard level, replacement age or interval)
+  // over the varied ratio; and the page of the policy sensitivity
+  // analysis.  Null when the model is not valid.
+  std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type);
+  std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, HAZARD_RATIO_TYPE type);
   std::unique_ptr<Vis2Tools> ReportSensitivity(HAZARD_RATIO_TYPE type);
+  // The cost sensitivity graph (xmax as above): over the varied ratio x,
+  // the optimal cost (availability) at x against the model's own, and the
+  // cost of keeping the model's optimal policy at x against the optimum at
+  // x, both in per cent; and its page with the cost sensitivity table.
+  // Null when the model is not valid.
+  std::unique_ptr<Vis2Tools> GraphSensitivityCost(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type);
+  std::unique_ptr<Vis2Tools> GraphSensitivityCost(const draw::Size& size, HAZARD_RATIO_TYPE type);
+  std::unique_ptr<Vis2Tools> ReportSensitivityCost(HAZARD_RATIO_TYPE type);
+  // The policy the sensitivity graph draws at ratio x: the optimal hazard
+  // level, replacement age or block interval (above 1e100: replacing at
+  // failure only).
+  virtual double OptimalPolicyAt(double x, HAZARD_RATIO_TYPE type);
+  // W and Q (with K = 1) of the policy optimal at ratio r.
+  virtual void OptimalWQ(double r, HAZARD_RATIO_TYPE type, double& W, double& Q);
+  // The lower end of the sensitivity graphs' ratio axis: 1, the ratio
+  // limit of objective 5 (with its sign value), or the smallest ratio at
+  // which block replacement pays.
+  virtual double SensitivityLowerRatio(HAZARD_RATIO_TYPE type, double& delta) const;
   // The model's parameter table at the top of the sensitivity pages.
   virtual void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type);
   // Completes the footnote of objective 5 (begun with the varied input's
@@ -570,6 +590,10 @@ class OptModel : public serial::Object {
   // rounded them), with the margins of the policy and failure-risk graphs.
   Vis2Graph* StartDecisionGraph(Vis2Tools* tools, const draw::Size& size, int yAxisType, double& xMin, double& yMin,
                                 double& xMax, double& yMax);
+  // The x title under the plot, the y title rotated at its left and the
+  // title over it, in the axis-label font.
+  void AddGraphTitles(Vis2Graph* graph, const draw::Size& size, const char* xTitle, const std::string& yTitle,
+                      const char* title);
   // A framed text box from one base unit to three above q, as wide as the
   // text times k base units and moved left to end at the plot's right edge.
   void AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::Point& q, const char* text, double k, int font);

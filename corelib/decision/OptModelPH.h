@@ -220,7 +220,7 @@ class OptModelPH : public OptModel {
   std::unique_ptr<Vis2Tools> GraphOptimumPolicyWithHistory(const draw::Size& size, std::vector<double>& ages,
                                                            std::vector<double>& zs, const char* text,
                                                            bool layout) override;
-  std::unique_ptr<Vis2Tools> GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type) override;
+  double OptimalPolicyAt(double x, HAZARD_RATIO_TYPE type) override;
   void AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type) override;
   std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
                                               const double* interval) override;

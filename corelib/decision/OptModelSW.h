@@ -74,6 +74,12 @@ class OptModelSW : public OptModel {
   // failure only is best).
   void GetGraphFIRanges(double& xMax, double& yMax) const override;
 
+  // The sensitivity graphs: the optimal age (interval) at ratio x, W and
+  // Q of the policy optimal at ratio r, and the ratio axis's lower end.
+  double OptimalPolicyAt(double x, HAZARD_RATIO_TYPE type) override;
+  void OptimalWQ(double r, HAZARD_RATIO_TYPE type, double& W, double& Q) override;
+  double SensitivityLowerRatio(HAZARD_RATIO_TYPE type, double& delta) const override;
+
   // The policy graph's y axis carries no values: 0, 0, 1, 1.
   bool GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, double& zMax) override;
 
