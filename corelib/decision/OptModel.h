@@ -579,6 +579,9 @@ class OptModel : public serial::Object {
   OptModel(const OptModel&) = default;
   OptModel& operator=(const OptModel&) = default;
 
+  // The report tools of a conditional graph; wide, its "Unit" font
+  // scaled to the width first.
+  void RegisterConditionalGraphTools(Vis2Tools* root, const draw::Size& size, bool wide);
   // A conditional reliability page of a plain Weibull model: its tools,
   // column and heading, and the table of the working age a and the window
   // shown.
@@ -590,6 +593,14 @@ class OptModel : public serial::Object {
   // rounded them), with the margins of the policy and failure-risk graphs.
   Vis2Graph* StartDecisionGraph(Vis2Tools* tools, const draw::Size& size, int yAxisType, double& xMin, double& yMin,
                                 double& xMax, double& yMax);
+  // A graph of the decision reports on `tools`, the report tools
+  // registered for `size`, linear axes.
+  Vis2Graph* NewGraph(Vis2Tools* tools, const draw::Size& size);
+  // The top of the cost-function graph: 2 LimesFI for the cost
+  // objectives, 100 % for availability, unchanged otherwise.
+  void GraphFIYMax(double& yMax) const;
+  // The page of the policy (cost) sensitivity analysis.
+  std::unique_ptr<Vis2Tools> SensitivityPage(HAZARD_RATIO_TYPE type, bool cost);
   // The x title under the plot, the y title rotated at its left and the
   // title over it, in the axis-label font.
   void AddGraphTitles(Vis2Graph* graph, const draw::Size& size, const char* xTitle, const std::string& yTitle,

@@ -51,6 +51,10 @@ void OptModelSW::GetGraphFIRanges(double& xMax, double& yMax) const {
   const bool failureOnly =
       m_beta <= 1 || (m_policy == BLOCK_REPLACEMENT && m_minCostRatio >= (m_C + m_K) / m_C);
   xMax = 3 * (failureOnly ? m_mttf : m_optimumArg);
+  GraphFIYMax(yMax);
+}
+
+void OptModel::GraphFIYMax(double& yMax) const {
   switch (m_objective) {
     case DMT_BASIC_COST:
     case DMT_COST_AND_AVAILABILITY:
@@ -62,6 +66,14 @@ void OptModelSW::GetGraphFIRanges(double& xMax, double& yMax) const {
     default:
       break;
   }
+}
+
+Vis2Graph* OptModel::NewGraph(Vis2Tools* tools, const draw::Size& size) {
+  auto* graph = new Vis2Graph();
+  tools->Add(graph);
+  RegisterGraphTools(tools, size);
+  graph->SetAxisType(1, 1);
+  return graph;
 }
 
 void OptModel::CostAndAvailabilityAt(double x, double cfo, double cpo, double kEff, double& failure, double& total,
@@ -85,10 +97,7 @@ void OptModelSW::CostAndAvailabilityAt(double x, double cfo, double cpo, double,
 std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
   if (!m_valid) return nullptr;
   auto tools = std::make_unique<Vis2Tools>();
-  auto* graph = new Vis2Graph();
-  tools->Add(graph);
-  RegisterGraphTools(tools.get(), size);
-  graph->SetAxisType(1, 1);
+  Vis2Graph* graph = NewGraph(tools.get(), size);
   const bool cost = m_objective == DMT_BASIC_COST, availability = m_objective == DMT_BASIC_AVAILABILITY;
   const bool both = m_objective == DMT_COST_AND_AVAILABILITY;
   if (!cost && !availability && !both) return tools;

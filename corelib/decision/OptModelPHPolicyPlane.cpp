@@ -55,17 +55,7 @@ bool OptModelPH::GetCoordRangesTZ(double& tMin, double& zMin, double& tMax, doub
 
 void OptModelPH::GetGraphFIRanges(double& xMax, double& yMax) const {
   xMax = std::min(std::max(3 * m_optimumArg, m_limesFI), 8 * m_optimumArg);
-  switch (m_objective) {
-    case DMT_BASIC_COST:
-    case DMT_COST_AND_AVAILABILITY:
-      yMax = 2 * m_limesFI;
-      break;
-    case DMT_BASIC_AVAILABILITY:
-      yMax = 100;
-      break;
-    default:
-      break;
-  }
+  GraphFIYMax(yMax);
 }
 
 int OptModelPH::GetReplaceImmediatelyAreaZT(double tMin, double zMin, double tMax, double zMax,

@@ -42,6 +42,18 @@ const char* RatioAxisTitle(HAZARD_RATIO_TYPE type, DecModelType objective) {
   }
 }
 
+// The ranges x0..x1, y0..y1 widened to round ticks (read back into
+// them), size and margins of a sensitivity graph of scale s.
+void FrameSensitivityGraph(Vis2Graph* graph, const draw::Size& size, float s, double& x0, double& y0, double& x1,
+                           double& y1) {
+  graph->SetCoord(x0, y0, x1, y1);
+  graph->SetDefault(true, true);
+  graph->SetGraphSize(size);
+  graph->SetMargins(static_cast<int>(1000 * s), static_cast<int>(400 * s), static_cast<int>(400 * s),
+                    static_cast<int>(600 * s));
+  graph->GetFloatRect(x0, y0, x1, y1);
+}
+
 }  // namespace
 
 double OptModel::OptimalPolicyAt(double, HAZARD_RATIO_TYPE) { return 0; }
@@ -93,10 +105,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivity(const draw::Size& size, HA
 std::unique_ptr<Vis2Tools> OptModel::GraphSensitivity(const draw::Size& size, double& xmax, HAZARD_RATIO_TYPE type) {
   if (!m_valid) return nullptr;
   auto tools = std::make_unique<Vis2Tools>();
-  auto* graph = new Vis2Graph();
-  tools->Add(graph);
-  RegisterGraphTools(tools.get(), size);
-  graph->SetAxisType(1, 1);
+  Vis2Graph* graph = NewGraph(tools.get(), size);
 
   const bool ph = m_policy == PHM_POLICY, five = m_objective == DMT_COST_AND_AVAILABILITY;
   const bool flat = PlainWeibullNoWearOut();
@@ -118,16 +127,10 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivity(const draw::Size& size, do
       xTop = 3 * std::max(d, f);
     yTop = 2 * m_mttf;
   }
-  graph->SetCoord(0, 0, xTop, yTop);
-  graph->SetDefault(true, true);
-  graph->SetGraphSize(size);
-  const float s = m_scale;
-  const int u = m_reportSizes[kBaseUnit];
-  graph->SetMargins(static_cast<int>(1000 * s), static_cast<int>(400 * s), static_cast<int>(400 * s),
-                    static_cast<int>(600 * s));
-  double x0, y0, x1, y1;
-  graph->GetFloatRect(x0, y0, x1, y1);
+  double x0 = 0, y0 = 0, x1 = xTop, y1 = yTop;
+  FrameSensitivityGraph(graph, size, m_scale, x0, y0, x1, y1);
   xmax = x1;
+  const int u = m_reportSizes[kBaseUnit];
 
   std::vector<float> px, py;
   const auto add = [&](double x, double y) {
@@ -265,7 +268,11 @@ void OptModelPH::AddSensitivityTable1(Vis2Tools*, Vis2Column* column, HAZARD_RAT
   column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 24), -1, -1));
 }
 
-std::unique_ptr<Vis2Tools> OptModel::ReportSensitivity(HAZARD_RATIO_TYPE type) {
+std::unique_ptr<Vis2Tools> OptModel::ReportSensitivity(HAZARD_RATIO_TYPE type) { return SensitivityPage(type, false); }
+
+std::unique_ptr<Vis2Tools> OptModel::ReportSensitivityCost(HAZARD_RATIO_TYPE type) { return SensitivityPage(type, true); }
+
+std::unique_ptr<Vis2Tools> OptModel::SensitivityPage(HAZARD_RATIO_TYPE type, bool cost) {
   if (!m_valid) return nullptr;
   const draw::Size size(5000, 4000);
   auto page = std::make_unique<Vis2Tools>();
@@ -276,12 +283,16 @@ std::unique_ptr<Vis2Tools> OptModel::ReportSensitivity(HAZARD_RATIO_TYPE type) {
                            m_policy == PHM_POLICY ? "Condition-Based Replacement Policy - Sensitivity Analysis"
                                                   : "Age-Based Replacement Policy - Sensitivity Analysis");
   AddSensitivityTable1(page.get(), column, type);
-  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 24), -1, -1));
+  const int spacer = cost ? 19 : 24;
+  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, spacer), -1, -1));
   double xmax = 0;
-  std::unique_ptr<Vis2Tools> graph = GraphSensitivity(size, xmax, type);
-  if (graph) column->Add(graph.release());
-  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 24), -1, -1));
-  AddSensitivityTable(page.get(), column, xmax, type);
+  if (std::unique_ptr<Vis2Tools> graph = cost ? GraphSensitivityCost(size, xmax, type) : GraphSensitivity(size, xmax, type))
+    column->Add(graph.release());
+  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, spacer), -1, -1));
+  if (cost)
+    AddSensitivityCostTable(page.get(), column, xmax, type);
+  else
+    AddSensitivityTable(page.get(), column, xmax, type);
   column->SetSize(draw::Size(9000, 11000));
   column->Justify(3);
   return page;
@@ -336,10 +347,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivityCost(const draw::Size& size
                                                           HAZARD_RATIO_TYPE type) {
   if (!m_valid) return nullptr;
   auto tools = std::make_unique<Vis2Tools>();
-  auto* graph = new Vis2Graph();
-  tools->Add(graph);
-  RegisterGraphTools(tools.get(), size);
-  graph->SetAxisType(1, 1);
+  Vis2Graph* graph = NewGraph(tools.get(), size);
 
   const bool cost = m_objective == DMT_BASIC_COST, availability = m_objective == DMT_BASIC_AVAILABILITY;
   const bool five = m_objective == DMT_COST_AND_AVAILABILITY;
@@ -428,16 +436,10 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivityCost(const draw::Size& size
     yBottom = a;
     yTop = cost ? b + 5 : std::clamp(b + 0.3 * (b - 100), b - 5, b + 5);
   }
-  graph->SetCoord(xBottom, yBottom, xTop, yTop);
-  graph->SetDefault(true, true);
-  graph->SetGraphSize(size);
-  const float s = m_scale;
-  const int u = m_reportSizes[kBaseUnit];
-  graph->SetMargins(static_cast<int>(1000 * s), static_cast<int>(400 * s), static_cast<int>(400 * s),
-                    static_cast<int>(600 * s));
-  double x0, y0, x1, y1;
-  graph->GetFloatRect(x0, y0, x1, y1);
+  double x0 = xBottom, y0 = yBottom, x1 = xTop, y1 = yTop;
+  FrameSensitivityGraph(graph, size, m_scale, x0, y0, x1, y1);
   xmax = x1;
+  const int u = m_reportSizes[kBaseUnit];
 
   // The two curves from x1 down toward c.
   std::vector<double> cx, c1, c2;
@@ -531,25 +533,4 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivityCost(const draw::Size& size
     y -= 2 * u;
   }
   return tools;
-}
-
-std::unique_ptr<Vis2Tools> OptModel::ReportSensitivityCost(HAZARD_RATIO_TYPE type) {
-  if (!m_valid) return nullptr;
-  const draw::Size size(5000, 4000);
-  auto page = std::make_unique<Vis2Tools>();
-  RegisterGraphTools(page.get(), size);
-  auto* column = new Vis2Column();
-  page->Add(column);
-  AddStandardReportHeading(page.get(), column,
-                           m_policy == PHM_POLICY ? "Condition-Based Replacement Policy - Sensitivity Analysis"
-                                                  : "Age-Based Replacement Policy - Sensitivity Analysis");
-  AddSensitivityTable1(page.get(), column, type);
-  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 19), -1, -1));
-  double xmax = 0;
-  if (std::unique_ptr<Vis2Tools> graph = GraphSensitivityCost(size, xmax, type)) column->Add(graph.release());
-  column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 19), -1, -1));
-  AddSensitivityCostTable(page.get(), column, xmax, type);
-  column->SetSize(draw::Size(9000, 11000));
-  column->Justify(3);
-  return page;
 }

@@ -36,15 +36,19 @@ Vis2Rect* Blank(int height) { return new Vis2Rect(Extent(1, height), -1, -1); }
 
 }  // namespace
 
+void OptModel::RegisterConditionalGraphTools(Vis2Tools* root, const draw::Size& size, bool wide) {
+  // A wide graph scales its labels' font to the width.
+  if (wide)
+    report::Register(root, {report::ToolSpec::kFont, "Unit", 0,
+                            static_cast<int>(m_reportSizes[kUnitLineSize] * size.cx / 5000.0f), true, report::kBlack,
+                            report::kBlack});
+  RegisterGraphTools(root, size);
+}
+
 std::unique_ptr<Vis2Tools> OptModel::GraphCndDistriFun4SW(const draw::Size& size, double a, double interval,
                                                           bool wide) {
   GraphFrame frame(size);
-  // A wide graph scales its labels' font to the width.
-  if (wide)
-    report::Register(frame.root.get(), {report::ToolSpec::kFont, "Unit", 0,
-                                        static_cast<int>(m_reportSizes[kUnitLineSize] * size.cx / 5000.0f), true,
-                                        report::kBlack, report::kBlack});
-  RegisterGraphTools(frame.root.get(), size);
+  RegisterConditionalGraphTools(frame.root.get(), size, wide);
   const std::vector<Dim2> points = CndDistributionPoints4SW(a, interval);
   frame.Frame(a, points.back().x, points.back().y);
   frame.Curve(ToGraph(points), frame.bluePen);
@@ -58,11 +62,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphCndDistriFun4SW(const draw::Size& size
 std::unique_ptr<Vis2Tools> OptModel::GraphCndDensity4SW(const draw::Size& size, double a, const char* timeUnit,
                                                         bool wide) {
   GraphFrame frame(size);
-  if (wide)
-    report::Register(frame.root.get(), {report::ToolSpec::kFont, "Unit", 0,
-                                        static_cast<int>(m_reportSizes[kUnitLineSize] * size.cx / 5000.0f), true,
-                                        report::kBlack, report::kBlack});
-  RegisterGraphTools(frame.root.get(), size);
+  RegisterConditionalGraphTools(frame.root.get(), size, wide);
   const std::vector<Dim2> points = CndDensityPoints4SW(a);
   // From age 0 with a density that starts infinite (or, for shape 1, as
   // high as it gets) the first point stands in for it and is not drawn.

@@ -23,38 +23,7 @@ using namespace decision_testing;
 
 namespace {
 
-struct Drawing {
-  std::unique_ptr<Vis2Tools> root;
-  Vis2Graph* graph = nullptr;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  explicit Drawing(std::unique_ptr<Vis2Tools> r) : root(std::move(r)) {
-    graph = &dynamic_cast<Vis2Graph&>(*(*root)[0]);
-    graph->GetFloatRect(x0, y0, x1, y1);
-  }
-  // The polygons of the plot area and the polylines over it.
-  std::vector<Vis2PolGraph*> Areas() { return FindAll<Vis2PolGraph>(&graph->PlotArea()); }
-  std::vector<Vis2PolGraph*> Lines() {
-    std::vector<Vis2PolGraph*> lines;
-    for (int i = 0; i < graph->GetCount(); ++i)
-      if (auto* l = dynamic_cast<Vis2PolGraph*>((*graph)[i])) lines.push_back(l);
-    return lines;
-  }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> texts;
-    for (int i = 0; i < graph->GetCount(); ++i)
-      if (auto* t = dynamic_cast<Vis2Text*>((*graph)[i])) texts.push_back(t->GetText());
-    return texts;
-  }
-  Vis2Text* TextWith(const std::string& part) {
-    for (int i = 0; i < graph->GetCount(); ++i)
-      if (auto* t = dynamic_cast<Vis2Text*>((*graph)[i]); t && t->GetText().find(part) != std::string::npos) return t;
-    return nullptr;
-  }
-  bool Has(const std::string& text) {
-    const std::vector<std::string> t = Texts();
-    return std::find(t.begin(), t.end(), text) != t.end();
-  }
-};
+using Drawing = GraphDrawing;
 
 struct Weibull {
   sys::ScriptedPrompter prompts;
@@ -85,7 +54,7 @@ TEST(CostFunctionGraphTest, AgePolicyCurvesAreTheCostRateAndItsFailureShare) {
   EXPECT_GE(d.y1, 2 * L * (1 - 1e-6));
 
   // Plot area: the failure area, then the preventive band up to the total.
-  const std::vector<Vis2PolGraph*> areas = d.Areas();
+  const std::vector<Vis2PolGraph*> areas = d.Plotted();
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0]->GetColor(), w.model.Tool(OptModel::kColorFailureArea));
   EXPECT_EQ(areas[1]->GetColor(), w.model.Tool(OptModel::kColorPreventiveArea));
@@ -198,7 +167,7 @@ TEST(CostFunctionGraphTest, AvailabilityFunction) {
   const double L = 10 / w.age.Mttf();
   EXPECT_LE(d.y0, 100 * (1 - L) / (1 + L));
   EXPECT_GE(d.y1, 100);
-  const std::vector<Vis2PolGraph*> areas = d.Areas();
+  const std::vector<Vis2PolGraph*> areas = d.Plotted();
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[1]->GetColor(), w.model.Tool(OptModel::kColorFailureArea));
   const std::vector<Vis2PolGraph*> lines = d.Lines();

@@ -11,9 +11,12 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
+#include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Set.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
+#include "plotlib/Vis2Tools.h"
 
 namespace decision_testing {
 
@@ -86,6 +89,39 @@ inline std::string CellText(const Vis2TextTable& table, int column, int row) {
   const Vis2Text* cell = table.Cell(column, row);
   return cell ? cell->GetText() : "<none>";
 }
+// A drawing of one graph, as the decision graphs are made, read back: its
+// final ranges, the polylines in its plot area and over it, its texts.
+struct GraphDrawing {
+  std::unique_ptr<Vis2Tools> root;
+  Vis2Graph* graph = nullptr;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  explicit GraphDrawing(std::unique_ptr<Vis2Tools> r) : root(std::move(r)) {
+    graph = &dynamic_cast<Vis2Graph&>(*(*root)[0]);
+    graph->GetFloatRect(x0, y0, x1, y1);
+  }
+  std::vector<Vis2PolGraph*> Plotted() { return FindAll<Vis2PolGraph>(&graph->PlotArea()); }
+  std::vector<Vis2PolGraph*> Lines() { return Own<Vis2PolGraph>(); }
+  // The first text that holds `part`, or null.
+  Vis2Text* TextWith(const std::string& part) {
+    for (Vis2Text* t : Own<Vis2Text>())
+      if (t->GetText().find(part) != std::string::npos) return t;
+    return nullptr;
+  }
+  bool Has(const std::string& text) {
+    for (Vis2Text* t : Own<Vis2Text>())
+      if (t->GetText() == text) return true;
+    return false;
+  }
+  // The graph's own children of type T.
+  template <class T>
+  std::vector<T*> Own() {
+    std::vector<T*> found;
+    for (int i = 0; i < graph->GetCount(); ++i)
+      if (auto* t = dynamic_cast<T*>((*graph)[i])) found.push_back(t);
+    return found;
+  }
+};
+
 // The numbers in a text, in order (as strtod reads them).
 std::vector<double> Numbers(const std::string& text);
 

@@ -22,21 +22,7 @@ using namespace decision_testing;
 
 namespace {
 
-struct Graph {
-  std::unique_ptr<Vis2Tools> root;
-  Vis2Graph* graph = nullptr;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  explicit Graph(std::unique_ptr<Vis2Tools> r) : root(std::move(r)) {
-    graph = &dynamic_cast<Vis2Graph&>(*(*root)[0]);
-    graph->GetFloatRect(x0, y0, x1, y1);
-  }
-  std::vector<Vis2PolGraph*> Plotted() { return FindAll<Vis2PolGraph>(&graph->PlotArea()); }
-  bool Has(const std::string& text) {
-    for (int i = 0; i < graph->GetCount(); ++i)
-      if (auto* t = dynamic_cast<Vis2Text*>((*graph)[i]); t && t->GetText() == text) return true;
-    return false;
-  }
-};
+using Graph = GraphDrawing;
 
 // The minimum of rate_r over the age and where it is reached.
 struct AgeOptimum {
