@@ -267,6 +267,26 @@ TEST(SensitivityGraphsTest, PlainWeibullPolicySensitivity) {
   EXPECT_TRUE(f.Has("Use failure replacements only"));
   EXPECT_FALSE(f.Has("Do not operate"));
 
+  // Objective 5 without wear-out: replacing at failure only pays up to
+  // the fixed cost ratio L = ((M + Tf) CPO / Tp - Af Tf) / Cp, not
+  // operating at all beyond it.
+  OptModelSW five;
+  SetUpAgePolicy(five, *flatStat, 0, 0);
+  five.SetStrategy(DMT_COST_AND_AVAILABILITY);
+  five.SetCostAndDowntime(1, 6, 0.5, 3, 2, 2);
+  ASSERT_TRUE(five.Create());
+  const double M = 100 * std::tgamma(1 + 1 / 0.8), L = ((M + 3) * 2 / 0.5 - 2 * 3) / 1;
+  Graph g5(five.GraphSensitivity(draw::Size(5000, 3500), HRT_FIXED_COST));
+  EXPECT_GE(g5.x1, 3 * L * (1 - 1e-3));
+  const std::vector<Vis2PolGraph*> strip = g5.Plotted();
+  ASSERT_EQ(strip.size(), 1u);
+  const auto& sx = strip[0]->XValues();
+  ASSERT_EQ(sx.size(), 5u);
+  EXPECT_EQ(sx[0], static_cast<float>(g5.x0));
+  EXPECT_NEAR(sx[2], L, 1e-3 * L);
+  EXPECT_TRUE(g5.Has("Use failure replacements only"));
+  EXPECT_TRUE(g5.Has("Do not operate"));
+
   OptModelSW block;
   SetUpAgePolicy(block, *weibull, 1, 9);
   block.SetAgeBasedPolicy(BLOCK_REPLACEMENT);

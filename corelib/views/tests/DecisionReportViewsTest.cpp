@@ -46,6 +46,7 @@ TEST(DecisionReportViews, DecisionPagesPrintToPdf) {
   cases.push_back({"costs-weibull", sw.ReportFI(draw::Size(5000, 3500))});
   cases.push_back({"cost-sensitivity", ph->ReportSensitivityCost(HRT_NONE)});
   cases.push_back({"sensitivity-weibull", sw.ReportSensitivity(HRT_NONE)});
+  cases.push_back({"cost-sensitivity-weibull", sw.ReportSensitivityCost(HRT_NONE)});
   cases.push_back({"reliability-weibull", sw.ReportCndReliability4SW(survival, 0, nullptr, nullptr, nullptr)});
   cases.push_back({"density-weibull", sw.ReportCndDensity4SW(40, "days", nullptr, nullptr, nullptr)});
   for (Case& c : cases) {
