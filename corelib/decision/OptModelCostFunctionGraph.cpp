@@ -146,9 +146,9 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
   // First pass: the failure share (objective 2: the availability), and
   // for objective 5 the availability fraction scaled to the plot's top.
   Points p;
-  std::vector<double> z;
+  std::vector<double> z, zx;
   p.Add(0, availability ? yMin : 0);
-  if (both) z.push_back(0);
+  if (both) z.push_back(0), zx.push_back(0);
   for (int i = 1; i <= kSteps; ++i) {
     const double x = (static_cast<double>(i) * i + i) / kSpread * xMax;
     if (cost) {
@@ -160,6 +160,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
       CostAndAvailabilityAt(x, cfo, cpo, kEff, failure, total, fraction);
       p.Add(x, std::min(failure, yMax));
       z.push_back(yMax * fraction);
+      zx.push_back(x);
     }
   }
   const size_t N = p.Size();
@@ -172,7 +173,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
     for (size_t i = 1; i < z.size(); ++i)
       if (z[i] > z[best]) best = i;
     zStar = z[best];
-    xz = p.x[best];
+    xz = zx[best];
     A = zStar / yMax;
     const double percent = 1.2 * A < 1 ? 20 * A : (5 * A - 4.01) * 100;
     graph->SetYRLabels(percent, 125 * A - 0.25 * percent);

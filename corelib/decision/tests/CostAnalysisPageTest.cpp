@@ -231,6 +231,18 @@ TEST(CostFunctionGraphTest, CostAndAvailabilityFunction) {
     EXPECT_NEAR(lines[2]->YValues()[i], (cpo + (cfo - cpo) * w.age.F(tx[i])) / D(tx[i]), 1e-5 * d.y1) << tx[i];
   EXPECT_TRUE(d.Has(sys::strprintf("%0.2lf\n%0.2lf%%", bestX, 100 * best)));
   EXPECT_TRUE(d.Has("Cost and Availability Function"));
+
+  // A failure that stops the unit for less time than a preventive
+  // replacement: the availability grows to the right edge, and its label
+  // says it is at least that there.
+  Weibull edge(2.5, DMT_COST_AND_AVAILABILITY);
+  edge.model.SetCostAndDowntime(1, 20, 3, 0.5, 2, 2);
+  ASSERT_TRUE(edge.model.Create());
+  Drawing e(edge.model.GraphFI(draw::Size(5000, 3500)));
+  const auto De = [&](double x) { return edge.age.W(x) + 3 - 2.5 * edge.age.F(x); };
+  const float xEnd = e.Lines()[0]->XValues().back();
+  EXPECT_FLOAT_EQ(xEnd, static_cast<float>(e.x1));
+  EXPECT_TRUE(e.Has(sys::strprintf("%0.2lf\n>=%0.2lf%%", double{xEnd}, 100 * edge.age.W(xEnd) / De(xEnd))));
 }
 
 // Without wear-out no age is worth a preventive replacement: the range
