@@ -47,6 +47,21 @@ void TALVOModel::ModelessDialogClosed(const void* sender) {
   const ui::Dialog* held = m_modelessDialog.data();
   // A dialog at the sender's address that is still open is a newer one.
   if (held == nullptr || (held == sender && !held->isVisible())) m_modelessDialog = nullptr;
+  std::erase_if(m_lastHistoriesDialogs, [sender](const QPointer<ui::Dialog>& d) {
+    return d.isNull() || (d.data() == sender && !d->isVisible());
+  });
+}
+
+void TALVOModel::AddLastHistoriesDialog(ui::Dialog* dialog) {
+  std::erase_if(m_lastHistoriesDialogs, [](const QPointer<ui::Dialog>& d) { return d.isNull(); });
+  if (dialog) m_lastHistoriesDialogs.emplace_back(dialog);
+}
+
+std::vector<ui::Dialog*> TALVOModel::GetLastHistoriesDialogs() const {
+  std::vector<ui::Dialog*> open;
+  for (const QPointer<ui::Dialog>& d : m_lastHistoriesDialogs)
+    if (!d.isNull()) open.push_back(d.data());
+  return open;
 }
 
 void TALVOModel::SetDefault(int isDefault) {

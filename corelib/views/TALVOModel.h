@@ -211,6 +211,11 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // dialog (or holds one that is no longer open).  A dialog that the model
   // does not keep leaves the slot as it is.
   void ModelessDialogClosed(const void* sender);
+  // The last-histories dialogs open on the model.  They are tracked apart
+  // from the tool dialog: they leave the scheme views' buttons and New and
+  // Open alone, and closing one never clears the tool dialog.
+  void AddLastHistoriesDialog(ui::Dialog* dialog);
+  std::vector<ui::Dialog*> GetLastHistoriesDialogs() const;
 
   // The model record (TALVOModelSerialize.cpp).  Loading reads the whole
   // record before it changes the document; a damaged record raises
@@ -302,6 +307,7 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   std::unique_ptr<OptModel> m_optModel;
   TLDataBase0* m_database = nullptr;
   QPointer<ui::Dialog> m_modelessDialog;
+  std::vector<QPointer<ui::Dialog>> m_lastHistoriesDialogs;
   unsigned char m_covariates = 0;
   unsigned char m_statModelVersion = 0;
   unsigned char m_modelType = 0;
