@@ -13,6 +13,7 @@
 #include "corelib/views/CNumEdit.h"
 #include "corelib/views/FrameMessages.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/UnitHistories.h"
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
@@ -151,41 +152,15 @@ void CDlgIdentForLastHistory::OnSelectionChanged() {
 bool CDlgIdentForLastHistory::ReadHistoryNumbers() {
   if (m_numbersRead) return true;
   TLDataBase0* db = m_model ? m_model->GetDataBase() : nullptr;
-  const ui::WaitCursor wait;
-  bool built = false;
-  try {
-    bool inspections = true;
-    built = db && db->CreateHistoryTable(inspections, true);
-  } catch (const dao::Exception&) {
-    built = false;
-  }
-  if (!built) {
-    sys::MessageBox(
-        "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries exist or "
-        "linked",
-        sys::MB_OK | sys::MB_ICONERROR);
+  bool inspections = true;
+  if (!unit_histories::RebuildHistories(db, inspections)) {
     ui::EnableDlgItem(this, IDC_ALL_HISTORIES, false);
     return false;
   }
+  // One entry per unit, so the units after one without histories keep
+  // their own numbers.
   m_historyNumbers.clear();
-  for (const std::string& unit : m_units) {
-    std::optional<int> value;
-    try {
-      const std::unique_ptr<dao::Recordset> rs = db->GetDaoDatabase()->OpenRecordset(
-          "select DISTINCT HN from Histories where Ident=" + dao::QuoteValue(unit) + " order by HN");
-      if (!rs->IsEOF()) {
-        const int first = rs->GetFieldValue(0).AsLong();
-        rs->MoveLast();
-        const int last = rs->GetFieldValue(0).AsLong();
-        value = first == 0 ? -last : last;
-      }
-    } catch (const dao::Exception&) {
-      sys::MessageBox("There is a record with a null Ident value in Events/Inspections table.", sys::MB_OK);
-    }
-    // One entry per unit, so the units after one without histories keep
-    // their own numbers.
-    m_historyNumbers.push_back(value);
-  }
+  for (const std::string& unit : m_units) m_historyNumbers.push_back(unit_histories::HistoryValue(*db, unit));
   m_numbersRead = true;
   return true;
 }

@@ -1,5 +1,5 @@
-// The decision commands of the scheme views: the page series of a
-// multi-unit decision report.
+// The decision commands of the scheme views: the units and history
+// numbers they list, and the page series of a multi-unit decision report.
 #include <map>
 #include <memory>
 #include <string>
@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "corelib/data/tests/ModelTablesFixture.h"
 #include "corelib/views/DecisionPageSeries.h"
+#include "corelib/views/UnitHistories.h"
+#include "platform/sys/Prompter.h"
 #include "plotlib/Vis2Tools.h"
 
 namespace {
@@ -81,4 +84,35 @@ TEST(DecisionPageSeries, HistoryNumbersNameThePagesAndNoUnitLeftMakesNoSeries) {
   EXPECT_FALSE(none.Make([&](const std::string& u, int h, Pages& g, Pages& r) { return failing(u, h, g, r, 1); }));
   EXPECT_TRUE(none.Titles().empty());
   EXPECT_TRUE(none.Graphs().empty());
+}
+
+TEST(UnitHistories, ValuesTellWhereTheHistoriesOfEachUnitStart) {
+  // A1: histories 0, 1, 2 (an inspection before its first B); A2: 1, 2, 3;
+  // A3: only history 0; A4, with an apostrophe, 1.
+  auto facade = histtest::NewFacade({
+      "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('A1', #1/1/2000#, 0)",
+      "INSERT INTO Events VALUES ('A1', #1/2/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('A1', #1/3/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('A2', #1/1/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('A2', #1/2/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('A2', #1/3/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('A3', #1/1/2000#, 0, 'EF')",
+      "INSERT INTO Events VALUES ('A''4', #1/1/2000#, 0, 'B')",
+  });
+  std::vector<double> values;
+  const auto units = unit_histories::IdentsList(*facade, &values, true);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(*units, (std::vector<std::string>{"A'4", "A1", "A2", "A3"}));
+  EXPECT_EQ(values, (std::vector<double>{1, -2, 3, 0}));
+  EXPECT_EQ(unit_histories::HistoryValue(*facade, "nobody"), std::nullopt);
+
+  // Without values the units are those of Events.
+  const auto events = unit_histories::IdentsList(*facade, nullptr, false);
+  EXPECT_EQ(*events, (std::vector<std::string>{"A'4", "A1", "A2", "A3"}));
+
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scoped(prompter);
+  histtest::Execute(*facade, {"DROP TABLE Events"});
+  EXPECT_EQ(unit_histories::IdentsList(*facade, &values, true), nullptr);
+  EXPECT_EQ(prompter.texts().size(), 1u);
 }
