@@ -18,6 +18,7 @@
 #include "corelib/stat/TransitionModel.h"
 #include "corelib/views/CDlgEditState.h"
 #include "corelib/views/CNumEdit.h"
+#include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/FrameMessages.h"
 #include "corelib/views/TALVOModel.h"
@@ -98,6 +99,11 @@ const ui::ResourceModule& Module() {
 
 const ui::ResourceRegistration g_resources{Module()};
 
+const bool g_installed = [] {
+  CDlgDispSurvival::InstallInSchemes();
+  return true;
+}();
+
 struct ListOf : ui::ListBox {
   ListOf(const QWidget* form, unsigned id) { Attach(ui::GetDlgItem(form, id)); }
 };
@@ -161,6 +167,12 @@ CDlgDispSurvival* CDlgDispSurvival::Open(TALVOModel& model, QWidget* parent) {
   model.SetModelessDialog(dialog);
   dialog->show();
   return dialog;
+}
+
+void CDlgDispSurvival::InstallInSchemes() {
+  CSchemeGeneral::SetSurvivalDisplayOpener([](CSchemeGeneral& view) {
+    if (TALVOModel* model = view.GetTalvoModel()) Open(*model, &view);
+  });
 }
 
 double CDlgDispSurvival::DisplayHorizon(double meanHistoryLength) {

@@ -64,6 +64,9 @@ class CDlgDispSurvival : public ui::Dialog {
   // creating Dialog", when it cannot be made; the model's dialog is then
   // left as it was.
   static CDlgDispSurvival* Open(TALVOModel& model, QWidget* parent);
+  // Makes Open the scheme views' way of opening the display (done when the
+  // library loads).
+  static void InstallInSchemes();
 
   // 10 times the mean history length rounded up to an integer, then
   // rounded up at its second digit: 123.4 gives 1300, 5.5 gives 55.

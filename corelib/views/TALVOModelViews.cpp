@@ -11,6 +11,7 @@
 #include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CSchmDataEntryEvents.h"
 #include "corelib/views/CSchmDataEntryInsp.h"
+#include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/CVWDataPrepScheme.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
@@ -49,6 +50,7 @@ void TALVOModel::MakeTemplates() {
   m_templates[kDataSetupScheme] = ModelTemplate<ui::ChildFrame, CSCHDBSetup>(kModellingMenu);
   m_templates[kInspectionsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryInsp>(kModellingMenu);
   m_templates[kEventsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryEvents>(kModellingMenu);
+  m_templates[kTransitionScheme] = ModelTemplate<ui::ChildFrame, CViewTPScheme>(kModellingMenu);
 }
 
 void TALVOModel::SetViewTemplate(ViewTemplate slot, std::unique_ptr<ui::DocTemplate> viewTemplate) {
