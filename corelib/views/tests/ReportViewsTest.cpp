@@ -303,7 +303,8 @@ TEST(TALVOModel, SchemeViewsOpenANewFrameOverTheRightTwoThirdsEachTime) {
                           ui::DocTemplate::Make<ui::Document, ui::ChildFrame, PlainView>(129));
   o.model.OnGetGeneralScheme();
   o.model.OnGetGeneralScheme();
-  o.model.GetTPView();  // its view class is not registered: nothing opens
+  o.model.SetViewTemplate(TALVOModel::kTransitionScheme, nullptr);
+  o.model.GetTPView();  // an empty slot: nothing opens
   ASSERT_EQ(o.model.GetViews().size(), 2u);
   const QRect client = o.app.Frame().MdiClient()->viewport()->rect();
   for (ui::View* view : o.model.GetViews()) {
