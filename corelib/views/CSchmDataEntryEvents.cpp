@@ -73,22 +73,29 @@ CSchmDataEntryEvents::CSchmDataEntryEvents() : DataEntryView(IDD, DataEntryRecor
 
 void CSchmDataEntryEvents::OnInitialUpdate() {
   DataEntryView::OnInitialUpdate();
-  const std::vector<std::string> units = UnitList();
-  auto* unitBox = GetDlgItemAs<QComboBox>(IDC_UNIT);
-  if (units.empty() || !unitBox) return;
-  for (const std::string& unit : units) unitBox->addItem(QString::fromStdString(unit));
-  unitBox->setCurrentIndex(0);
-
+  TALVOModel* model = GetTalvoModel();
+  if (!model || !model->GetDataBase()) return;
+  // The events come first: a database without units still gets its first
+  // unit here, with its events.
   auto* eventBox = GetDlgItemAs<QComboBox>(IDC_EVENT);
   Guarded([&] {
-    const auto rs = GetTalvoModel()->GetDataBase()->GetDaoDatabase()->OpenRecordset(
-        "SELECT DISTINCT EventName FROM EventsDescription");
+    const auto rs =
+        model->GetDataBase()->GetDaoDatabase()->OpenRecordset("SELECT DISTINCT EventName FROM EventsDescription");
     for (; !rs->IsEOF(); rs->MoveNext())
       if (eventBox) eventBox->addItem(QString::fromStdString(rs->GetFieldValue(0).AsString()));
   });
   if (!eventBox || eventBox->count() == 0) sys::MessageBox("There is no event in the 'EventsDescription' table.");
   else eventBox->setCurrentIndex(0);
   m_row.event = eventBox && eventBox->count() ? eventBox->itemText(0).toStdString() : std::string();
+
+  const std::vector<std::string> units = UnitList();
+  auto* unitBox = GetDlgItemAs<QComboBox>(IDC_UNIT);
+  if (units.empty() || !unitBox) {
+    WriteControls();
+    return;
+  }
+  for (const std::string& unit : units) unitBox->addItem(QString::fromStdString(unit));
+  unitBox->setCurrentIndex(0);
   SelectUnit(ListedUnit());
 }
 
@@ -129,10 +136,7 @@ void CSchmDataEntryEvents::OnEnterNewUnit() {
   SetDataChanged(0);
 }
 
-void CSchmDataEntryEvents::OnEnterInspections() {
-  RefreshModel();
-  if (TALVOModel* model = GetTalvoModel()) model->CreateSchemeView(model->GetViewTemplate(TALVOModel::kInspectionsEntry));
-}
+void CSchmDataEntryEvents::OnEnterInspections() { OpenEntryView(TALVOModel::kInspectionsEntry); }
 
 void CSchmDataEntryEvents::OnDraw(draw::DC* dc) {
   BeginDraw(dc);

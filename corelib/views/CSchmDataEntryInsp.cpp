@@ -122,10 +122,7 @@ std::string CSchmDataEntryInsp::DeleteQuestion() const {
          ui::GetWindowText(GetDlgItem(IDC_WORKING_AGE)) + "?";
 }
 
-void CSchmDataEntryInsp::OnButtEvents() {
-  RefreshModel();
-  if (TALVOModel* model = GetTalvoModel()) model->CreateSchemeView(model->GetViewTemplate(TALVOModel::kEventsEntry));
-}
+void CSchmDataEntryInsp::OnButtEvents() { OpenEntryView(TALVOModel::kEventsEntry); }
 
 void CSchmDataEntryInsp::OnDraw(draw::DC* dc) {
   BeginDraw(dc);

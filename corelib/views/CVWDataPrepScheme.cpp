@@ -7,7 +7,16 @@
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/CDlgGenProjData.h"
+#include "corelib/views/CMarginalAnalysisDataSelect.h"
+#include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/Exception.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/sys/Prompter.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Resources.h"
 
@@ -52,10 +61,13 @@ bool InputTableExists(TLDataBase0& db, const char* name) { return db.ExistsTable
 }  // namespace
 
 CVWDataPrepScheme::CVWDataPrepScheme() : CSchemeGeneral(IDD) {
+  OnCommand(IDC_GENERAL_DATA, [this] { OnGeneralData(); });
   OnCommand(IDC_WITHOUT_COVARIATES, [this] { OnModelKind(kSimpleWeibull); });
   OnCommand(IDC_COMPLETE, [this] { OnModelKind(kPHMComplete); });
   OnCommand(IDC_INCOMPLETE, [this] { OnModelKind(kPHMIncomplete); });
   OnCommand(IDC_INTERPOLATED, [this] { OnModelKind(kPHMInterpolated); });
+  OnCommand(IDC_COMBINED, [this] { OnCombinedAnalysis(); });
+  OnCommand(IDC_MARGINAL, [this] { OnMarginalAnalysis(); });
 }
 
 TLDataBase0* CVWDataPrepScheme::DataBase() const {
@@ -94,6 +106,49 @@ void CVWDataPrepScheme::EnableButtons() {
   EnableButton(IDC_COMBINED, complete && !master && AttachedSetExists(*db));
 }
 
+std::string CVWDataPrepScheme::WorkingAgeUnit(TLDataBase0& db) const {
+  if (!db.ExistsTable("VarDescription")) return {};
+  try {
+    {
+      dao::TableDef definition(*db.GetDaoDatabase());
+      definition.Open("VarDescription");
+      if (!TLDataBase0::CheckFieldExist(definition, "MeasureUnit", dao::dbText, false)) return {};
+    }
+    const auto rs = db.GetDaoDatabase()->OpenRecordset("SELECT VariableName, MeasureUnit FROM VarDescription");
+    if (!rs->FindFirst("VariableName = 'WorkingAge'")) return {};
+    return rs->GetFieldValue("MeasureUnit").AsString();
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(e.text(), sys::MB_OK | sys::MB_ICONSTOP);
+    return {};
+  }
+}
+
+void CVWDataPrepScheme::OnGeneralData() {
+  RefreshModel();
+  TALVOModel* model = GetTalvoModel();
+  if (!model) return;
+  CDlgGenProjData dialog;
+  dialog.m_description = model->GetDescription();
+  dialog.m_projectTitle = model->projectTitle;
+  dialog.m_timeUnit = model->timeUnit;
+  dialog.m_modelName = model->GetModelName();
+  if (dialog.m_timeUnit.empty())
+    if (TLDataBase0* db = DataBase()) dialog.m_timeUnit = WorkingAgeUnit(*db);
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
+
+  model->Save();
+  if (model->GetModelType() != kModelTypeNone) {
+    model->SetStatModel(nullptr);
+    model->SetModelType(kModelTypeNone);
+  }
+  model->SetDescription(dialog.m_description);
+  model->projectTitle = dialog.m_projectTitle;
+  model->timeUnit = dialog.m_timeUnit;
+  model->SetModelName(dialog.m_modelName.c_str());
+  model->SetSubmodelName("*", "");
+  model->UpdateAllViews(nullptr);
+}
+
 bool CVWDataPrepScheme::BuildModelTables(unsigned char type) {
   TALVOModel* model = GetTalvoModel();
   TLDataBase0* db = DataBase();
@@ -124,6 +179,85 @@ void CVWDataPrepScheme::OnModelKind(unsigned char type) {
   if (!DataBase()) return;
   if (!BuildModelTables(type)) return;
   GetTalvoModel()->ReadInputData();
+  RefreshModel();
+  EnableButtons();
+}
+
+void CVWDataPrepScheme::OnCombinedAnalysis() {
+  RefreshModel();
+  TLDataBase0* db = DataBase();
+  if (!db) return;
+  SelectInspectionTables dialog(db);
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
+  OnModelKind(kPHMCombined);
+}
+
+void CVWDataPrepScheme::OnMarginalAnalysis() {
+  RefreshModel();
+  TALVOModel* model = GetTalvoModel();
+  TLDataBase0* db = DataBase();
+  if (!db) return;
+  CMarginalAnalysisDataSelect dialog(model);
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
+  const MarginalFamily& family = dialog.Family();
+  if (family.members.empty()) return;
+  try {
+    CreateMarginalModel(family);
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(e.text(), sys::MB_OK | sys::MB_ICONSTOP);
+  }
+}
+
+void CVWDataPrepScheme::CreateMarginalModel(const MarginalFamily& family) {
+  TALVOModel* model = GetTalvoModel();
+  TLDataBase0* db = DataBase();
+  const ModelSpec& first = family.members.front().spec;
+
+  // Another model is the database's current one: the members get their
+  // rows from its row, and this model is left alone.
+  if (ModelDocument* current = db->Model(); current != model) {
+    if (current) current->Save();
+    const std::string submodel = current ? current->GetSubmodelName() : std::string();
+    family.CopyRowsToMembers(*db, first.name, submodel.empty() ? "*" : submodel);
+    return;
+  }
+
+  if (!db->CleanUpInspectonsGaps()) return;
+  // This model becomes the family's first member.  A member stored before
+  // whose rows stay keeps its statistical and decision models, set aside
+  // while the rows are written.
+  std::unique_ptr<StatModel> keptStat;
+  std::unique_ptr<OptModel> keptDecision;
+  if (!dao::SameName(model->GetModelName(), first.name)) {
+    model->SetStatModel(nullptr);
+    model->SetModelName(first.name.c_str());
+  } else if (first.stored && !first.changed) {
+    keptDecision = model->ReleaseOptModel();
+    keptStat = model->ReleaseStatModel();
+  } else {
+    model->SetStatModel(nullptr);
+  }
+  // Input data read from the marginal tables are of the marginal type.
+  model->SetModelType(kPHMMarginal);
+  // A provisional statistical model with a table marks the model's row as
+  // one with input data.
+  auto provisional = std::make_unique<StatModel>();
+  provisional->tableSelected = 1;
+  model->SetStatModel(std::move(provisional));
+  model->Save();
+
+  const std::string submodel = model->GetSubmodelName().empty() ? "*" : model->GetSubmodelName();
+  if (!MarginalFamily::ReadModelRow(*db, first.name, submodel).empty()) {
+    family.CopyRowsToMembers(*db, first.name, submodel);
+    model->SetStatModel(nullptr);
+    if (keptStat) {
+      model->SetStatModel(std::move(keptStat));
+      model->SetOptModel(std::move(keptDecision));
+      model->Save();
+    }
+  }
+  if (!db->CreateModelTables(kPHMMarginal)) return;
+  model->ReadInputData();
   RefreshModel();
   EnableButtons();
 }

@@ -9,7 +9,10 @@
 //
 // A kind whose table build fails leaves the model as it was: its type, its
 // statistical and decision models, and its stored row (the builders leave
-// the tables as they were and report their own failures).
+// the tables as they were and report their own failures).  The marginal
+// analysis is the exception: once its dialog has built the first member's
+// tables, the model becomes that member and is saved before its input
+// tables are built.
 //
 // Enable rules (besides the shared ones; every rule also needs a database
 // and no open modeless tool dialog).  The general data are complete when
@@ -26,6 +29,7 @@
 
 #include "corelib/views/CSchemeGeneral.h"
 
+class MarginalFamily;
 class TLDataBase0;
 
 class CVWDataPrepScheme : public CSchemeGeneral {
@@ -49,9 +53,24 @@ class CVWDataPrepScheme : public CSchemeGeneral {
   void OnDraw(draw::DC* dc) override;
   void EnableButtons() override;
 
+  // The general data of the model (CDlgGenProjData, which proposes the
+  // working age's measure unit of VarDescription for an empty time unit).
+  // On OK the model is saved as it was, then starts anew under the
+  // entered names: submodel "*", type 0, no statistical or decision
+  // model (not saved again here).
+  void OnGeneralData();
   // Chooses model kind `type` (1 to 4): sets the model type and builds the
   // model input tables (see the class comment); nothing without a database.
   void OnModelKind(unsigned char type);
+  // The combined model (type 5) over the inspection tables the user chooses.
+  void OnCombinedAnalysis();
+  // The marginal model family (type 6): the members and their mappings
+  // that the user chooses, their rows of Models, and the first member's
+  // tables, which this model then reads.  When this view's model is not
+  // the database's current model, only the rows of the members after the
+  // first are written, from the current model's row.
+  void OnMarginalAnalysis();
+
   // Whether the model's general data are complete.
   bool GeneralDataComplete() const;
   // Whether all five master tables of a marginal model exist.
@@ -64,4 +83,9 @@ class CVWDataPrepScheme : public CSchemeGeneral {
   // was) when the build failed.
   bool BuildModelTables(unsigned char type);
   TLDataBase0* DataBase() const;
+  // The measure unit of the working age in VarDescription ("" when none);
+  // a VarDescription without the field MeasureUnit gains it.
+  std::string WorkingAgeUnit(TLDataBase0& db) const;
+  // This model as the family's first member, its members' rows and tables.
+  void CreateMarginalModel(const MarginalFamily& family);
 };

@@ -27,6 +27,7 @@ dao::OleDate Today() {
 DataEntryView::DataEntryView(unsigned templateId, DataEntryRecords::Kind kind)
     : CSchemeGeneral(templateId), m_today(Today()), m_kind(kind),
       m_newRowMovesToLast(kind == DataEntryRecords::kEvents) {
+  m_row.date = m_today;
   OnCommand(IDC_SAVE, [this] { OnButtSave(); });
   OnCommand(IDC_NEW, [this] { OnButtNew(); });
   OnCommand(IDC_FIRST, [this] { OnButtFirst(); });
@@ -154,33 +155,20 @@ void DataEntryView::OnButtNew() {
   SetDataChanged(1);
 }
 
-void DataEntryView::OnButtFirst() {
+void DataEntryView::Move(void (DataEntryRecords::*move)()) {
   if (!m_records || m_records->IsEmpty()) return;
-  Guarded([this] { m_records->First(); });
+  Guarded([&] { (m_records.get()->*move)(); });
   WriteControls();
   SetDataChanged(0);
 }
 
-void DataEntryView::OnButtLast() {
-  if (!m_records || m_records->IsEmpty()) return;
-  Guarded([this] { m_records->Last(); });
-  WriteControls();
-  SetDataChanged(0);
-}
+void DataEntryView::OnButtFirst() { Move(&DataEntryRecords::First); }
 
-void DataEntryView::OnButtNext() {
-  if (!m_records || m_records->IsEmpty()) return;
-  Guarded([this] { m_records->Next(); });
-  WriteControls();
-  SetDataChanged(0);
-}
+void DataEntryView::OnButtLast() { Move(&DataEntryRecords::Last); }
 
-void DataEntryView::OnButtPrev() {
-  if (!m_records || m_records->IsEmpty()) return;
-  Guarded([this] { m_records->Previous(); });
-  WriteControls();
-  SetDataChanged(0);
-}
+void DataEntryView::OnButtNext() { Move(&DataEntryRecords::Next); }
+
+void DataEntryView::OnButtPrev() { Move(&DataEntryRecords::Previous); }
 
 void DataEntryView::OnButtDel() {
   if (!m_records) return;
@@ -206,6 +194,12 @@ void DataEntryView::OnButtDel() {
   if (m_kind == DataEntryRecords::kEvents) box->removeItem(box->currentIndex());
   box->setCurrentIndex(box->count() > 0 ? 0 : -1);
   SelectUnit(ListedUnit());
+}
+
+void DataEntryView::OpenEntryView(int slot) {
+  RefreshModel();
+  if (TALVOModel* model = GetTalvoModel())
+    model->CreateSchemeView(model->GetViewTemplate(static_cast<TALVOModel::ViewTemplate>(slot)));
 }
 
 void DataEntryView::OnClose() {

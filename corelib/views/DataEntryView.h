@@ -106,6 +106,11 @@ class DataEntryView : public CSchemeGeneral {
   std::string ListedUnit() const;
   // A change that the user made in control `id`.
   void OnChangeData(unsigned id);
+  // Shows the row that `move` of the records goes to (nothing for a unit
+  // without rows).
+  void Move(void (DataEntryRecords::*move)());
+  // Opens the model's view of template slot `slot` (TALVOModel::ViewTemplate).
+  void OpenEntryView(int slot);
   // Runs `action`; a database error is shown with its text.  False then.
   static bool Guarded(const std::function<void()>& action);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/data/tests/ModelTablesFixture.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Format.h"
 
@@ -34,16 +35,6 @@ struct Fleet {
     Exec(db, "ALTER TABLE Inspections ADD COLUMN Cu DOUBLE");
     Exec(db, sys::strprintf("INSERT INTO Inspections VALUES ('P1', %.17g, 50, 1.5, 2.5), ('P1', %.17g, 90, 3.5, NULL)",
                             Day(2, 1), Day(2, 20)));
-  }
-  // Rows of `table` for `unit` as "age event-or-readings", in date order.
-  std::vector<std::string> Rows(const std::string& sql) {
-    std::vector<std::string> out;
-    for (auto rs = db.GetDaoDatabase()->OpenRecordset(sql); !rs->IsEOF(); rs->MoveNext()) {
-      std::string line;
-      for (int i = 0; i < rs->GetFieldCount(); ++i) line += (i ? " " : "") + rs->GetFieldValue(i).AsString();
-      out.push_back(line);
-    }
-    return out;
   }
   TestDataBase db{NewTemplateCopy()};
 };
@@ -121,9 +112,9 @@ TEST(DataEntryRecords, StoringAddsOrChangesOneRowAndReturnsToTheFirstRowNotBelow
   EXPECT_EQ(Shown(records), "03/05/2021 200 B");
   records.Next();
   EXPECT_EQ(Shown(records), "03/05/2021 300 EF");
-  EXPECT_EQ(fleet.Rows("SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
-            (std::vector<std::string>{"100 ES", "120 B", "200 B", "300 EF"}));
-  EXPECT_EQ(fleet.Rows("SELECT COUNT(*) FROM Events WHERE Ident <> 'P1'"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
+            (std::vector<std::string>{"100;ES", "120;B", "200;B", "300;EF"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT COUNT(*) FROM Events WHERE Ident <> 'P1'"), (std::vector<std::string>{"1"}));
 }
 
 TEST(DataEntryRecords, ReadingsOfEveryCovariateAreShownAndStored) {
@@ -135,8 +126,8 @@ TEST(DataEntryRecords, ReadingsOfEveryCovariateAreShownAndStored) {
   records.SetNewRow(true);
   records.Store({dao::OleDate(2021, 3, 1), 130, "", {6, 7}});
   EXPECT_EQ(Shown(records), "03/01/2021 130 (kept) 6 7");
-  EXPECT_EQ(fleet.Rows("SELECT WorkingAge, Fe, Cu FROM Inspections WHERE Ident = 'P1' ORDER BY Date"),
-            (std::vector<std::string>{"50 1.5 2.5", "95 4.25 0.5", "130 6 7"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT WorkingAge, Fe, Cu FROM Inspections WHERE Ident = 'P1' ORDER BY Date"),
+            (std::vector<std::string>{"50;1.5;2.5", "95;4.25;0.5", "130;6;7"}));
 }
 
 TEST(DataEntryRecords, DeletingShowsTheNextRowOrTheLastAndTellsWhenNoneIsLeft) {
@@ -150,7 +141,7 @@ TEST(DataEntryRecords, DeletingShowsTheNextRowOrTheLastAndTellsWhenNoneIsLeft) {
   EXPECT_EQ(Shown(records), "01/10/2021 0 B");  // past the end: the last row
   EXPECT_FALSE(records.DeleteCurrent());
   EXPECT_TRUE(records.IsNewRow());
-  EXPECT_EQ(fleet.Rows("SELECT Ident FROM Events"), (std::vector<std::string>{"O'Neil's"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT Ident FROM Events"), (std::vector<std::string>{"O'Neil's"}));
 }
 
 TEST(DataEntryRecords, ANewUnitGetsItsBeginningEventOnceAndQuotesStayValues) {
@@ -162,12 +153,12 @@ TEST(DataEntryRecords, ANewUnitGetsItsBeginningEventOnceAndQuotesStayValues) {
   EXPECT_FALSE(records.EnterUnit(tricky));  // it has events now
   EXPECT_FALSE(records.EnterUnit("O'Neil's"));
   EXPECT_EQ(Shown(records), "02/01/2021 0 B");
-  EXPECT_EQ(fleet.Rows("SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'X*' OR Ident LIKE 'O*'"),
-            (std::vector<std::string>{"O'Neil's 0 B", tricky + " 0 B"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'X*' OR Ident LIKE 'O*'"),
+            (std::vector<std::string>{"O'Neil's;0;B", tricky + ";0;B"}));
 
   // A name longer than the Ident field is refused and nothing is added.
   EXPECT_THROW(records.EnterUnit(std::string(51, 'Z')), dao::Exception);
-  EXPECT_EQ(fleet.Rows("SELECT COUNT(*) FROM Events"), (std::vector<std::string>{"5"}));
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT COUNT(*) FROM Events"), (std::vector<std::string>{"5"}));
 }
 
 }  // namespace

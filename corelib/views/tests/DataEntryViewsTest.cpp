@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/data/tests/ModelTablesFixture.h"
 #include "corelib/views/CSchmDataEntryEvents.h"
 #include "corelib/views/CSchmDataEntryInsp.h"
 #include "corelib/views/tests/SchemeTesting.h"
@@ -49,15 +50,6 @@ struct EntryFixture {
     if constexpr (std::is_same_v<View, CSchmDataEntryEvents>) schemes.model.GetDataEntryEventsView();
     else schemes.model.GetDataEntryInspView();
     return schemes.Last<View>();
-  }
-  std::vector<std::string> Rows(const std::string& sql) {
-    std::vector<std::string> out;
-    for (auto rs = db.GetDaoDatabase()->OpenRecordset(sql); !rs->IsEOF(); rs->MoveNext()) {
-      std::string line;
-      for (int i = 0; i < rs->GetFieldCount(); ++i) line += (i ? " " : "") + rs->GetFieldValue(i).AsString();
-      out.push_back(line);
-    }
-    return out;
   }
   TestDataBase db{NewTemplateCopy()};
   SchemeFixture schemes;
@@ -150,8 +142,8 @@ TEST(EventsEntryView, ShowsTheLatestEventAndMovesSavesAndDiscardsThroughTheButto
   EXPECT_EQ(Form(view, kEvent), "2/14/2021 60.5 ES | - | Delete");
   uitest::ClickButton(view->GetForm(), V::IDC_NEXT);
   EXPECT_EQ(Form(view, kEvent), "3/5/2021 120 B | - | Delete");
-  EXPECT_EQ(f.Rows("SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
-            (std::vector<std::string>{"0 B", "60.5 ES", "120 B", "310 EF"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
+            (std::vector<std::string>{"0;B", "60.5;ES", "120;B", "310;EF"}));
   EXPECT_TRUE(f.schemes.prompter.texts().empty());
 }
 
@@ -177,8 +169,8 @@ TEST(EventsEntryView, RefusesADateOrAgeThatIsNotOneAndStoresNothing) {
     EXPECT_EQ(f.schemes.prompter.texts(), (std::vector<std::string>{c.message})) << c.typed;
     EXPECT_EQ(view->GetDataChanged(), 1) << c.typed;
   }
-  EXPECT_EQ(f.Rows("SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
-            (std::vector<std::string>{"0 B", "120 B", "300 EF"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT WorkingAge, Event FROM Events WHERE Ident = 'P1' ORDER BY Date, WorkingAge"),
+            (std::vector<std::string>{"0;B", "120;B", "300;EF"}));
 }
 
 TEST(EventsEntryView, DeletingAsksFirstAndTheLastEventTakesItsUnitOffTheList) {
@@ -190,11 +182,11 @@ TEST(EventsEntryView, DeletingAsksFirstAndTheLastEventTakesItsUnitOffTheList) {
   uitest::ClickButton(view->GetForm(), V::IDC_DELETE);
   ASSERT_EQ(prompter.texts().size(), 1u);
   EXPECT_EQ(prompter.last(), "Delete the event B of unit O'Neil's dated 2/1/2021 at working age 0?");
-  EXPECT_EQ(f.Rows("SELECT COUNT(*) FROM Events WHERE Ident = 'O''Neil''s'"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT COUNT(*) FROM Events WHERE Ident = 'O''Neil''s'"), (std::vector<std::string>{"1"}));
 
   prompter.answer(sys::IDYES);
   uitest::ClickButton(view->GetForm(), V::IDC_DELETE);
-  EXPECT_EQ(f.Rows("SELECT COUNT(*) FROM Events WHERE Ident = 'O''Neil''s'"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT COUNT(*) FROM Events WHERE Ident = 'O''Neil''s'"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(Items(view, V::IDC_UNIT), (std::vector<std::string>{"P1"}));
   EXPECT_EQ(view->GetSelectedUnit(), "P1");
   EXPECT_EQ(Form(view, kEvent), "3/5/2021 300 EF | - | Delete");
@@ -207,7 +199,7 @@ TEST(EventsEntryView, DeletingAsksFirstAndTheLastEventTakesItsUnitOffTheList) {
   prompter.answer(sys::IDYES);
   uitest::ClickButton(view->GetForm(), V::IDC_DELETE);
   EXPECT_EQ(Form(view, kEvent), "1/10/2021 0 B | - | Delete");
-  EXPECT_EQ(f.Rows("SELECT Ident, WorkingAge FROM Events"), (std::vector<std::string>{"P1 0"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident, WorkingAge FROM Events"), (std::vector<std::string>{"P1;0"}));
 }
 
 TEST(EventsEntryView, ANewUnitStartsWithItsBeginningEventAndAKnownUnitGetsNoRow) {
@@ -224,8 +216,27 @@ TEST(EventsEntryView, ANewUnitStartsWithItsBeginningEventAndAKnownUnitGetsNoRow)
   EXPECT_EQ(Items(view, V::IDC_UNIT), (std::vector<std::string>{"O'Neil's", "P1", "Pump 'A'"}));
   EXPECT_EQ(view->GetDlgItemAs<QComboBox>(V::IDC_UNIT)->currentText(), "P1");
   EXPECT_EQ(Form(view, kEvent), "3/5/2021 300 EF | - | Delete");
-  EXPECT_EQ(f.Rows("SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'P*' AND Event = 'B'"),
-            (std::vector<std::string>{"P1 0 B", "P1 120 B", "Pump 'A' 0 B"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'P*' AND Event = 'B'"),
+            (std::vector<std::string>{"P1;0;B", "P1;120;B", "Pump 'A';0;B"}));
+}
+
+TEST(EventsEntryView, AnEmptyDatabaseGetsItsFirstUnitHere) {
+  EntryFixture f;
+  Exec(f.db, "DELETE FROM Events");
+  auto* view = f.Open<CSchmDataEntryEvents>();
+  EXPECT_TRUE(Items(view, V::IDC_UNIT).empty());
+  EXPECT_EQ(Items(view, kEvent), (std::vector<std::string>{"B", "EF", "ES"}));
+  Type(view, CSchmDataEntryEvents::IDC_NEW_UNIT, "P7");
+  uitest::ClickButton(view->GetForm(), CSchmDataEntryEvents::IDC_ENTER_UNIT);
+  EXPECT_EQ(Items(view, V::IDC_UNIT), (std::vector<std::string>{"P7"}));
+  EXPECT_EQ(Form(view, kEvent), TodayText() + " 0 B | - | Delete");
+  // Its next event goes into the table.
+  uitest::ClickButton(view->GetForm(), V::IDC_NEW);
+  Type(view, V::IDC_WORKING_AGE, "40");
+  Pick(view, kEvent, "EF");
+  uitest::ClickButton(view->GetForm(), V::IDC_SAVE);
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident, WorkingAge, Event FROM Events ORDER BY WorkingAge"),
+            (std::vector<std::string>{"P7;0;B", "P7;40;EF"}));
 }
 
 TEST(EventsEntryView, WithoutEventDescriptionsTheViewSaysSoAndStillOpens) {
@@ -262,8 +273,8 @@ TEST(InspectionsEntryView, SevenReadingsOfANewRowPageThroughFiveRowsAndAreAllSto
   EXPECT_EQ(view->GetValueList()->GetTopRow(), 2);  // C3 to C7 show
   uitest::ClickButton(view->GetForm(), V::IDC_SAVE);
   EXPECT_EQ(Form(view), "4/1/2021 250 | - | Delete");
-  EXPECT_EQ(f.Rows("SELECT Ident, WorkingAge, C1, C2, C3, C4, C5, C6, C7 FROM Inspections"),
-            (std::vector<std::string>{"P1 250 1.5 2.5 3.5 4.5 5.5 6.5 7.5"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident, WorkingAge, C1, C2, C3, C4, C5, C6, C7 FROM Inspections"),
+            (std::vector<std::string>{"P1;250;1.5;2.5;3.5;4.5;5.5;6.5;7.5"}));
 }
 
 TEST(InspectionsEntryView, RefusesAgesOutsideTheRangeAndReadingsThatAreNotNumbers) {
@@ -287,7 +298,7 @@ TEST(InspectionsEntryView, RefusesAgesOutsideTheRangeAndReadingsThatAreNotNumber
     EXPECT_EQ(f.schemes.prompter.texts(), (std::vector<std::string>{c.message})) << c.age;
     EXPECT_EQ(view->GetDataChanged(), 1);
   }
-  EXPECT_EQ(f.Rows("SELECT COUNT(*) FROM Inspections"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT COUNT(*) FROM Inspections"), (std::vector<std::string>{"0"}));
 }
 
 TEST(InspectionsEntryView, DeletingTheLastInspectionOfAUnitKeepsTheUnit) {
@@ -303,7 +314,7 @@ TEST(InspectionsEntryView, DeletingTheLastInspectionOfAUnitKeepsTheUnit) {
   EXPECT_EQ(Items(view, V::IDC_UNIT), (std::vector<std::string>{"O'Neil's", "P1"}));
   EXPECT_EQ(view->GetSelectedUnit(), "O'Neil's");
   EXPECT_EQ(Form(view), TodayText() + " 0 | - | Delete");
-  EXPECT_EQ(f.Rows("SELECT COUNT(*) FROM Inspections"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT COUNT(*) FROM Inspections"), (std::vector<std::string>{"0"}));
 }
 
 }  // namespace
