@@ -1,6 +1,8 @@
 // The marginal analysis dialog over a family read from the master data:
 // what the user's clicks and typing change, and OK building the tables.
 
+#include <functional>
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -63,18 +65,28 @@ void MapEvent(D& d, int row, const std::string& event, const std::string& preced
   uitest::ClickButton(&d, D::IDC_APPLY_EVENT);
 }
 
-TEST(MarginalDialog, TheUsersChoicesBuildTheFirstMember) {
-  auto db = Master();
+// The dialog over model `name` of project "Plant" on the master data,
+// with `statements` run first.
+struct Opened {
+  explicit Opened(const char* name, const std::vector<std::string>& statements = {}) {
+    if (!statements.empty()) histtest::Execute(*db, statements);
+    model.SetModelName(name);
+    model.projectTitle = "Plant";
+    model.SetDataBase(db.get());
+  }
+  int Run(std::function<void(D&)> act) {
+    return WithDialog<D>(D::IDD, std::move(act), [this] { return dialog.DoModal(); });
+  }
+  std::unique_ptr<histtest::HistDataBase> db = Master();
   TALVOModel model;
-  model.SetModelName("Pump");
-  model.projectTitle = "Plant";
-  model.SetDataBase(db.get());
   sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
-  D dialog(&model);
-  const int result = WithDialog<D>(
-      D::IDD,
-      [&](D& d) {
+  sys::ScopedPrompter scope{prompter};
+  D dialog{&model};
+};
+
+TEST(MarginalDialog, TheUsersChoicesBuildTheFirstMember) {
+  Opened o("Pump");
+  const int result = o.Run([&](D& d) {
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_PROJECT_TITLE), "Plant");
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_BASE_NAME), "Pump");
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
@@ -87,7 +99,7 @@ TEST(MarginalDialog, TheUsersChoicesBuildTheFirstMember) {
         MapEvent(d, 1, "B", "10");
         MapEvent(d, 0, "EF", "3");
         MapEvent(d, 2, "ES", "3");  // refused: ES must follow EF
-        EXPECT_EQ(prompter.texts().back(), "The precedence of ES must be greater than precedence of EF");
+        EXPECT_EQ(o.prompter.texts().back(), "The precedence of ES must be greater than precedence of EF");
         EXPECT_EQ(ListOf(d, D::IDC_EVENTS)->GetItemText(2, 2), "");
         MapEvent(d, 2, "ES", "5");
         EXPECT_EQ(ListOf(d, D::IDC_EVENTS)->GetItemText(2, 2), "ES");
@@ -104,32 +116,23 @@ TEST(MarginalDialog, TheUsersChoicesBuildTheFirstMember) {
         d.ClickIdent(0, false);
         d.ClickIdent(1, false);
         uitest::ClickButton(&d, ui::IDOK);
-      },
-      [&] { return dialog.DoModal(); });
-  EXPECT_EQ(result, ui::IDOK) << (prompter.texts().empty() ? "" : prompter.texts().back());
-  EXPECT_EQ(dialog.Family().members[0].spec.name, "Pump_CMOD_0");
-  EXPECT_EQ(Rows(*db, "SELECT ModelName, IdentName FROM IdentToModel ORDER BY IdentName"),
+      });
+  EXPECT_EQ(result, ui::IDOK) << (o.prompter.texts().empty() ? "" : o.prompter.texts().back());
+  EXPECT_EQ(o.dialog.Family().members[0].spec.name, "Pump_CMOD_0");
+  EXPECT_EQ(Rows(*o.db, "SELECT ModelName, IdentName FROM IdentToModel ORDER BY IdentName"),
             (std::vector<std::string>{"Pump_CMOD_0;P1", "Pump_CMOD_0;P2"}));
-  EXPECT_EQ(Rows(*db, "SELECT Ident, WorkingAge, Event FROM Events ORDER BY Ident, WorkingAge"),
+  EXPECT_EQ(Rows(*o.db, "SELECT Ident, WorkingAge, Event FROM Events ORDER BY Ident, WorkingAge"),
             (std::vector<std::string>{"P1;0;B", "P1;30;EF", "P2;0;B", "P2;50;ES"}));
-  EXPECT_EQ(Rows(*db, "SELECT Ident, Temperature FROM Inspections ORDER BY Ident"),
+  EXPECT_EQ(Rows(*o.db, "SELECT Ident, Temperature FROM Inspections ORDER BY Ident"),
             (std::vector<std::string>{"P1;60", "P2;70"}));
 }
 
 TEST(MarginalDialog, MoreModelsAddsAMemberFromABaseAndBackReturns) {
-  auto db = Master();
-  TALVOModel model;
-  model.SetModelName("Pump");
-  model.SetDataBase(db.get());
-  sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
-  D dialog(&model);
-  WithDialog<D>(
-      D::IDD,
-      [&](D& d) {
+  Opened o("Pump");
+  o.Run([&](D& d) {
         // Without the default events More Models stays on the member.
         uitest::ClickButton(&d, D::IDC_MORE_MODELS);
-        EXPECT_EQ(prompter.texts().back(), "Please specify the following default event(s):\nB,\nEF,\nES");
+        EXPECT_EQ(o.prompter.texts().back(), "Please specify the following default event(s):\nB,\nEF,\nES");
         EXPECT_EQ(d.Family().current, 0u);
         MapEvent(d, 1, "B", "10");
         MapEvent(d, 0, "EF", "3");
@@ -153,99 +156,72 @@ TEST(MarginalDialog, MoreModelsAddsAMemberFromABaseAndBackReturns) {
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
         EXPECT_FALSE(Enabled(&d, D::IDC_BACK));
         uitest::ClickButton(&d, ui::IDCANCEL);
-      },
-      [&] { return dialog.DoModal(); });
+      });
   // Cancel writes nothing.
-  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(*o.db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
 }
 
 TEST(MarginalDialog, DeleteThisRemovesAStoredMemberAfterTheQuestion) {
-  auto db = Master();
-  histtest::Execute(*db, {
+  Opened o("Pump_CMOD_0");
+  histtest::Execute(*o.db, {
                              "INSERT INTO IdentToModel VALUES ('Pump_CMOD_0', 'P1', #1/1/2020#)",
                              "INSERT INTO IdentToModel VALUES ('Pump_CMOD_1', 'P1', #1/1/2020#)",
                              "INSERT INTO EventToModel VALUES ('Pump_CMOD_1', 'START', 'B', 1, 10)",
                              "INSERT INTO Models (Model, SubModel) VALUES ('Pump_CMOD_1', '*')",
                          });
-  TALVOModel model;
-  model.SetModelName("Pump_CMOD_0");
-  model.SetDataBase(db.get());
-  sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
-  D dialog(&model);
-  WithDialog<D>(
-      D::IDD,
-      [&](D& d) {
+  o.Run([&](D& d) {
         ASSERT_EQ(d.Family().members.size(), 2u);
         d.Family().current = 1;
         // No keeps the member.
-        prompter.answer(sys::IDNO);
+        o.prompter.answer(sys::IDNO);
         uitest::ClickButton(&d, D::IDC_DELETE_THIS);
-        EXPECT_EQ(prompter.texts().back(),
+        EXPECT_EQ(o.prompter.texts().back(),
                   "This Model's specification already exists.\nModifying the specification will delete all previous "
                   "modeling details.\nPress Yes to continue the modification, otherwise press No.");
         EXPECT_EQ(d.Family().members.size(), 2u);
-        prompter.answer(sys::IDYES);
+        o.prompter.answer(sys::IDYES);
         uitest::ClickButton(&d, D::IDC_DELETE_THIS);
         ASSERT_EQ(d.Family().members.size(), 1u);
         EXPECT_EQ(d.Family().storedCount, 1u);
         EXPECT_EQ(d.Family().current, 0u);
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
         uitest::ClickButton(&d, ui::IDCANCEL);
-      },
-      [&] { return dialog.DoModal(); });
-  EXPECT_EQ(Rows(*db, "SELECT ModelName FROM IdentToModel"), std::vector<std::string>{"Pump_CMOD_0"});
-  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM EventToModel"), std::vector<std::string>{"0"});
-  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM Models WHERE Model = 'Pump_CMOD_1'"), std::vector<std::string>{"0"});
+      });
+  EXPECT_EQ(Rows(*o.db, "SELECT ModelName FROM IdentToModel"), std::vector<std::string>{"Pump_CMOD_0"});
+  EXPECT_EQ(Rows(*o.db, "SELECT COUNT(*) FROM EventToModel"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(*o.db, "SELECT COUNT(*) FROM Models WHERE Model = 'Pump_CMOD_1'"), std::vector<std::string>{"0"});
 }
 
 TEST(MarginalDialog, DeletingTheOnlyNewMemberStartsItAfresh) {
-  auto db = Master();
-  TALVOModel model;
-  model.SetModelName("Pump");
-  model.SetDataBase(db.get());
-  sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
-  D dialog(&model);
-  WithDialog<D>(
-      D::IDD,
-      [&](D& d) {
+  Opened o("Pump");
+  o.Run([&](D& d) {
         MapEvent(d, 1, "B", "10");
         d.ClickIdent(0, false);
         ui::SetDlgItemText(&d, D::IDC_NUMBER, "4");
         d.Family().members[0].spec.name = "Other";
         uitest::ClickButton(&d, D::IDC_DELETE_THIS);
-        EXPECT_TRUE(prompter.texts().empty());  // not stored: no question
+        EXPECT_TRUE(o.prompter.texts().empty());  // not stored: no question
         EXPECT_EQ(d.Family().members[0].spec.name, "Pump");
         EXPECT_FALSE(d.Family().members[0].events[1].Mapped());
         EXPECT_FALSE(d.Family().idents[0].checked);
         EXPECT_EQ(ui::GetDlgItemText(&d, D::IDC_NUMBER), "0");
         EXPECT_FALSE(d.GetDlgItemAs<QLineEdit>(D::IDC_NUMBER)->isReadOnly());
         uitest::ClickButton(&d, ui::IDCANCEL);
-      },
-      [&] { return dialog.DoModal(); });
+      });
 }
 
 TEST(MarginalDialog, DeletingTheOpenModelWithoutAnotherEmptiesItAndCloses) {
-  auto db = Master();
-  histtest::Execute(*db, {"INSERT INTO IdentToModel VALUES ('Pump_CMOD_0', 'P1', #1/1/2020#)"});
-  TALVOModel model;
-  model.SetModelName("Pump_CMOD_0");
-  model.projectTitle = "Plant";
-  model.SetModelType(6);
-  model.SetDataBase(db.get());
-  sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
-  prompter.answer(sys::IDYES);
-  D dialog(&model);
-  const int result = WithDialog<D>(
-      D::IDD, [&](D& d) { uitest::ClickButton(&d, D::IDC_DELETE_THIS); }, [&] { return dialog.DoModal(); });
+  Opened o("Pump_CMOD_0");
+  histtest::Execute(*o.db, {"INSERT INTO IdentToModel VALUES ('Pump_CMOD_0', 'P1', #1/1/2020#)"});
+  o.model.SetModelType(6);
+  o.prompter.answer(sys::IDYES);
+  const int result = o.Run([&](D& d) { uitest::ClickButton(&d, D::IDC_DELETE_THIS); });
   EXPECT_EQ(result, ui::IDCANCEL);
-  EXPECT_EQ(model.GetModelName(), "");
-  EXPECT_EQ(model.projectTitle, "");
-  EXPECT_EQ(model.GetModelType(), 0);
-  EXPECT_EQ(model.historiesOutdated, 1);
-  EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
+  EXPECT_EQ(o.model.GetModelName(), "");
+  EXPECT_EQ(o.model.projectTitle, "");
+  EXPECT_EQ(o.model.GetModelType(), 0);
+  EXPECT_EQ(o.model.historiesOutdated, 1);
+  EXPECT_EQ(Rows(*o.db, "SELECT COUNT(*) FROM IdentToModel"), std::vector<std::string>{"0"});
 }
 
 }  // namespace
