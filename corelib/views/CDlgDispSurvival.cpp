@@ -13,6 +13,8 @@
 
 #include "corelib/data/Covar.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/decision/OptModel.h"
+#include "corelib/decision/OptModelSW.h"
 #include "corelib/decision/SurvivalReports.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
@@ -521,12 +523,40 @@ void CDlgDispSurvival::MakeCovariatePages() {
     std::vector<float> x(points, 0.0f), y(points, 0.0f);
     graphPages.push_back(SurvivalReports::GraphDisCndDensity(size, *density, x, y, unit.c_str(), true, false));
   }
-  bool decisionMenu = m_model->GetDataBase() && m_model->GetDataBase()->GetDecisionMode();
-  CVis2ViewMultiReport* view =
-      m_model->MakeVis2View(std::move(graphPages), std::move(reportPages), nullptr, decisionMenu, nullptr);
-  if (!view) return;
-  if (!survival) view->AdjustSizeToContents();
-  if (ui::ChildFrame* frame = view->GetParentFrame()) frame->SetWindowText(name);
+  ShowPages(std::move(graphPages), std::move(reportPages), !survival);
 }
 
-void CDlgDispSurvival::MakeWeibullPages() {}
+void CDlgDispSurvival::ShowPages(std::vector<std::unique_ptr<Vis2Tools>> graphs,
+                                 std::vector<std::unique_ptr<Vis2Tools>> reports, bool fit) {
+  bool decisionMenu = m_model->GetDataBase() && m_model->GetDataBase()->GetDecisionMode();
+  CVis2ViewMultiReport* view = m_model->MakeVis2View(std::move(graphs), std::move(reports), nullptr, decisionMenu, nullptr);
+  if (!view) return;
+  if (fit) view->AdjustSizeToContents();
+  if (ui::ChildFrame* frame = view->GetParentFrame()) frame->SetWindowText(m_model->GetModSubmodName());
+}
+
+void CDlgDispSurvival::MakeWeibullPages() {
+  const DispSurvivalDescriptor& d = *m_descriptor;
+  // Without a decision model yet, one of the statistical model answers.
+  OptModel* decision = m_model->GetOptModel();
+  std::unique_ptr<OptModel> own;
+  if (!decision) {
+    own = std::make_unique<OptModelSW>(3);
+    own->SetStatModel(m_statModel);
+    own->SetTexts(m_model->projectTitle.c_str(), m_model->GetModelName().c_str(), m_model->description.c_str(),
+                  m_model->GetTimeUnit().c_str(), "");
+    decision = own.get();
+  }
+  const bool rul = Checked(this, IDC_RUL);
+  const std::string unit = m_model->GetTimeUnit();
+  const draw::Size size(5000, 4000);
+  CVis2ViewMultiReport::Pages graphPages, reportPages;
+  const double rulHorizon = rul ? Horizon() : std::numeric_limits<double>::infinity();
+  reportPages.push_back(decision->ReportCndReliability4SW(d, rulHorizon, nullptr, nullptr, nullptr));
+  graphPages.push_back(decision->GraphCndDistriFun4SW(size, d.workingAge, d.observationInterval, false));
+  if (rul) {
+    reportPages.push_back(decision->ReportCndDensity4SW(d.workingAge, unit.c_str(), nullptr, nullptr, nullptr));
+    graphPages.push_back(decision->GraphCndDensity4SW(size, d.workingAge, unit.c_str(), false));
+  }
+  ShowPages(std::move(graphPages), std::move(reportPages), true);
+}

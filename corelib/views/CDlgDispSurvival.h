@@ -30,6 +30,7 @@
 #include "platform/ui/Dialog.h"
 
 class StatModel;
+class Vis2Tools;
 class TALVOModel;
 
 class CDlgDispSurvival : public ui::Dialog {
@@ -118,6 +119,10 @@ class CDlgDispSurvival : public ui::Dialog {
   bool CheckSettings();
   void MakeCovariatePages();
   void MakeWeibullPages();
+  // Opens the multi-page report view of the pages, titled with the model
+  // name; `fit` fits its frame to the first page.
+  void ShowPages(std::vector<std::unique_ptr<Vis2Tools>> graphs, std::vector<std::unique_ptr<Vis2Tools>> reports,
+                 bool fit);
 
   std::unique_ptr<DispSurvivalDescriptor> m_descriptor;
   TALVOModel* m_model = nullptr;

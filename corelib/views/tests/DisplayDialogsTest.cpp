@@ -137,6 +137,20 @@ TEST(SurvivalDisplay, PlainWeibullModelShowsConditionalReliabilityOnly) {
   EXPECT_TRUE(Enabled(f.dialog, S::IDC_RUL));
   EXPECT_FALSE(Enabled(f.dialog, S::IDC_MAINTENANCE));
   EXPECT_EQ(f.dialog->windowTitle().toStdString(), "Display Conditional Reliability");
+
+  // Its pages come from the plain Weibull model: with the remaining useful
+  // life the density page follows the reliability page.
+  const struct {
+    bool rul;
+    int pages;
+  } cases[] = {{true, 2}, {false, 1}};
+  for (const auto& c : cases) {
+    if (!c.rul) uitest::ClickButton(f.dialog, S::IDC_RUL);
+    ASSERT_EQ(f.Report("100", "50"), 1) << f.prompter.last();
+    auto* view = dynamic_cast<CVis2ViewMultiReport*>(f.document.GetViews().back());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetNumberOfPages(), c.pages) << c.rul;
+  }
 }
 
 TEST(SurvivalDisplay, ReportChecksTheSettingsInOrderAndUndoesAFailedOne) {
