@@ -31,7 +31,7 @@ void Vis2VertLine::DrawSegment(draw::DC* dc, double x0, double y0, double x1, do
   const Mapping* map = Map();
   if (dc == nullptr || map == nullptr) return;
   draw::Point from = F2R(x0, y0), to = F2R(x1, y1);
-  if (dc->IsPrinting()) {
+  if (dc->IsPrinting() || dc == DC()) {
     from = map->ToLogical(from);
     to = map->ToLogical(to);
   } else {
@@ -98,9 +98,17 @@ void Vis2VertLine::PrintLines(draw::DC* dc) {
   DrawSecondLine(dc, 0);
 }
 
+// While the window repaints, the drawing pass's context is the window's
+// client area (with the scroll offset in its viewport): the lines go there,
+// in logical coordinates, so that they show.
 void Vis2VertLine::OnDraw() {
   DrawingWindow* window = Window();
   if (window == nullptr) return;
+  if (draw::DC* pass = DC()) {
+    DrawFirstLine(pass, 0);
+    DrawSecondLine(pass, 0);
+    return;
+  }
   const std::unique_ptr<draw::DC> dc = window->GetClientDC();
   DrawFirstLine(dc.get(), 0);
   DrawSecondLine(dc.get(), 0);

@@ -45,7 +45,8 @@ class Vis2VertLine : public Vis2 {
 
  private:
   // The line between two world points of the enclosing graph, in logical
-  // coordinates when the context prints, else in device coordinates.
+  // coordinates when the context prints or is the drawing pass's, else in
+  // device coordinates.
   void DrawSegment(draw::DC* dc, double x0, double y0, double x1, double y1);
   // Invalidates the whole window that shows the drawing.
   void InvalidateWindow();

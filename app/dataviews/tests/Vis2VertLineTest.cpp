@@ -116,6 +116,19 @@ TEST(VertLine, PrintsInLogicalCoordinatesWithADashDotPenThatIsRestored) {
   EXPECT_EQ(plottest::Steps(*screen).back(), (plottest::Step{true, 530, 40}));
 }
 
+TEST(VertLine, ARepaintOfTheWindowDrawsTheLinesIntoThePass) {
+  Scene s;
+  s.root.Map()->SetLogicalOrg(draw::Point(30, 40));  // scrolled: the pass's viewport carries it
+  s.marker->SetX(5);
+  s.marker->SetY(1);
+  auto pass = plottest::Screen(1000, 1000);
+  s.root.Draw(pass.get());
+  const auto steps = plottest::Steps(*pass);
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(std::vector<plottest::Step>(steps.end() - 4, steps.end()),
+            (std::vector<plottest::Step>{{false, 500, 1000}, {true, 500, 0}, {false, 0, 900}, {true, 1000, 900}}));
+}
+
 TEST(VertLine, OutsideAGraphOnlyStoresAndHasNoSize) {
   Vis2VertLine detached(3.0, 4.0);
   EXPECT_DOUBLE_EQ(detached.X(), 3.0);
