@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include "app/shell/TLDataBase.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 
 class CGridView;
@@ -64,6 +65,12 @@ class CTLDataDoc : public ui::Document {
   // mapping tables.  False after the message of the first one missing.
   bool CheckDecisionTables(bool integrated);
 
+  // --- Events and histories windows (CTLDataDocEventWindows.cpp) ---
+
+  // The remembered windows while they are open (null once closed).
+  ui::ChildFrame* GetEventsWindow() const;
+  ui::ChildFrame* GetHistoriesWindow() const;
+
   // --- Windows of the document (CTLDataDocWindows.cpp) ---
 
   // A new grid window over the stored table or query `name`, titled by the
@@ -108,6 +115,10 @@ class CTLDataDoc : public ui::Document {
   void MakeWindowTemplates();
   // Builds the model input tables of `modelType` (the builder reports).
   void CreateModelTables(unsigned char modelType);
+  // View Events and View Histories with their enable rules.
+  void MapEventWindowCommands();
+  void OnViewEvents();
+  void OnViewHistories();
   void OnSelectCurrentModel();
   void OnStoreDecisionModel();
   void OnCompactDatabase();
@@ -130,6 +141,10 @@ class CTLDataDoc : public ui::Document {
 
   TLDataBase m_database;
   std::unique_ptr<ui::DocTemplate> m_gridTemplate;
+  std::unique_ptr<ui::DocTemplate> m_eventsTemplate;
+  std::unique_ptr<ui::DocTemplate> m_historiesTemplate;
+  QPointer<ui::ChildFrame> m_eventsWindow;
+  QPointer<ui::ChildFrame> m_historiesWindow;
   std::unique_ptr<ui::DocTemplate> m_commandTemplate;
   std::unique_ptr<ui::DocTemplate> m_singleReportTemplate;  // made on first use
   std::unique_ptr<ui::DocTemplate> m_multiReportTemplate;   // made on first use

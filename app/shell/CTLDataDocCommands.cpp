@@ -111,6 +111,7 @@ void CTLDataDoc::MapCommands() {
     SelectInspectionTables dialog(&m_database);
     if (dialog.DoModal() == static_cast<int>(ui::IDOK)) CreateModelTables(5);
   });
+  MapEventWindowCommands();
 }
 
 bool CTLDataDoc::IsModellingMode() const {
