@@ -44,7 +44,7 @@ void CTLDataDoc::MapEventWindowCommands() {
   OnCommand(talvo::ID_VIEW_EVENTS, [this] { OnViewEvents(); });
   OnUpdateCommand(talvo::ID_VIEW_EVENTS, [this](ui::CmdUI& cmdUI) {
     cmdUI.Enable(true);
-    cmdUI.SetCheck(GetEventsWindow() != nullptr ? 1 : 0);
+    cmdUI.SetCheck(GetEventsWindow() != nullptr || GetInspectionsHistoriesWindow() != nullptr ? 1 : 0);
   });
   OnCommand(talvo::ID_VIEW_HISTORIES, [this] { OnViewHistories(); });
   OnUpdateCommand(talvo::ID_VIEW_HISTORIES, [this](ui::CmdUI& cmdUI) {
@@ -56,7 +56,8 @@ void CTLDataDoc::MapEventWindowCommands() {
 }
 
 void CTLDataDoc::OnViewEvents() {
-  if (ui::ChildFrame* open = GetEventsWindow()) {
+  // The four-pane inspections window shows the events too.
+  if (ui::ChildFrame* open = GetEventsWindow() ? GetEventsWindow() : GetInspectionsHistoriesWindow()) {
     BringForward(open);
     return;
   }
