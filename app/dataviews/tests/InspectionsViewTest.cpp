@@ -267,6 +267,13 @@ TEST(MultiGraphView, AHintBringsTheGraphsToTheUnitAndMovesTheMarkers) {
   EXPECT_EQ(listener.age, 200);
   EXPECT_EQ(view->MarkerX(), 200);
   EXPECT_EQ(view->Graph(0)->GetSelectedX(), 200);
+  // On the calendar axis the point's date finds its working age.
+  view->OnAxisChosen(1);
+  Vis2Covariate* iron = view->Graph(0);
+  iron->SetSelectedX(36923 - 32874);  // 2001-02-01
+  EXPECT_TRUE(view->OnPointClicked(iron));
+  EXPECT_EQ(listener.unit, "A");
+  EXPECT_EQ(listener.age, 200);
   g_pCurrentDoc->RemoveView(&listener);
 }
 
@@ -304,6 +311,26 @@ TEST(InspectionsCommand, OpensOnceAndBringsTheWindowForward) {
     EXPECT_TRUE(cancel.Ran());
   }
   EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+}
+
+TEST(MultiGraphView, AUnitListKeepsTheUnitsOfTheModel) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, true);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  // No unit of the list belongs to a model of the decision tables.
+  std::vector<std::string> units = {"A", "B"};
+  app.prompter.clear();
+  EXPECT_EQ(view->SetIdentList(units, "Pumps"), -1);
+  EXPECT_TRUE(units.empty());
+  // (The data layer says first that the database has no unit-to-model table.)
+  const std::vector<std::string> texts = app.prompter.texts();
+  for (const char* unit : {"A", "B"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        std::string("The ident (") + unit + ") does not belong to any model.\nThe ident (" + unit +
+                            ") will not appear in the combo box"),
+              texts.end())
+        << unit;
 }
 
 TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
