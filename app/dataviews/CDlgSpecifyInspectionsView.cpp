@@ -9,10 +9,12 @@
 
 #include "app/dataviews/DataViewIds.h"
 #include "corelib/data/TLDataBase0.h"
+#include "platform/db/Exception.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Types.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/sys/Prompter.h"
 #include "platform/ui/Notify.h"
 
 using namespace dataviews;
@@ -45,12 +47,16 @@ bool CDlgSpecifyInspectionsView::OnInitDialog() {
   m_unselected.SubclassDlgItem(IDC_UNSELECTED, this);
   m_selected.SubclassDlgItem(IDC_SELECTED, this);
   *m_sql = m_database->GetInspectionsSQLString(0);
-  // Database errors are left to the dialog's caller, as the framework does.
-  dao::Recordset rs(*m_database->GetDaoDatabase());
-  rs.Open(dao::dbOpenSnapshot, *m_sql, dao::dbReadOnly);
-  for (int i = 0; i < rs.GetFieldCount(); ++i) {
-    const dao::FieldInfo info = rs.GetFieldInfo(i);
-    if (IsNumericType(info.type) && strcasecmp(info.name.c_str(), "WorkingAge") != 0) m_selected.AddString(info.name);
+  try {
+    dao::Recordset rs(*m_database->GetDaoDatabase());
+    rs.Open(dao::dbOpenSnapshot, *m_sql, dao::dbReadOnly);
+    for (int i = 0; i < rs.GetFieldCount(); ++i) {
+      const dao::FieldInfo info = rs.GetFieldInfo(i);
+      if (IsNumericType(info.type) && strcasecmp(info.name.c_str(), "WorkingAge") != 0) m_selected.AddString(info.name);
+    }
+  } catch (const dao::Exception& e) {
+    // The dialog stays with what it could read; the statement is the full query.
+    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONSTOP);
   }
   if (auto* byIdent = GetDlgItemAs<QAbstractButton>(IDC_BY_IDENT)) byIdent->setChecked(true);
   return true;

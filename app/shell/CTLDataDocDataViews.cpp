@@ -9,7 +9,6 @@
 #include "app/dataviews/CTabXYView.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
-#include "platform/db/Exception.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
@@ -63,14 +62,7 @@ void CTLDataDoc::OnViewInspections() {
   if (!m_database.InspectionsTableIsReady(form, true)) return;
   std::string sql;
   CDlgSpecifyInspectionsView dialog(&m_database, sql, ui::AfxGetMainWnd());
-  int answer = ui::IDCANCEL;
-  try {
-    answer = dialog.DoModal();
-  } catch (const dao::Exception& e) {
-    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONSTOP);
-    return;
-  }
-  if (answer != static_cast<int>(ui::IDOK)) return;
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
   if (dialog.IncludeEvents())
     m_inspectionsHistoriesWindow = OpenInspectionsHistoriesView(sql, dialog.ByIdent());
   else
