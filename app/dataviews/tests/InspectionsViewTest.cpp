@@ -236,6 +236,32 @@ TEST(MultiGraphView, ListsEveryHistoryWithItsDateRange) {
   EXPECT_EQ(view->CurrentUnit(), "A[1]");
 }
 
+TEST(MultiGraphView, AGridHintChoosesTheHistoryOfItsRow) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, false);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  CGridView* inspections = static_cast<CTabGraphFrame*>(frame)->GetGridView();
+  CGridView* events = g_pCurrentDoc->OpenTableView("Events");
+  ASSERT_NE(events, nullptr);
+  // Every row of A up to age 400: the Inspections grid takes the first
+  // (history 1), other grids the last (history 2, which runs to age 40).
+  const struct {
+    CGridView* sender;
+    std::string entry;
+    int index;
+  } cases[] = {{events, "A[2]", 1}, {inspections, "A[1]", 0}};
+  for (const auto& c : cases) {
+    SelectionHint hint;
+    hint.unit = "A";
+    hint.workingAge = 400;
+    g_pCurrentDoc->UpdateAllViews(c.sender, hint.AsHint());
+    EXPECT_EQ(view->CurrentUnit(), c.entry) << c.sender->GetTableName();
+    EXPECT_EQ(hint.entry, c.index) << c.sender->GetTableName();
+    EXPECT_EQ(view->UnitBox()->currentText().toStdString(), c.entry);
+  }
+}
+
 TEST(MultiGraphView, AHintBringsTheGraphsToTheUnitAndMovesTheMarkers) {
   ShellApp app({dvtest::InspectionsDatabase()});
   ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(dvtest::kAllInspections, true);
