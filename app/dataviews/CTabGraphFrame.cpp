@@ -3,7 +3,10 @@
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/CMultiGraphView.h"
 #include "app/shell/ShellIds.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Splitter.h"
 
 namespace {
@@ -22,7 +25,16 @@ V* PaneAs(const ui::Splitter* splitter, int row, int col) {
 
 CTabGraphFrame::CTabGraphFrame() {
   // While it is active the window is the one of View Last History.
-  OnUpdateCommand(talvo::ID_VIEW_LAST_HISTORY, [](ui::CmdUI& cmdUI) { cmdUI.SetCheck(1); });
+  // (Checked, not made available: the command stays with whoever handles it.)
+  OnUpdateCommand(talvo::ID_VIEW_LAST_HISTORY, [this](ui::CmdUI& cmdUI) {
+    cmdUI.SetCheck(1);
+    const ui::Document* doc = GetActiveDocument();
+    const ui::Application* app = ui::Application::Instance();
+    const ui::MainFrame* main = app != nullptr ? app->GetMainFrame() : nullptr;
+    cmdUI.Enable((doc != nullptr && doc->HasCommandHandler(talvo::ID_VIEW_LAST_HISTORY)) ||
+                 (main != nullptr && main->HasCommandHandler(talvo::ID_VIEW_LAST_HISTORY)) ||
+                 (app != nullptr && app->HasCommandHandler(talvo::ID_VIEW_LAST_HISTORY)));
+  });
 }
 
 CTabGraphFrame::~CTabGraphFrame() = default;

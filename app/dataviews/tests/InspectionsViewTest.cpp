@@ -324,6 +324,11 @@ TEST(InspectionsCommand, OpensOnceAndBringsTheWindowForward) {
   ui::ChildFrame* window = g_pCurrentDoc->GetInspectionsWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_INSPECTIONS).check, 1);
+  // The window checks View Last History but leaves it off while nobody handles it.
+  window->ActivateFrame();
+  const ui::StateCmdUI lastHistory = ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_LAST_HISTORY);
+  EXPECT_EQ(lastHistory.check, 1);
+  EXPECT_FALSE(lastHistory.enabled);
   // The second command brings the window forward without the dialog.
   EXPECT_FALSE(ShowsADialog([&] { app.Command(talvo::ID_VIEW_INSPECTIONS); }));
   EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), window);
