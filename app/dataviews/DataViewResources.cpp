@@ -52,7 +52,7 @@ DialogTemplate TabXYBar() {
            {ControlKind::ComboBox, IDC_XY_VERTICAL, "", 46, 36, 102, 120, list},
            {ControlKind::Static, IDC_STATIC, "Condition", 158, 4, 60, 8},
            {ControlKind::Edit, IDC_XY_CONDITION, "", 158, 14, 173, 24,
-            cs::kMultiLine | cs::kWantReturn | cs::kBorder | cs::kVScroll},
+            cs::kMultiLine | cs::kWantReturn | cs::kBorder | cs::kHScroll},
            {ControlKind::Button, IDC_XY_SHOW, "Show", 281, 40, 50, 14}}};
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 
 #include "app/dataviews/CTabXYView.h"
 #include "app/dataviews/DataViewIds.h"
@@ -84,6 +85,16 @@ TEST(CrossGraph, PlotsTheRowsOfTheCondition) {
     EXPECT_EQ(bar->m_horizontal, c.horizontal) << c.table;
     EXPECT_EQ(bar->m_vertical, c.vertical) << c.table;
   }
+
+  // "Show" plots what the bar holds: the condition may run over lines.
+  QComboBox* tables = Box(bar, dataviews::IDC_XY_TABLE);
+  tables->setCurrentIndex(tables->findText("Inspections"));
+  bar->OnTableChanged();
+  bar->findChild<QPlainTextEdit*>(QString("id%1").arg(dataviews::IDC_XY_CONDITION))
+      ->setPlainText("Ident='A'\nAND WorkingAge BETWEEN 50 AND 250");
+  uitest::ClickButton(bar, dataviews::IDC_XY_SHOW);
+  ASSERT_NE(Series(view->GetGraph()), nullptr);
+  EXPECT_EQ(*Series(view->GetGraph())->GetYVec(), (std::vector<double>{2, 3}));
 
   // A's readings between 50 and 250 hours: (100, 2) and (200, 3); ranges on 1-2-5
   // steps: 100..200 by 20, 2..3 by 0.2.
