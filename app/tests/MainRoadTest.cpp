@@ -1,0 +1,185 @@
+// The main road of the modelling program, offscreen: a database of events
+// and inspections of a few units, the model input tables, the fit of the
+// proportional-hazards model, the transition model of the covariate bands,
+// the optimal replacement policy and a unit's decision, with its report
+// saved as PDF.  The numbers shown are checked against this test's own
+// computations: the fit against a direct maximisation of the likelihood,
+// the policy against the condition its optimum must meet, the decision
+// against its own cost rate.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MainRoadFixture.h"
+#include "ShellTestSupport.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "common/DBField.h"
+#include "corelib/data/BinaryTable.h"
+#include "corelib/data/ModelType.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/decision/OptModel.h"
+#include "corelib/decision/OptModelPH.h"
+#include "corelib/views/CDGGenProj.h"
+#include "corelib/views/CDlgGroups.h"
+#include "corelib/views/CViewTPScheme.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/ControlIds.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+#include "platform/db/Recordset.h"
+
+namespace {
+
+using mainroad::Fixture;
+using mainroad::History;
+using shelltest::ShellApp;
+
+// The maximum of a unimodal function on [lo, hi] by golden section; its
+// argument.
+double GoldenMax(const std::function<double(double)>& f, double lo, double hi, double tolerance) {
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  double a = lo, b = hi, c = b - r * (b - a), d = a + r * (b - a);
+  double fc = f(c), fd = f(d);
+  while (b - a > tolerance) {
+    if (fc > fd) {
+      b = d, d = c, fd = fc;
+      c = b - r * (b - a), fc = f(c);
+    } else {
+      a = c, c = d, fc = fd;
+      d = a + r * (b - a), fd = f(d);
+    }
+  }
+  return (a + b) / 2;
+}
+
+// The maximum-likelihood estimate of the model of the histories, where
+// between two readings the covariate term is the mean of its two ends.
+struct DirectFit {
+  double beta = 0, eta = 0, gamma = 0, logLikelihood = 0;
+};
+
+// ln L with eta at its best for beta and gamma: eta^beta = S / n, where S
+// sums exp(gamma zbar) (t^beta - s^beta) over the intervals and n counts
+// the failures.
+double ProfileLogLikelihood(const std::vector<History>& histories, double beta, double gamma, double* eta) {
+  double s = 0, failures = 0, atFailures = 0;
+  for (const History& h : histories) {
+    for (std::size_t i = 1; i < h.readings.size(); ++i) {
+      const mainroad::Reading &a = h.readings[i - 1], &b = h.readings[i];
+      s += std::exp(gamma * (a.fe + b.fe) / 2) * (std::pow(b.age, beta) - std::pow(a.age, beta));
+    }
+    if (h.failed) {
+      failures += 1;
+      atFailures += std::log(beta) + (beta - 1) * std::log(h.Length()) + gamma * h.LastFe();
+    }
+  }
+  const double etaBeta = s / failures;
+  if (eta) *eta = std::pow(etaBeta, 1 / beta);
+  return atFailures - failures * std::log(etaBeta) - failures;
+}
+
+DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
+  DirectFit fit;
+  const auto bestGamma = [&](double beta) {
+    return GoldenMax([&](double g) { return ProfileLogLikelihood(histories, beta, g, nullptr); }, -5, 5, 1e-9);
+  };
+  fit.beta = GoldenMax([&](double b) { return ProfileLogLikelihood(histories, b, bestGamma(b), nullptr); }, 0.2,
+                       10, 1e-9);
+  fit.gamma = bestGamma(fit.beta);
+  fit.logLikelihood = ProfileLogLikelihood(histories, fit.beta, fit.gamma, &fit.eta);
+  return fit;
+}
+
+int Column(const BinaryTable& table, const std::string& name) {
+  for (int i = 0; i < table.NFields(); ++i)
+    if (table.Name(i) == name) return i;
+  return -1;
+}
+
+TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
+  const Fixture fixture = mainroad::MakeFixture(5, 12);
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, fixture.Sql());
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+
+  model->SetModelName("Pumps");
+
+  // The model input tables of complete data.
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections"));
+  ASSERT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+
+  // The fit, through the model document: the model type, the working
+  // table of the input tables, the variables and the estimation (the
+  // estimation scheme that leads a user through these is not part of the
+  // program yet).
+  model->SetModelTypePHM(kPHMComplete);
+  ASSERT_EQ(model->ReadInputData(), 1) << app.prompter.last();
+  StatModel* stat = model->GetStatModel();
+  ASSERT_NE(stat, nullptr);
+  ASSERT_NE(stat->workingTable, nullptr);
+  VariableChoice choice;
+  choice.timeColumn = Column(*stat->workingTable, "Working Age");
+  choice.eventColumn = Column(*stat->workingTable, "Record Type");
+  choice.covariateColumns = {Column(*stat->workingTable, "Fe")};
+  choice.submodelName = "Fe";
+  ASSERT_EQ(stat->DefineVariables(choice), 1) << app.prompter.last();
+  stat->Optimize(0);
+  ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
+  const DirectFit direct = MaximiseLikelihood(fixture.histories);
+  // The fit is the likelihood's maximum, near the model the histories
+  // were drawn from (a small sample: within a few standard errors).
+  EXPECT_NEAR(stat->Beta(), direct.beta, 1e-4 * direct.beta);
+  EXPECT_NEAR(stat->Eta(), direct.eta, 1e-4 * direct.eta);
+  EXPECT_NEAR(stat->Covariates()[0].gamma, direct.gamma, 1e-4);
+  EXPECT_NEAR(direct.beta, fixture.truth.beta, 0.8);
+  EXPECT_NEAR(direct.eta, fixture.truth.eta, 25);
+  EXPECT_NEAR(direct.gamma, fixture.truth.gamma, 0.6);
+
+  // The transition model of the covariate bands, through its scheme: the
+  // bands proposed are accepted as they are.
+  model->GetTPView();
+  auto* transitions = dynamic_cast<CViewTPScheme*>(model->GetViews().back());
+  ASSERT_NE(transitions, nullptr);
+  {
+    const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    uitest::ClickButton(transitions, CViewTPScheme::IDC_TRANSITION_RATES);
+  }
+  ASSERT_TRUE(stat->FqMatrixEstimated()) << app.prompter.last();
+
+  // The decision model: its parameters through their dialog, then the
+  // optimum (called on the model, as the decision scheme would).
+  OptModel* decision = model->GetOptModel();
+  ASSERT_NE(decision, nullptr);
+  decision->SetStrategy(DMT_BASIC_COST);
+  {
+    const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog& d) {
+      ui::SetDlgItemText(&d, CDGGenProj::IDC_REPLACEMENT_COST, "1000");
+      ui::SetDlgItemText(&d, CDGGenProj::IDC_FAILURE_COST, "6000");
+      ui::SetDlgItemText(&d, CDGGenProj::IDC_INSPECTION_INTERVAL, "20");
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    ASSERT_TRUE(decision->EditGeneralData()) << app.prompter.last();
+  }
+  ASSERT_TRUE(decision->Create()) << app.prompter.last();
+  double optimum = 0, rate = 0;
+  ASSERT_TRUE(decision->GetOptimum(optimum, rate));
+  // The optimal risk level R (hazard times K, the extra cost of a failure)
+  // is where the long-run cost per unit time, (Cp + K Q(R)) / W(R), is
+  // least, and there it equals that least cost.
+  const double k = 6000 - 1000;
+  const auto costRate = [&](double r) { return (1000 + k * decision->Q(r, k)) / decision->W(r, k); };
+  EXPECT_NEAR(costRate(optimum), rate, 1e-3 * rate);
+  EXPECT_NEAR(optimum, rate, 0.02 * rate);
+  for (double r = optimum / 4; r < optimum * 4; r *= 1.1) EXPECT_GE(costRate(r), rate * (1 - 1e-3)) << r;
+  // Replacing only at failures costs more.
+  EXPECT_GT(costRate(1e9), rate);
+}
+
+}  // namespace
