@@ -30,6 +30,7 @@ class Uniform {
 History Draw(const TrueModel& m, double interval, bool open, Uniform& u, const std::string& unit) {
   History h;
   h.unit = unit;
+  h.running = open;
   h.readings.push_back({0, 0});
   // A running history is seen only while it runs.
   const double target = open ? 1e300 : -std::log(u());  // cumulative hazard at failure
@@ -102,8 +103,7 @@ std::string Fixture::Sql() const {
       sql << h.readings[i].fe << ");";
     }
     const Reading& last = h.readings.back();
-    const bool running = &h == &histories.back() || (&h + 1)->unit != h.unit;
-    if (running) {
+    if (h.running) {
       row("Inspections", last.age);
       sql << last.fe << ");";
     } else {

@@ -29,6 +29,8 @@ struct History {
   std::string unit;
   std::vector<Reading> readings;  // the first at age 0, the last at the end
   bool failed = false;
+  // Still running: its unit's last history, seen up to its last inspection.
+  bool running = false;
   double Length() const { return readings.back().age; }
   double LastFe() const { return readings.back().fe; }
 };

@@ -21,7 +21,12 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/Decision.h"
 #include "corelib/views/CDGGenProj.h"
+#include "corelib/views/CVis2View.h"
+#include "corelib/views/ModelDecisionDocument.h"
+#include "corelib/views/tests/PdfFiles.h"
+#include "plotlib/Vis2Tools.h"
 #include "corelib/views/CDlgGroups.h"
 #include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/TALVOModel.h"
@@ -180,6 +185,46 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   for (double r = optimum / 4; r < optimum * 4; r *= 1.1) EXPECT_GE(costRate(r), rate * (1 - 1e-3)) << r;
   // Replacing only at failures costs more.
   EXPECT_GT(costRate(1e9), rate);
+
+  // Each unit's decision from its running history: the age and reading of
+  // its last inspection give the hazard, and the unit is to be replaced
+  // once that reaches R/K; with the reading held, that is at
+  //   t = eta (d eta / (beta exp(gamma z)))^(1 / (beta - 1)),  d = R / K.
+  const double beta = stat->Beta(), eta = stat->Eta(), gamma = stat->Covariates()[0].gamma;
+  const double threshold = optimum / k;
+  int immediately = 0;
+  std::unique_ptr<DecisionPHM> shown;
+  for (const History& h : fixture.histories) {
+    if (!h.running) continue;
+    auto unit = std::make_unique<DecisionPHM>();
+    ModelDecisionDocument document(*model);
+    ASSERT_TRUE(unit->Create(h.unit, document, false, -1, false, nullptr, nullptr))
+        << h.unit << ": " << app.prompter.last();
+    const double z = gamma * h.LastFe();
+    EXPECT_NEAR(unit->GetHistoryAge(), h.Length(), 1e-9) << h.unit;
+    EXPECT_NEAR(unit->GetCompositCov(), z, 1e-9) << h.unit;
+    const double hazard = beta / eta * std::pow(h.Length() / eta, beta - 1) * std::exp(z);
+    const double replaceAt = eta * std::pow(threshold * eta / (beta * std::exp(z)), 1 / (beta - 1));
+    EXPECT_NEAR(unit->GetTimeRest(), replaceAt - h.Length(), 1e-6 * replaceAt) << h.unit;
+    EXPECT_EQ(unit->GetDecisionType(), hazard >= threshold ? 1 : 3) << h.unit << " hazard " << hazard;
+    if (hazard >= threshold) ++immediately;
+    if (!shown) shown = std::move(unit);
+  }
+  // The drawn units lie on both sides of the threshold.
+  EXPECT_GT(immediately, 0);
+  EXPECT_LT(immediately, 5);
+
+  // The unit's policy graph as a report page, saved as PDF.
+  ASSERT_NE(shown, nullptr);
+  std::vector<std::unique_ptr<Vis2Tools>> pages;
+  pages.push_back(decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 10000), *shown, false));
+  ASSERT_NE(pages.front(), nullptr);
+  CVis2View* report = model->MakeVis2View(decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 7000), *shown, false),
+                                          std::move(pages));
+  ASSERT_NE(report, nullptr);
+  const std::string pdf = NewPdf("main-road-decision");
+  ASSERT_TRUE(report->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
 }
 
 }  // namespace
