@@ -7,6 +7,8 @@
 // the policy against the condition its optimum must meet, the decision
 // against its own cost rate.
 #include <cmath>
+
+#include <QListWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,13 +18,14 @@
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "common/DBField.h"
-#include "corelib/data/BinaryTable.h"
 #include "corelib/data/ModelType.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/views/CDGGenProj.h"
+#include "corelib/views/CDGModVar.h"
+#include "corelib/views/CovariateLists.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/tests/PdfFiles.h"
@@ -98,12 +101,6 @@ DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
   return fit;
 }
 
-int Column(const BinaryTable& table, const std::string& name) {
-  for (int i = 0; i < table.NFields(); ++i)
-    if (table.Name(i) == name) return i;
-  return -1;
-}
-
 TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   const Fixture fixture = mainroad::MakeFixture(5, 12);
   const std::string path = shelltest::NewDatabase();
@@ -129,12 +126,21 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   StatModel* stat = model->GetStatModel();
   ASSERT_NE(stat, nullptr);
   ASSERT_NE(stat->workingTable, nullptr);
-  VariableChoice choice;
-  choice.timeColumn = Column(*stat->workingTable, "Working Age");
-  choice.eventColumn = Column(*stat->workingTable, "Record Type");
-  choice.covariateColumns = {Column(*stat->workingTable, "Fe")};
-  choice.submodelName = "Fe";
-  ASSERT_EQ(stat->DefineVariables(choice), 1) << app.prompter.last();
+  {
+    // The covariate chosen in the model's variables dialog.
+    const uitest::OnModal variables(CDGModVar::IDD, [](QDialog& d) {
+      auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
+      const auto fe = unselected->findItems("Fe", Qt::MatchExactly);
+      ASSERT_EQ(fe.size(), 1);
+      unselected->setCurrentItem(fe.front());
+      uitest::ClickButton(&d, CovariateLists::IDC_TO_SELECTED);
+      ui::SetDlgItemText(&d, CDGModVar::IDC_SUBMODEL, "Fe");
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    ASSERT_EQ(stat->SelectVariables(), 1) << app.prompter.last();
+  }
+  ASSERT_EQ(stat->NCov(), 1);
+  EXPECT_EQ(stat->Covariates()[0].Name(), "Fe");
   stat->Optimize(0);
   ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
   const DirectFit direct = MaximiseLikelihood(fixture.histories);
@@ -225,6 +231,8 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   const std::string pdf = NewPdf("main-road-decision");
   ASSERT_TRUE(report->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 1);
+  // Nothing on the road asked or warned.
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 
 }  // namespace
