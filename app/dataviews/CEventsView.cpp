@@ -86,19 +86,9 @@ int CEventsView::CreateToolbar() {
   m_axisBox->addItem("Working Age");
   m_axisBox->addItem("Calendar Time");
   m_axisBox->setCurrentIndex(0);
-  const std::string sql = "SELECT DISTINCT Ident FROM Events";
-  try {
-    auto rs = m_db->OpenRecordset(sql);
-    const DBField ident(rs.get(), "Ident");
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-      const std::string unit = ident;
-      if (m_unit.empty()) m_unit = unit;
-      m_unitBox->addItem(QString::fromStdString(unit));
-    }
-  } catch (const dao::Exception& e) {
-    eventviews::ShowStatementError(e.what(), sql);
-    return -3;
-  }
+  std::vector<std::string> units;
+  if (!eventviews::ReadUnits(*m_db, "SELECT DISTINCT Ident FROM Events", units, m_unitBox)) return -3;
+  if (!units.empty()) m_unit = units.front();
   m_unitBox->setCurrentIndex(m_unitBox->count() > 0 ? 0 : -1);
   connect(m_unitBox, &QComboBox::activated, this, [this](int i) { OnSelectUnit(i); });
   connect(m_axisBox, &QComboBox::activated, this, [this](int i) { OnSelectAxis(i); });
@@ -109,13 +99,9 @@ int CEventsView::CreateToolbar() {
 
 bool CEventsView::BuildConditions() {
   std::vector<std::string> units;
-  std::string sql = "SELECT DISTINCT Ident From Histories ORDER BY Ident";
+  if (!eventviews::ReadUnits(*m_db, "SELECT DISTINCT Ident From Histories ORDER BY Ident", units, nullptr)) return false;
+  std::string sql;
   try {
-    {
-      auto rs = m_db->OpenRecordset(sql);
-      const DBField ident(rs.get(), "Ident");
-      for (; !rs->IsEOF(); rs->MoveNext()) units.push_back(ident);
-    }
     m_conditions.clear();
     for (const std::string& unit : units) {
       sql = "SELECT Date,WorkingAge,HN,Event FROM Histories WHERE Ident=" + Quoted(unit) +

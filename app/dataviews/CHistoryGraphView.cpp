@@ -57,20 +57,9 @@ bool CHistoryGraphView::OnCreate() {
   if (!eventviews::CreateToolbarWithBoxes(*this, boxes, ids, widths, 2)) return false;
   m_unitBox = boxes[0];
   m_typeBox = boxes[1];
-  const std::string sql = "SELECT DISTINCT Ident FROM Histories ORDER BY Ident";
-  try {
-    auto rs = m_db->OpenRecordset(sql);
-    const DBField ident(rs.get(), "Ident");
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-      const std::string unit = ident;
-      m_units.push_back(unit);
-      m_unitBox->addItem(QString::fromStdString(unit));
-    }
-  } catch (const dao::Exception& e) {
-    eventviews::ShowStatementError(e.what(), sql);
+  if (!eventviews::ReadUnits(*m_db, "SELECT DISTINCT Ident FROM Histories ORDER BY Ident", m_units, m_unitBox) ||
+      m_units.empty())
     return false;
-  }
-  if (m_units.empty()) return false;
   if (m_currentUnit.empty()) m_currentUnit = m_units.front();
   m_unitBox->setCurrentIndex(0);
   for (const char* type : kGraphTypes) m_typeBox->addItem(type);

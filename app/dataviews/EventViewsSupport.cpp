@@ -90,6 +90,21 @@ bool LastValue(dao::Database& db, const std::string& sql, const char* field, dou
   return true;
 }
 
+bool ReadUnits(dao::Database& db, const std::string& sql, std::vector<std::string>& units, QComboBox* box) {
+  try {
+    auto rs = db.OpenRecordset(sql);
+    const DBField ident(rs.get(), "Ident");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      units.push_back(ident);
+      if (box != nullptr) box->addItem(QString::fromStdString(units.back()));
+    }
+  } catch (const dao::Exception& e) {
+    ShowStatementError(e.what(), sql);
+    return false;
+  }
+  return true;
+}
+
 void SelectText(QComboBox* box, const std::string& text) {
   if (box != nullptr) box->setCurrentIndex(box->findText(QString::fromStdString(text), Qt::MatchFixedString | Qt::MatchCaseSensitive));
 }

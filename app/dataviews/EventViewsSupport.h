@@ -4,6 +4,7 @@
 // statement, and the message of a failed statement.
 
 #include <string>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -35,6 +36,10 @@ void ShowStatementError(const char* error, const std::string& statement);
 // 1990-01-01); false without rows.  Database errors reach the caller.
 bool FirstValue(dao::Database& db, const std::string& sql, const char* field, double& value);
 bool LastValue(dao::Database& db, const std::string& sql, const char* field, double& value);
+
+// The units of `sql` (field Ident) in order, each also an entry of `box`;
+// false after the database error is shown with the statement.
+bool ReadUnits(dao::Database& db, const std::string& sql, std::vector<std::string>& units, QComboBox* box);
 
 // Selects the entry whose text is `text`, or none.
 void SelectText(QComboBox* box, const std::string& text);

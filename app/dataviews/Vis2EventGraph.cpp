@@ -369,7 +369,7 @@ void Vis2EventGraph::FinishRows() {
 void Vis2EventGraph::FinishLoad() {
   AdjustXAxis(m_xMinData, m_xMaxData, 8, 1);
   EnsureLine(m_xMinData, Vis2VertLine::kNone);
-  InvalidateAll();
+  InvalidateWholeWindow(*this);
 }
 
 void Vis2EventGraph::EnsureLine(double x, double y) {
@@ -377,13 +377,6 @@ void Vis2EventGraph::EnsureLine(double x, double y) {
   RegisterPen("Date/Age Line", DrawPen::kSolid, 3, kBlack, kBlack, nullptr);
   m_line = new Vis2VertLine(x, y);
   Add(m_line);
-}
-
-void Vis2EventGraph::InvalidateAll() {
-  DrawingWindow* window = Window();
-  if (window == nullptr) return;
-  constexpr int kAll = 1 << 28;
-  window->InvalidateRect(draw::Rect(-kAll, -kAll, kAll, kAll), true);
 }
 
 // ---- Fitting and selection
@@ -431,7 +424,7 @@ void Vis2EventGraph::SetSelectedRow(int y) {
   y = std::clamp(y, std::min(m_lowestRowY, m_topRowY), std::max(m_lowestRowY, m_topRowY));
   m_selectedRowY = y;
   if (m_line != nullptr) m_line->MoveSecondLine(y, 0);
-  InvalidateAll();
+  InvalidateWholeWindow(*this);
 }
 
 std::string Vis2EventGraph::GetSelectedEvent() const {

@@ -132,7 +132,6 @@ class Vis2EventGraph : public Vis2Graph {
   // x axis and the date/age line; the window repaints.
   void FinishLoad();
   void EnsureLine(double x, double y);
-  void InvalidateAll();
   // Drawing and printing steps (Vis2EventGraphDraw.cpp).
   struct Plot {
     int left, right, top, bottom;

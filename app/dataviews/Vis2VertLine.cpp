@@ -67,8 +67,8 @@ void Vis2VertLine::DrawSecondLine(draw::DC* dc, int mode) {
   DrawSegment(dc, xMin, m_y, xMax, m_y);
 }
 
-void Vis2VertLine::InvalidateWindow() {
-  DrawingWindow* window = Window();
+void InvalidateWholeWindow(const Vis2& element) {
+  DrawingWindow* window = element.Window();
   if (window == nullptr) return;
   // A rectangle past any client area stands for the whole window.
   constexpr int kAll = 1 << 28;
@@ -81,7 +81,7 @@ void Vis2VertLine::MoveFirstLine(double x, int mode) {
   if (window == nullptr) return;
   const std::unique_ptr<draw::DC> dc = window->GetClientDC();
   DrawFirstLine(dc.get(), mode);
-  InvalidateWindow();
+  InvalidateWholeWindow(*this);
 }
 
 void Vis2VertLine::MoveSecondLine(double y, int mode) {
@@ -90,7 +90,7 @@ void Vis2VertLine::MoveSecondLine(double y, int mode) {
   if (window == nullptr) return;
   const std::unique_ptr<draw::DC> dc = window->GetClientDC();
   DrawSecondLine(dc.get(), mode);
-  InvalidateWindow();
+  InvalidateWholeWindow(*this);
 }
 
 void Vis2VertLine::PrintLines(draw::DC* dc) {

@@ -14,6 +14,10 @@
 
 #include "plotlib/Vis2.h"
 
+// Marks the whole window that shows the element's drawing for repainting,
+// its background erased; nothing without a window.
+void InvalidateWholeWindow(const Vis2& element);
+
 class Vis2VertLine : public Vis2 {
  public:
   static constexpr double kNone = std::numeric_limits<double>::infinity();
@@ -48,8 +52,6 @@ class Vis2VertLine : public Vis2 {
   // coordinates when the context prints or is the drawing pass's, else in
   // device coordinates.
   void DrawSegment(draw::DC* dc, double x0, double y0, double x1, double y1);
-  // Invalidates the whole window that shows the drawing.
-  void InvalidateWindow();
 
   double m_x = 0;
   double m_y = kNone;

@@ -8,6 +8,7 @@
 #include "app/dataviews/CTabGraphFrame.h"
 #include "app/dataviews/CTabXYView.h"
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/RememberedWindows.h"
 #include "app/shell/ShellIds.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr const char* kHistoriesFailed =
     "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries exist or linked";
-
-// The frame while it is still open.
-ui::ChildFrame* Open(const QPointer<ui::ChildFrame>& frame) {
-  return frame != nullptr && !frame->IsDestroyed() ? frame.data() : nullptr;
-}
-
-void BringForward(ui::ChildFrame* frame) {
-  frame->BringToTop();
-  frame->setFocus();
-}
 
 }  // namespace
 
@@ -49,13 +40,13 @@ void CTLDataDoc::MapDataViewCommands() {
   OnCommand(talvo::ID_CROSS_GRAPH, [this] { OnCrossGraph(); });
 }
 
-ui::ChildFrame* CTLDataDoc::GetInspectionsWindow() const { return Open(m_inspectionsWindow); }
-ui::ChildFrame* CTLDataDoc::GetInspectionsHistoriesWindow() const { return Open(m_inspectionsHistoriesWindow); }
+ui::ChildFrame* CTLDataDoc::GetInspectionsWindow() const { return OpenWindow(m_inspectionsWindow); }
+ui::ChildFrame* CTLDataDoc::GetInspectionsHistoriesWindow() const { return OpenWindow(m_inspectionsHistoriesWindow); }
 
 void CTLDataDoc::OnViewInspections() {
   const ui::WaitCursor wait;
   if (ui::ChildFrame* open = GetInspectionsWindow() ? GetInspectionsWindow() : GetInspectionsHistoriesWindow()) {
-    BringForward(open);
+    BringWindowForward(open);
     return;
   }
   unsigned char form = 0;

@@ -7,6 +7,7 @@
 #include "app/dataviews/CHistoryGraphView.h"
 #include "app/dataviews/CTabEventsFrame.h"
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/RememberedWindows.h"
 #include "app/shell/ShellIds.h"
 #include "platform/db/Exception.h"
 #include "platform/sys/Prompter.h"
@@ -20,21 +21,11 @@ constexpr const char* kEventsSql = "SELECT * FROM Events ORDER BY Ident,Date,Wor
 constexpr const char* kHistoriesFailed =
     "Histories table can't be created. Please check\nthe Events and Inspections tables are exist or linked";
 
-// The frame while it is still open.
-ui::ChildFrame* OpenFrame(const QPointer<ui::ChildFrame>& frame) {
-  return frame != nullptr && !frame->IsDestroyed() ? frame.data() : nullptr;
-}
-
-void BringForward(ui::ChildFrame* frame) {
-  frame->BringToTop();
-  frame->setFocus();
-}
-
 }  // namespace
 
-ui::ChildFrame* CTLDataDoc::GetEventsWindow() const { return OpenFrame(m_eventsWindow); }
+ui::ChildFrame* CTLDataDoc::GetEventsWindow() const { return OpenWindow(m_eventsWindow); }
 
-ui::ChildFrame* CTLDataDoc::GetHistoriesWindow() const { return OpenFrame(m_historiesWindow); }
+ui::ChildFrame* CTLDataDoc::GetHistoriesWindow() const { return OpenWindow(m_historiesWindow); }
 
 void CTLDataDoc::MapEventWindowCommands() {
   const unsigned menu = talvo::IDR_MODELLING_MENU;
@@ -58,7 +49,7 @@ void CTLDataDoc::MapEventWindowCommands() {
 void CTLDataDoc::OnViewEvents() {
   // The four-pane inspections window shows the events too.
   if (ui::ChildFrame* open = GetEventsWindow() ? GetEventsWindow() : GetInspectionsHistoriesWindow()) {
-    BringForward(open);
+    BringWindowForward(open);
     return;
   }
   auto* frame = dynamic_cast<CTabEventsFrame*>(m_eventsTemplate->CreateNewFrame(this));
@@ -75,7 +66,7 @@ void CTLDataDoc::OnViewEvents() {
 
 void CTLDataDoc::OnViewHistories() {
   if (ui::ChildFrame* open = GetHistoriesWindow()) {
-    BringForward(open);
+    BringWindowForward(open);
     return;
   }
   bool built = false;

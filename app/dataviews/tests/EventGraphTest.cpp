@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/dataviews/Vis2VertLine.h"
+#include "app/dataviews/tests/EventFixtures.h"
 #include "app/tests/ShellTestSupport.h"
 #include "app/dataviews/Vis2VertLine.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
+#include "platform/serial/Archive.h"
+#include "platform/serial/RuntimeClass.h"
 #include "platform/ui/PrintInfo.h"
 #include "plotlib/DrawSymbol.h"
 #include "plotlib/Vis2Main.h"
@@ -20,8 +23,7 @@
 
 namespace {
 
-// OLE date of day d after 1990-01-01.
-std::string Day(int d) { return std::to_string(32874 + d); }
+using eventtest::Day;
 
 // Events of three units: P1 with a beginning, an inspection, an oil change
 // and a failure; P2 with a code of its own and a suspension; P3 with one
@@ -223,6 +225,27 @@ TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
   EXPECT_DOUBLE_EQ(s.graph->SelectedX(), 300);
   s.graph->SetSelectedX(-5);
   EXPECT_DOUBLE_EQ(s.graph->SelectedX(), 0);
+}
+
+TEST_F(EventGraphTest, ComesBackFromAnArchiveByItsClass) {
+  ASSERT_NE(serial::RuntimeClass::FromName("Vis2EventGraph"), nullptr);
+  Scene s(new Vis2EventGraph(0, 0));
+  std::vector<std::string> codes = Codes(db);
+  s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
+  serial::Archive out;
+  out.WriteObject(s.graph);
+  // A loading archive reads the bytes in place: they must outlive it.
+  const std::vector<std::uint8_t> bytes = out.TakeBytes();
+  serial::Archive in(bytes);
+  const std::unique_ptr<Vis2> back = in.ReadOwned<Vis2>();
+  const auto* graph = dynamic_cast<const Vis2EventGraph*>(back.get());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(const_cast<Vis2EventGraph*>(graph)->Size(), s.graph->Size());
+  double xMin, yMin, xMax, yMax;
+  graph->GetFloatRect(xMin, yMin, xMax, yMax);
+  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{0, 0, 300, 600}));
+  // The series of the six rows come back in the plot area.
+  EXPECT_EQ(const_cast<Vis2EventGraph*>(graph)->PlotArea().GetCount(), 6);
 }
 
 TEST_F(EventGraphTest, RowLabelsStandAtTheLeftEdgeOfTheirRows) {

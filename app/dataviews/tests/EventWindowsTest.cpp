@@ -13,6 +13,7 @@
 #include "app/dataviews/Vis2VertLine.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
+#include "app/dataviews/tests/EventFixtures.h"
 #include "app/tests/ShellTestSupport.h"
 #include "plotlib/Vis2GraphTable.h"
 #include "plotlib/Vis2PointArray.h"
@@ -23,7 +24,7 @@ namespace {
 
 using shelltest::ShellApp;
 
-std::string Day(int d) { return std::to_string(32874 + d); }
+using eventtest::Day;
 
 // P1: two histories (0..300 ending in a failure, then 300..420); P2 one
 // history with a suspension.

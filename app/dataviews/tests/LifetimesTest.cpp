@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dataviews/tests/EventFixtures.h"
 #include "app/tests/ShellTestSupport.h"
 #include "app/dataviews/Vis2VertLine.h"
 #include "platform/db/Database.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-std::string Day(int d) { return std::to_string(32874 + d); }
+using eventtest::Day;
 
 // A database whose Histories holds `rows` ("unit, hn, day, age, event" as
 // SQL values) and whose Events holds one event `eventCode`.
