@@ -23,23 +23,14 @@ int DarkInRow(const QImage& image, int y) {
 
 // A 1000 x 1000 graph without margins over data 0..10 on both axes, mapped
 // one to one with y flipped: data (x, y) lies at device (100 x, 1000 - 100 y).
-struct Scene {
+// The marker is the graph's own child, the window an image.
+struct Scene : plottest::GraphScene {
   Scene() {
-    plottest::MapOneToOne(root, 1000);
-    root.Add(page);
-    page->Add(graph);
-    graph->SetGraphSize(draw::Size(1000, 1000));
-    graph->SetMargins(0, 0, 0, 0);
-    graph->SetCoord(0, 0, 10, 10);
-    graph->PrepareMapping();
     graph->Add(marker);
     root.SetWindow(&window);
   }
   ~Scene() { root.SetWindow(nullptr); }
   plottest::ImageWindow window{1001, 1001};
-  Vis2Main root;
-  Vis2Tools* page = new Vis2Tools;
-  Vis2Graph* graph = new Vis2Graph;
   Vis2VertLine* marker = new Vis2VertLine;
 };
 
