@@ -523,6 +523,24 @@ class OptModel : public serial::Object {
   void AddStandardReportHeading(const std::string& integratedModel, const std::string& modelName,
                                 Vis2Tools* tools, Vis2Column* column, bool paged, const int* unitNo,
                                 const int* unitCount, const int* totalNo, const int* totalCount, const char* label);
+  // --- Report pages of a policy and of one unit's decision ---
+
+  // The optimal-policy page: cost-analysis table, policy graph, cost
+  // summary; null when the model is not valid or its kind has no policy.
+  virtual std::unique_ptr<Vis2Tools> ReportOptimumPolicy();
+  // The decision page of a unit from its last history: title "ident[index]"
+  // (index -1: no number), the decision, the inputs, the policy graph with
+  // the history (with `risk` the failure-risk graph and, plain Weibull, the
+  // failure probabilities within one and two `interval`s), the sample and
+  // the readings with their warning labels.  `calculated` tells whether the
+  // expected time to replacement was computed (proportional hazards).  The
+  // page pairs go to the heading.  Null when the model cannot report, the
+  // warning limits cannot be read (after a message), or (plain Weibull) a
+  // risk page has no interval.
+  virtual std::unique_ptr<Vis2Tools> ReportDecision(Decision& decision, int index, bool calculated,
+                                                    const PagePair* page, const PagePair* total, bool risk,
+                                                    const double* interval);
+
   // The owning document's model name with " (submodel)" when the submodel
   // name is neither empty nor a blank; the model name of SetTexts without
   // a document.
@@ -627,6 +645,9 @@ class OptModel : public serial::Object {
   // (C + K Q) / (K W) for 1 and 2, (CPO + (CFO - CPO) Q) /
   // (K_eff (W + Tp + (Tf - Tp) Q)) for 5; +infinity where undefined.
   double ObjectivePerK(double W, double Q, double kPrime, double cpo, double cfo) const;
+
+  // The optimal-policy page with its title (the model's refusals checked).
+  std::unique_ptr<Vis2Tools> OptimumPolicyPage(const char* title);
 
   // The optimal policy's figures for the reports: the objective value (the
   // cost rate; objective 2 the downtime per operating time), the expected

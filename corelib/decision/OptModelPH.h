@@ -225,6 +225,18 @@ class OptModelPH : public OptModel {
   std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
                                               const double* interval) override;
 
+  // --- Report pages ---
+
+  std::unique_ptr<Vis2Tools> ReportOptimumPolicy() override;
+  // The page of the last sample decision (ReplacementDecision): its
+  // expected time to replacement (shown when `calculated`), the title
+  // prefixed with "prefix: " when not empty; with `risk` the failure-risk
+  // graph instead of the policy graph.  Null when the model cannot report.
+  std::unique_ptr<Vis2Tools> ReportSampleOptimumPolicy(double expected, const std::string& prefix, bool calculated,
+                                                       bool risk);
+  std::unique_ptr<Vis2Tools> ReportDecision(Decision& decision, int index, bool calculated, const PagePair* page,
+                                            const PagePair* total, bool risk, const double* interval) override;
+
   // --- Decisions ---
 
   // The decision for a unit of working age `age`, composite covariate z and

@@ -95,6 +95,23 @@ class OptModelSW : public OptModel {
   std::unique_ptr<Vis2Tools> GraphFailureRisk(const draw::Size& size, Decision* decision,
                                               const double* interval) override;
 
+  // --- Report pages ---
+
+  std::unique_ptr<Vis2Tools> ReportOptimumPolicy() override;
+  // The page of a sample decision at the working age of the last
+  // ReplacementDecision: inspection interval (+infinity: none), remaining
+  // age to replacement, probability of failing before it (+infinity: none),
+  // the decision text, the title prefix ("prefix: " when not empty); with
+  // `risk` the failure probabilities within one and two intervals and the
+  // failure-risk graph.  Null unless the policy is age or block and the
+  // model is valid and optimised.
+  std::unique_ptr<Vis2Tools> ReportSampleDecision(double interval, double remaining, double probability,
+                                                  const std::string& text, const std::string& prefix, bool risk);
+  // The interval points to the inspection interval (may be null; a risk
+  // page needs it); the calculated flag is not used.
+  std::unique_ptr<Vis2Tools> ReportDecision(Decision& decision, int index, bool calculated, const PagePair* page,
+                                            const PagePair* total, bool risk, const double* interval) override;
+
   // --- Block policy ---
 
   void BlockCreate();
