@@ -212,7 +212,8 @@ void CTALVODataApp::RunCommandLine(const std::vector<std::string>& words) {
     sys::MessageBox(ui::loadString(talvo::IDS_DECISION_COMMAND_LINE));
     return;
   }
-  if (line.Report())
-    sys::MessageBox("Decision reports from the command line are not available in this version.",
-                    sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  // The decisions are made and recorded; a run that could not make them
+  // ends the program with a non-zero exit code.
+  if (line.Report() && g_pCurrentDoc != nullptr && RunDecisionReports(g_pCurrentDoc->GetDataBase(), line) != 0)
+    m_exitCode = 1;
 }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "corelib/data/TLDataBase0.h"
+
 namespace {
 
 bool Is(const std::string& word, const char* option) { return strcasecmp(word.c_str(), option) == 0; }
@@ -41,4 +43,9 @@ DecisionCommandLine ParseDecisionCommandLine(const std::vector<std::string>& wor
   }
   line.showUsage = line.units.empty() || line.models.empty();
   return line;
+}
+
+int RunDecisionReports(TLDataBase0& db, const DecisionCommandLine& line) {
+  std::vector<std::string> units = line.units, models = line.models;
+  return db.MakeReportOnDecisionView(units, models, true, line.timeToReplace, nullptr, 1);
 }

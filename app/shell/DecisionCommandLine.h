@@ -30,3 +30,9 @@ struct DecisionCommandLine {
 
 // `words`: the arguments after the database path.
 DecisionCommandLine ParseDecisionCommandLine(const std::vector<std::string>& words);
+
+class TLDataBase0;
+// Makes and records the decisions the line asks for in the database: a
+// batch run of the multi-unit decision report (report part 1, no view);
+// its result (0 done, negative: why not, TLDataBase0::DecisionReportResult).
+int RunDecisionReports(TLDataBase0& db, const DecisionCommandLine& line);

@@ -57,8 +57,9 @@ class TLDataBase : public TLDataBase0 {
   // The current model goes, then the database closes.
   void Close();
 
-  // The multi-page decision report view that the page commands turn (null
-  // when none, also once its window has gone).
+  // The multi-page decision report view that the page commands turn: the
+  // one set, else the current model's (MakeReportOnDecisionView); null
+  // when none, also once its window has gone.
   CVis2ViewMultiReport* GetDecisionReportView() const;
   void SetDecisionReportView(CVis2ViewMultiReport* view);
   // Show that page of the decision report view; nothing without one.

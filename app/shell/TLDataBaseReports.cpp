@@ -2,26 +2,34 @@
 #include "app/shell/TLDataBase.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 
-CVis2ViewMultiReport* TLDataBase::GetDecisionReportView() const { return m_decisionReport.data(); }
+CVis2ViewMultiReport* TLDataBase::GetDecisionReportView() const {
+  return m_decisionReport ? m_decisionReport.data() : GetMultiReportView();
+}
 
 void TLDataBase::SetDecisionReportView(CVis2ViewMultiReport* view) { m_decisionReport = view; }
 
 void TLDataBase::GoToFirstPage() {
-  if (m_decisionReport) m_decisionReport->GoToFirstPage();
+  if (CVis2ViewMultiReport* view = GetDecisionReportView()) view->GoToFirstPage();
 }
 
 void TLDataBase::GoToLastPage() {
-  if (m_decisionReport) m_decisionReport->GoToLastPage();
+  if (CVis2ViewMultiReport* view = GetDecisionReportView()) view->GoToLastPage();
 }
 
 void TLDataBase::GoToNextPage() {
-  if (m_decisionReport) m_decisionReport->GoToNextPage();
+  if (CVis2ViewMultiReport* view = GetDecisionReportView()) view->GoToNextPage();
 }
 
 void TLDataBase::GoToPrevPage() {
-  if (m_decisionReport) m_decisionReport->GoToPrevPage();
+  if (CVis2ViewMultiReport* view = GetDecisionReportView()) view->GoToPrevPage();
 }
 
-int TLDataBase::GetNumberOfPages() const { return m_decisionReport ? m_decisionReport->GetNumberOfPages() : 0; }
+int TLDataBase::GetNumberOfPages() const {
+  const CVis2ViewMultiReport* view = GetDecisionReportView();
+  return view ? view->GetNumberOfPages() : 0;
+}
 
-int TLDataBase::GetPageNumber() const { return m_decisionReport ? m_decisionReport->GetPageNumber() : 0; }
+int TLDataBase::GetPageNumber() const {
+  const CVis2ViewMultiReport* view = GetDecisionReportView();
+  return view ? view->GetPageNumber() : 0;
+}

@@ -1,6 +1,9 @@
 // The decision mode's command line after the database path.
 #include "app/shell/DecisionCommandLine.h"
 
+#include "ShellTestSupport.h"
+#include "app/shell/TLDataBase.h"
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -42,3 +45,15 @@ TEST(DecisionCommandLine, ReadsTheFormsOfTheOptions) {
 }
 
 }  // namespace
+
+// The decisions of the line run as a batch of the decision report: a unit
+// without a decision model is said so and the run fails.
+TEST(DecisionCommandLine, RunsTheDecisionsAsABatch) {
+  const shelltest::ShellApp app;
+  TLDataBase db;
+  ASSERT_TRUE(db.OpenDatabase(shelltest::NewDatabase()));
+  const DecisionCommandLine line = ParseDecisionCommandLine({"-i", "P1", "-m", "Fleet"});
+  EXPECT_EQ(RunDecisionReports(db, line), TLDataBase0::kNoDecisionModel);
+  EXPECT_EQ(app.prompter.last(), "Thers is no decision model (Fleet) for the P1");
+  EXPECT_EQ(db.GetMultiReportView(), nullptr);
+}

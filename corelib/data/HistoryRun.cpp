@@ -192,7 +192,9 @@ void Run::AddOutputRow(const std::string& event, bool selected) {
 }
 
 void Run::WriteHistory() {
-  const int rows = m_operators[0]->Count();
+  // A run without computed variables (no covariates) counts its events.
+  const int rows = m_operators.empty() ? static_cast<int>(m_events.size()) : m_operators[0]->Count();
+  if (rows == 0) return;
   if (rows == 1 && SameText(m_events[0], "B")) {
     for (DBHistoryOperator* op : m_operators) {
       op->AddValue(0);

@@ -43,6 +43,8 @@ class Recordset;
 class TableDef;
 }  // namespace dao
 
+class CVis2ViewMultiReport;
+
 class TLDataBase0 : public serial::Object {
  public:
   TLDataBase0();
@@ -440,6 +442,48 @@ class TLDataBase0 : public serial::Object {
   // rows unless `structureOnly`.  1; 0 after "Can't create table", with
   // nothing made.
   int Clone(const std::string& sourceQuery, const std::string& name, bool structureOnly);
+
+  // --- The multi-unit decision report ---
+  //
+  // Made by the views layer (DecisionReportMaker.h): the decision model,
+  // the decisions and the report view live above this layer.
+
+  // Results of MakeReportOnDecisionView.
+  enum DecisionReportResult : int {
+    kReportDone = 0,             // also when the inspection tables could not be made ready
+    kNoDecisionModel = -1,       // batch: the unit has no decision model
+    kNoInspections = -2,         // batch: the unit has no inspections
+    kNoHistory = -3,             // batch: the unit's Decisions row has no history
+    kDecisionFailed = -4,        // batch: the decision could not be made
+    kNoIntegratedModels = -6,    // an integrated model has no models
+    kNoReportPage = -7,          // nothing to show
+  };
+  // Makes the decision of each unit under the model of the same index (a
+  // model "((name))" is every model of integrated model `name`), writes
+  // the units' Decisions rows and shows the report parts of the mask
+  // (DecReport::ReportType bits: 1 decision, 2 failure risk, 4 conditional
+  // reliability, 8 with 4 conditional density) in one multi-page report
+  // view, one page per unit and part (an integrated model's units three
+  // rows to a page).  Both arrays are replaced by the titles and subtitles
+  // of the pages.  `batch` makes and writes the decision of the first unit
+  // only, without any view.  The wait cursor shows while it runs.
+  int MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
+                               bool timeToReplace, const char* integratedModel, int parts);
+  // Whether the report in the making is a batch run (set by
+  // MakeReportOnDecisionView, read by the decisions it makes).
+  bool GetReportFlag() const { return m_ReportFlag != 0; }
+  void SetReportFlag(bool batch) { m_ReportFlag = batch ? 1 : 0; }
+  // The first multi-page report view of the current model; null when
+  // there is none.  The page members act on it and do nothing without it;
+  // the page number and count are then -1.
+  CVis2ViewMultiReport* GetMultiReportView() const;
+  void GoToReportPage(int page);
+  void GoToFirstPage();
+  void GoToLastPage();
+  void GoToNextPage();
+  void GoToPrevPage();
+  int GetPageNumber() const;
+  int GetNumberOfPages() const;
 
   // --- Model scripts ---
 

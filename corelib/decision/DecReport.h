@@ -51,6 +51,8 @@ class DecReport {
 
   // Sets the plain-Weibull flag and, without a decision, makes one.
   void CreateDecisionObject(bool plainWeibull);
+  // The row shares `decision` (the decision of the unit's decision row).
+  void ShareDecision(std::shared_ptr<Decision> decision) { m_decision = std::move(decision); }
   bool IsThisReportType(ReportType type) const { return m_type == type; }
   bool IsThisIdent(const char* other) const { return other && ident == other; }
   // This row's unit ident sorts after the other's.

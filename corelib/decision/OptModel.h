@@ -40,6 +40,7 @@
 #include "platform/serial/Object.h"
 
 class DBField;
+class DecReport;
 class Decision;
 class DispSurvivalDescriptor;
 class StatModel;
@@ -541,6 +542,18 @@ class OptModel : public serial::Object {
                                                     const PagePair* page, const PagePair* total, bool risk,
                                                     const double* interval);
 
+  // Lays out `count` rows (at least one, never past `end`) of a
+  // multi-unit decision report from `row` on, advancing it past them: one
+  // page on each of set1 (the rows' first drawings) and set2 (their second
+  // drawings), each a column of the page width 8000 with the integrated
+  // heading (labelled with the first row's unit, numbered unit / units and
+  // n / N when all four are given) and per row a 2 x 1 graph table of the
+  // drawing beside the row's text block, two separator lines between rows.
+  // The drawings pass to the pages.
+  void PrepareDecReport(std::vector<DecReport>::iterator& row, std::vector<DecReport>::iterator end,
+                        Vis2Tools* set1, Vis2Tools* set2, int count, const int* unitNo, const int* unitCount,
+                        const int* totalNo, const int* totalCount);
+
   // The owning document's model name with " (submodel)" when the submodel
   // name is neither empty nor a blank; the model name of SetTexts without
   // a document.
@@ -646,6 +659,10 @@ class OptModel : public serial::Object {
   // (K_eff (W + Tp + (Tf - Tp) Q)) for 5; +infinity where undefined.
   double ObjectivePerK(double W, double Q, double kPrime, double cpo, double cfo) const;
 
+  // The text block of one row of a multi-unit decision report: its model,
+  // the decision (or the conditional-life settings), the parameters, the
+  // history's dates and ages, and "Invalid Data" for a row without drawing.
+  void DecSummary(Vis2Column* column, const DecReport& row);
   // The optimal-policy page with its title (the model's refusals checked).
   std::unique_ptr<Vis2Tools> OptimumPolicyPage(const char* title);
 

@@ -20,6 +20,7 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Resources.h"
+#include "plotlib/Vis2Report.h"
 
 IMPLEMENT_SERIAL(TALVOModelFromDao, TALVOModel, 0)
 
@@ -28,6 +29,8 @@ namespace {
 constexpr const char* kModelTable = "Models";
 constexpr const char* kDecisionsTable = "Decisions";
 constexpr const char* kIntegratedField = "IntegratedModelName";
+// The size of a unit's policy graph.
+const draw::Size kDecisionDrawing(5000, 4000);
 
 std::string FieldIs(const char* field, const std::string& value) {
   return dao::BracketName(field) + " = " + dao::QuoteValue(value);
@@ -94,11 +97,54 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNu
     decision = std::make_unique<DecisionPHM>();
   else
     decision = std::make_unique<DecisionSW>();
-  ModelDecisionDocument document(*this);
-  if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
-                        nullptr, nullptr))
+  if (!MakeUnitDecision(*decision, unit, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
+                        nullptr))
     return false;
   return UpdateDecisionsTable(unit, *decision, !covariates, integratedModel);
+}
+
+bool TALVOModelFromDao::MakeUnitDecision(Decision& decision, const std::string& unit, bool announce,
+                                         int historyNumber, bool kindSwitch, Decision::AgeAndState* ageAndState) {
+  ModelDecisionDocument document(*this);
+  return decision.Create(unit, document, announce, historyNumber, kindSwitch, nullptr, ageAndState);
+}
+
+bool TALVOModelFromDao::GetOptimumPolicyWithHistory(const std::string& unit, std::unique_ptr<Vis2Report>& graph,
+                                                    std::unique_ptr<Vis2Report>& report, int historyNumber,
+                                                    bool tableOnly, bool covariatesSwitch, bool weibullSwitch,
+                                                    const char* integratedModel, const OptModel::PagePair* part,
+                                                    const OptModel::PagePair* page,
+                                                    Decision::AgeAndState* ageAndState, Decision* decision,
+                                                    const double* interval) {
+  if (tableOnly) return WriteUnitDecision(unit, historyNumber, covariatesSwitch, weibullSwitch, integratedModel);
+  graph.reset();
+  report.reset();
+  OptModel* model = GetOptModel();
+  if (model == nullptr) return false;
+  const bool covariates = model->AgeBasedPolicy() == PHM_POLICY;
+  const bool kindSwitch = covariates ? covariatesSwitch : weibullSwitch;
+  std::unique_ptr<Decision> own;
+  if (decision == nullptr) {
+    if (covariates)
+      own = std::make_unique<DecisionPHM>();
+    else
+      own = std::make_unique<DecisionSW>();
+    decision = own.get();
+  }
+  if (!MakeUnitDecision(*decision, unit, true, historyNumber, kindSwitch, ageAndState)) return false;
+
+  auto graphs = std::make_unique<Vis2Report>();
+  if (std::unique_ptr<Vis2Tools> drawing = model->GraphOptimumPolicyWithHistory(kDecisionDrawing, *decision, false))
+    graphs->Append(drawing.release());
+  std::unique_ptr<Vis2Tools> page1 =
+      model->ReportDecision(*decision, historyNumber, kindSwitch, part, page, false, interval);
+  if (!page1) return false;
+  UpdateDecisionsTable(unit, *decision, !covariates, integratedModel);
+  auto reports = std::make_unique<Vis2Report>();
+  reports->Append(page1.release());
+  graph = std::move(graphs);
+  report = std::move(reports);
+  return true;
 }
 
 bool TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,

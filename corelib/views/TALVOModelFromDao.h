@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "corelib/decision/Decision.h"
+#include "corelib/decision/OptModel.h"
 #include "corelib/views/TALVOModel.h"
 
-class Decision;
+class Vis2Report;
 
 class TALVOModelFromDao : public TALVOModel {
   DECLARE_SERIAL(TALVOModelFromDao)
@@ -48,6 +50,29 @@ class TALVOModelFromDao : public TALVOModel {
   // could not be made or written (after a message).
   bool WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch, bool weibullSwitch,
                          const char* integratedModel);
+  // Makes `decision` (of the decision model's kind) for `unit` from its
+  // history `historyNumber` (-1 its last) with this model; see
+  // Decision::Create.  False after the decision's message.
+  bool MakeUnitDecision(Decision& decision, const std::string& unit, bool announce, int historyNumber,
+                        bool kindSwitch, Decision::AgeAndState* ageAndState);
+  // The unit's decision with its reports: the decision (the caller's,
+  // else one of the decision model's kind) is made for `unit` from history
+  // `historyNumber` (-1 its last) with the kind's switch, `ageAndState`
+  // receiving the last age and band state; `graph` receives the policy
+  // graph with the unit's history and `report` the decision page (titled
+  // with the history number unless it is -1, its heading numbered with
+  // `part` and `page`; `interval` the plain Weibull inspection interval),
+  // and the unit's row of Decisions is written.  The caller owns both
+  // reports.  With `tableOnly` only the row is written (WriteUnitDecision)
+  // and the reports are left as they are.  False, with both reports null,
+  // without a decision model or when the decision or its page could not be
+  // made (the decision and the model say why).
+  bool GetOptimumPolicyWithHistory(const std::string& unit, std::unique_ptr<Vis2Report>& graph,
+                                   std::unique_ptr<Vis2Report>& report, int historyNumber, bool tableOnly,
+                                   bool covariatesSwitch, bool weibullSwitch, const char* integratedModel,
+                                   const OptModel::PagePair* part = nullptr, const OptModel::PagePair* page = nullptr,
+                                   Decision::AgeAndState* ageAndState = nullptr, Decision* decision = nullptr,
+                                   const double* interval = nullptr);
   // The decision from the unit's last history for the data layer
   // (MakeModelReportReady): with its times, and for a plain Weibull model
   // from the events alone.

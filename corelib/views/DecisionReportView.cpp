@@ -1,0 +1,447 @@
+// The multi-unit decision report of the database facade
+// (TLDataBase0::MakeReportOnDecisionView) and the page members of its view.
+//
+// The facade lives in the data layer, which knows neither the decision
+// models nor the report views; this layer implements the report and
+// installs it (DecisionReportMaker) when the library loads.
+//
+// Each (unit, model) pair of the call is an entry of rows, one row per
+// report part.  A plain model's unit gets one page per part: the policy
+// graph and the decision page, the failure-risk graph and the risk page.
+// An integrated model's unit gets one row per part for each of its models,
+// laid out three rows to a summary page (OptModel::PrepareDecReport).
+// Every unit's decision is written into its row of Decisions.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corelib/data/DataLayerUi.h"
+#include "corelib/data/DecisionReportMaker.h"
+#include "corelib/data/TLDataBase0.h"
+#include "corelib/decision/DecReport.h"
+#include "corelib/decision/Decision.h"
+#include "corelib/decision/OptModel.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/Database.h"
+#include "platform/db/Quote.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/ChildFrame.h"
+#include "plotlib/Vis2Report.h"
+#include "plotlib/Vis2Tools.h"
+
+namespace {
+
+constexpr const char* kDecisions = "Decisions";
+constexpr const char* kDecModels = "DecModels";
+constexpr const char* kDecIntegratedModels = "DecIntegratedModels";
+constexpr const char* kIntegratedField = "IntegratedModelName";
+const draw::Size kPageGraph(5000, 4000);
+const draw::Size kSummaryGraph(3500, 2800);
+constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFailureRisk,
+                                            DecReport::kConditionalDistribution, DecReport::kConditionalDensity};
+
+using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
+
+// "Field = 'value'" with the value quoted.
+std::string Is(const char* field, const std::string& value) {
+  return dao::BracketName(field) + " = " + dao::QuoteValue(value);
+}
+
+// The condition on a Decisions row's integrated model: none or `name`.
+std::string IntegratedIs(const std::string& name) {
+  return name.empty() ? dao::BracketName(kIntegratedField) + " IS NULL" : Is(kIntegratedField, name);
+}
+
+// One report in the making: the pages, their titles and the counters.
+class Report {
+ public:
+  Report(TLDataBase0& db, bool batch, bool timeToReplace, int mask)
+      : m_db(db), m_batch(batch), m_timeToReplace(timeToReplace), m_mask(mask),
+        m_parts(DecReportEntry::PartsPerUnit(mask)) {}
+
+  int Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel);
+
+ private:
+  // Why a unit's model group cannot be reported (0: it can).
+  int CheckGroup(const DecReport& row);
+  // The model of the facade once the unit's decision model is loaded.
+  TALVOModelFromDao* CurrentModel() const { return dynamic_cast<TALVOModelFromDao*>(m_db.Model()); }
+  bool HasIntegratedField();
+  // Whether the Decisions row of the group has no history (after the
+  // question whether to delete it).
+  bool DecisionWithoutHistory(const DecReport& row);
+  // The pages of a plain model's group from row `r` on; false when the
+  // unit's decision failed.
+  bool PlainGroup(DecReportEntry& entry, size_t r);
+  // The summary rows of one model of an integrated model from row `r` on.
+  void IntegratedGroup(DecReportEntry& entry, size_t r);
+  void SummaryPages(DecReportEntry& entry);
+  // The inspection interval of a plain Weibull model for its failure-risk
+  // rows: the one stored with the model, at least MTTF / 200 (written back
+  // when it was smaller, and then used twice).
+  double PlainWeibullInterval(const std::string& model, OptModel& opt);
+  void AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> report, const std::string& title,
+               const std::string& subtitle);
+
+  TLDataBase0& m_db;
+  bool m_batch, m_timeToReplace;
+  int m_mask, m_parts;
+  int m_total = 0;
+  Pages m_graphs, m_reports;
+  std::vector<std::string> m_titles, m_subtitles;
+  Decision::AgeAndState m_ageAndState;
+  int m_integratedField = -1;
+};
+
+bool Report::HasIntegratedField() {
+  if (m_integratedField < 0) {
+    m_integratedField = 0;
+    try {
+      dao::TableDef table(*m_db.GetDaoDatabase());
+      table.Open(kDecisions);
+      m_integratedField = TLDataBase0::CheckFieldExist(table, kIntegratedField, dao::dbText, true) ? 1 : 0;
+    } catch (const std::exception&) {
+    }
+  }
+  return m_integratedField == 1;
+}
+
+void Report::AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> report, const std::string& title,
+                     const std::string& subtitle) {
+  m_graphs.push_back(std::move(graph));
+  m_reports.push_back(std::move(report));
+  m_titles.push_back(title);
+  m_subtitles.push_back(subtitle);
+}
+
+bool Report::DecisionWithoutHistory(const DecReport& row) {
+  dao::Database& db = *m_db.GetDaoDatabase();
+  const bool field = HasIntegratedField();
+  std::string where = Is("UnitName", row.ident) + " AND " + Is("ModelName", row.model);
+  if (field) where += " AND " + IntegratedIs(row.integratedModel);
+  bool noHistory = false;
+  try {
+    std::unique_ptr<dao::Recordset> rs =
+        db.OpenRecordset("SELECT HistoryWorkingAge FROM " + dao::BracketName(kDecisions) + " WHERE " + where);
+    noHistory = !rs->IsEOF() && rs->GetFieldValue("HistoryWorkingAge").AsDouble() == 0;
+  } catch (const std::exception&) {
+    return false;  // no table Decisions: nothing recorded yet
+  }
+  if (!noHistory) return false;
+  std::string text = sys::strprintf("There is no history for %s of model %s", row.ident.c_str(), row.model.c_str());
+  if (!row.integratedModel.empty()) text += " of integrated model " + row.integratedModel;
+  text += sys::strprintf(". The record in the %s table will be deleted.\nthe record will be deleted if YES is selected",
+                         kDecisions);
+  if (sys::MessageBox(text, sys::MB_YESNO) == sys::IDYES)
+    m_db.ExecuteSQLSimple("DELETE FROM " + dao::BracketName(kDecisions) + " WHERE " + where);
+  return true;
+}
+
+int Report::CheckGroup(const DecReport& row) {
+  if (m_db.LoadDecisionDataForUnit(row.ident, row.model, false) != TLDataBase0::DDB_DONE || !CurrentModel() ||
+      !CurrentModel()->GetOptModel()) {
+    if (m_batch)
+      sys::MessageBox(sys::strprintf("Thers is no decision model (%s) for the %s", row.model.c_str(), row.ident.c_str()));
+    return TLDataBase0::kNoDecisionModel;
+  }
+  bool ready = false;
+  if (!m_db.GetInspectionsAttached().empty()) {
+    ready = m_db.MultiToOne();
+  } else {
+    unsigned char form = 0;
+    ready = m_db.InspectionsTableIsReady(form, true);
+  }
+  if (!ready) return 1;  // stop the whole report
+
+  bool inspected = false;
+  try {
+    std::unique_ptr<dao::Recordset> rs =
+        m_db.GetDaoDatabase()->OpenRecordset("SELECT * FROM Inspections WHERE " + Is("Ident", row.ident));
+    inspected = !rs->IsEOF();
+  } catch (const std::exception& e) {
+    sys::MessageBox(e.what());
+  }
+  if (!inspected) {
+    std::string where = Is("ModelName", row.model) + " AND " + Is("UnitName", row.ident);
+    if (HasIntegratedField()) where = IntegratedIs(row.integratedModel) + " AND " + where;
+    m_db.ExecuteSQLSimple("DELETE FROM " + dao::BracketName(kDecisions) + " WHERE " + where);
+    return TLDataBase0::kNoInspections;
+  }
+  if (DecisionWithoutHistory(row)) return TLDataBase0::kNoHistory;
+  return 0;
+}
+
+double Report::PlainWeibullInterval(const std::string& model, OptModel& opt) {
+  double stored = std::numeric_limits<double>::infinity();
+  const std::string where = " WHERE " + Is("Model", model);
+  try {
+    std::unique_ptr<dao::Recordset> rs = m_db.GetDaoDatabase()->OpenRecordset(
+        "SELECT InspectionInterval FROM " + dao::BracketName(kDecModels) + where);
+    if (!rs->IsEOF() && !rs->GetFieldValue("InspectionInterval").IsNull())
+      stored = rs->GetFieldValue("InspectionInterval").AsDouble();
+  } catch (const std::exception& e) {
+    sys::MessageBox(e.what());
+  }
+  const double x =
+      opt.GetAlpha() * std::tgamma(static_cast<float>(1 + 1 / opt.GetBeta())) / 200;
+  if (!(x > stored)) return stored;
+  m_db.ExecuteSQLSimple("UPDATE " + dao::BracketName(kDecModels) + " SET InspectionInterval = " +
+                        sys::strprintf("%.17g", x) + where);
+  return 2 * x;
+}
+
+bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
+  TALVOModelFromDao& model = *CurrentModel();
+  OptModel& opt = *model.GetOptModel();
+  const bool plainWeibull = opt.AgeBasedPolicy() != PHM_POLICY;
+  DecReport& row = entry.rows[r];
+  const int n = static_cast<int>(entry.rows.size());
+  double interval = std::numeric_limits<double>::infinity();
+  const bool risk = (m_mask & DecReport::kFailureRisk) != 0;
+  if (risk) {
+    row.CreateDecisionObject(plainWeibull);
+    if (plainWeibull) interval = PlainWeibullInterval(row.model, opt);
+    row.inspectionInterval = interval;
+    if (r + 1 < entry.rows.size()) entry.rows[r + 1].inspectionInterval = interval;
+  }
+  const double* intervalArg = plainWeibull && std::isfinite(interval) ? &interval : nullptr;
+
+  int part = 1;
+  std::unique_ptr<Vis2Report> graph, report;
+  const OptModel::PagePair parts{part, n};
+  const OptModel::PagePair page{static_cast<int>(m_graphs.size()) + 1, m_total};
+  const std::string integrated = row.integratedModel;
+  if (!model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, m_db.GetReportFlag(), m_timeToReplace,
+                                         model.GetModelType() > 1, integrated.empty() ? nullptr : integrated.c_str(),
+                                         &parts, &page,
+                                         (m_mask & DecReport::kConditionalDistribution) ? &m_ageAndState : nullptr,
+                                         row.GetDecision(), intervalArg))
+    return false;
+  AddPage(std::move(graph), std::move(report), row.ident, row.model);
+
+  if (risk && r + 1 < entry.rows.size() && entry.rows[r + 1].IsThisReportType(DecReport::kFailureRisk)) {
+    DecReport& next = entry.rows[r + 1];
+    next.ShareDecision(row.SharedDecision());
+    Decision& decision = *row.GetDecision();
+    const OptModel::PagePair riskPart{++part, n};
+    const OptModel::PagePair riskPage{static_cast<int>(m_graphs.size()) + 1, m_total};
+    AddPage(opt.GraphFailureRisk(kPageGraph, &decision, intervalArg),
+            opt.ReportDecision(decision, -1, m_timeToReplace, &riskPart, &riskPage, true, intervalArg), row.ident,
+            row.model);
+  }
+  return true;
+}
+
+void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
+  TALVOModelFromDao& model = *CurrentModel();
+  OptModel& opt = *model.GetOptModel();
+  const bool plainWeibull = opt.AgeBasedPolicy() != PHM_POLICY;
+  DecReport& first = entry.rows[r];
+  first.CreateDecisionObject(plainWeibull);
+  Decision& decision = *first.GetDecision();
+  // The group goes on whatever the decision gives: the rows of a decision
+  // that could not be made get no drawings (they read "Invalid Data") and
+  // write no Decisions row.
+  const bool made = model.MakeUnitDecision(decision, first.ident, true, -1,
+                                           plainWeibull ? model.GetModelType() > 1 : m_timeToReplace,
+                                           plainWeibull ? nullptr : &m_ageAndState);
+  for (size_t i = r; i < entry.rows.size() && i < r + static_cast<size_t>(m_parts); ++i) {
+    DecReport& row = entry.rows[i];
+    if (row.model != first.model || row.submodel != first.submodel) break;
+    if (i != r) row.ShareDecision(first.SharedDecision());
+    row.CreateDecisionObject(plainWeibull);
+    row.GetOptModelValue(&opt);
+    if (!made) continue;
+    if (row.IsThisReportType(DecReport::kDecision)) {
+      row.firstDrawing = opt.GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
+      row.secondDrawing = opt.GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
+      model.UpdateDecisionsTable(row.ident, decision, false, row.integratedModel.c_str());
+    } else if (row.IsThisReportType(DecReport::kFailureRisk)) {
+      double h = row.inspectionInterval;
+      if (plainWeibull) {
+        if (!std::isfinite(h)) h = PlainWeibullInterval(row.model, opt);
+        const double a = decision.GetHistoryAge();
+        row.inspectionInterval = h;
+        row.failureProbabilities = {{h, 1 - opt.R(a, 0, h)}, {2 * h, 1 - opt.R(a, 0, 2 * h)}};
+      }
+      const double* interval = plainWeibull ? &h : nullptr;
+      row.firstDrawing = opt.GraphFailureRisk(kSummaryGraph, &decision, interval).release();
+      row.secondDrawing = opt.GraphFailureRisk(kSummaryGraph, &decision, interval).release();
+    }
+  }
+}
+
+void Report::SummaryPages(DecReportEntry& entry) {
+  std::stable_sort(entry.rows.begin(), entry.rows.end(), [](const DecReport& a, const DecReport& b) {
+    return a.GroupIdentModel(&b);
+  });
+  auto it = entry.rows.begin();
+  for (int j = 1; j <= entry.pages && it != entry.rows.end(); ++j) {
+    int count = entry.lastPageRows;
+    if (m_mask == DecReport::kDecision)
+      count = j == entry.pages ? entry.lastPageRows : 3;
+    else if (m_parts > 3 && j % 2 == 1)
+      count = 3;
+    const std::string title = it->ident, subtitle = "((" + it->integratedModel + "))";
+    OptModel* opt = CurrentModel() ? CurrentModel()->GetOptModel() : nullptr;
+    if (!opt) return;
+    auto graph = std::make_unique<Vis2Tools>(), report = std::make_unique<Vis2Tools>();
+    const int number = static_cast<int>(m_graphs.size()) + 1;
+    opt->PrepareDecReport(it, entry.rows.end(), graph.get(), report.get(), count, &j, &entry.pages, &number,
+                          &m_total);
+    AddPage(std::move(graph), std::move(report), title, subtitle);
+  }
+}
+
+int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel) {
+  DataLayerWaitCursor wait;
+  m_db.SetReportFlag(m_batch);
+
+  // The entries and the pages they take.
+  std::vector<DecReportEntry> entries;
+  const size_t count = std::min(units.size(), models.size());
+  for (size_t i = 0; i < count; ++i) {
+    DecReportEntry entry;
+    const std::string& name = models[i];
+    if (name.starts_with("((")) {
+      const size_t begin = name.find_first_not_of('(');
+      const size_t end = name.find_last_not_of(')');
+      const std::string integrated = begin == std::string::npos ? std::string() : name.substr(begin, end - begin + 1);
+      std::vector<std::pair<std::string, std::string>> members;
+      try {
+        std::unique_ptr<dao::Recordset> rs = m_db.GetDaoDatabase()->OpenRecordset(
+            "SELECT ModelName, SubModelName FROM " + dao::BracketName(kDecIntegratedModels) + " WHERE " +
+            Is(kIntegratedField, integrated));
+        for (; !rs->IsEOF(); rs->MoveNext())
+          members.emplace_back(rs->GetFieldValue("ModelName").AsString(), rs->GetFieldValue("SubModelName").AsString());
+      } catch (const std::exception&) {
+        members.clear();
+      }
+      if (members.empty()) {
+        sys::MessageBox(sys::strprintf("There is no any model infomation about integrated model named '%s' in %s table",
+                                       integrated.c_str(), kDecIntegratedModels));
+        return TLDataBase0::kNoIntegratedModels;
+      }
+      for (const auto& [model, submodel] : members)
+        for (DecReport::ReportType part : kParts)
+          if (m_mask & part)
+            entry.rows.emplace_back(integrated.c_str(), model.c_str(), submodel.c_str(), units[i].c_str(),
+                                    m_timeToReplace, part, false, nullptr);
+      entry.CountIntegratedPages(m_mask);
+      m_total += entry.pages;
+    } else {
+      for (DecReport::ReportType part : kParts)
+        if (m_mask & part)
+          entry.rows.emplace_back(integratedModel ? integratedModel : "", name.c_str(), "", units[i].c_str(),
+                                  m_timeToReplace, part, false, nullptr);
+      entry.pages = 1;
+      entry.lastPageRows = 1;
+      m_total += static_cast<int>(entry.rows.size());
+    }
+    entries.push_back(std::move(entry));
+  }
+
+  for (DecReportEntry& entry : entries) {
+    size_t r = 0;
+    const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
+    while (r < entry.rows.size()) {
+      const DecReport& row = entry.rows[r];
+      const int problem = CheckGroup(row);
+      if (problem == 1) return TLDataBase0::kReportDone;
+      if (problem != 0) {
+        if (m_batch) return problem;
+        r = entry.DropFailedRows(r, m_total, m_mask);
+        if (!integrated) break;
+        continue;
+      }
+      if (m_batch) {
+        std::unique_ptr<Vis2Report> graph, report;
+        TALVOModelFromDao& model = *CurrentModel();
+        return model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
+                                                 model.GetModelType() > 1, nullptr)
+                   ? TLDataBase0::kReportDone
+                   : TLDataBase0::kDecisionFailed;
+      }
+      if (!integrated) {
+        if (!PlainGroup(entry, r)) entry.DropFailedRows(r, m_total, m_mask);
+        break;
+      }
+      IntegratedGroup(entry, r);
+      const std::string model = row.model, submodel = row.submodel;
+      while (r < entry.rows.size() && entry.rows[r].model == model && entry.rows[r].submodel == submodel) ++r;
+    }
+    if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
+  }
+  entries.clear();
+  if (m_graphs.empty()) return TLDataBase0::kNoReportPage;
+
+  TALVOModelFromDao* model = CurrentModel();
+  if (model == nullptr) return TLDataBase0::kNoReportPage;
+  bool decisionMenu = m_db.GetDecisionMode();
+  CVis2ViewMultiReport* view =
+      model->MakeVis2View(std::move(m_graphs), std::move(m_reports), &m_titles, decisionMenu, &m_subtitles);
+  units = m_titles;
+  models = m_subtitles;
+  if (view == nullptr) return TLDataBase0::kNoReportPage;
+  view->AdjustSizeToContents();
+  const std::string& subtitle = m_subtitles.front();
+  const std::string caption = subtitle.starts_with("((") ? m_titles.front() + " " + subtitle
+                                                         : m_titles.front() + " <<" + subtitle + ">>";
+  if (ui::ChildFrame* frame = view->GetParentFrame()) frame->SetWindowText(caption);
+  return TLDataBase0::kReportDone;
+}
+
+class ViewsDecisionReport : public DecisionReportMaker {
+ public:
+  int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
+                 bool timeToReplace, const char* integratedModel, int parts) override {
+    Report report(db, batch, timeToReplace, parts | DecReport::kDecision);
+    return report.Make(units, models, integratedModel);
+  }
+  CVis2ViewMultiReport* MultiReportView(const TLDataBase0& db) const override {
+    auto* model = dynamic_cast<TALVOModel*>(db.Model());
+    if (model == nullptr) return nullptr;
+    for (ui::View* view : model->GetViews())
+      if (auto* report = dynamic_cast<CVis2ViewMultiReport*>(view)) return report;
+    return nullptr;
+  }
+  void GoToPage(CVis2ViewMultiReport& view, PageCommand command, int page) override {
+    switch (command) {
+      case PageCommand::kGoTo:
+        view.GoToPage(page);
+        break;
+      case PageCommand::kFirst:
+        view.GoToFirstPage();
+        break;
+      case PageCommand::kLast:
+        view.GoToLastPage();
+        break;
+      case PageCommand::kNext:
+        view.GoToNextPage();
+        break;
+      case PageCommand::kPrevious:
+        view.GoToPrevPage();
+        break;
+    }
+  }
+  int PageNumber(const CVis2ViewMultiReport& view) const override { return view.GetPageNumber(); }
+  int PageCount(const CVis2ViewMultiReport& view) const override { return view.GetNumberOfPages(); }
+};
+
+struct Installation {
+  ViewsDecisionReport maker;
+  Installation() { SetDecisionReportMaker(&maker); }
+  ~Installation() { SetDecisionReportMaker(nullptr); }
+};
+
+const Installation g_installation;
+
+}  // namespace

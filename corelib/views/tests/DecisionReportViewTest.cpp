@@ -1,0 +1,209 @@
+// The multi-unit decision report on an SQLite decision database: the
+// units' decisions written into Decisions, the units dropped with their
+// reasons, the pages of the report view and their PDF, the batch run and
+// the summary pages of an integrated model.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/data/tests/ModelTablesFixture.h"
+#include "corelib/decision/DecReport.h"
+#include "corelib/decision/OptModelSW.h"
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/CVis2View.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "corelib/views/tests/PdfFiles.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/testing/AppFixture.h"
+#include "plotlib/Vis2Report.h"
+
+namespace {
+
+using histtest::Rows;
+
+// A plain Weibull model "Fans" (eta 100, beta 3, replacement 1, extra
+// failure cost 9) stored for every unit of a decision database.  Units W1
+// (renewed at 100, suspended at 120: last history 20 long), W2 (its
+// Decisions row has no history), W3 (last history 30 long) and W4 (no
+// inspections) have events; all but W4 have inspections.
+struct Fixture {
+  uitest::AppFixture app;
+  data_testing::Prompts prompts;
+  data_testing::TestDataBase db{data_testing::NewTemplateCopy("TLTemplD.dbq")};
+  Fixture() {
+    data_testing::Exec(db,
+                       "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+                       "('W1', 43466, 0, 'B'), ('W1', 43800, 100, 'EF'), ('W1', 43831, 100, 'B'), "
+                       "('W1', 43851, 120, 'ES'), ('W2', 43466, 0, 'B'), ('W2', 43500, 30, 'ES'), "
+                       "('W3', 43466, 0, 'B'), ('W3', 43496, 30, 'ES'), ('W4', 43466, 0, 'B'), "
+                       "('W4', 43476, 10, 'ES');"
+                       "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43851, 120), "
+                       "('W2', 43500, 30), ('W3', 43496, 30);");
+    auto model = std::make_unique<TALVOModelFromDao>();
+    model->SetModelName("Fans");
+    model->SetModelTypePHM(kSimpleWeibull);
+    model->SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
+    auto sw = std::make_unique<OptModelSW>();
+    OptModelSW* policy = sw.get();
+    model->SetOptModel(std::move(sw));
+    decision_testing::SetUpAgePolicy(*policy, *model->GetStatModel(), 1, 9);
+    EXPECT_TRUE(policy->Create());
+    model->SetTALVODBase(&db);
+    EXPECT_EQ(db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+    histtest::Execute(db, {"INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W2', 'Fans', 0, 0)",
+                           "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W4', 'Fans', 10, 10)"});
+  }
+  ~Fixture() {
+    if (auto* model = dynamic_cast<TALVOModel*>(db.Model())) model->CloseViews();
+  }
+  // T*, the optimal replacement age, by numerical minimisation of the
+  // age-policy cost rate.
+  static double OptimalAge() {
+    const auto R = [](double t) { return std::exp(-std::pow(t / 100, 3)); };
+    const auto rate = [&](double T) { return (1 + 9 * (1 - R(T))) / decision_testing::Integrate(R, 0, T); };
+    return decision_testing::Minimise(rate, 1, 300);
+  }
+};
+
+}  // namespace
+
+TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
+  Fixture f;
+  EXPECT_EQ(f.db.GetMultiReportView(), nullptr);
+  EXPECT_EQ(f.db.GetPageNumber(), -1);
+  EXPECT_EQ(f.db.GetNumberOfPages(), -1);
+  f.db.GoToNextPage();  // no view: nothing happens
+
+  f.prompts.prompter.answer(sys::IDNO);  // keep W2's row
+  std::vector<std::string> units{"W1", "W2", "W3", "W4"}, models(4, "Fans");
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kDecision | DecReport::kFailureRisk),
+            TLDataBase0::kReportDone);
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W3", "W3"}));
+  EXPECT_EQ(models, std::vector<std::string>(4, "Fans"));
+  EXPECT_EQ(f.prompts.texts(),
+            std::vector<std::string>{"There is no history for W2 of model Fans. The record in the Decisions table "
+                                     "will be deleted.\nthe record will be deleted if YES is selected"});
+
+  // The decisions of W1 and W3; W2's row kept, W4's (no inspections) gone.
+  const double tStar = Fixture::OptimalAge();
+  const std::vector<std::string> rows =
+      Rows(f.db, "SELECT UnitName, HistoryWorkingAge, Decision, CurrentStatus FROM Decisions ORDER BY UnitName");
+  EXPECT_EQ(rows, (std::vector<std::string>{"W1;20;Don't intervene.;Suspended", "W2;0;;",
+                                            "W3;30;Don't intervene.;Suspended"}));
+  const std::vector<std::string> times =
+      Rows(f.db, "SELECT TimeToReplace FROM Decisions WHERE UnitName IN ('W1', 'W3') ORDER BY UnitName");
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_NEAR(std::stod(times[0]), tStar - 20, 1e-3 * tStar);
+  EXPECT_NEAR(std::stod(times[1]), tStar - 30, 1e-3 * tStar);
+  // The stored inspection interval was below MTTF / 200: MTTF / 200 is
+  // written back (the risk pages use twice it).
+  const std::vector<std::string> interval = Rows(f.db, "SELECT InspectionInterval FROM DecModels WHERE Model = 'Fans'");
+  ASSERT_EQ(interval.size(), 1u);
+  EXPECT_NEAR(std::stod(interval[0]), 100 * std::tgamma(4.0 / 3) / 200, 1e-6);
+
+  CVis2ViewMultiReport* view = f.db.GetMultiReportView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(f.db.GetNumberOfPages(), 4);
+  EXPECT_EQ(view->GetParentFrame()->GetWindowText(), "W1 <<Fans>>");
+  f.db.GoToLastPage();
+  EXPECT_EQ(f.db.GetPageNumber(), 3);
+  f.db.GoToReportPage(1);
+  EXPECT_EQ(f.db.GetPageNumber(), 1);
+  f.db.GoToPrevPage();
+  EXPECT_EQ(f.db.GetPageNumber(), 0);
+
+  const std::string pdf = NewPdf("decisionreport");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 4);
+}
+
+TEST(DecisionReportView, BatchRunsWriteOneDecisionOrSayWhyNot) {
+  Fixture f;
+  std::vector<std::string> units{"W3"}, models{"Fans"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kReportDone);
+  EXPECT_EQ(f.db.GetMultiReportView(), nullptr);
+  EXPECT_EQ(Rows(f.db, "SELECT HistoryWorkingAge FROM Decisions WHERE UnitName = 'W3'"),
+            std::vector<std::string>{"30"});
+
+  const struct {
+    const char* unit;
+    const char* model;
+    int result;
+  } cases[] = {{"W4", "Fans", TLDataBase0::kNoInspections},
+               {"W2", "Fans", TLDataBase0::kNoHistory},
+               {"W9", "Pumps", TLDataBase0::kNoDecisionModel}};
+  for (const auto& c : cases) {
+    std::vector<std::string> u{c.unit}, m{c.model};
+    EXPECT_EQ(f.db.MakeReportOnDecisionView(u, m, true, true, nullptr, 1), c.result) << c.unit;
+  }
+  EXPECT_EQ(f.prompts.texts().back(), "Thers is no decision model (Pumps) for the W9");
+  EXPECT_EQ(f.db.GetMultiReportView(), nullptr);
+  // Nothing left to show.
+  std::vector<std::string> u{"W4"}, m{"Fans"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(u, m, false, true, nullptr, 1), TLDataBase0::kNoReportPage);
+}
+
+TEST(DecisionReportView, AnIntegratedModelSummarisesItsModelsThreeToAPage) {
+  Fixture f;
+  data_testing::Exec(f.db, "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName, SubmodelName) VALUES "
+                           "('Plant', 'Fans', 'S1'), ('Plant', 'Fans', 'S2'), ('Plant', 'Fans', 'S3'), "
+                           "('Plant', 'Fans', 'S4');");
+  std::vector<std::string> units{"W1"}, models{"((Plant))"};
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, 1), TLDataBase0::kReportDone);
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1"}));
+  EXPECT_EQ(models, (std::vector<std::string>{"((Plant))", "((Plant))"}));
+  EXPECT_EQ(f.db.GetNumberOfPages(), 2);
+  EXPECT_EQ(f.db.GetMultiReportView()->GetParentFrame()->GetWindowText(), "W1 ((Plant))");
+  EXPECT_EQ(Rows(f.db, "SELECT HistoryWorkingAge FROM Decisions WHERE UnitName = 'W1' AND "
+                       "IntegratedModelName = 'Plant'"),
+            std::vector<std::string>{"20"});
+  ASSERT_TRUE(f.db.GetMultiReportView()->PrintToPdf(NewPdf("integratedreport")));
+
+  std::vector<std::string> none{"W1"}, unknown{"((Mill))"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(none, unknown, false, true, nullptr, 1), TLDataBase0::kNoIntegratedModels);
+  EXPECT_EQ(f.prompts.texts().back(),
+            "There is no any model infomation about integrated model named 'Mill' in DecIntegratedModels table");
+}
+
+TEST(DecisionReportView, AUnitsPolicyGraphAndDecisionPageInAReportView) {
+  Fixture f;
+  ASSERT_EQ(f.db.LoadDecisionDataForUnit("W1", "Fans", false), TLDataBase0::DDB_DONE);
+  auto* model = dynamic_cast<TALVOModelFromDao*>(f.db.Model());
+  ASSERT_NE(model, nullptr);
+  // Table only: the row is written, the reports are left as they are.
+  std::unique_ptr<Vis2Report> graph = std::make_unique<Vis2Report>(), report;
+  Vis2Report* kept = graph.get();
+  ASSERT_TRUE(model->GetOptimumPolicyWithHistory("W3", graph, report, -1, true, true, false, nullptr));
+  EXPECT_EQ(graph.get(), kept);
+  EXPECT_EQ(report, nullptr);
+  EXPECT_EQ(Rows(f.db, "SELECT HistoryWorkingAge FROM Decisions WHERE UnitName = 'W3'"),
+            std::vector<std::string>{"30"});
+
+  const OptModel::PagePair part{1, 1}, page{1, 1};
+  ASSERT_TRUE(model->GetOptimumPolicyWithHistory("W1", graph, report, -1, false, true, false, nullptr, &part, &page));
+  ASSERT_NE(graph, nullptr);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(graph->MakePages(0), 1);
+  EXPECT_EQ(Rows(f.db, "SELECT HistoryWorkingAge FROM Decisions WHERE UnitName = 'W1'"),
+            std::vector<std::string>{"20"});
+  CVis2View* view = model->MakeVis2View(std::move(graph), std::move(report));
+  ASSERT_NE(view, nullptr);
+  const std::string pdf = NewPdf("unitdecision");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+
+  // A unit whose decision cannot be made gives no reports.
+  graph = std::make_unique<Vis2Report>();
+  EXPECT_FALSE(model->GetOptimumPolicyWithHistory("W9", graph, report, -1, false, true, false, nullptr));
+  EXPECT_EQ(graph, nullptr);
+  EXPECT_EQ(report, nullptr);
+}
