@@ -10,7 +10,9 @@
 // graph and the decision page, the failure-risk graph and the risk page.
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
-// Every unit's decision is written into its row of Decisions.
+// Every unit's decision is written into its row of Decisions.  The
+// conditional reliability and density parts (report bits 4 and 8) are not
+// built yet: asked for, the report says so and leaves them out.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -49,6 +51,10 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
                                             DecReport::kConditionalDistribution, DecReport::kConditionalDensity};
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
+
+constexpr const char* kConditionalPartsMissing =
+    "The conditional reliability and density parts of the decision report are not available in this version;\n"
+    "the report shows the decisions and failure risks.";
 
 // "Field = 'value'" with the value quoted.
 std::string Is(const char* field, const std::string& value) {
@@ -403,7 +409,12 @@ class ViewsDecisionReport : public DecisionReportMaker {
  public:
   int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
                  bool timeToReplace, const char* integratedModel, int parts) override {
-    Report report(db, batch, timeToReplace, parts | DecReport::kDecision);
+    // The conditional reliability and density parts are not built yet: the
+    // report says so once and shows the decision and failure-risk parts.
+    const int conditional = DecReport::kConditionalDistribution | DecReport::kConditionalDensity;
+    if (!batch && (parts & conditional) != 0)
+      sys::MessageBox(kConditionalPartsMissing, sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    Report report(db, batch, timeToReplace, (parts & ~conditional) | DecReport::kDecision);
     return report.Make(units, models, integratedModel);
   }
   CVis2ViewMultiReport* MultiReportView(const TLDataBase0& db) const override {

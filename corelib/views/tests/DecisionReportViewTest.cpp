@@ -158,7 +158,12 @@ TEST(DecisionReportView, AnIntegratedModelSummarisesItsModelsThreeToAPage) {
                            "('Plant', 'Fans', 'S1'), ('Plant', 'Fans', 'S2'), ('Plant', 'Fans', 'S3'), "
                            "('Plant', 'Fans', 'S4');");
   std::vector<std::string> units{"W1"}, models{"((Plant))"};
-  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, 1), TLDataBase0::kReportDone);
+  // The conditional parts are left out, and the report says so.
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  ASSERT_EQ(f.prompts.texts().size(), 1u);
+  EXPECT_NE(f.prompts.texts()[0].find("not available"), std::string::npos);
   EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1"}));
   EXPECT_EQ(models, (std::vector<std::string>{"((Plant))", "((Plant))"}));
   EXPECT_EQ(f.db.GetNumberOfPages(), 2);
