@@ -450,11 +450,12 @@ class TLDataBase0 : public serial::Object {
 
   // Results of MakeReportOnDecisionView.
   enum DecisionReportResult : int {
-    kReportDone = 0,             // also when the inspection tables could not be made ready
+    kReportDone = 0,
     kNoDecisionModel = -1,       // batch: the unit has no decision model
     kNoInspections = -2,         // batch: the unit has no inspections
     kNoHistory = -3,             // batch: the unit's Decisions row has no history
     kDecisionFailed = -4,        // batch: the decision could not be made
+    kInspectionsNotReady = -5,   // the inspection tables could not be made ready (said so)
     kNoIntegratedModels = -6,    // an integrated model has no models
     kNoReportPage = -7,          // nothing to show
   };

@@ -92,7 +92,7 @@ class Report {
   void SummaryPages(DecReportEntry& entry);
   // The inspection interval of a plain Weibull model for its failure-risk
   // rows: the one stored with the model, at least MTTF / 200 (written back
-  // when it was smaller, and then used twice).
+  // when it was smaller, so that the interval shown is the one stored).
   double PlainWeibullInterval(const std::string& model, OptModel& opt);
   void AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> report, const std::string& title,
                const std::string& subtitle);
@@ -201,7 +201,7 @@ double Report::PlainWeibullInterval(const std::string& model, OptModel& opt) {
   if (!(x > stored)) return stored;
   m_db.ExecuteSQLSimple("UPDATE " + dao::BracketName(kDecModels) + " SET InspectionInterval = " +
                         sys::strprintf("%.17g", x) + where);
-  return 2 * x;
+  return x;
 }
 
 bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
@@ -355,13 +355,19 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
     entries.push_back(std::move(entry));
   }
 
+  // The arrays receive the pages' titles and subtitles.
+  units.clear();
+  models.clear();
   for (DecReportEntry& entry : entries) {
     size_t r = 0;
     const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
     while (r < entry.rows.size()) {
       const DecReport& row = entry.rows[r];
       const int problem = CheckGroup(row);
-      if (problem == 1) return TLDataBase0::kReportDone;
+      if (problem == 1) {
+        sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
+        return TLDataBase0::kInspectionsNotReady;
+      }
       if (problem != 0) {
         if (m_batch) return problem;
         r = entry.DropFailedRows(r, m_total, m_mask);
@@ -387,6 +393,8 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
     if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
   }
   entries.clear();
+  units = m_titles;
+  models = m_subtitles;
   if (m_graphs.empty()) return TLDataBase0::kNoReportPage;
 
   TALVOModelFromDao* model = CurrentModel();
@@ -394,8 +402,6 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   bool decisionMenu = m_db.GetDecisionMode();
   CVis2ViewMultiReport* view =
       model->MakeVis2View(std::move(m_graphs), std::move(m_reports), &m_titles, decisionMenu, &m_subtitles);
-  units = m_titles;
-  models = m_subtitles;
   if (view == nullptr) return TLDataBase0::kNoReportPage;
   view->AdjustSizeToContents();
   const std::string& subtitle = m_subtitles.front();

@@ -105,7 +105,7 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
   EXPECT_NEAR(std::stod(times[0]), tStar - 20, 1e-3 * tStar);
   EXPECT_NEAR(std::stod(times[1]), tStar - 30, 1e-3 * tStar);
   // The stored inspection interval was below MTTF / 200: MTTF / 200 is
-  // written back (the risk pages use twice it).
+  // written back and used by the risk pages.
   const std::vector<std::string> interval = Rows(f.db, "SELECT InspectionInterval FROM DecModels WHERE Model = 'Fans'");
   ASSERT_EQ(interval.size(), 1u);
   EXPECT_NEAR(std::stod(interval[0]), 100 * std::tgamma(4.0 / 3) / 200, 1e-6);
@@ -150,6 +150,13 @@ TEST(DecisionReportView, BatchRunsWriteOneDecisionOrSayWhyNot) {
   // Nothing left to show.
   std::vector<std::string> u{"W4"}, m{"Fans"};
   EXPECT_EQ(f.db.MakeReportOnDecisionView(u, m, false, true, nullptr, 1), TLDataBase0::kNoReportPage);
+  EXPECT_TRUE(u.empty());
+  // Inspection tables that cannot be made ready stop the report, which
+  // says so.
+  data_testing::Exec(f.db, "DROP TABLE Inspections;");
+  std::vector<std::string> u1{"W1"}, m1{"Fans"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(u1, m1, false, true, nullptr, 1), TLDataBase0::kInspectionsNotReady);
+  EXPECT_EQ(f.prompts.texts().back(), "The inspection tables could not be made ready, so no decision report was made.");
 }
 
 TEST(DecisionReportView, AnIntegratedModelSummarisesItsModelsThreeToAPage) {
