@@ -25,15 +25,6 @@ constexpr const char* kNA = "N/A";
 // The report page width.
 constexpr int kPageWidth = 8000;
 
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%y", &local);
-  return text;
-}
-
 // A value of the row, "%lg"; a value never set shows as "N/A".
 std::string Number(double value) { return std::isfinite(value) ? Text("%lg", value) : std::string(kNA); }
 
@@ -70,7 +61,7 @@ void OptModel::DecSummary(Vis2Column* column, const DecReport& row) {
   const bool drawn = row.firstDrawing != nullptr;
   const char* t = row.timeUnit.c_str();
   const char* c = row.costUnit.c_str();
-  const std::string date = Today();
+  const std::string date = ReportDate();
   const std::string status = drawn && decision ? decision->GetLastEvent() : std::string(kNA);
   const auto& probabilities = row.failureProbabilities;
 

@@ -38,16 +38,6 @@ constexpr int kReadingColumns = 5;
 constexpr int kReadingRows = 8;
 constexpr int kMostReadings = kReadingColumns * kReadingRows;
 
-// Today's date as the report shows it (month/day/year, two digits each).
-std::string ReportDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%y", &local);
-  return text;
-}
-
 // The column of one report page and the pieces it is built from.
 class Page {
  public:

@@ -1,5 +1,7 @@
 #include "corelib/decision/ReportTables.h"
 
+#include <ctime>
+
 #include "corelib/decision/OptModel.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -47,6 +49,15 @@ void Put(Vis2TextTable& table, int column, int row, const std::string& text) {
     return;
   }
   table.SetText(column, row, "%s", text.c_str());
+}
+
+std::string ReportDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m/%d/%y", &local);
+  return text;
 }
 
 }  // namespace report_tables

@@ -56,6 +56,10 @@ bool IsDefined(T value) {
     return true;
 }
 
+// Today's date as the decision reports show it: month/day/year, two
+// digits each.
+std::string ReportDate();
+
 // A format without arguments, formatted once ("%%" becomes "%").
 std::string Text(const char* format);
 template <class... A>
