@@ -1,7 +1,6 @@
 // The pages of the multi-unit decision report: rows of units laid out side
 // by side with their drawings, each with its text block.
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>

@@ -6,7 +6,6 @@
 // cuts it into printed pages.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <exception>
 #include <limits>
 #include <memory>
