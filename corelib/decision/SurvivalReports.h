@@ -24,7 +24,7 @@ class SurvivalReports {
   using DensityRecord = TransitionSurvival::DensityRecord;
   using RemainingLifeRecord = TransitionSurvival::RemainingLifeRecord;
   // (this unit's number, the count) of a report among several.
-  using Counter = std::pair<unsigned char, unsigned char>;
+  using Counter = std::pair<int, int>;
 
   // The transition model must be bound to its statistical model and
   // outlive this object.

@@ -11,8 +11,10 @@
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
 // Every unit's decision is written into its row of Decisions.  The
-// conditional reliability and density parts (report bits 4 and 8) are not
-// built yet: asked for, the report says so and leaves them out.
+// conditional reliability and density parts (report bits 4 and 8) of a
+// plain model's unit are pages of their own; an integrated model's summary
+// shows the decision and failure-risk rows and marks its conditional rows
+// "Invalid Data" (their graphs are not made for the summary pages).
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -25,7 +27,9 @@
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/DecReport.h"
 #include "corelib/decision/Decision.h"
+#include "corelib/decision/DispSurvivalDescriptor.h"
 #include "corelib/decision/OptModel.h"
+#include "corelib/decision/SurvivalReports.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/TALVOModelFromDao.h"
@@ -51,10 +55,6 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
                                             DecReport::kConditionalDistribution, DecReport::kConditionalDensity};
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
-
-constexpr const char* kConditionalPartsMissing =
-    "The conditional reliability and density parts of the decision report are not available in this version;\n"
-    "the report shows the decisions and failure risks.";
 
 // "Field = 'value'" with the value quoted.
 std::string Is(const char* field, const std::string& value) {
@@ -96,6 +96,10 @@ class Report {
   double PlainWeibullInterval(const std::string& model, OptModel& opt);
   void AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> report, const std::string& title,
                const std::string& subtitle);
+  // The conditional reliability page (and, with `density`, the
+  // conditional density page) of the unit of `row`, its part numbers
+  // from `part` on of `parts`.
+  void ConditionalPages(TALVOModelFromDao& model, const DecReport& row, int part, int parts, bool density);
 
   TLDataBase0& m_db;
   bool m_batch, m_timeToReplace;
@@ -104,6 +108,8 @@ class Report {
   Pages m_graphs, m_reports;
   std::vector<std::string> m_titles, m_subtitles;
   Decision::AgeAndState m_ageAndState;
+  // The horizon of the survival displays (+infinity until a model sets it).
+  double m_horizon = std::numeric_limits<double>::infinity();
   int m_integratedField = -1;
 };
 
@@ -243,7 +249,67 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
             opt.ReportDecision(decision, -1, m_timeToReplace, &riskPart, &riskPage, true, intervalArg), row.ident,
             row.model);
   }
+  if (m_mask & DecReport::kConditionalDistribution)
+    ConditionalPages(model, row, part + 1, n, (m_mask & DecReport::kConditionalDensity) != 0);
   return true;
+}
+
+void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, int part, int parts, bool density) {
+  OptModel& opt = *model.GetOptModel();
+  std::unique_ptr<DispSurvivalDescriptor> descriptor = model.GetADispSurvivalDescriptor(m_horizon);
+  const double t = m_ageAndState.first;
+  descriptor->workingAge = t;
+  const std::string unit = opt.GettimeUnit();
+  const char* timeUnit = unit.c_str();
+  const OptModel::PagePair distributionPart{part, parts};
+  const OptModel::PagePair distributionPage{static_cast<int>(m_graphs.size()) + 1, m_total};
+  const OptModel::PagePair densityPart{part + 1, parts};
+  const OptModel::PagePair densityPage{static_cast<int>(m_graphs.size()) + 2, m_total};
+
+  if (opt.AgeBasedPolicy() != PHM_POLICY) {
+    // The time after t within which the unit fails with probability 1/4.
+    const double eta = opt.GetAlpha(), beta = opt.GetBeta();
+    const double x = eta * std::pow(std::pow(t / eta, beta) + std::log(4.0 / 3.0), 1 / beta) - t;
+    AddPage(opt.GraphCndDistriFun4SW(kPageGraph, t, x, false),
+            opt.ReportCndReliability4SW(*descriptor, m_horizon, &distributionPart, &distributionPage,
+                                        row.ident.c_str()),
+            row.ident, row.model);
+    if (density)
+      AddPage(opt.GraphCndDensity4SW(kPageGraph, t, timeUnit, false),
+              opt.ReportCndDensity4SW(t, timeUnit, &densityPart, &densityPage, row.ident.c_str()), row.ident,
+              row.model);
+    return;
+  }
+
+  // Proportional hazards: the survival of the unit's band state at t.
+  StatModel* stat = model.GetStatModel();
+  if (stat == nullptr) return;
+  const std::vector<unsigned char>& states = m_ageAndState.second;
+  for (size_t c = 0; c < states.size() && c < descriptor->fromBand.size(); ++c)
+    descriptor->fromBand[c] = static_cast<signed char>(states[c]);
+  m_ageAndState.second.clear();
+  SurvivalReports reports(stat->GetTransitionModel());
+  SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
+  SurvivalReports::DensityRecord samples;
+  const std::string project = opt.GetProjectTitle(), title = opt.ModSubmodName(), description = opt.GetDescription();
+  std::unique_ptr<Vis2Tools> report =
+      reports.SurvivalReport(*descriptor, project.c_str(), title.c_str(), description.c_str(), timeUnit, false,
+                             &remainingLife, &distributionPart, &distributionPage, row.ident.c_str(),
+                             density ? &samples : nullptr);
+  const int band = descriptor->CurrentBand();
+  if (band >= 0 && band < static_cast<int>(remainingLife.second.size()) && !remainingLife.second[band].empty()) {
+    const OptModel::Dim2 rul = remainingLife.second[band].front();
+    model.saveRULnStdDev(row.ident, rul.x, rul.y);
+  }
+  SurvivalReports::CurveSet curves;
+  AddPage(reports.GraphCndDistriFun(kPageGraph, *descriptor, curves, timeUnit, false), std::move(report), row.ident,
+          row.model);
+  if (!density || samples.second.size() < 2) return;
+  std::vector<float> x(samples.second.size() - 1), y(samples.second.size() - 1);
+  AddPage(SurvivalReports::GraphDisCndDensity(kPageGraph, samples, x, y, timeUnit, true, false),
+          reports.CndDensityFunReport(project.c_str(), title.c_str(), description.c_str(), timeUnit, *descriptor,
+                                      samples, remainingLife, &densityPart, &densityPage, row.ident.c_str()),
+          row.ident, row.model);
 }
 
 void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
@@ -415,12 +481,9 @@ class ViewsDecisionReport : public DecisionReportMaker {
  public:
   int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
                  bool timeToReplace, const char* integratedModel, int parts) override {
-    // The conditional reliability and density parts are not built yet: the
-    // report says so once and shows the decision and failure-risk parts.
-    const int conditional = DecReport::kConditionalDistribution | DecReport::kConditionalDensity;
-    if (!batch && (parts & conditional) != 0)
-      sys::MessageBox(kConditionalPartsMissing, sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    Report report(db, batch, timeToReplace, (parts & ~conditional) | DecReport::kDecision);
+    // The density is a part only together with the conditional reliability.
+    if ((parts & DecReport::kConditionalDistribution) == 0) parts &= ~DecReport::kConditionalDensity;
+    Report report(db, batch, timeToReplace, parts | DecReport::kDecision);
     return report.Make(units, models, integratedModel);
   }
   CVis2ViewMultiReport* MultiReportView(const TLDataBase0& db) const override {

@@ -126,6 +126,29 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
   EXPECT_EQ(PdfPages(pdf), 4);
 }
 
+TEST(DecisionReportView, ConditionalReliabilityAndDensityPagesOfAPlainModel) {
+  Fixture f;
+  std::vector<std::string> units{"W1", "W3"}, models(2, "Fans");
+  // The density alone is no part: only the decisions.
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W3"}));
+  dynamic_cast<TALVOModel&>(*f.db.Model()).CloseViews();  // the page members act on the first view
+  units = {"W1", "W3"};
+  models.assign(2, "Fans");
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W1", "W3", "W3", "W3"}));
+  CVis2ViewMultiReport* view = f.db.GetMultiReportView();
+  ASSERT_NE(view, nullptr);
+  const std::string pdf = NewPdf("conditionalreport");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(f.db.GetNumberOfPages(), 6);
+  EXPECT_GE(PdfPages(pdf), 6);
+  EXPECT_TRUE(f.prompts.texts().empty());
+}
+
 TEST(DecisionReportView, BatchRunsWriteOneDecisionOrSayWhyNot) {
   Fixture f;
   std::vector<std::string> units{"W3"}, models{"Fans"};
@@ -165,12 +188,8 @@ TEST(DecisionReportView, AnIntegratedModelSummarisesItsModelsThreeToAPage) {
                            "('Plant', 'Fans', 'S1'), ('Plant', 'Fans', 'S2'), ('Plant', 'Fans', 'S3'), "
                            "('Plant', 'Fans', 'S4');");
   std::vector<std::string> units{"W1"}, models{"((Plant))"};
-  // The conditional parts are left out, and the report says so.
-  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
-                                          DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
-            TLDataBase0::kReportDone);
-  ASSERT_EQ(f.prompts.texts().size(), 1u);
-  EXPECT_NE(f.prompts.texts()[0].find("not available"), std::string::npos);
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, 1), TLDataBase0::kReportDone);
+  EXPECT_TRUE(f.prompts.texts().empty());
   EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1"}));
   EXPECT_EQ(models, (std::vector<std::string>{"((Plant))", "((Plant))"}));
   EXPECT_EQ(f.db.GetNumberOfPages(), 2);
