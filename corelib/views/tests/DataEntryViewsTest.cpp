@@ -248,6 +248,21 @@ TEST(EventsEntryView, WithoutEventDescriptionsTheViewSaysSoAndStillOpens) {
   EXPECT_EQ(Text(view, V::IDC_WORKING_AGE), "0");
 }
 
+TEST(DataEntryViews, EachOpensTheOtherAndCloseEndsOnlyItsOwnFrame) {
+  EntryFixture f;
+  auto* events = f.Open<CSchmDataEntryEvents>();
+  uitest::ClickButton(events->GetForm(), CSchmDataEntryEvents::IDC_INSPECTIONS);
+  auto* inspections = f.schemes.Last<CSchmDataEntryInsp>();
+  ASSERT_NE(inspections, nullptr);
+  uitest::ClickButton(inspections->GetForm(), CSchmDataEntryInsp::IDC_EVENTS);
+  ASSERT_NE(f.schemes.Last<CSchmDataEntryEvents>(), nullptr);
+  EXPECT_NE(f.schemes.Last<CSchmDataEntryEvents>(), events);
+  uitest::ClickButton(inspections->GetForm(), V::IDC_CLOSE);
+  uitest::FlushDeletes();
+  EXPECT_EQ(f.schemes.model.GetViews().size(), 2u);
+  for (const ui::View* view : f.schemes.model.GetViews()) EXPECT_NE(dynamic_cast<const CSchmDataEntryEvents*>(view), nullptr);
+}
+
 // The value edits of the inspections view.
 QLineEdit* ValueEdit(DataEntryView* view, int row) {
   return view->GetDlgItemAs<QLineEdit>(CSchmDataEntryInsp::IDC_VALUE_FIRST + row);
