@@ -6,9 +6,9 @@
 
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/UnitHistories.h"
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
-#include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ComboBox.h"
@@ -59,8 +59,7 @@ std::vector<std::string> DataEntryView::UnitList() {
   TLDataBase0* db = model ? model->GetDataBase() : nullptr;
   if (!db) return units;
   Guarded([&] {
-    const auto rs = db->GetDaoDatabase()->OpenRecordset("SELECT DISTINCT Events.Ident From Events Order by Events.Ident");
-    for (; !rs->IsEOF(); rs->MoveNext()) units.push_back(rs->GetFieldValue(0).AsString());
+    if (const auto listed = unit_histories::IdentsList(*db, nullptr, false)) units = *listed;
   });
   return units;
 }
