@@ -19,7 +19,7 @@ namespace cs = ui::cs;
 using V = CSchmDataEntryInsp;
 
 ui::DialogTemplate InspectionsTemplate() {
-  ui::DialogTemplate t{"Inspection Data", 380, 235, ui::ds::kChild, "MS Sans Serif", 8, {}};
+  ui::DialogTemplate t{"Inspection Data", 380, 246, ui::ds::kChild, "MS Sans Serif", 8, {}};
   t.controls = {
       {ControlKind::Static, V::IDC_TITLE, "Inspection Data", 10, 4, 250, 16, cs::kHidden},
       {ControlKind::Static, V::IDC_MAIN_BOX, "", 10, 26, 250, 172, cs::kHidden},
@@ -39,9 +39,9 @@ ui::DialogTemplate InspectionsTemplate() {
       {ControlKind::Button, V::IDC_PREVIOUS, "Go To Previous", 283, 58, 80, 14},
       {ControlKind::Button, V::IDC_NEXT, "Go To Next", 283, 80, 80, 14},
       {ControlKind::Button, V::IDC_LAST, "Go To Last", 283, 102, 80, 14},
-      {ControlKind::Button, V::IDC_DECISION, "Decision", 20, 210, 70, 14},
-      {ControlKind::Button, V::IDC_EVENTS, "Enter Events Data", 110, 210, 100, 14},
-      {ControlKind::Button, V::IDC_CLOSE, "&Close", 300, 210, 55, 14},
+      {ControlKind::Button, V::IDC_DECISION, "Decision", 20, 222, 70, 14},
+      {ControlKind::Button, V::IDC_EVENTS, "Enter Events Data", 110, 222, 100, 14},
+      {ControlKind::Button, V::IDC_CLOSE, "&Close", 300, 222, 55, 14},
   };
   for (int r = 0; r < CovarValueList::kRows; ++r) {
     const int y = 112 + 16 * r;
