@@ -36,14 +36,13 @@ TEST(DocumentCommands, EnableRulesFollowTheModelAndTheReportView) {
   ASSERT_NE(model, nullptr);
   // Always there while a database is open.
   for (unsigned id : {talvo::ID_COMPACT_DATABASE, talvo::ID_SELECT_CURRENT_MODEL, talvo::ID_SET_DEFAULT_SUBMODEL,
-                      talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_CREATE_TABLES_INCOMPLETE,
+                      talvo::ID_MODELING, talvo::ID_CREATE_TABLES_COMPLETE, talvo::ID_CREATE_TABLES_INCOMPLETE,
                       talvo::ID_CREATE_TABLES_INTERPOLATED, talvo::ID_ENTER_INSPECTIONS_DATA,
                       talvo::ID_ENTER_EVENTS_DATA, talvo::ID_CREATE_TABLES_COMBINED})
     EXPECT_TRUE(app.Enabled(id)) << id;
-  // The model has no decision model; its overview scheme is not made by
-  // this program yet; there is no decision report to page.
-  for (unsigned id : {talvo::ID_STORE_DECISION_MODEL, talvo::ID_MODELING, talvo::ID_DECISION_FIRST_PAGE,
-                      talvo::ID_DECISION_PREV_PAGE, talvo::ID_DECISION_NEXT_PAGE, talvo::ID_DECISION_LAST_PAGE})
+  // The model has no decision model; there is no decision report to page.
+  for (unsigned id : {talvo::ID_STORE_DECISION_MODEL, talvo::ID_DECISION_FIRST_PAGE, talvo::ID_DECISION_PREV_PAGE,
+                      talvo::ID_DECISION_NEXT_PAGE, talvo::ID_DECISION_LAST_PAGE})
     EXPECT_FALSE(app.Enabled(id)) << id;
   // A tool dialog on the model keeps the model current.
   ui::Dialog tool;

@@ -86,7 +86,9 @@ void CSchemeGeneral::PostDialogActive() {
 }
 
 void CSchemeGeneral::SetCaption(unsigned id, const std::string& text) {
-  if (QWidget* control = GetDlgItem(id)) ui::SetWindowText(control, text);
+  // Only a change: the texts are set again on every paint.
+  QWidget* control = GetDlgItem(id);
+  if (control && ui::GetWindowText(control) != text) ui::SetWindowText(control, text);
 }
 
 void CSchemeGeneral::OnInitialUpdate() {

@@ -13,6 +13,9 @@
 #include "corelib/views/CSchmDataEntryInsp.h"
 #include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/CVWDataPrepScheme.h"
+#include "corelib/views/CViewDecMdlScheme.h"
+#include "corelib/views/CViewGeneralScheme.h"
+#include "corelib/views/CViewWPHMScheme.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CorelibResources.h"
@@ -44,6 +47,7 @@ void ShowOnTop(ui::ChildFrame& frame) {
 
 void TALVOModel::MakeTemplates() {
   m_templates[kReportView] = ModelTemplate<ui::ChildFrame, CVis2View>(kModellingMenu);
+  m_templates[kOverviewScheme] = ModelTemplate<ui::ChildFrame, CViewGeneralScheme>(kModellingMenu);
   m_templates[kModellingCovarScheme] = ModelTemplate<ui::ChildFrame, CSVWModellingCovar>(kModellingMenu);
   m_templates[kDataPreparationScheme] = ModelTemplate<ui::ChildFrame, CVWDataPrepScheme>(kModellingMenu);
   m_templates[kPreprocessingScheme] = ModelTemplate<ui::ChildFrame, CSCHPreproccesing>(kModellingMenu);
@@ -51,6 +55,10 @@ void TALVOModel::MakeTemplates() {
   m_templates[kInspectionsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryInsp>(kModellingMenu);
   m_templates[kEventsEntry] = ModelTemplate<ui::ChildFrame, CSchmDataEntryEvents>(kModellingMenu);
   m_templates[kTransitionScheme] = ModelTemplate<ui::ChildFrame, CViewTPScheme>(kModellingMenu);
+  m_templates[kDecisionScheme] = ModelTemplate<ui::ChildFrame, CViewDecMdlScheme>(kModellingMenu);
+  m_templates[kWPHMScheme] = ModelTemplate<ui::ChildFrame, CViewWPHMScheme>(kModellingMenu);
+  m_templates[kEstimationNoCovarScheme] = ModelTemplate<ui::ChildFrame, CSVWParamEstimationNoCovar>(kModellingMenu);
+  m_templates[kDecisionNoCovarScheme] = ModelTemplate<ui::ChildFrame, CSVWDecisionModelS>(kModellingMenu);
 }
 
 void TALVOModel::SetViewTemplate(ViewTemplate slot, std::unique_ptr<ui::DocTemplate> viewTemplate) {

@@ -20,6 +20,14 @@ class QWidget;
 
 namespace scheme_testing {
 
+// A model that counts its saves instead of storing itself.
+class CountingModel : public TALVOModelFromDao {
+ public:
+  using TALVOModelFromDao::Save;
+  void Save(int) override { ++saves; }
+  int saves = 0;
+};
+
 class SchemeFixture {
  public:
   SchemeFixture();
@@ -58,7 +66,7 @@ class SchemeFixture {
   uitest::AppFixture m_app;
 
  public:
-  TALVOModelFromDao model;
+  CountingModel model;
 };
 
 // The calls of one kind that a paint recorded.

@@ -1,0 +1,79 @@
+#pragma once
+// The decision-model schemes: CViewDecMdlScheme (dialog 142) for a
+// proportional-hazards model with covariates and CSVWDecisionModelS
+// (dialog 154) for the simple Weibull model.  They lead through the
+// decision model: its parameters (which build and optimise the policy),
+// the cost (or availability) function, the optimal replacement policy,
+// the sensitivity analyses, the comparison with the current policy and
+// the decisions.  Both cache the model's decision model (refreshed on
+// every paint); the decision model itself belongs to the model document.
+//
+// The buttons read "Availability ..." for the basic-availability
+// objective and "Cost ..." otherwise (also without a decision model).
+
+#include "corelib/views/CSchemeGeneral.h"
+
+class OptModel;
+
+class CViewDecMdlScheme : public CSchemeGeneral {
+ public:
+  enum : unsigned {
+    IDD = 142,
+    IDC_SAMPLE_DECISIONS = 1108,
+    IDC_STAT_OVAL = 1127,
+    IDC_DECISION_OVAL = 1128,
+    IDC_PARAMETERS = 1129,
+    IDC_ANALYSIS_PANEL = 1130,
+    IDC_ANALYSIS_CAPTION = 1131,
+    IDC_COST_FUNCTION = 1132,
+    IDC_OPTIMAL_POLICY = 1133,
+    IDC_HAZARD_SENSITIVITY = 1134,
+    IDC_PANEL_ANCHOR = 1135,
+    IDC_COST_SENSITIVITY = 1136,
+    IDC_DECISIONS_ANCHOR = 1137,
+    IDC_MODEL_ANCHOR = 1138,
+    IDC_COST_COMPARISON = 1139,
+    IDC_OUTER_FRAME = 1165,
+    IDC_SCHEME_CAPTION = 1168,
+  };
+
+  CViewDecMdlScheme();
+
+  OptModel* GetCachedOptModel() const { return m_optModel; }
+
+  void OnDraw(draw::DC* dc) override;
+  void EnableButtons() override;
+
+  virtual void OnParameters();
+  void OnCostFunction();
+  // The policy sensitivity graph and page; the cost-and-availability
+  // objective asks for the ratio to vary first.
+  virtual void OnHazardSensitivity();
+
+ protected:
+  explicit CViewDecMdlScheme(unsigned templateId);
+  void RefreshOptModel();
+  // The captions by objective and the decision buttons' rules that both
+  // schemes share.
+  void SetObjectiveCaptions();
+  bool OptimizedModel() const;
+  // Draws the frame and the flow from the statistical model's oval on.
+  void DrawDecisionFlow(bool statisticalModelDone);
+
+  OptModel* m_optModel = nullptr;
+
+ private:
+  void MapCommands();
+};
+
+class CSVWDecisionModelS : public CViewDecMdlScheme {
+ public:
+  enum : unsigned { IDD = 154, IDC_SIMPLE_WEIBULL = 1173 };
+
+  CSVWDecisionModelS();
+
+  void OnDraw(draw::DC* dc) override;
+  void EnableButtons() override;
+  void OnParameters() override;
+  void OnHazardSensitivity() override;
+};
