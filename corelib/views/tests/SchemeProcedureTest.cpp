@@ -17,6 +17,9 @@
 #include "corelib/views/CViewGeneralScheme.h"
 #include "corelib/views/CViewWPHMScheme.h"
 #include "corelib/views/tests/SchemeTesting.h"
+#include "corelib/data/tests/DataTestSupport.h"
+#include "corelib/views/CVis2View.h"
+#include "platform/ui/ControlIds.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
@@ -125,6 +128,51 @@ TEST(CSVWParamEstimationNoCovar, SettingTheShapeToOneSavesTwiceEvenWhenCancelled
   EXPECT_EQ(stat.beta, 1.0);
   EXPECT_EQ(stat.BetaFixed(), 1);
   EXPECT_EQ(stat.ParametersEstimated(), 0);
+}
+
+TEST(CSVWParamEstimationNoCovar, AnAcceptedFitMakesTheModelSimpleWeibullWithANewDecisionModel) {
+  SchemeFixture f;
+  data_testing::TestDataBase db(data_testing::NewTemplateCopy());
+  const std::vector<double> ages = {55, 80, 95, 120, 140, 170, 210, 260};
+  data_testing::Exec(db,
+                     "CREATE TABLE C_Events (Ident TEXT, [Date] DATETIME, WorkingAge DOUBLE, HN DOUBLE, Precedence "
+                     "LONG, Event TEXT);");
+  data_testing::Exec(db,
+                     "CREATE TABLE C_Inspections (Ident TEXT, [Date] DATETIME, WorkingAge DOUBLE, HN DOUBLE, "
+                     "Precedence LONG, Event TEXT);");
+  for (std::size_t i = 0; i < ages.size(); ++i) {
+    const std::string unit = "'U" + std::to_string(i + 1) + "'", age = std::to_string(ages[i]);
+    for (const char* table : {"C_Events", "C_Inspections"})
+      data_testing::Exec(db, std::string("INSERT INTO ") + table + " VALUES (" + unit + ", '2020-01-01', 0, 1, 1, 'B'), (" +
+                                 unit + ", '2021-01-01', " + age + ", 1, 3, 'EF');");
+  }
+  f.model.SetTALVODBase(&db);
+  f.model.SetModelType(2);
+  ASSERT_EQ(f.model.ReadInputData(), 1);
+  f.model.SetOptModel(std::make_unique<OptModelSW>());
+  f.model.GetOptModel()->SetReplCost(123);  // marks the decision model held before
+  auto* view = f.Open<CSVWParamEstimationNoCovar>();
+  ASSERT_NE(view, nullptr);
+  f.model.saves = 0;
+
+  uitest::OnModal variables(CDGSWModVar::IDD, [](QDialog& d) {
+    ui::SetDlgItemText(&d, CDGSWModVar::IDC_SUBMODEL, "A");
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  view->OnCmdMsg(CSVWParamEstimationNoCovar::IDC_ESTIMATE_SHAPE_SCALE, nullptr);
+  ASSERT_TRUE(variables.Ran());
+  const StatModel* stat = f.model.GetStatModel();
+  ASSERT_NE(stat, nullptr);
+  ASSERT_TRUE(stat->ParametersEstimated());
+  EXPECT_EQ(stat->NCov(), 0);
+  EXPECT_EQ(stat->failureCount, static_cast<int>(ages.size()));
+  EXPECT_EQ(f.model.GetModelType(), 1);
+  EXPECT_EQ(f.model.GetSubmodelName(), "A");
+  ASSERT_NE(f.model.GetOptModel(), nullptr);
+  EXPECT_NE(f.model.GetOptModel()->GetReplCost(), 123);
+  EXPECT_EQ(f.model.saves, 2);
+  // The details report opened.
+  EXPECT_NE(dynamic_cast<CVis2View*>(f.model.GetViews().back()), nullptr);
 }
 
 // ---- Decision schemes
