@@ -98,7 +98,7 @@ bool CViewDecMdlScheme::OptimizedModel() const { return Optimized(m_optModel); }
 // --- Commands ---
 
 void CViewDecMdlScheme::OnParameters() {
-  RefreshModel();
+  RefreshOptModel();
   TALVOModel* model = GetTalvoModel();
   if (!model) return;
   if (!m_optModel) {
@@ -113,33 +113,39 @@ void CViewDecMdlScheme::OnParameters() {
   model->UpdateAllViews(nullptr);
 }
 
-void CViewDecMdlScheme::OnCostFunction() {
-  RefreshModel();
+void CViewDecMdlScheme::ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page) {
   TALVOModel* model = GetTalvoModel();
-  if (!model || !OptimizedModel()) return;
-  std::unique_ptr<Vis2Tools> graph = m_optModel->GraphFI(kGraphSize);
-  if (!graph) return;
+  if (!model || !graph) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
-  pages.push_back(m_optModel->ReportFI(kGraphSize));
+  pages.push_back(std::move(page));
   if (CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages))) view->AdjustSizeToContents();
 }
 
+void CViewDecMdlScheme::OnCostFunction() {
+  RefreshOptModel();
+  if (!OptimizedModel()) return;
+  std::unique_ptr<Vis2Tools> graph = m_optModel->GraphFI(kGraphSize);
+  if (!graph) return;
+  ShowGraph(std::move(graph), m_optModel->ReportFI(kGraphSize));
+}
+
+bool CViewDecMdlScheme::ChooseRatio(HAZARD_RATIO_TYPE& type) {
+  type = HRT_NONE;
+  if (Strategy(m_optModel) != DMT_COST_AND_AVAILABILITY) return true;
+  CDlgHazardRatio dialog(m_optModel, this);
+  if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return false;
+  type = dialog.m_type;
+  return true;
+}
+
 void CViewDecMdlScheme::OnHazardSensitivity() {
-  RefreshModel();
-  TALVOModel* model = GetTalvoModel();
-  if (!model || !m_optModel) return;
+  RefreshOptModel();
   HAZARD_RATIO_TYPE type = HRT_NONE;
-  if (Strategy(m_optModel) == DMT_COST_AND_AVAILABILITY) {
-    CDlgHazardRatio dialog(m_optModel, this);
-    if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
-    type = dialog.m_type;
-  }
-  double xmax = 0;
+  if (!m_optModel || !ChooseRatio(type)) return;
+  double xmax = 0;  // the end of the ratio axis, not used here
   std::unique_ptr<Vis2Tools> graph = m_optModel->GraphSensitivity(kGraphSize, xmax, type);
   if (!graph) return;
-  std::vector<std::unique_ptr<Vis2Tools>> pages;
-  pages.push_back(m_optModel->ReportSensitivity(type));
-  if (CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages))) view->AdjustSizeToContents();
+  ShowGraph(std::move(graph), m_optModel->ReportSensitivity(type));
 }
 
 // --- Drawing and rules ---
@@ -152,18 +158,9 @@ void CViewDecMdlScheme::DrawDecisionFlow(bool statisticalModelDone) {
   StepOval(IDC_DECISION_OVAL, OptimizedModel());
 }
 
-void CViewDecMdlScheme::OnDraw(draw::DC* dc) {
-  BeginDraw(dc);
-  RefreshOptModel();
-  const StatModel* stat = GetStatModel();
-  DrawDecisionFlow(stat && (stat->FqMatrixEstimated() || stat->NCov() == 0));
-  for (unsigned id : std::initializer_list<unsigned>{IDC_DATA_PREPARATION, IDC_WEIBULL_PHM, IDC_TRANSITION_MODEL, IDC_DECISIONS, IDC_SAMPLE_DECISIONS})
-    ButtonShadow(id);
+void CViewDecMdlScheme::DrawFlowFromStatisticalModel() {
   constexpr int kHead = SchemeDrawer::kArrowHead;
   FlowLine(IDC_PANEL_ANCHOR, IDC_ANALYSIS_PANEL, Palette::kLink, 0, kHead);
-  FlowLine(IDC_DATA_PREPARATION, IDC_WEIBULL_PHM, Palette::kFlow, 0, 0);
-  FlowLine(IDC_WEIBULL_PHM, IDC_TRANSITION_MODEL, Palette::kFlow, 0, 0);
-  FlowLine(IDC_TRANSITION_MODEL, IDC_STAT_OVAL, Palette::kFlow, 0, kHead);
   FlowLine(IDC_STAT_OVAL, IDC_PARAMETERS, Palette::kFlow, 0, 0);
   FlowLine(IDC_PARAMETERS, IDC_DECISION_OVAL, Palette::kFlow, 0, kHead);
   FlowLine(IDC_DECISION_OVAL, IDC_MODEL_ANCHOR, Palette::kFlow, 0, 0);
@@ -173,6 +170,20 @@ void CViewDecMdlScheme::OnDraw(draw::DC* dc) {
   Caption(IDC_ANALYSIS_CAPTION, kCaptionMedium, Palette::kHighlight);
   Caption(IDC_MODELING_CAPTION, kCaptionMedium, Palette::kTitle);
   Caption(IDC_SCHEME_CAPTION, kCaptionMedium, Palette::kTitle);
+}
+
+void CViewDecMdlScheme::OnDraw(draw::DC* dc) {
+  BeginDraw(dc);
+  RefreshOptModel();
+  const StatModel* stat = GetStatModel();
+  DrawDecisionFlow(stat && (stat->FqMatrixEstimated() || stat->NCov() == 0));
+  for (unsigned id : std::initializer_list<unsigned>{IDC_DATA_PREPARATION, IDC_WEIBULL_PHM, IDC_TRANSITION_MODEL, IDC_DECISIONS, IDC_SAMPLE_DECISIONS})
+    ButtonShadow(id);
+  constexpr int kHead = SchemeDrawer::kArrowHead;
+  FlowLine(IDC_DATA_PREPARATION, IDC_WEIBULL_PHM, Palette::kFlow, 0, 0);
+  FlowLine(IDC_WEIBULL_PHM, IDC_TRANSITION_MODEL, Palette::kFlow, 0, 0);
+  FlowLine(IDC_TRANSITION_MODEL, IDC_STAT_OVAL, Palette::kFlow, 0, kHead);
+  DrawFlowFromStatisticalModel();
   EndDraw();
 }
 
@@ -208,7 +219,7 @@ CSVWDecisionModelS::CSVWDecisionModelS() : CViewDecMdlScheme(IDD) {
 }
 
 void CSVWDecisionModelS::OnParameters() {
-  RefreshModel();
+  RefreshOptModel();
   TALVOModel* model = GetTalvoModel();
   if (!model) return;
   if (!m_optModel) {
@@ -223,16 +234,9 @@ void CSVWDecisionModelS::OnParameters() {
   model->Save();
 }
 
-void CSVWDecisionModelS::OnHazardSensitivity() {
-  RefreshModel();
-  TALVOModel* model = GetTalvoModel();
-  if (!model || !m_optModel) return;
-  double xmax = 0;  // the optimal ratio, not used here
-  std::unique_ptr<Vis2Tools> graph = m_optModel->GraphSensitivity(kGraphSize, xmax, HRT_NONE);
-  if (!graph) return;
-  std::vector<std::unique_ptr<Vis2Tools>> pages;
-  pages.push_back(m_optModel->ReportSensitivity(HRT_NONE));
-  if (CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages))) view->AdjustSizeToContents();
+bool CSVWDecisionModelS::ChooseRatio(HAZARD_RATIO_TYPE& type) {
+  type = HRT_NONE;
+  return true;
 }
 
 void CSVWDecisionModelS::OnDraw(draw::DC* dc) {
@@ -242,18 +246,9 @@ void CSVWDecisionModelS::OnDraw(draw::DC* dc) {
   for (unsigned id : std::initializer_list<unsigned>{IDC_DATA_PREPARATION, IDC_SIMPLE_WEIBULL, IDC_DECISIONS, IDC_SAMPLE_DECISIONS})
     ButtonShadow(id);
   constexpr int kHead = SchemeDrawer::kArrowHead;
-  FlowLine(IDC_PANEL_ANCHOR, IDC_ANALYSIS_PANEL, Palette::kLink, 0, kHead);
   FlowLine(IDC_DATA_PREPARATION, IDC_SIMPLE_WEIBULL, Palette::kFlow, 0, 0);
   FlowLine(IDC_SIMPLE_WEIBULL, IDC_STAT_OVAL, Palette::kFlow, 0, kHead);
-  FlowLine(IDC_STAT_OVAL, IDC_PARAMETERS, Palette::kFlow, 0, 0);
-  FlowLine(IDC_PARAMETERS, IDC_DECISION_OVAL, Palette::kFlow, 0, kHead);
-  FlowLine(IDC_DECISION_OVAL, IDC_MODEL_ANCHOR, Palette::kFlow, 0, 0);
-  FlowLine(IDC_DECISIONS_ANCHOR, IDC_DECISIONS, Palette::kFlow, 0, kHead);
-  FlowLine(IDC_DECISIONS_ANCHOR, IDC_SAMPLE_DECISIONS, Palette::kFlow, 0, kHead);
-  Caption(IDC_PROCEDURES, kCaptionLarge, Palette::kTitle);
-  Caption(IDC_ANALYSIS_CAPTION, kCaptionMedium, Palette::kHighlight);
-  Caption(IDC_MODELING_CAPTION, kCaptionMedium, Palette::kTitle);
-  Caption(IDC_SCHEME_CAPTION, kCaptionMedium, Palette::kTitle);
+  DrawFlowFromStatisticalModel();
   EndDraw();
 }
 

@@ -5,15 +5,20 @@
 // decision model: its parameters (which build and optimise the policy),
 // the cost (or availability) function, the optimal replacement policy,
 // the sensitivity analyses, the comparison with the current policy and
-// the decisions.  Both cache the model's decision model (refreshed on
-// every paint); the decision model itself belongs to the model document.
+// the decisions.  Both cache the model's decision model, refreshed on
+// every paint and at the start of every command (a new fit replaces the
+// decision model); the decision model itself belongs to the model
+// document.
 //
 // The buttons read "Availability ..." for the basic-availability
 // objective and "Cost ..." otherwise (also without a decision model).
 
+#include <memory>
+
+#include "corelib/decision/OptModel.h"
 #include "corelib/views/CSchemeGeneral.h"
 
-class OptModel;
+class Vis2Tools;
 
 class CViewDecMdlScheme : public CSchemeGeneral {
  public:
@@ -48,7 +53,7 @@ class CViewDecMdlScheme : public CSchemeGeneral {
   void OnCostFunction();
   // The policy sensitivity graph and page; the cost-and-availability
   // objective asks for the ratio to vary first.
-  virtual void OnHazardSensitivity();
+  void OnHazardSensitivity();
 
  protected:
   explicit CViewDecMdlScheme(unsigned templateId);
@@ -57,8 +62,16 @@ class CViewDecMdlScheme : public CSchemeGeneral {
   // schemes share.
   void SetObjectiveCaptions();
   bool OptimizedModel() const;
-  // Draws the frame and the flow from the statistical model's oval on.
+  // The boxes and the ovals of the statistical and the decision model.
   void DrawDecisionFlow(bool statisticalModelDone);
+  // The flow from the statistical model's oval on, and the captions.
+  void DrawFlowFromStatisticalModel();
+  // The ratio the sensitivity analyses vary: asked for on a
+  // cost-and-availability model; false when the choice was cancelled.
+  virtual bool ChooseRatio(HAZARD_RATIO_TYPE& type);
+  // A graph with its page in a report view fitted to its contents;
+  // nothing without the graph.
+  void ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page);
 
   OptModel* m_optModel = nullptr;
 
@@ -75,5 +88,8 @@ class CSVWDecisionModelS : public CViewDecMdlScheme {
   void OnDraw(draw::DC* dc) override;
   void EnableButtons() override;
   void OnParameters() override;
-  void OnHazardSensitivity() override;
+
+ protected:
+  // The simple Weibull model varies the ratio of its costs only.
+  bool ChooseRatio(HAZARD_RATIO_TYPE& type) override;
 };
