@@ -20,11 +20,14 @@ class QWidget;
 
 namespace scheme_testing {
 
-// A model that counts its saves instead of storing itself.
+// A model that counts its saves (and stores itself when it has a database).
 class CountingModel : public TALVOModelFromDao {
  public:
   using TALVOModelFromDao::Save;
-  void Save(int) override { ++saves; }
+  void Save(int makeDefault) override {
+    ++saves;
+    TALVOModelFromDao::Save(makeDefault);
+  }
   int saves = 0;
 };
 
