@@ -85,7 +85,8 @@ void CViewDecMdlScheme::MapCommands() {
   // Virtual calls: each scheme runs its own form.
   OnCommand(IDC_PARAMETERS, [this] { OnParameters(); });
   OnCommand(IDC_COST_FUNCTION, [this] { OnCostFunction(); });
-  OnCommand(IDC_HAZARD_SENSITIVITY, [this] { OnHazardSensitivity(); });
+  OnCommand(IDC_HAZARD_SENSITIVITY, [this] { OnSensitivity(false); });
+  OnCommand(IDC_COST_SENSITIVITY, [this] { OnSensitivity(true); });
 }
 
 void CViewDecMdlScheme::RefreshOptModel() {
@@ -97,15 +98,18 @@ bool CViewDecMdlScheme::OptimizedModel() const { return Optimized(m_optModel); }
 
 // --- Commands ---
 
-void CViewDecMdlScheme::OnParameters() {
+bool CViewDecMdlScheme::EditParameters() {
   RefreshOptModel();
   TALVOModel* model = GetTalvoModel();
-  if (!model) return;
-  if (!m_optModel) {
-    if (!model->InitializeOptModel(HyperIndex())) return;
-  }
+  if (!model) return false;
+  if (!m_optModel && !model->InitializeOptModel(HyperIndex())) return false;
   m_optModel = model->GetOptModel();
-  if (!m_optModel || !m_optModel->EditGeneralData()) return;
+  return m_optModel && m_optModel->EditGeneralData();
+}
+
+void CViewDecMdlScheme::OnParameters() {
+  if (!EditParameters()) return;
+  TALVOModel* model = GetTalvoModel();
   m_optModel->Create();
   if (!m_optModel->IsCostAnalysisReadly()) return;
   m_optModel->UpDateCostAnalysisTable();
@@ -138,14 +142,15 @@ bool CViewDecMdlScheme::ChooseRatio(HAZARD_RATIO_TYPE& type) {
   return true;
 }
 
-void CViewDecMdlScheme::OnHazardSensitivity() {
+void CViewDecMdlScheme::OnSensitivity(bool cost) {
   RefreshOptModel();
   HAZARD_RATIO_TYPE type = HRT_NONE;
   if (!m_optModel || !ChooseRatio(type)) return;
   double xmax = 0;  // the end of the ratio axis, not used here
-  std::unique_ptr<Vis2Tools> graph = m_optModel->GraphSensitivity(kGraphSize, xmax, type);
+  std::unique_ptr<Vis2Tools> graph = cost ? m_optModel->GraphSensitivityCost(kGraphSize, xmax, type)
+                                          : m_optModel->GraphSensitivity(kGraphSize, xmax, type);
   if (!graph) return;
-  ShowGraph(std::move(graph), m_optModel->ReportSensitivity(type));
+  ShowGraph(std::move(graph), cost ? m_optModel->ReportSensitivityCost(type) : m_optModel->ReportSensitivity(type));
 }
 
 // --- Drawing and rules ---
@@ -219,14 +224,8 @@ CSVWDecisionModelS::CSVWDecisionModelS() : CViewDecMdlScheme(IDD) {
 }
 
 void CSVWDecisionModelS::OnParameters() {
-  RefreshOptModel();
+  if (!EditParameters()) return;
   TALVOModel* model = GetTalvoModel();
-  if (!model) return;
-  if (!m_optModel) {
-    if (!model->InitializeOptModel(HyperIndex())) return;
-  }
-  m_optModel = model->GetOptModel();
-  if (!m_optModel || !m_optModel->EditGeneralData()) return;
   if (!m_optModel->Create() || !m_optModel->IsCostAnalysisReadly()) return;
   m_optModel->UpDateCostAnalysisTable();
   OnCostFunction();

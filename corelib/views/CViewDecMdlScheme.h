@@ -51,13 +51,16 @@ class CViewDecMdlScheme : public CSchemeGeneral {
 
   virtual void OnParameters();
   void OnCostFunction();
-  // The policy sensitivity graph and page; the cost-and-availability
-  // objective asks for the ratio to vary first.
-  void OnHazardSensitivity();
+  // The policy (hazard) or cost sensitivity graph and page; the
+  // cost-and-availability objective asks for the ratio to vary first.
+  void OnSensitivity(bool cost);
 
  protected:
   explicit CViewDecMdlScheme(unsigned templateId);
   void RefreshOptModel();
+  // The first steps of the parameters: the decision model (made when the
+  // model has none) and its parameter dialog; false when either fails.
+  bool EditParameters();
   // The captions by objective and the decision buttons' rules that both
   // schemes share.
   void SetObjectiveCaptions();

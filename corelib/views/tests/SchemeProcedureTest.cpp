@@ -262,7 +262,7 @@ TEST(CViewDecMdlScheme, CaptionsFollowTheObjective) {
   }
 }
 
-TEST(CViewDecMdlScheme, HazardSensitivityOfACostAndAvailabilityModelAsksForTheRatioFirst) {
+TEST(CViewDecMdlScheme, SensitivityOfACostAndAvailabilityModelAsksForTheRatioFirst) {
   SchemeFixture f;
   f.Stat(1, 0, true);
   OptModel& decision = f.OptimizedPlainDecisionModel();
@@ -271,10 +271,13 @@ TEST(CViewDecMdlScheme, HazardSensitivityOfACostAndAvailabilityModelAsksForTheRa
   ASSERT_NE(view, nullptr);
   Paint(*view);
   const std::size_t views = f.model.GetViews().size();
-  uitest::OnModal ratio(CDlgHazardRatio::IDD, [](QDialog& d) { static_cast<ui::Dialog&>(d).EndDialog(ui::IDCANCEL); });
-  view->OnCmdMsg(CViewDecMdlScheme::IDC_HAZARD_SENSITIVITY, nullptr);
-  EXPECT_TRUE(ratio.Ran());
-  EXPECT_EQ(f.model.GetViews().size(), views);  // cancelled: nothing drawn
+  for (unsigned id : {+CViewDecMdlScheme::IDC_HAZARD_SENSITIVITY, +CViewDecMdlScheme::IDC_COST_SENSITIVITY}) {
+    uitest::OnModal ratio(CDlgHazardRatio::IDD,
+                          [](QDialog& d) { static_cast<ui::Dialog&>(d).EndDialog(ui::IDCANCEL); });
+    view->OnCmdMsg(id, nullptr);
+    EXPECT_TRUE(ratio.Ran()) << id;
+    EXPECT_EQ(f.model.GetViews().size(), views) << id;  // cancelled: nothing drawn
+  }
 }
 
 TEST(CViewGeneralScheme, LeadsToDataPreparationModellingAndDecisions) {
