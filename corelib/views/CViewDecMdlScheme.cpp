@@ -3,9 +3,12 @@
 #include "corelib/views/CViewDecMdlScheme.h"
 
 #include "corelib/data/HyperIndex.h"
+#include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgHazardRatio.h"
+#include "corelib/views/CostComparisonWithHistories.h"
+#include "corelib/views/UnitHistories.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/SchemeDrawer.h"
 #include "corelib/views/TALVOModel.h"
@@ -87,6 +90,7 @@ void CViewDecMdlScheme::MapCommands() {
   OnCommand(IDC_COST_FUNCTION, [this] { OnCostFunction(); });
   OnCommand(IDC_HAZARD_SENSITIVITY, [this] { OnSensitivity(false); });
   OnCommand(IDC_COST_SENSITIVITY, [this] { OnSensitivity(true); });
+  OnCommand(IDC_COST_COMPARISON, [this] { OnCostComparison(); });
 }
 
 void CViewDecMdlScheme::RefreshOptModel() {
@@ -151,6 +155,17 @@ void CViewDecMdlScheme::OnSensitivity(bool cost) {
                                           : m_optModel->GraphSensitivity(kGraphSize, xmax, type);
   if (!graph) return;
   ShowGraph(std::move(graph), cost ? m_optModel->ReportSensitivityCost(type) : m_optModel->ReportSensitivity(type));
+}
+
+void CViewDecMdlScheme::OnCostComparison() {
+  RefreshOptModel();
+  TALVOModel* model = GetTalvoModel();
+  TLDataBase0* db = model ? model->GetDataBase() : nullptr;
+  if (!db) return;
+  std::vector<double> counts;
+  const std::unique_ptr<std::vector<std::string>> units = unit_histories::IdentsList(*db, &counts, true);
+  if (!units) return;
+  costcomparison::Run(*model, ComparesInspections(), *units, counts);
 }
 
 // --- Drawing and rules ---

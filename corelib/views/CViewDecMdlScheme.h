@@ -54,6 +54,10 @@ class CViewDecMdlScheme : public CSchemeGeneral {
   // The policy (hazard) or cost sensitivity graph and page; the
   // cost-and-availability objective asks for the ratio to vary first.
   void OnSensitivity(bool cost);
+  // The comparison of the policy with the maintenance done on histories
+  // the user picks (the inspection records of the model input table, or
+  // the event records of a simple Weibull model).
+  void OnCostComparison();
 
  protected:
   explicit CViewDecMdlScheme(unsigned templateId);
@@ -72,6 +76,8 @@ class CViewDecMdlScheme : public CSchemeGeneral {
   // The ratio the sensitivity analyses vary: asked for on a
   // cost-and-availability model; false when the choice was cancelled.
   virtual bool ChooseRatio(HAZARD_RATIO_TYPE& type);
+  // Whether the cost comparison replays inspection records (else events).
+  virtual bool ComparesInspections() const { return true; }
   // A graph with its page in a report view fitted to its contents;
   // nothing without the graph.
   void ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page);
@@ -95,4 +101,5 @@ class CSVWDecisionModelS : public CViewDecMdlScheme {
  protected:
   // The simple Weibull model varies the ratio of its costs only.
   bool ChooseRatio(HAZARD_RATIO_TYPE& type) override;
+  bool ComparesInspections() const override { return false; }
 };
