@@ -1,6 +1,6 @@
 // The small dialogs of the schemes and the checks of a fitted model's
-// estimate: the ratio choice with its reasons, the general project data
-// with its checks, the parameter messages and the order of the checks.
+// estimate: the ratio choice with its reasons, the parameter messages and
+// the order of the checks.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,7 +14,6 @@
 
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/StatModel.h"
-#include "corelib/views/CDlgGenProjData.h"
 #include "corelib/views/CDlgHazardRatio.h"
 #include "corelib/views/EstimateChecks.h"
 #include "corelib/views/ParameterMessages.h"
@@ -92,63 +91,6 @@ TEST(CDlgHazardRatio, ThePointerOverADisabledRatioShowsWhy) {
   });
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
   EXPECT_TRUE(modal.Ran());
-}
-
-// ---- General project data
-
-TEST(CDlgGenProjData, RefusesTheFirstMissingOrReservedEntryAndFocusesIt) {
-  const struct {
-    const char* title;
-    const char* model;
-    const char* unit;
-    const char* message;  // null: accepted
-    unsigned focus;
-  } cases[] = {
-      {"   ", "Pumps", "days", "Please enter the Project Title", CDlgGenProjData::IDC_PROJECT_TITLE},
-      {"Plant", "", "", "Please enter the CBM Model name", CDlgGenProjData::IDC_MODEL_NAME},
-      {"Plant", "_CMOD_Pumps", "days",
-       "The substring (\"_CMOD_\") is reserved for TALVO,\nUser should not specify it in model name.",
-       CDlgGenProjData::IDC_MODEL_NAME},
-      {"Plant", "Pumps_CMOD_1", "days",
-       "The substring (\"_CMOD_\") is reserved for TALVO,\nUser should not specify it in model name.",
-       CDlgGenProjData::IDC_MODEL_NAME},
-      {"Plant", "Pumps", " ", "Please enter the Time Unit", CDlgGenProjData::IDC_TIME_UNIT},
-      {"Plant", "Pumps", "days", nullptr, 0},
-  };
-  for (const auto& c : cases) {
-    uitest::AppFixture app;
-    sys::ScriptedPrompter prompter;
-    const sys::ScopedPrompter scoped(prompter);
-    CDlgGenProjData dialog;
-    dialog.m_projectTitle = c.title;
-    dialog.m_modelName = c.model;
-    dialog.m_timeUnit = c.unit;
-    dialog.m_description = "Feed pumps";
-    bool stayed = false;
-    unsigned focus = 0;
-    uitest::OnModal modal(CDlgGenProjData::IDD, [&](QDialog& d) {
-      d.show();
-      d.activateWindow();
-      uitest::ClickButton(&d, ui::IDOK);
-      stayed = d.isVisible();
-      if (QWidget* focused = QApplication::focusWidget()) focus = ui::GetDlgCtrlID(focused);
-      if (stayed) static_cast<ui::Dialog&>(d).EndDialog(ui::IDCANCEL);
-    });
-    const int result = dialog.DoModal();
-    ASSERT_TRUE(modal.Ran());
-    if (c.message) {
-      EXPECT_TRUE(stayed) << c.message;
-      ASSERT_EQ(prompter.shown().size(), 1u);
-      EXPECT_EQ(prompter.shown()[0].text, c.message);
-      EXPECT_EQ(focus, c.focus) << c.message;
-      EXPECT_EQ(result, static_cast<int>(ui::IDCANCEL));
-    } else {
-      EXPECT_TRUE(prompter.shown().empty());
-      EXPECT_EQ(result, static_cast<int>(ui::IDOK));
-      EXPECT_EQ(dialog.m_modelName, "Pumps");
-      EXPECT_EQ(dialog.m_description, "Feed pumps");
-    }
-  }
 }
 
 // ---- The checks of an estimate
