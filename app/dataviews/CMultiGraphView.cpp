@@ -2,11 +2,14 @@
 
 #include <strings.h>
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QToolBar>
 
+#include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/DataViewIds.h"
 #include "app/dataviews/SelectionHint.h"
@@ -449,8 +452,14 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
       return;
     }
   }
+  auto* events = dynamic_cast<CEventsView*>(sender);
   std::string compared;
-  if (!entryText.empty()) {
+  if (events != nullptr) {
+    // The events view names its history by the entry of this view's list.
+    if (m_byHistory && hint.entry != SelectionHint::kNoEntry && hint.entry >= 0 && hint.entry < m_units->count())
+      entryText = m_units->itemText(hint.entry).toStdString();
+    compared = hintUnit;
+  } else if (!entryText.empty()) {
     compared = UnitOf(entryText);
   } else {
     const int selected = m_units->currentIndex() >= 0 ? m_units->currentIndex() : m_currentEntry;
@@ -473,11 +482,13 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
   }
   SetCurrentUnit(m_byHistory && !entryText.empty() ? entryText : hintUnit);
 
-  const bool gridOfEvents = grid != nullptr && grid->GetTableName() == "Events";
-  if (gridOfEvents && !m_ageAxis && hint.date != nullptr && !m_byHistory) {
+  // Events carry their date; on the working-age axis their age places the
+  // markers (a day number is no working age).
+  const bool eventSender = events != nullptr || (grid != nullptr && grid->GetTableName() == "Events");
+  if (eventSender && !m_ageAxis && hint.date != nullptr && !m_byHistory) {
     if (const auto days = TextToCalendarDays(hint.date)) SetMarkers(*days);
   } else if (m_ageAxis) {
-    SetMarkers(hint.workingAge);
+    if (std::isfinite(hint.workingAge)) SetMarkers(hint.workingAge);
   } else {
     const std::string age = sys::strprintf("%0.20g", hint.workingAge);
     std::string sql;

@@ -1,5 +1,6 @@
 #include "app/dataviews/CTabGraphFrame.h"
 
+#include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/CMultiGraphView.h"
 #include "app/shell/ShellIds.h"
@@ -49,3 +50,18 @@ bool CTabGraphFrame::OnCreateClient(ui::CreateContext& context) {
 
 CMultiGraphView* CTabGraphFrame::GetGraphView() const { return PaneAs<CMultiGraphView>(m_splitter, 0, 0); }
 CGridView* CTabGraphFrame::GetGridView() const { return PaneAs<CGridView>(m_splitter, 0, 1); }
+
+bool CTabGraphFrame4::OnCreateClient(ui::CreateContext& context) {
+  m_splitter = new ui::Splitter(this);
+  if (!m_splitter->CreateStatic(2, 2)) return false;
+  setWidget(m_splitter);
+    return m_splitter->CreateView(0, 0, Factory<CMultiGraphView>(), QSize(350, 350), &context) &&
+         m_splitter->CreateView(1, 0, Factory<CEventsView>(), QSize(350, 30), &context) &&
+         m_splitter->CreateView(0, 1, Factory<CGridView>(), QSize(100, 350), &context) &&
+         m_splitter->CreateView(1, 1, Factory<CGridView>(), QSize(100, 30), &context);
+}
+
+CMultiGraphView* CTabGraphFrame4::GetGraphView() const { return PaneAs<CMultiGraphView>(m_splitter, 0, 0); }
+CEventsView* CTabGraphFrame4::GetEventsView() const { return PaneAs<CEventsView>(m_splitter, 1, 0); }
+CGridView* CTabGraphFrame4::GetInspectionsGrid() const { return PaneAs<CGridView>(m_splitter, 0, 1); }
+CGridView* CTabGraphFrame4::GetEventsGrid() const { return PaneAs<CGridView>(m_splitter, 1, 1); }

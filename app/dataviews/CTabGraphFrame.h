@@ -9,6 +9,7 @@
 
 #include "platform/ui/ChildFrame.h"
 
+class CEventsView;
 class CGridView;
 class CMultiGraphView;
 
@@ -25,6 +26,20 @@ class CTabGraphFrame : public ui::ChildFrame {
   ui::Splitter* GetSplitter() const { return m_splitter; }
   CMultiGraphView* GetGraphView() const;
   CGridView* GetGridView() const;
+
+ private:
+  ui::Splitter* m_splitter = nullptr;
+};
+
+class CTabGraphFrame4 : public ui::ChildFrame {
+ public:
+  bool OnCreateClient(ui::CreateContext& context) override;
+  ui::Splitter* GetSplitter() const { return m_splitter; }
+  CMultiGraphView* GetGraphView() const;
+  CEventsView* GetEventsView() const;
+  // The inspections grid (upper) and the events grid (lower).
+  CGridView* GetInspectionsGrid() const;
+  CGridView* GetEventsGrid() const;
 
  private:
   ui::Splitter* m_splitter = nullptr;

@@ -149,6 +149,7 @@ class CTLDataDoc : public ui::Document {
   std::unique_ptr<ui::DocTemplate> m_singleReportTemplate;  // made on first use
   std::unique_ptr<ui::DocTemplate> m_multiReportTemplate;   // made on first use
   std::unique_ptr<ui::DocTemplate> m_inspectionsTemplate;
+  std::unique_ptr<ui::DocTemplate> m_inspectionsEventsTemplate;
   std::unique_ptr<ui::DocTemplate> m_crossGraphTemplate;
   QPointer<ui::ChildFrame> m_inspectionsWindow;
   QPointer<ui::ChildFrame> m_inspectionsHistoriesWindow;

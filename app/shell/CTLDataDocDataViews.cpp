@@ -2,7 +2,10 @@
 // of the covariates beside the Inspections grid, with or without the
 // events) and the two-field scatter windows.  Each inspections window is
 // opened at most once; its command brings an open one forward.
+#include <QComboBox>
+
 #include "app/dataviews/CDlgSpecifyInspectionsView.h"
+#include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/CMultiGraphView.h"
 #include "app/dataviews/CTabGraphFrame.h"
@@ -28,6 +31,7 @@ constexpr const char* kHistoriesFailed =
 void CTLDataDoc::MapDataViewCommands() {
   const unsigned menu = talvo::IDR_MODELLING_MENU;
   m_inspectionsTemplate = ui::DocTemplate::Make<CTLDataDoc, CTabGraphFrame, CGridView>(menu);
+  m_inspectionsEventsTemplate = ui::DocTemplate::Make<CTLDataDoc, CTabGraphFrame4, CGridView>(menu);
   m_crossGraphTemplate = ui::DocTemplate::Make<CTLDataDoc, CTabXYFrame, CTabXYView>(menu);
 
   OnCommand(talvo::ID_VIEW_INSPECTIONS, [this] { OnViewInspections(); });
@@ -86,9 +90,34 @@ ui::ChildFrame* CTLDataDoc::OpenInspectionsView(const std::string& sql, bool byU
 }
 
 ui::ChildFrame* CTLDataDoc::OpenInspectionsHistoriesView(const std::string& sql, bool byUnit) {
-  // The four-pane window needs the events view; until it is part of the
-  // program the inspections window opens without the events.
-  return OpenInspectionsView(sql, byUnit);
+  // The units come from Histories, which the events view reads too.
+  bool inspections = true;
+  if (!m_database.CreateHistoryTable(inspections, false)) {
+    sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
+    return nullptr;
+  }
+  auto* frame = dynamic_cast<CTabGraphFrame4*>(m_inspectionsEventsTemplate->CreateNewFrame(this));
+  if (frame == nullptr) return nullptr;
+  CMultiGraphView* graphs = frame->GetGraphView();
+  graphs->SetEventsPane(true);
+  if (byUnit) graphs->FillIdentCombo(sql);
+  else graphs->LoadAllIdents(sql);
+  if (!graphs->Load(nullptr)) {
+    frame->DestroyWindow();
+    return nullptr;
+  }
+  frame->GetInspectionsGrid()->Open(m_database.GetDBPath(), sql, "Inspections", false);
+  frame->GetEventsGrid()->Open(m_database.GetDBPath(), "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", "Events",
+                               false);
+  m_inspectionsEventsTemplate->InitialUpdateFrame(frame, this, true);
+  graphs->Redraw();
+  std::string unit = graphs->UnitBox()->currentText().toStdString();
+  CVisView::IdentFilter(unit, 0);
+  if (!byUnit) unit += "[0]";
+  CEventsView* events = frame->GetEventsView();
+  events->LoadGraph("SELECT * FROM Histories ORDER BY Ident,Date,WorkingAge", byUnit, unit);
+  events->update();
+  return frame;
 }
 
 void CTLDataDoc::OnCrossGraph() { m_crossGraphTemplate->OpenFrame(this, true); }

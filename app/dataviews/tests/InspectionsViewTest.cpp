@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/dataviews/CDlgSpecifyInspectionsView.h"
+#include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/CMultiGraphView.h"
 #include "app/dataviews/CTabGraphFrame.h"
@@ -362,6 +363,41 @@ TEST(MultiGraphView, AUnitListKeepsTheUnitsOfTheModel) {
                             ") will not appear in the combo box"),
               texts.end())
         << unit;
+}
+
+TEST(InspectionsCommand, WithTheEventsViewOpensFourPanes) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  {
+    uitest::OnModal withEvents(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) {
+      uitest::ClickButton(&d, IDC_INCLUDE_EVENTS);
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+  }
+  EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+  auto* frame = dynamic_cast<CTabGraphFrame4*>(g_pCurrentDoc->GetInspectionsHistoriesWindow());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_INSPECTIONS).check, 1);
+  CMultiGraphView* view = frame->GetGraphView();
+  EXPECT_TRUE(view->HasEventsPane());
+  // The units of Histories, C (events only) among them.
+  EXPECT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(frame->GetInspectionsGrid()->GetTableName(), "Inspections");
+  EXPECT_EQ(frame->GetEventsGrid()->GetTableName(), "Events");
+  EXPECT_EQ(frame->GetEventsGrid()->GetSQL(), "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge");
+  ASSERT_NE(frame->GetEventsView(), nullptr);
+  EXPECT_NE(frame->GetEventsView()->Graph(), nullptr);
+  // B's history runs from age 0 (B) to 60 (ES): the x axis spans it although
+  // the only reading is at 50.
+  view->UnitBox()->setCurrentIndex(1);
+  view->OnUnitChosen(1);
+  double x0, y0, x1, y1;
+  view->Graph(0)->GetFloatRect(x0, y0, x1, y1);
+  EXPECT_EQ(x0, 0);
+  EXPECT_EQ(x1, 60);
+  EXPECT_EQ(*view->Graph(0)->Points()->GetXVec(), std::vector<double>{50});
+  // The second command brings it forward.
+  EXPECT_FALSE(ShowsADialog([&] { app.Command(talvo::ID_VIEW_INSPECTIONS); }));
 }
 
 TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
