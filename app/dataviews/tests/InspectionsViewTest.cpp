@@ -396,6 +396,18 @@ TEST(InspectionsCommand, WithTheEventsViewOpensFourPanes) {
   EXPECT_EQ(x0, 0);
   EXPECT_EQ(x1, 60);
   EXPECT_EQ(*view->Graph(0)->Points()->GetXVec(), std::vector<double>{50});
+  // An event picked in the events view: on the working-age axis the markers
+  // go to its age, on the calendar axis to its date (2001-01-20).
+  SelectionHint hint;
+  hint.unit = "B";
+  hint.date = "01/20/2001";
+  hint.event = "ES";
+  hint.workingAge = 55;
+  g_pCurrentDoc->UpdateAllViews(frame->GetEventsView(), hint.AsHint());
+  EXPECT_EQ(view->MarkerX(), 55);
+  view->OnAxisChosen(1);
+  g_pCurrentDoc->UpdateAllViews(frame->GetEventsView(), hint.AsHint());
+  EXPECT_EQ(view->MarkerX(), 36911 - 32874);
   // The second command brings it forward.
   EXPECT_FALSE(ShowsADialog([&] { app.Command(talvo::ID_VIEW_INSPECTIONS); }));
 }
