@@ -408,8 +408,11 @@ TEST(InspectionsCommand, WithTheEventsViewOpensFourPanes) {
   view->OnAxisChosen(1);
   g_pCurrentDoc->UpdateAllViews(frame->GetEventsView(), hint.AsHint());
   EXPECT_EQ(view->MarkerX(), 36911 - 32874);
-  // The second command brings it forward.
+  // The second command brings it forward; so does Events, which it shows too.
   EXPECT_FALSE(ShowsADialog([&] { app.Command(talvo::ID_VIEW_INSPECTIONS); }));
+  EXPECT_EQ(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_EVENTS).check, 1);
+  app.Command(talvo::ID_VIEW_EVENTS);
+  EXPECT_EQ(g_pCurrentDoc->GetEventsWindow(), nullptr);
 }
 
 TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
