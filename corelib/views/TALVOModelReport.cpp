@@ -215,13 +215,15 @@ std::unique_ptr<Vis2Tools> TALVOModel::Report() {
       }
       line(" ", 300, t.subTitles, 5);
       line("Decision Strategy");
-      const char* u = decision->GettimeUnit().c_str();
+      const std::string policyTimeUnit = decision->GettimeUnit();
       switch (policy) {
         case AGE_REPLACEMENT:
-          line(sys::strprintf("Optimal Preventive Replacement Time [%s]: %lg", u, decision->GetoptimumArg()));
+          line(sys::strprintf("Optimal Preventive Replacement Time [%s]: %lg", policyTimeUnit.c_str(),
+                              decision->GetoptimumArg()));
           break;
         case BLOCK_REPLACEMENT:
-          line(sys::strprintf("Optimal Block Replacement Interval [%s]: %lg", u, decision->GetoptimumArg()));
+          line(sys::strprintf("Optimal Block Replacement Interval [%s]: %lg", policyTimeUnit.c_str(),
+                              decision->GetoptimumArg()));
           break;
         case PHM_POLICY:
           line("Optimal replacement depends on Working Age and covariate values");
