@@ -66,6 +66,7 @@ CSchemeGeneral::CSchemeGeneral(unsigned templateId) : ui::FormView(templateId) {
   OnCommand(ID_WINDOW_MOVE_LEFT, [this] { OnWindowMoveLeft(); });
   OnCommand(ID_WINDOW_MOVE_RIGHT, [this] { OnWindowMoveRight(); });
   OnCommand(ID_SET_DEFAULT_SUBMODEL, [this] { OnSetDefault(); });
+  OnCommand(IDC_DECISIONS, [this] { OnDecisions(); });
   // A scheme has one window only.
   OnUpdateCommand(ui::ID_WINDOW_NEW, [](ui::CmdUI& cmdUI) { cmdUI.Enable(false); });
 }

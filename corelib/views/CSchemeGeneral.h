@@ -34,8 +34,11 @@
 // CSVWModellingCovar, the "Modeling" scheme (dialog 139), is this base
 // with nothing of its own.
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "corelib/views/CDlgIdentForLastHistory.h"
 #include "platform/draw/Gdi.h"
 #include "platform/draw/Geometry.h"
 #include "platform/ui/FormView.h"
@@ -129,6 +132,24 @@ class CSchemeGeneral : public ui::FormView {
   void OnWindowMoveLeft();
   void OnWindowMoveRight();
   void OnSetDefault();
+
+  // --- Decision commands (SchemeDecisionCommands.cpp) ---
+
+  // "&Decisions" (1106): the last-histories dialog over the units of
+  // Events, which asks this view for the reports (ReportOnDecisions).
+  void OnDecisions();
+  // The multi-unit decision report the last-histories dialog asks for.
+  void ReportOnDecisions(const CDlgIdentForLastHistory::Request& request);
+  // The decision report of one unit's history (-1 its last).
+  void ReportOnDecision(const char* unit, int historyNumber);
+  // "Samp&le Decisions" (1108) of the decision schemes.
+  void OnSampleDecisions();
+  // "Comparat&ive Report" (1123) of the estimation schemes.
+  void OnCompReport();
+  // The units of Events, or of Histories with one history value each in
+  // `values` (see UnitHistories.h); null without a model or database, or
+  // when Histories cannot be rebuilt.
+  std::unique_ptr<std::vector<std::string>> GetIdentsList(std::vector<double>* values, bool inspections);
 
   // The conditional-reliability display of a model without covariates
   // (the survival display over a new descriptor of the model's transition

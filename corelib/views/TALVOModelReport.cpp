@@ -12,6 +12,7 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/ReportTools.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/CDlgDispSurvival.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Format.h"
 #include "plotlib/Vis2Column.h"
@@ -264,15 +265,6 @@ std::unique_ptr<DispSurvivalDescriptor> TALVOModel::GetADispSurvivalDescriptor(d
     descriptor->ignored.assign(descriptor->ignored.size(), false);
     if (ph) descriptor->maintenanceInterval = ph->GetRegularMaintenanceInterval();
   }
-  // Ten mean history lengths, rounded up to two significant digits.
-  double h = std::ceil(10 * model->meanHistoryLength);
-  // (Counted as integer digits: a text in exponent form would count its
-  // exponent.)
-  const int digits = h >= 1 ? static_cast<int>(std::floor(std::log10(h))) + 1 : 1;
-  if (digits > 2) {
-    const double scale = std::pow(10.0, digits - 2);
-    h = std::ceil(h / scale) * scale;
-  }
-  horizon = h;
+  horizon = CDlgDispSurvival::DisplayHorizon(model->meanHistoryLength);
   return descriptor;
 }

@@ -1,5 +1,6 @@
 // The decision commands of the scheme views: the units and history
 // numbers they list, and the page series of a multi-unit decision report.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,7 +9,19 @@
 #include <gtest/gtest.h>
 
 #include "corelib/data/tests/ModelTablesFixture.h"
+#include "corelib/data/ModelType.h"
+#include "corelib/decision/OptModelSW.h"
+#include "corelib/decision/tests/DecisionFixture.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/views/CDlgIdentForLastHistory.h"
+#include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/DecisionPageSeries.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/tests/DialogTestSupport.h"
+#include "corelib/views/tests/PdfFiles.h"
+#include "corelib/views/tests/SchemeTesting.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/testing/WindowTesting.h"
 #include "corelib/views/UnitHistories.h"
 #include "platform/sys/Prompter.h"
 #include "plotlib/Vis2Tools.h"
@@ -115,4 +128,85 @@ TEST(UnitHistories, ValuesTellWhereTheHistoriesOfEachUnitStart) {
   histtest::Execute(*facade, {"DROP TABLE Events"});
   EXPECT_EQ(unit_histories::IdentsList(*facade, &values, true), nullptr);
   EXPECT_EQ(prompter.texts().size(), 1u);
+}
+
+TEST(DecisionCommands, DecisionsOpenTheLastHistoriesOfAPlainWeibullModelWithItsStoredInterval) {
+  scheme_testing::SchemeFixture f;
+  auto facade = histtest::NewFacade(histtest::Fleet());
+  f.model.SetDataBase(facade.get());
+  f.model.SetSubmodelName("O'Brien", " ");
+  // A row whose model type is not a proportional-hazards one.
+  histtest::Execute(*facade, {"INSERT INTO Models (Model, SubModel, InspectionInterval, ModelType) VALUES "
+                              "('Pumps', 'O''Brien', 12.5, 'Weibull')"});
+  StatModel& stat = f.Stat(1, 0, true);
+  stat.eta = 100;
+  stat.beta = 2;
+  f.OptimizedPlainDecisionModel();
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+  uitest::ClickButton(view, CSchemeGeneral::IDC_DECISIONS);
+  const std::vector<ui::Dialog*> open = f.model.GetLastHistoriesDialogs();
+  ASSERT_EQ(open.size(), 1u);
+  auto* dialog = dynamic_cast<CDlgIdentForLastHistory*>(open.front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog_testing::Items(dialog, CDlgIdentForLastHistory::IDC_UNITS),
+            (std::vector<std::string>{"U1", "U2", "U3"}));
+  EXPECT_TRUE(dialog->IntervalAsked());
+  EXPECT_EQ(dialog->GetInterval(), 12.5);
+  // The tool dialog's slot is left alone.
+  EXPECT_EQ(f.model.GetModelessDialog(), nullptr);
+  dialog->DestroyWindow();
+  uitest::FlushDeletes();
+  f.model.SetDataBase(nullptr);
+}
+
+TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
+  scheme_testing::SchemeFixture f;
+  // A plain Weibull model "Fans" (eta 100, beta 3, replacement 1, extra
+  // failure cost 9) over units W1 and W3; W9 has no history, so its
+  // decision cannot be made.
+  std::vector<std::string> rows;
+  for (const char* event : {"'W1', 43466, 0, 'B'", "'W1', 43800, 100, 'EF'", "'W1', 43831, 100, 'B'",
+                            "'W1', 43851, 120, 'ES'", "'W3', 43466, 0, 'B'", "'W3', 43496, 30, 'ES'"})
+    rows.push_back(std::string("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (") + event + ")");
+  for (const char* inspection : {"'W1', 43851, 120", "'W3', 43496, 30"})
+    rows.push_back(std::string("INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES (") + inspection + ")");
+  auto facade = histtest::NewFacade(rows);
+  f.model.SetModelName("Fans");
+  f.model.SetModelTypePHM(kSimpleWeibull);
+  f.model.SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
+  auto sw = std::make_unique<OptModelSW>();
+  OptModelSW* policy = sw.get();
+  f.model.SetOptModel(std::move(sw));
+  decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
+  ASSERT_TRUE(policy->Create());
+  f.model.SetTALVODBase(facade.get());
+  facade->SetModel(&f.model);
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+
+  CDlgIdentForLastHistory::Request request;
+  for (const char* unit : {"W1", "W9", "W3"})
+    for (int page = 0; page < 4; ++page) request.units.push_back(unit);
+  request.flags = DecisionPageSeries::kPolicy | DecisionPageSeries::kFailureRisk | DecisionPageSeries::kReliability |
+                  DecisionPageSeries::kDensity;
+  request.phm = false;
+  request.interval = 100 * std::tgamma(4.0 / 3) / 100;
+  const std::size_t before = f.model.GetViews().size();
+  view->ReportOnDecisions(request);
+  ASSERT_EQ(f.model.GetViews().size(), before + 1);
+  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  ASSERT_NE(report, nullptr);
+  // Policy, failure risk, conditional reliability and density of W1, then W3.
+  EXPECT_EQ(report->GetNumberOfPages(), 8);
+  EXPECT_EQ(report->GetParentFrame()->GetWindowText(), "W1 <<Fans>>");
+  std::vector<std::string> units;
+  for (const std::string& caption : report->GetCaptions()) units.push_back(caption.substr(0, 2));
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W1", "W1", "W3", "W3", "W3", "W3"}));
+  const std::string pdf = NewPdf("decision-commands-multi-unit");
+  ASSERT_TRUE(report->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 8);
+  f.model.CloseViews();
+  facade->SetModel(nullptr);
+  f.model.SetTALVODBase(nullptr);
 }
