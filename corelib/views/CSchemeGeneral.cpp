@@ -67,6 +67,8 @@ CSchemeGeneral::CSchemeGeneral(unsigned templateId) : ui::FormView(templateId) {
   OnCommand(ID_WINDOW_MOVE_RIGHT, [this] { OnWindowMoveRight(); });
   OnCommand(ID_SET_DEFAULT_SUBMODEL, [this] { OnSetDefault(); });
   OnCommand(IDC_DECISIONS, [this] { OnDecisions(); });
+  OnCommand(ID_SAMPLE_DECISIONS, [this] { OnSampleDecisions(); });
+  OnCommand(ID_COMPARATIVE_REPORT, [this] { OnCompReport(); });
   // A scheme has one window only.
   OnUpdateCommand(ui::ID_WINDOW_NEW, [](ui::CmdUI& cmdUI) { cmdUI.Enable(false); });
 }

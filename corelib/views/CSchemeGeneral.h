@@ -68,6 +68,9 @@ class CSchemeGeneral : public ui::FormView {
     ID_WINDOW_MOVE_LEFT = 32802,
     ID_WINDOW_MOVE_RIGHT = 32804,
     ID_SET_DEFAULT_SUBMODEL = 32809,
+    // The buttons of the decision schemes and of the estimation schemes.
+    ID_SAMPLE_DECISIONS = 1108,
+    ID_COMPARATIVE_REPORT = 1123,
   };
 
   // The palette of the diagrams.
