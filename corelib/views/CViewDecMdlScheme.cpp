@@ -26,6 +26,7 @@ using S = CSchemeGeneral;
 
 constexpr unsigned kAnchor = cs::kHidden;
 constexpr draw::Size kGraphSize{5000, 3500};
+constexpr draw::Size kPolicyGraphSize{5000, 4000};
 
 // Both templates; the simple Weibull one has one button for the
 // statistical model in place of two.
@@ -88,6 +89,7 @@ void CViewDecMdlScheme::MapCommands() {
   // Virtual calls: each scheme runs its own form.
   OnCommand(IDC_PARAMETERS, [this] { OnParameters(); });
   OnCommand(IDC_COST_FUNCTION, [this] { OnCostFunction(); });
+  OnCommand(IDC_OPTIMAL_POLICY, [this] { OnOptimalPolicy(); });
   OnCommand(IDC_HAZARD_SENSITIVITY, [this] { OnSensitivity(false); });
   OnCommand(IDC_COST_SENSITIVITY, [this] { OnSensitivity(true); });
   OnCommand(IDC_COST_COMPARISON, [this] { OnCostComparison(); });
@@ -135,6 +137,14 @@ void CViewDecMdlScheme::OnCostFunction() {
   std::unique_ptr<Vis2Tools> graph = m_optModel->GraphFI(kGraphSize);
   if (!graph) return;
   ShowGraph(std::move(graph), m_optModel->ReportFI(kGraphSize));
+}
+
+void CViewDecMdlScheme::OnOptimalPolicy() {
+  RefreshOptModel();
+  if (!m_optModel) return;
+  std::unique_ptr<Vis2Tools> graph = m_optModel->GraphOptimumPolicy(kPolicyGraphSize, 0, 0, nullptr);
+  if (!graph) return;
+  ShowGraph(std::move(graph), m_optModel->ReportOptimumPolicy());
 }
 
 bool CViewDecMdlScheme::ChooseRatio(HAZARD_RATIO_TYPE& type) {

@@ -51,6 +51,8 @@ class CViewDecMdlScheme : public CSchemeGeneral {
 
   virtual void OnParameters();
   void OnCostFunction();
+  // The optimal policy graph with its report page.
+  void OnOptimalPolicy();
   // The policy (hazard) or cost sensitivity graph and page; the
   // cost-and-availability objective asks for the ratio to vary first.
   void OnSensitivity(bool cost);
