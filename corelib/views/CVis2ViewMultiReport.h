@@ -53,6 +53,9 @@ class CVis2ViewMultiReport : public ui::ScrollView {
   int GetNumberOfPages() const { return m_pageCount; }
   const std::vector<std::string>& GetCaptions() const { return m_captions; }
   bool IsFullReportShown() const { return m_fullReport != 0; }
+  // The page form shown (report or graph form of the current page); null
+  // when there is none.
+  Vis2Tools* ShownPage() const;
 
   // Resizes the frame so that the client area fits the page shown; 1, also
   // when nothing was shown yet (nothing changes).  0 when maximised.
@@ -73,9 +76,6 @@ class CVis2ViewMultiReport : public ui::ScrollView {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The page form shown (report or graph form of the current page); null
-  // when there is none.
-  Vis2Tools* ShownPage() const;
   void ReleasePages();
 
   std::unique_ptr<ScrollViewWindow> m_window;

@@ -13,8 +13,9 @@
 // Every unit's decision is written into its row of Decisions.  The
 // conditional reliability and density parts (report bits 4 and 8) of a
 // plain model's unit are pages of their own; an integrated model's summary
-// shows the decision and failure-risk rows and marks its conditional rows
-// "Invalid Data" (their graphs are not made for the summary pages).
+// shows, for each of its models, the decision, the failure risk, the
+// conditional distribution with its probabilities of failure and the
+// conditional density with its probability intervals.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -56,6 +57,13 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
 
+// The time after working age t within which a plain Weibull unit (scale
+// eta, shape beta) fails with probability 1/4: the x with
+// 1 - R(t + x) / R(t) = 1/4, R(s) = exp(-(s / eta)^beta).
+double QuarterFailureOffset(double eta, double beta, double t) {
+  return eta * std::pow(std::pow(t / eta, beta) + std::log(4.0 / 3.0), 1 / beta) - t;
+}
+
 // "Field = 'value'" with the value quoted.
 std::string Is(const char* field, const std::string& value) {
   return dao::BracketName(field) + " = " + dao::QuoteValue(value);
@@ -89,6 +97,13 @@ class Report {
   bool PlainGroup(DecReportEntry& entry, size_t r);
   // The summary rows of one model of an integrated model from row `r` on.
   void IntegratedGroup(DecReportEntry& entry, size_t r);
+  struct ConditionalRows;
+  // The conditional distribution and density rows of that group at the
+  // unit's working age (the age-and-state record its decision filled).
+  void IntegratedConditional(TALVOModelFromDao& model, const ConditionalRows& rows);
+  // The descriptor takes the unit's covariate band states from the
+  // age-and-state record, which is emptied.
+  void TakeBandStates(DispSurvivalDescriptor& descriptor);
   void SummaryPages(DecReportEntry& entry);
   // The inspection interval of a plain Weibull model for its failure-risk
   // rows: the one stored with the model, at least MTTF / 200 (written back
@@ -254,6 +269,13 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
   return true;
 }
 
+void Report::TakeBandStates(DispSurvivalDescriptor& descriptor) {
+  const std::vector<unsigned char>& states = m_ageAndState.second;
+  for (size_t c = 0; c < states.size() && c < descriptor.fromBand.size(); ++c)
+    descriptor.fromBand[c] = static_cast<signed char>(states[c]);
+  m_ageAndState.second.clear();
+}
+
 void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, int part, int parts, bool density) {
   OptModel& opt = *model.GetOptModel();
   std::unique_ptr<DispSurvivalDescriptor> descriptor = model.GetADispSurvivalDescriptor(m_horizon);
@@ -268,8 +290,7 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
 
   if (opt.AgeBasedPolicy() != PHM_POLICY) {
     // The time after t within which the unit fails with probability 1/4.
-    const double eta = opt.GetAlpha(), beta = opt.GetBeta();
-    const double x = eta * std::pow(std::pow(t / eta, beta) + std::log(4.0 / 3.0), 1 / beta) - t;
+    const double x = QuarterFailureOffset(opt.GetAlpha(), opt.GetBeta(), t);
     AddPage(opt.GraphCndDistriFun4SW(kPageGraph, t, x, false),
             opt.ReportCndReliability4SW(*descriptor, m_horizon, &distributionPart, &distributionPage,
                                         row.ident.c_str()),
@@ -284,10 +305,7 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
   // Proportional hazards: the survival of the unit's band state at t.
   StatModel* stat = model.GetStatModel();
   if (stat == nullptr) return;
-  const std::vector<unsigned char>& states = m_ageAndState.second;
-  for (size_t c = 0; c < states.size() && c < descriptor->fromBand.size(); ++c)
-    descriptor->fromBand[c] = static_cast<signed char>(states[c]);
-  m_ageAndState.second.clear();
+  TakeBandStates(*descriptor);
   SurvivalReports reports(stat->GetTransitionModel());
   SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
   SurvivalReports::DensityRecord samples;
@@ -312,6 +330,85 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
           row.ident, row.model);
 }
 
+// The conditional rows of one model of an integrated model: the drawings,
+// the probabilities of failure and the probability intervals of the unit
+// at its working age t.
+struct Report::ConditionalRows {
+  DecReport* distribution = nullptr;
+  DecReport* density = nullptr;
+};
+
+void Report::IntegratedConditional(TALVOModelFromDao& model, const ConditionalRows& rows) {
+  OptModel& opt = *model.GetOptModel();
+  std::unique_ptr<DispSurvivalDescriptor> descriptor = model.GetADispSurvivalDescriptor(m_horizon);
+  const double t = m_ageAndState.first;  // the unit's working age, set by its decision
+  descriptor->workingAge = t;
+  const std::string unit = opt.GettimeUnit();
+  // Points 5, 10 and 15 and the last of a conditional-probability table;
+  // a shorter table gives the points it has.
+  const auto pick = [](const std::vector<OptModel::Dim2>& table) {
+    std::vector<std::pair<double, double>> points;
+    for (size_t i : {size_t{5}, size_t{10}, size_t{15}})
+      if (i < table.size()) points.emplace_back(table[i].x, table[i].y);
+    if (!table.empty()) points.emplace_back(table.back().x, table.back().y);
+    return points;
+  };
+
+  if (opt.AgeBasedPolicy() != PHM_POLICY) {
+    const double x = QuarterFailureOffset(opt.GetAlpha(), opt.GetBeta(), t);
+    if (DecReport* row = rows.distribution) {
+      row->firstDrawing = opt.GraphCndDistriFun4SW(kSummaryGraph, t, x, false).release();
+      row->secondDrawing = opt.GraphCndDistriFun4SW(kSummaryGraph, t, x, true).release();
+      row->failureProbabilities = pick(opt.Cal_CPFtable_Values4SW(t, x));
+    }
+    if (DecReport* row = rows.density) {
+      row->firstDrawing = opt.GraphCndDensity4SW(kSummaryGraph, t, unit.c_str(), false).release();
+      row->secondDrawing = opt.GraphCndDensity4SW(kSummaryGraph, t, unit.c_str(), true).release();
+      row->equalTails = std::make_unique<DecReport::TextTable>(7);
+      row->meanCentred = std::make_unique<DecReport::TextTable>(7);
+      opt.ProbabilityIntervals4SW(t, opt.Cal_RULandStdDev4SW(t), *row->equalTails, *row->meanCentred, false);
+    }
+    return;
+  }
+
+  // Proportional hazards: the survival of the unit's band state at t.
+  StatModel* stat = model.GetStatModel();
+  if (stat == nullptr) return;
+  TakeBandStates(*descriptor);
+  try {
+    SurvivalReports reports(stat->GetTransitionModel());
+    if (DecReport* row = rows.distribution) {
+      SurvivalReports::CurveSet curves;
+      row->firstDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), false).release();
+      row->secondDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), true).release();
+      std::vector<OptModel::Dim2> table;
+      TransitionSurvival::Cal_CPFtable_Values(curves, table, *descriptor);
+      row->failureProbabilities = pick(table);
+    }
+    if (DecReport* row = rows.density) {
+      TransitionSurvival survival(stat->GetTransitionModel());
+      SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
+      SurvivalReports::DensityRecord samples;
+      survival.RemainingUsefulLife(*descriptor, remainingLife, &samples);
+      if (samples.second.size() < 2) return;
+      std::vector<float> x(samples.second.size() - 1), y(samples.second.size() - 1);
+      TransitionSurvival::CndDensityPoints(samples, x, y);
+      row->firstDrawing =
+          SurvivalReports::GraphDisCndDensity(kSummaryGraph, samples, x, y, unit.c_str(), false, false).release();
+      row->secondDrawing =
+          SurvivalReports::GraphDisCndDensity(kSummaryGraph, samples, x, y, unit.c_str(), false, true).release();
+      row->equalTails = std::make_unique<DecReport::TextTable>(7);
+      row->meanCentred = std::make_unique<DecReport::TextTable>(7);
+      TransitionSurvival::ProbabilityIntervals(*descriptor, samples, remainingLife.second, *row->equalTails,
+                                               *row->meanCentred, x, y, false);
+    }
+  } catch (const std::exception& e) {
+    // A band state outside the model's curves: the rows stay without
+    // drawings and read "Invalid Data".
+    sys::MessageBox(e.what());
+  }
+}
+
 void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
   TALVOModelFromDao& model = *CurrentModel();
   OptModel& opt = *model.GetOptModel();
@@ -322,9 +419,11 @@ void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
   // The group goes on whatever the decision gives: the rows of a decision
   // that could not be made get no drawings (they read "Invalid Data") and
   // write no Decisions row.
+  const bool conditional = (m_mask & DecReport::kConditionalDistribution) != 0;
   const bool made = model.MakeUnitDecision(decision, first.ident, true, -1,
                                            plainWeibull ? model.GetModelType() > 1 : m_timeToReplace,
-                                           plainWeibull ? nullptr : &m_ageAndState);
+                                           plainWeibull && !conditional ? nullptr : &m_ageAndState);
+  ConditionalRows rows;
   for (size_t i = r; i < entry.rows.size() && i < r + static_cast<size_t>(m_parts); ++i) {
     DecReport& row = entry.rows[i];
     if (row.model != first.model || row.submodel != first.submodel) break;
@@ -339,7 +438,9 @@ void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
     } else if (row.IsThisReportType(DecReport::kFailureRisk)) {
       double h = row.inspectionInterval;
       if (plainWeibull) {
-        if (!std::isfinite(h)) h = PlainWeibullInterval(row.model, opt);
+        // A plain Weibull model has no inspection interval of its own (the
+        // copied value is 0): the one stored with the model is used.
+        if (!(h > 0) || !std::isfinite(h)) h = PlainWeibullInterval(row.model, opt);
         const double a = decision.GetHistoryAge();
         row.inspectionInterval = h;
         row.failureProbabilities = {{h, 1 - opt.R(a, 0, h)}, {2 * h, 1 - opt.R(a, 0, 2 * h)}};
@@ -347,8 +448,13 @@ void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
       const double* interval = plainWeibull ? &h : nullptr;
       row.firstDrawing = opt.GraphFailureRisk(kSummaryGraph, &decision, interval).release();
       row.secondDrawing = opt.GraphFailureRisk(kSummaryGraph, &decision, interval).release();
+    } else if (row.IsThisReportType(DecReport::kConditionalDistribution)) {
+      rows.distribution = &row;
+    } else if (row.IsThisReportType(DecReport::kConditionalDensity)) {
+      rows.density = &row;
     }
   }
+  if (rows.distribution || rows.density) IntegratedConditional(model, rows);
 }
 
 void Report::SummaryPages(DecReportEntry& entry) {

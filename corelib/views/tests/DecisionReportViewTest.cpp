@@ -2,7 +2,9 @@
 // units' decisions written into Decisions, the units dropped with their
 // reasons, the pages of the report view and their PDF, the batch run and
 // the summary pages of an integrated model.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/AppFixture.h"
 #include "plotlib/Vis2Report.h"
+#include "plotlib/Vis2TextTable.h"
 
 namespace {
 
@@ -72,6 +75,26 @@ struct Fixture {
     return decision_testing::Minimise(rate, 1, 300);
   }
 };
+
+// The label/value rows of every two-column text table of the page shown.
+std::vector<std::pair<std::string, std::string>> ShownRows(const CVis2ViewMultiReport& view) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (Vis2TextTable* t : decision_testing::FindAll<Vis2TextTable>(view.ShownPage()))
+    if (t->Columns() == 2)
+      for (int r = 0; r < t->Rows(); ++r)
+        rows.emplace_back(decision_testing::CellText(*t, 0, r), decision_testing::CellText(*t, 1, r));
+  return rows;
+}
+
+// The root of f(s) = target for an increasing f on [a, b], by bisection.
+template <class F>
+double Solve(F f, double target, double a, double b) {
+  for (int i = 0; i < 200; ++i) {
+    const double m = (a + b) / 2;
+    (f(m) < target ? a : b) = m;
+  }
+  return (a + b) / 2;
+}
 
 }  // namespace
 
@@ -237,4 +260,83 @@ TEST(DecisionReportView, AUnitsPolicyGraphAndDecisionPageInAReportView) {
   EXPECT_FALSE(model->GetOptimumPolicyWithHistory("W9", graph, report, -1, false, true, false, nullptr));
   EXPECT_EQ(graph, nullptr);
   EXPECT_EQ(report, nullptr);
+}
+
+TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) {
+  Fixture f;
+  data_testing::Exec(f.db, "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName, SubmodelName) VALUES "
+                           "('Plant', 'Fans', 'S1');");
+  std::vector<std::string> units{"W1"}, models{"((Plant))"};
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kDecision | DecReport::kFailureRisk |
+                                              DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  // Four rows: decision, risk and distribution on the first page, the
+  // density on the second.
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1"}));
+  CVis2ViewMultiReport* view = f.db.GetMultiReportView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(f.db.GetNumberOfPages(), 2);
+
+  // W1's last history is 20 long; eta 100, beta 3.  Conditional failure
+  // probability after t: F(s) = 1 - S(s) / S(t).
+  const double t = 20;
+  const auto S = [](double s) { return decision_testing::Survival(100, 3, s); };
+  const auto F = [&](double s) { return 1 - S(s) / S(t); };
+  const double quarter = Solve(F, 0.25, t, 1000);  // t + x
+
+  f.db.GoToReportPage(0);
+  const auto first = ShownRows(*view);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& [label, value] : first) {
+    double age = 0;
+    if (std::sscanf(label.c_str(), "  Probability of Failure in (%lf)", &age) == 1 &&
+        label.find("Interval") == std::string::npos && value != "N/A")
+      points.emplace_back(age, std::stod(value));
+  }
+  // The failure-risk row's two intervals, then the four points of the
+  // conditional distribution: 5, 10 and 15 of its table and the last.
+  ASSERT_EQ(points.size(), 6u);
+  const double h = 100 * std::tgamma(4.0 / 3) / 200;
+  EXPECT_NEAR(points[0].first, h, 1e-4);
+  EXPECT_NEAR(points[0].second, F(t + h), 1e-5);
+  EXPECT_NEAR(points[1].second, F(t + 2 * h), 1e-5);
+  for (size_t i = 2; i < 6; ++i) {
+    EXPECT_GT(points[i].first, i == 2 ? t : points[i - 1].first) << i;
+    EXPECT_NEAR(points[i].second, F(points[i].first), 1e-4) << i;  // the age is shown to 0.01
+  }
+  EXPECT_NEAR(points[5].first, quarter, 0.006);
+  EXPECT_NEAR(points[5].second, 0.25, 1e-6);
+
+  f.db.GoToReportPage(1);
+  const auto second = ShownRows(*view);
+  const auto value = [&](const std::string& label) {
+    for (const auto& [l, v] : second)
+      if (l == label) return v;
+    return std::string();
+  };
+  // The 80 % equal-tails interval: the ages at which F reaches 10 % and 90 %.
+  double lower = 0, upper = 0;
+  ASSERT_EQ(std::sscanf(value("  Equal Tails (80%)").c_str(), "[%lf, %lf]", &lower, &upper), 2);
+  EXPECT_NEAR(lower, Solve(F, 0.1, t, 1000), 0.006);
+  EXPECT_NEAR(upper, Solve(F, 0.9, t, 1000), 0.006);
+  // The mean-centred interval of one standard deviation holds the
+  // probability F(mean + sd) - F(mean - sd), with the mean and the
+  // deviation of the remaining life by numerical integration.
+  const double rul = decision_testing::Integrate([&](double s) { return S(s) / S(t); }, t, 400);
+  const double second_moment = decision_testing::Integrate([&](double s) { return 2 * (s - t) * S(s) / S(t); }, t, 400);
+  const double sd = std::sqrt(second_moment - rul * rul), mean = t + rul;
+  std::string centred;
+  for (const auto& [l, v] : second)
+    if (l.starts_with("  Mean-Cent'd (") && l.find("1.00*") != std::string::npos) centred = l;
+  double shown = 0;
+  ASSERT_EQ(std::sscanf(centred.c_str(), "  Mean-Cent'd (%lf)", &shown), 1) << centred;
+  EXPECT_NEAR(shown, F(mean + sd) - F(mean - sd), 0.006);
+  double shownMean = 0;
+  ASSERT_EQ(std::sscanf(centred.substr(centred.rfind('(')).c_str(), "(%lf", &shownMean), 1) << centred;
+  EXPECT_NEAR(shownMean, mean, 0.006);
+
+  for (const auto* rows : {&first, &second})
+    for (const auto& [label, v] : *rows) EXPECT_NE(v, "Invalid Data") << label;
+  ASSERT_TRUE(view->PrintToPdf(NewPdf("integratedconditional")));
 }
