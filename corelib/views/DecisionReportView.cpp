@@ -57,6 +57,12 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
 
+// Room for one conditional distribution curve per band of the display
+// covariate of `descriptor`.
+SurvivalReports::CurveSet DisplayCurves(const StatModel& stat, const DispSurvivalDescriptor& descriptor) {
+  return SurvivalReports::CurveSet(static_cast<size_t>(stat.covariates.at(descriptor.displayIndex).NBands()));
+}
+
 // The time after working age t within which a plain Weibull unit (scale
 // eta, shape beta) fails with probability 1/4: the x with
 // 1 - R(t + x) / R(t) = 1/4, R(s) = exp(-(s / eta)^beta).
@@ -319,7 +325,7 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
     const OptModel::Dim2 rul = remainingLife.second[band].front();
     model.saveRULnStdDev(row.ident, rul.x, rul.y);
   }
-  SurvivalReports::CurveSet curves;
+  SurvivalReports::CurveSet curves = DisplayCurves(*stat, *descriptor);
   AddPage(reports.GraphCndDistriFun(kPageGraph, *descriptor, curves, timeUnit, false), std::move(report), row.ident,
           row.model);
   if (!density || samples.second.size() < 2) return;
@@ -378,7 +384,7 @@ void Report::IntegratedConditional(TALVOModelFromDao& model, const ConditionalRo
   try {
     SurvivalReports reports(stat->GetTransitionModel());
     if (DecReport* row = rows.distribution) {
-      SurvivalReports::CurveSet curves;
+      SurvivalReports::CurveSet curves = DisplayCurves(*stat, *descriptor);
       row->firstDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), false).release();
       row->secondDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), true).release();
       std::vector<OptModel::Dim2> table;

@@ -14,6 +14,7 @@
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/data/tests/ModelTablesFixture.h"
 #include "corelib/decision/DecReport.h"
+#include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "corelib/stat/StatModel.h"
@@ -84,6 +85,27 @@ std::vector<std::pair<std::string, std::string>> ShownRows(const CVis2ViewMultiR
       for (int r = 0; r < t->Rows(); ++r)
         rows.emplace_back(decision_testing::CellText(*t, 0, r), decision_testing::CellText(*t, 1, r));
   return rows;
+}
+
+// The (age or interval, probability) of every "Probability of Failure in"
+// row shown, in order.
+std::vector<std::pair<double, double>> FailurePoints(const std::vector<std::pair<std::string, std::string>>& rows) {
+  std::vector<std::pair<double, double>> points;
+  for (const auto& [label, value] : rows) {
+    double age = 0;
+    if (std::sscanf(label.c_str(), "  Probability of Failure in (%lf)", &age) == 1 && value != "N/A")
+      points.emplace_back(age, std::stod(value));
+  }
+  return points;
+}
+
+// The bounds of an equal-tails interval shown ("80%", ...).
+std::pair<double, double> EqualTails(const std::vector<std::pair<std::string, std::string>>& rows,
+                                     const std::string& level) {
+  double lower = -1, upper = -1;
+  for (const auto& [label, value] : rows)
+    if (label == "  Equal Tails (" + level + ")") std::sscanf(value.c_str(), "[%lf, %lf]", &lower, &upper);
+  return {lower, upper};
 }
 
 // The root of f(s) = target for an increasing f on [a, b], by bisection.
@@ -287,15 +309,9 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 
   f.db.GoToReportPage(0);
   const auto first = ShownRows(*view);
-  std::vector<std::pair<double, double>> points;
-  for (const auto& [label, value] : first) {
-    double age = 0;
-    if (std::sscanf(label.c_str(), "  Probability of Failure in (%lf)", &age) == 1 &&
-        label.find("Interval") == std::string::npos && value != "N/A")
-      points.emplace_back(age, std::stod(value));
-  }
   // The failure-risk row's two intervals, then the four points of the
   // conditional distribution: 5, 10 and 15 of its table and the last.
+  const std::vector<std::pair<double, double>> points = FailurePoints(first);
   ASSERT_EQ(points.size(), 6u);
   const double h = 100 * std::tgamma(4.0 / 3) / 200;
   EXPECT_NEAR(points[0].first, h, 1e-4);
@@ -310,14 +326,8 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 
   f.db.GoToReportPage(1);
   const auto second = ShownRows(*view);
-  const auto value = [&](const std::string& label) {
-    for (const auto& [l, v] : second)
-      if (l == label) return v;
-    return std::string();
-  };
   // The 80 % equal-tails interval: the ages at which F reaches 10 % and 90 %.
-  double lower = 0, upper = 0;
-  ASSERT_EQ(std::sscanf(value("  Equal Tails (80%)").c_str(), "[%lf, %lf]", &lower, &upper), 2);
+  const auto [lower, upper] = EqualTails(second, "80%");
   EXPECT_NEAR(lower, Solve(F, 0.1, t, 1000), 0.006);
   EXPECT_NEAR(upper, Solve(F, 0.9, t, 1000), 0.006);
   // The mean-centred interval of one standard deviation holds the
@@ -339,4 +349,103 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
   for (const auto* rows : {&first, &second})
     for (const auto& [label, v] : *rows) EXPECT_NE(v, "Invalid Data") << label;
   ASSERT_TRUE(view->PrintToPdf(NewPdf("integratedconditional")));
+}
+
+// A proportional-hazards model "Pumps" (eta 100, beta 3, inspection
+// interval 5) for every unit, over the covariate Iron (5 at every
+// inspection, bands from 0 and 10) that has no effect (gamma 0) and does
+// not move: its unit's survival is the Weibull one.  The events carry
+// their covariate values, so that building a unit's last history adds no
+// event row.
+void SaveProportionalHazardsModel(Fixture& f) {
+  data_testing::Exec(f.db, "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
+                           "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE;"
+                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE; DELETE FROM CovariatesOnEvent;"
+                           "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Iron) VALUES "
+                           "('B', 0, 99999, 0), ('ES', 0, 99999, 0), ('EF', 0, 99999, 0), ('*ES', 0, 99999, 0);"
+                           "UPDATE Inspections SET Iron = 5;");
+  auto model = std::make_unique<TALVOModelFromDao>();
+  model->SetModelName("Pumps");
+  model->SetModelTypePHM(kPHMComplete);
+  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{"Iron", {0, 10}, 0}}, 60));
+  model->SetOptModel(decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5));
+  EXPECT_TRUE(model->GetOptModel()->Create());
+  model->SetTALVODBase(&f.db);
+  EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+}
+
+TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAProportionalHazardsModel) {
+  Fixture f;
+  SaveProportionalHazardsModel(f);
+  data_testing::Exec(f.db, "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName, SubmodelName) VALUES "
+                           "('Line', 'Pumps', 'S1');");
+
+  std::vector<std::string> units{"W1"}, models{"((Line))"};
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kDecision | DecReport::kFailureRisk |
+                                              DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  CVis2ViewMultiReport* view = f.db.GetMultiReportView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(f.db.GetNumberOfPages(), 2);
+  EXPECT_TRUE(f.prompts.texts().empty());
+
+  // Iron has no effect (gamma 0): the unit's conditional failure
+  // probability after t = 20 is the Weibull one, F(s) = 1 - S(s) / S(t).
+  const double t = 20;
+  const auto S = [](double s) { return decision_testing::Survival(100, 3, s); };
+  const auto F = [&](double s) { return 1 - S(s) / S(t); };
+  f.db.GoToReportPage(0);
+  const auto first = ShownRows(*view);
+  // The decision row and the risk row each give the two risk intervals (5
+  // and 10 after t), then come points 5, 10 and 15 of the conditional
+  // table and its last.
+  std::vector<std::pair<double, double>> points = FailurePoints(first);
+  ASSERT_EQ(points.size(), 8u);
+  EXPECT_EQ(points[0], points[2]);
+  EXPECT_EQ(points[1], points[3]);
+  points.erase(points.begin(), points.begin() + 2);
+  EXPECT_EQ(points[0].first, 5);
+  EXPECT_EQ(points[1].first, 10);
+  EXPECT_NEAR(points[0].second, F(t + 5), 1e-4);
+  EXPECT_NEAR(points[1].second, F(t + 10), 1e-4);
+  for (size_t i = 2; i < 6; ++i) {
+    EXPECT_GT(points[i].first, i == 2 ? t : points[i - 1].first) << i;
+    EXPECT_NEAR(points[i].second, F(points[i].first), 1e-4) << i;
+  }
+  f.db.GoToReportPage(1);
+  const auto second = ShownRows(*view);
+  for (const auto* rows : {&first, &second})
+    for (const auto& [label, v] : *rows) EXPECT_NE(v, "Invalid Data") << label;
+  const auto [lower, upper] = EqualTails(second, "80%");
+  // From survival samples on a grid of steps.
+  EXPECT_NEAR(lower, Solve(F, 0.1, t, 1000), 0.1);
+  EXPECT_NEAR(upper, Solve(F, 0.9, t, 1000), 0.1);
+  ASSERT_TRUE(view->PrintToPdf(NewPdf("integratedphm")));
+}
+
+TEST(DecisionReportView, ConditionalPagesOfAProportionalHazardsModelsUnit) {
+  Fixture f;
+  SaveProportionalHazardsModel(f);
+  std::vector<std::string> units{"W1"}, models{"Pumps"};
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
+            TLDataBase0::kReportDone);
+  EXPECT_TRUE(f.prompts.texts().empty());
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W1"}));
+  EXPECT_EQ(f.db.GetNumberOfPages(), 3);
+  // The remaining useful life written back: the mean and the standard
+  // deviation of the remaining life after t = 20 under the Weibull
+  // survival, by numerical integration.
+  const double t = 20;
+  const auto S = [](double s) { return decision_testing::Survival(100, 3, s); };
+  const double mean = decision_testing::Integrate([&](double s) { return S(s) / S(t); }, t, 400);
+  const double moment = decision_testing::Integrate([&](double s) { return 2 * (s - t) * S(s) / S(t); }, t, 400);
+  const std::vector<std::string> rul = Rows(f.db, "SELECT RUL, StdDev FROM Decisions WHERE UnitName = 'W1'");
+  ASSERT_EQ(rul.size(), 1u);
+  double shownMean = 0, shownSd = 0;
+  ASSERT_EQ(std::sscanf(rul[0].c_str(), "%lf;%lf", &shownMean, &shownSd), 2) << rul[0];
+  EXPECT_NEAR(shownMean, mean, 0.01 * mean);
+  EXPECT_NEAR(shownSd, std::sqrt(moment - mean * mean), 0.02 * mean);
+  ASSERT_TRUE(f.db.GetMultiReportView()->PrintToPdf(NewPdf("phmconditional")));
 }
