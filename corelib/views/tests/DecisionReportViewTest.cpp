@@ -31,6 +31,9 @@ namespace {
 
 using histtest::Rows;
 
+constexpr int kAllParts = DecReport::kDecision | DecReport::kFailureRisk | DecReport::kConditionalDistribution |
+                          DecReport::kConditionalDensity;
+
 // A plain Weibull model "Fans" (eta 100, beta 3, replacement 1, extra
 // failure cost 9) stored for every unit of a decision database.  Units W1
 // (renewed at 100, suspended at 120: last history 20 long), W2 (its
@@ -289,10 +292,7 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
   data_testing::Exec(f.db, "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName, SubmodelName) VALUES "
                            "('Plant', 'Fans', 'S1');");
   std::vector<std::string> units{"W1"}, models{"((Plant))"};
-  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
-                                          DecReport::kDecision | DecReport::kFailureRisk |
-                                              DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
-            TLDataBase0::kReportDone);
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, kAllParts), TLDataBase0::kReportDone);
   // Four rows: decision, risk and distribution on the first page, the
   // density on the second.
   EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1"}));
@@ -381,10 +381,7 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAProportionalHazards
                            "('Line', 'Pumps', 'S1');");
 
   std::vector<std::string> units{"W1"}, models{"((Line))"};
-  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
-                                          DecReport::kDecision | DecReport::kFailureRisk |
-                                              DecReport::kConditionalDistribution | DecReport::kConditionalDensity),
-            TLDataBase0::kReportDone);
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, kAllParts), TLDataBase0::kReportDone);
   CVis2ViewMultiReport* view = f.db.GetMultiReportView();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(f.db.GetNumberOfPages(), 2);
