@@ -87,6 +87,15 @@ void DataEntryRecords::Store(const Row& row) {
     throw;
   }
   m_newRow = false;
+  ReopenAt(row);
+}
+
+void DataEntryRecords::Close() {
+  if (IsOpen()) m_recordset->Close();
+}
+
+void DataEntryRecords::ReopenAt(const Row& row) {
+  if (!m_recordset) return;
   Reopen();
   if (!IsEmpty()) m_recordset->FindFirst(ReturnCriteria(row));
 }

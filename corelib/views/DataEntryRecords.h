@@ -82,6 +82,12 @@ class DataEntryRecords {
   // the unit has no row left.
   bool DeleteCurrent();
 
+  // Closes the unit's rows while another part of the program works on the
+  // tables, and opens them again at the first row not below `row`
+  // (ReturnCriteria); the shown row stays new when it was.
+  void Close();
+  void ReopenAt(const Row& row);
+
   // Events only: a unit without events gets its first event "B" at
   // working age 0 dated today; true when that row was added.  Either way
   // the unit's events are shown afterwards.

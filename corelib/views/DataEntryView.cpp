@@ -35,6 +35,7 @@ DataEntryView::DataEntryView(unsigned templateId, DataEntryRecords::Kind kind)
   OnCommand(IDC_NEXT, [this] { OnButtNext(); });
   OnCommand(IDC_PREVIOUS, [this] { OnButtPrev(); });
   OnCommand(IDC_DELETE, [this] { OnButtDel(); });
+  OnCommand(IDC_DECISION, [this] { OnButtDecision(); });
   OnCommand(IDC_CLOSE, [this] { OnClose(); });
   OnNotify(IDC_UNIT, ui::CBN_SELCHANGE, [this](ui::NotifyInfo&) { OnSelchangeCombo(); });
   for (const unsigned id : std::initializer_list<unsigned>{IDC_DATE, IDC_WORKING_AGE})
@@ -193,6 +194,14 @@ void DataEntryView::OnButtDel() {
   if (m_kind == DataEntryRecords::kEvents) box->removeItem(box->currentIndex());
   box->setCurrentIndex(box->count() > 0 ? 0 : -1);
   SelectUnit(ListedUnit());
+}
+
+void DataEntryView::OnButtDecision() {
+  if (!m_records || m_unit.empty()) return;
+  // The decision rebuilds tables that the unit's open rows would hold.
+  m_records->Close();
+  ReportOnDecision(m_unit.c_str(), -1);
+  Guarded([this] { m_records->ReopenAt(m_row); });
 }
 
 void DataEntryView::OpenEntryView(int slot) {

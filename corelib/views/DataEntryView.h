@@ -74,6 +74,9 @@ class DataEntryView : public CSchemeGeneral {
   void OnButtNext();
   void OnButtPrev();
   void OnButtDel();
+  // The decision report of the selected unit's last history; the unit's
+  // rows are closed while the report is made.
+  void OnButtDecision();
   void OnClose();
   // Shows the rows of the unit selected in the list.
   void OnSelchangeCombo();

@@ -263,6 +263,19 @@ TEST(DataEntryViews, EachOpensTheOtherAndCloseEndsOnlyItsOwnFrame) {
   for (const ui::View* view : f.schemes.model.GetViews()) EXPECT_NE(dynamic_cast<const CSchmDataEntryEvents*>(view), nullptr);
 }
 
+TEST(EventsEntryView, TheDecisionCommandLeavesTheShownEventWhereItWas) {
+  EntryFixture f;
+  auto* view = f.Open<CSchmDataEntryEvents>();
+  Pick(view, V::IDC_UNIT, "P1");
+  uitest::ClickButton(view->GetForm(), V::IDC_PREVIOUS);
+  // Without a decision model there is no report; the rows come back at
+  // the event shown.
+  view->OnButtDecision();
+  EXPECT_TRUE(view->GetRecords()->IsOpen());
+  uitest::ClickButton(view->GetForm(), V::IDC_NEXT);
+  EXPECT_EQ(Form(view, kEvent), "3/5/2021 300 EF | - | Delete");
+}
+
 // The value edits of the inspections view.
 QLineEdit* ValueEdit(DataEntryView* view, int row) {
   return view->GetDlgItemAs<QLineEdit>(CSchmDataEntryInsp::IDC_VALUE_FIRST + row);
