@@ -27,7 +27,7 @@ class Uniform {
 // hazard holds the value last read.  With `open` the history is still
 // running at the unit's last inspection; otherwise it ends by a failure or
 // by a suspension at a planned age, whichever comes first.
-History Draw(const TrueModel& m, double interval, bool open, Uniform& u, const std::string& unit) {
+History Draw(const TrueModel &m, double interval, bool open, Uniform &u, const std::string &unit) {
   History h;
   h.unit = unit;
   h.running = open;
@@ -81,18 +81,19 @@ std::string Fixture::Sql() const {
   sql.precision(17);
   sql << "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
          "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
-         "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', 'ppm');"
+         "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', "
+         "'ppm');"
          "INSERT INTO CovariatesOnEvent VALUES ('B', 0, 100000, 0);";
   // Working age runs on over a unit's histories; a day of work is a day
   // of the calendar from 1 January 2000.
   std::string unit;
   double start = 0;
-  for (const History& h : histories) {
+  for (const History &h : histories) {
     if (h.unit != unit) {
       unit = h.unit;
       start = 0;
     }
-    const auto row = [&](const char* table, double age) {
+    const auto row = [&](const char *table, double age) {
       sql << "INSERT INTO " << table << " VALUES ('" << h.unit << "', " << 36526 + start + age << ", " << start + age
           << ", ";
     };
@@ -102,7 +103,7 @@ std::string Fixture::Sql() const {
       row("Inspections", h.readings[i].age);
       sql << h.readings[i].fe << ");";
     }
-    const Reading& last = h.readings.back();
+    const Reading &last = h.readings.back();
     if (h.running) {
       row("Inspections", last.age);
       sql << last.fe << ");";

@@ -6,9 +6,8 @@
 // computations: the fit against a direct maximisation of the likelihood,
 // the policy against the condition its optimum must meet, the decision
 // against its own cost rate.
-#include <cmath>
-
 #include <QListWidget>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,25 +18,25 @@
 #include "app/shell/ShellIds.h"
 #include "common/DBField.h"
 #include "corelib/data/ModelType.h"
-#include "corelib/stat/StatModel.h"
+#include "corelib/decision/Decision.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/decision/OptModelPH.h"
-#include "corelib/decision/Decision.h"
+#include "corelib/stat/StatModel.h"
 #include "corelib/views/CDGGenProj.h"
 #include "corelib/views/CDGModVar.h"
-#include "corelib/views/CovariateLists.h"
-#include "corelib/views/CVis2View.h"
-#include "corelib/views/ModelDecisionDocument.h"
-#include "corelib/views/tests/PdfFiles.h"
-#include "plotlib/Vis2Tools.h"
 #include "corelib/views/CDlgGroups.h"
 #include "corelib/views/CViewTPScheme.h"
+#include "corelib/views/CVis2View.h"
+#include "corelib/views/CovariateLists.h"
+#include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/tests/PdfFiles.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
-#include "platform/db/Recordset.h"
+#include "plotlib/Vis2Tools.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ using shelltest::ShellApp;
 
 // The maximum of a unimodal function on [lo, hi] by golden section; its
 // argument.
-double GoldenMax(const std::function<double(double)>& f, double lo, double hi, double tolerance) {
+double GoldenMax(const std::function<double(double)> &f, double lo, double hi, double tolerance) {
   const double r = (std::sqrt(5.0) - 1) / 2;
   double a = lo, b = hi, c = b - r * (b - a), d = a + r * (b - a);
   double fc = f(c), fd = f(d);
@@ -72,9 +71,9 @@ struct DirectFit {
 // ln L with eta at its best for beta and gamma: eta^beta = S / n, where S
 // sums exp(gamma zbar) (t^beta - s^beta) over the intervals and n counts
 // the failures.
-double ProfileLogLikelihood(const std::vector<History>& histories, double beta, double gamma, double* eta) {
+double ProfileLogLikelihood(const std::vector<History> &histories, double beta, double gamma, double *eta) {
   double s = 0, failures = 0, atFailures = 0;
-  for (const History& h : histories) {
+  for (const History &h : histories) {
     for (std::size_t i = 1; i < h.readings.size(); ++i) {
       const mainroad::Reading &a = h.readings[i - 1], &b = h.readings[i];
       s += std::exp(gamma * (a.fe + b.fe) / 2) * (std::pow(b.age, beta) - std::pow(a.age, beta));
@@ -89,13 +88,13 @@ double ProfileLogLikelihood(const std::vector<History>& histories, double beta, 
   return atFailures - failures * std::log(etaBeta) - failures;
 }
 
-DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
+DirectFit MaximiseLikelihood(const std::vector<History> &histories) {
   DirectFit fit;
   const auto bestGamma = [&](double beta) {
     return GoldenMax([&](double g) { return ProfileLogLikelihood(histories, beta, g, nullptr); }, -5, 5, 1e-9);
   };
-  fit.beta = GoldenMax([&](double b) { return ProfileLogLikelihood(histories, b, bestGamma(b), nullptr); }, 0.2,
-                       10, 1e-9);
+  fit.beta =
+      GoldenMax([&](double b) { return ProfileLogLikelihood(histories, b, bestGamma(b), nullptr); }, 0.2, 10, 1e-9);
   fit.gamma = bestGamma(fit.beta);
   fit.logLikelihood = ProfileLogLikelihood(histories, fit.beta, fit.gamma, &fit.eta);
   return fit;
@@ -107,9 +106,10 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   shelltest::ExecSqlite(path, fixture.Sql());
   ShellApp app({path});
   ASSERT_NE(g_pCurrentDoc, nullptr);
-  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  TALVOModel *model = g_pCurrentDoc->GetCurrentModel();
   ASSERT_NE(model, nullptr);
 
+  // The model's name (which the project data of the schemes would give).
   model->SetModelName("Pumps");
 
   // The model input tables of complete data.
@@ -123,13 +123,13 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // program yet).
   model->SetModelTypePHM(kPHMComplete);
   ASSERT_EQ(model->ReadInputData(), 1) << app.prompter.last();
-  StatModel* stat = model->GetStatModel();
+  StatModel *stat = model->GetStatModel();
   ASSERT_NE(stat, nullptr);
   ASSERT_NE(stat->workingTable, nullptr);
   {
     // The covariate chosen in the model's variables dialog.
-    const uitest::OnModal variables(CDGModVar::IDD, [](QDialog& d) {
-      auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
+    const uitest::OnModal variables(CDGModVar::IDD, [](QDialog &d) {
+      auto *unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
       const auto fe = unselected->findItems("Fe", Qt::MatchExactly);
       ASSERT_EQ(fe.size(), 1);
       unselected->setCurrentItem(fe.front());
@@ -156,21 +156,22 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // The transition model of the covariate bands, through its scheme: the
   // bands proposed are accepted as they are.
   model->GetTPView();
-  auto* transitions = dynamic_cast<CViewTPScheme*>(model->GetViews().back());
+  auto *transitions = dynamic_cast<CViewTPScheme *>(model->GetViews().back());
   ASSERT_NE(transitions, nullptr);
   {
-    const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog &d) { uitest::ClickButton(&d, ui::IDOK); });
     uitest::ClickButton(transitions, CViewTPScheme::IDC_TRANSITION_RATES);
   }
   ASSERT_TRUE(stat->FqMatrixEstimated()) << app.prompter.last();
 
   // The decision model: its parameters through their dialog, then the
-  // optimum (called on the model, as the decision scheme would).
-  OptModel* decision = model->GetOptModel();
+  // optimum (called on the model, as the decision scheme would; that
+  // scheme is not part of the program yet).
+  OptModel *decision = model->GetOptModel();
   ASSERT_NE(decision, nullptr);
-  decision->SetStrategy(DMT_BASIC_COST);
   {
-    const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog& d) {
+    // The objective left at its default, the cost.
+    const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog &d) {
       ui::SetDlgItemText(&d, CDGGenProj::IDC_REPLACEMENT_COST, "1000");
       ui::SetDlgItemText(&d, CDGGenProj::IDC_FAILURE_COST, "6000");
       ui::SetDlgItemText(&d, CDGGenProj::IDC_INSPECTION_INTERVAL, "20");
@@ -181,6 +182,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   ASSERT_TRUE(decision->Create()) << app.prompter.last();
   double optimum = 0, rate = 0;
   ASSERT_TRUE(decision->GetOptimum(optimum, rate));
+  EXPECT_EQ(decision->GetStrategy(), DMT_BASIC_COST);
   // The optimal risk level R (hazard times K, the extra cost of a failure)
   // is where the long-run cost per unit time, (Cp + K Q(R)) / W(R), is
   // least, and there it equals that least cost.
@@ -192,7 +194,9 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // Replacing only at failures costs more.
   EXPECT_GT(costRate(1e9), rate);
 
-  // Each unit's decision from its running history: the age and reading of
+  // Each unit's decision, made through the model document (the decision
+  // commands of the schemes are not part of the program yet), from its
+  // running history: the age and reading of
   // its last inspection give the hazard, and the unit is to be replaced
   // once that reaches R/K; with the reading held, that is at
   //   t = eta (d eta / (beta exp(gamma z)))^(1 / (beta - 1)),  d = R / K.
@@ -200,7 +204,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   const double threshold = optimum / k;
   int immediately = 0;
   std::unique_ptr<DecisionPHM> shown;
-  for (const History& h : fixture.histories) {
+  for (const History &h : fixture.histories) {
     if (!h.running) continue;
     auto unit = std::make_unique<DecisionPHM>();
     ModelDecisionDocument document(*model);
@@ -225,8 +229,8 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 10000), *shown, false));
   ASSERT_NE(pages.front(), nullptr);
-  CVis2View* report = model->MakeVis2View(decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 7000), *shown, false),
-                                          std::move(pages));
+  CVis2View *report = model->MakeVis2View(
+      decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 7000), *shown, false), std::move(pages));
   ASSERT_NE(report, nullptr);
   const std::string pdf = NewPdf("main-road-decision");
   ASSERT_TRUE(report->PrintToPdf(pdf));
