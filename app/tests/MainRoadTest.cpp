@@ -30,13 +30,16 @@
 #include "corelib/views/CovariateLists.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Recordset.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
-#include "plotlib/Vis2Tools.h"
+#include "plotlib/Vis2Main.h"
+#include "plotlib/Vis2Report.h"
 
 namespace {
 
@@ -204,6 +207,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   const double threshold = optimum / k;
   int immediately = 0;
   std::unique_ptr<DecisionPHM> shown;
+  bool shownImmediately = false;
   for (const History &h : fixture.histories) {
     if (!h.running) continue;
     auto unit = std::make_unique<DecisionPHM>();
@@ -218,19 +222,48 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
     EXPECT_NEAR(unit->GetTimeRest(), replaceAt - h.Length(), 1e-6 * replaceAt) << h.unit;
     EXPECT_EQ(unit->GetDecisionType(), hazard >= threshold ? 1 : 3) << h.unit << " hazard " << hazard;
     if (hazard >= threshold) ++immediately;
-    if (!shown) shown = std::move(unit);
+    if (!shown) {
+      shown = std::move(unit);
+      shownImmediately = hazard >= threshold;
+    }
   }
   // The drawn units lie on both sides of the threshold.
   EXPECT_GT(immediately, 0);
   EXPECT_LT(immediately, 5);
 
-  // The unit's policy graph as a report page, saved as PDF.
+  // The decision report of the unit: its policy graph with the history
+  // and its decision page, in a report view, saved as PDF.
   ASSERT_NE(shown, nullptr);
-  std::vector<std::unique_ptr<Vis2Tools>> pages;
-  pages.push_back(decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 10000), *shown, false));
-  ASSERT_NE(pages.front(), nullptr);
-  CVis2View *report = model->MakeVis2View(
-      decision->GraphOptimumPolicyWithHistory(draw::Size(7000, 7000), *shown, false), std::move(pages));
+  auto *dao = dynamic_cast<TALVOModelFromDao *>(model);
+  ASSERT_NE(dao, nullptr);
+  std::unique_ptr<Vis2Report> graph, page;
+  ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), graph, page, -1, false, true, false, nullptr))
+      << app.prompter.last();
+  ASSERT_NE(graph, nullptr);
+  ASSERT_NE(page, nullptr);
+  // Its recommendation is the one the hazard gives: the page, made once
+  // more and drawn, shows it.
+  std::string text;
+  {
+    std::unique_ptr<Vis2Report> unused, drawn;
+    ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), unused, drawn, -1, false, true, false, nullptr));
+    Vis2Main root;
+    Vis2Report *pageToDraw = drawn.release();
+    root.Add(pageToDraw);
+    pageToDraw->MakePages(0);
+    draw::RecordingDC dc;
+    root.PrepareMappingFor(&dc, nullptr, 0, 0);
+    root.Draw(&dc);
+    for (const auto &call : dc.GetRecording().Calls())
+      if (call.op == draw::Recording::Op::TextOut) text += call.text;
+  }
+  ASSERT_NE(text.find("Recommendation:"), std::string::npos) << text;
+  const bool immediateShown = text.find("Intervene immediately.") != std::string::npos;
+  const bool laterShown =
+      text.find("Don't intervene.") != std::string::npos || text.find("Replace after ") != std::string::npos;
+  EXPECT_EQ(immediateShown, shownImmediately) << text;
+  EXPECT_NE(laterShown, shownImmediately) << text;
+  CVis2View *report = model->MakeVis2View(std::move(graph), std::move(page));
   ASSERT_NE(report, nullptr);
   const std::string pdf = NewPdf("main-road-decision");
   ASSERT_TRUE(report->PrintToPdf(pdf));
