@@ -27,7 +27,7 @@ class Uniform {
 // hazard holds the value last read.  With `open` the history is still
 // running at the unit's last inspection; otherwise it ends by a failure or
 // by a suspension at a planned age, whichever comes first.
-History Draw(const TrueModel &m, double interval, bool open, Uniform &u, const std::string &unit) {
+History Draw(const TrueModel& m, double interval, bool open, Uniform& u, const std::string& unit) {
   History h;
   h.unit = unit;
   h.running = open;
@@ -88,12 +88,12 @@ std::string Fixture::Sql() const {
   // of the calendar from 1 January 2000.
   std::string unit;
   double start = 0;
-  for (const History &h : histories) {
+  for (const History& h : histories) {
     if (h.unit != unit) {
       unit = h.unit;
       start = 0;
     }
-    const auto row = [&](const char *table, double age) {
+    const auto row = [&](const char* table, double age) {
       sql << "INSERT INTO " << table << " VALUES ('" << h.unit << "', " << 36526 + start + age << ", " << start + age
           << ", ";
     };
@@ -103,7 +103,7 @@ std::string Fixture::Sql() const {
       row("Inspections", h.readings[i].age);
       sql << h.readings[i].fe << ");";
     }
-    const Reading &last = h.readings.back();
+    const Reading& last = h.readings.back();
     if (h.running) {
       row("Inspections", last.age);
       sql << last.fe << ");";

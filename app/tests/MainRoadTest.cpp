@@ -25,7 +25,9 @@
 #include "corelib/views/CDGGenProj.h"
 #include "corelib/views/CDGModVar.h"
 #include "corelib/views/CDlgGroups.h"
+#include "corelib/views/CViewDecMdlScheme.h"
 #include "corelib/views/CViewTPScheme.h"
+#include "corelib/views/CViewWPHMScheme.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CovariateLists.h"
 #include "corelib/views/ModelDecisionDocument.h"
@@ -49,7 +51,7 @@ using shelltest::ShellApp;
 
 // The maximum of a unimodal function on [lo, hi] by golden section; its
 // argument.
-double GoldenMax(const std::function<double(double)> &f, double lo, double hi, double tolerance) {
+double GoldenMax(const std::function<double(double)>& f, double lo, double hi, double tolerance) {
   const double r = (std::sqrt(5.0) - 1) / 2;
   double a = lo, b = hi, c = b - r * (b - a), d = a + r * (b - a);
   double fc = f(c), fd = f(d);
@@ -74,9 +76,9 @@ struct DirectFit {
 // ln L with eta at its best for beta and gamma: eta^beta = S / n, where S
 // sums exp(gamma zbar) (t^beta - s^beta) over the intervals and n counts
 // the failures.
-double ProfileLogLikelihood(const std::vector<History> &histories, double beta, double gamma, double *eta) {
+double ProfileLogLikelihood(const std::vector<History>& histories, double beta, double gamma, double* eta) {
   double s = 0, failures = 0, atFailures = 0;
-  for (const History &h : histories) {
+  for (const History& h : histories) {
     for (std::size_t i = 1; i < h.readings.size(); ++i) {
       const mainroad::Reading &a = h.readings[i - 1], &b = h.readings[i];
       s += std::exp(gamma * (a.fe + b.fe) / 2) * (std::pow(b.age, beta) - std::pow(a.age, beta));
@@ -91,7 +93,7 @@ double ProfileLogLikelihood(const std::vector<History> &histories, double beta, 
   return atFailures - failures * std::log(etaBeta) - failures;
 }
 
-DirectFit MaximiseLikelihood(const std::vector<History> &histories) {
+DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
   DirectFit fit;
   const auto bestGamma = [&](double beta) {
     return GoldenMax([&](double g) { return ProfileLogLikelihood(histories, beta, g, nullptr); }, -5, 5, 1e-9);
@@ -109,7 +111,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   shelltest::ExecSqlite(path, fixture.Sql());
   ShellApp app({path});
   ASSERT_NE(g_pCurrentDoc, nullptr);
-  TALVOModel *model = g_pCurrentDoc->GetCurrentModel();
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
   ASSERT_NE(model, nullptr);
 
   // The model's name (which the project data of the schemes would give).
@@ -120,19 +122,22 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections"));
   ASSERT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 
-  // The fit, through the model document: the model type, the working
-  // table of the input tables, the variables and the estimation (the
-  // estimation scheme that leads a user through these is not part of the
-  // program yet).
+  // The model type and the working table of the input tables, through the
+  // model document; then the fit through the estimation scheme: the
+  // covariate chosen in the model's variables dialog, the estimation with
+  // its checks and the details report it opens.
   model->SetModelTypePHM(kPHMComplete);
   ASSERT_EQ(model->ReadInputData(), 1) << app.prompter.last();
-  StatModel *stat = model->GetStatModel();
+  StatModel* stat = model->GetStatModel();
   ASSERT_NE(stat, nullptr);
   ASSERT_NE(stat->workingTable, nullptr);
+  model->GetWPHMView();
+  auto* estimation = dynamic_cast<CViewWPHMScheme*>(model->GetViews().back());
+  ASSERT_NE(estimation, nullptr);
+  const std::size_t viewsBeforeFit = model->GetViews().size();
   {
-    // The covariate chosen in the model's variables dialog.
-    const uitest::OnModal variables(CDGModVar::IDD, [](QDialog &d) {
-      auto *unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
+    const uitest::OnModal variables(CDGModVar::IDD, [](QDialog& d) {
+      auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
       const auto fe = unselected->findItems("Fe", Qt::MatchExactly);
       ASSERT_EQ(fe.size(), 1);
       unselected->setCurrentItem(fe.front());
@@ -140,12 +145,13 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
       ui::SetDlgItemText(&d, CDGModVar::IDC_SUBMODEL, "Fe");
       uitest::ClickButton(&d, ui::IDOK);
     });
-    ASSERT_EQ(stat->SelectVariables(), 1) << app.prompter.last();
+    uitest::ClickButton(estimation, CViewWPHMScheme::IDC_SELECT_COVARIATES);
   }
   ASSERT_EQ(stat->NCov(), 1);
   EXPECT_EQ(stat->Covariates()[0].Name(), "Fe");
-  stat->Optimize(0);
   ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
+  ASSERT_EQ(model->GetViews().size(), viewsBeforeFit + 1);
+  EXPECT_NE(dynamic_cast<CVis2View*>(model->GetViews().back()), nullptr);
   const DirectFit direct = MaximiseLikelihood(fixture.histories);
   // The fit is the likelihood's maximum, near the model the histories
   // were drawn from (a small sample: within a few standard errors).
@@ -159,22 +165,21 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // The transition model of the covariate bands, through its scheme: the
   // bands proposed are accepted as they are.
   model->GetTPView();
-  auto *transitions = dynamic_cast<CViewTPScheme *>(model->GetViews().back());
+  auto* transitions = dynamic_cast<CViewTPScheme*>(model->GetViews().back());
   ASSERT_NE(transitions, nullptr);
   {
-    const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog &d) { uitest::ClickButton(&d, ui::IDOK); });
+    const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
     uitest::ClickButton(transitions, CViewTPScheme::IDC_TRANSITION_RATES);
   }
   ASSERT_TRUE(stat->FqMatrixEstimated()) << app.prompter.last();
 
   // The decision model: its parameters through their dialog, then the
-  // optimum (called on the model, as the decision scheme would; that
-  // scheme is not part of the program yet).
-  OptModel *decision = model->GetOptModel();
+  // optimum (called on the model, as the decision scheme would).
+  OptModel* decision = model->GetOptModel();
   ASSERT_NE(decision, nullptr);
   {
     // The objective left at its default, the cost.
-    const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog &d) {
+    const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog& d) {
       ui::SetDlgItemText(&d, CDGGenProj::IDC_REPLACEMENT_COST, "1000");
       ui::SetDlgItemText(&d, CDGGenProj::IDC_FAILURE_COST, "6000");
       ui::SetDlgItemText(&d, CDGGenProj::IDC_INSPECTION_INTERVAL, "20");
@@ -208,7 +213,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   int immediately = 0;
   std::unique_ptr<DecisionPHM> shown;
   bool shownImmediately = false;
-  for (const History &h : fixture.histories) {
+  for (const History& h : fixture.histories) {
     if (!h.running) continue;
     auto unit = std::make_unique<DecisionPHM>();
     ModelDecisionDocument document(*model);
@@ -234,7 +239,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // The decision report of the unit: its policy graph with the history
   // and its decision page, in a report view, saved as PDF.
   ASSERT_NE(shown, nullptr);
-  auto *dao = dynamic_cast<TALVOModelFromDao *>(model);
+  auto* dao = dynamic_cast<TALVOModelFromDao*>(model);
   ASSERT_NE(dao, nullptr);
   std::unique_ptr<Vis2Report> graph, page;
   ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), graph, page, -1, false, true, false, nullptr))
@@ -248,13 +253,13 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
     std::unique_ptr<Vis2Report> unused, drawn;
     ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), unused, drawn, -1, false, true, false, nullptr));
     Vis2Main root;
-    Vis2Report *pageToDraw = drawn.release();
+    Vis2Report* pageToDraw = drawn.release();
     root.Add(pageToDraw);
     pageToDraw->MakePages(0);
     draw::RecordingDC dc;
     root.PrepareMappingFor(&dc, nullptr, 0, 0);
     root.Draw(&dc);
-    for (const auto &call : dc.GetRecording().Calls())
+    for (const auto& call : dc.GetRecording().Calls())
       if (call.op == draw::Recording::Op::TextOut) text += call.text;
   }
   ASSERT_NE(text.find("Recommendation:"), std::string::npos) << text;
@@ -263,7 +268,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
       text.find("Don't intervene.") != std::string::npos || text.find("Replace after ") != std::string::npos;
   EXPECT_EQ(immediateShown, shownImmediately) << text;
   EXPECT_NE(laterShown, shownImmediately) << text;
-  CVis2View *report = model->MakeVis2View(std::move(graph), std::move(page));
+  CVis2View* report = model->MakeVis2View(std::move(graph), std::move(page));
   ASSERT_NE(report, nullptr);
   const std::string pdf = NewPdf("main-road-decision");
   ASSERT_TRUE(report->PrintToPdf(pdf));
