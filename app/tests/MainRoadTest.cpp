@@ -173,10 +173,12 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   }
   ASSERT_TRUE(stat->FqMatrixEstimated()) << app.prompter.last();
 
-  // The decision model: its parameters through their dialog, then the
-  // optimum (called on the model, as the decision scheme would).
-  OptModel* decision = model->GetOptModel();
-  ASSERT_NE(decision, nullptr);
+  // The decision model through its scheme: its parameters in their
+  // dialog, then the optimum and the cost-function graph.
+  model->GetDecModView();
+  auto* decisionScheme = dynamic_cast<CViewDecMdlScheme*>(model->GetViews().back());
+  ASSERT_NE(decisionScheme, nullptr);
+  const std::size_t viewsBeforeDecision = model->GetViews().size();
   {
     // The objective left at its default, the cost.
     const uitest::OnModal parameters(CDGGenProj::IDD, [](QDialog& d) {
@@ -185,9 +187,18 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
       ui::SetDlgItemText(&d, CDGGenProj::IDC_INSPECTION_INTERVAL, "20");
       uitest::ClickButton(&d, ui::IDOK);
     });
-    ASSERT_TRUE(decision->EditGeneralData()) << app.prompter.last();
+    uitest::ClickButton(decisionScheme, CViewDecMdlScheme::IDC_PARAMETERS);
   }
-  ASSERT_TRUE(decision->Create()) << app.prompter.last();
+  OptModel* decision = model->GetOptModel();
+  ASSERT_NE(decision, nullptr);
+  // The cost-function graph opened, and the cost analysis has its row.
+  ASSERT_EQ(model->GetViews().size(), viewsBeforeDecision + 1);
+  EXPECT_NE(dynamic_cast<CVis2View*>(model->GetViews().back()), nullptr);
+  {
+    auto rows = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
+        "SELECT COUNT(*) AS N FROM CostAnalysis WHERE Model = 'Pumps'");
+    EXPECT_EQ(static_cast<double>(DBField(rows.get(), "N")), 1);
+  }
   double optimum = 0, rate = 0;
   ASSERT_TRUE(decision->GetOptimum(optimum, rate));
   EXPECT_EQ(decision->GetStrategy(), DMT_BASIC_COST);

@@ -10,6 +10,7 @@
 #include "corelib/views/CostComparisonWithHistories.h"
 #include "corelib/views/UnitHistories.h"
 #include "corelib/views/CVis2View.h"
+#include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/SchemeDrawer.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/ui/CommandIds.h"
@@ -116,6 +117,9 @@ bool CViewDecMdlScheme::EditParameters() {
 void CViewDecMdlScheme::OnParameters() {
   if (!EditParameters()) return;
   TALVOModel* model = GetTalvoModel();
+  // The cost-analysis row is the document's: the decision model reaches it
+  // through its model while it is built and stored.
+  const BoundDecisionDocument bound(*model);
   m_optModel->Create();
   if (!m_optModel->IsCostAnalysisReadly()) return;
   m_optModel->UpDateCostAnalysisTable();
