@@ -4,8 +4,8 @@
 // the optimal replacement policy and a unit's decision, with its report
 // saved as PDF.  The numbers shown are checked against this test's own
 // computations: the fit against a direct maximisation of the likelihood,
-// the policy against the condition its optimum must meet, the decision
-// against its own cost rate.
+// the policy against its own cost rate and the condition its optimum must
+// meet, the units' decisions against the fitted hazard.
 #include <QListWidget>
 #include <cmath>
 #include <functional>
@@ -215,9 +215,9 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
 
   // Each unit's decision, made through the model document (the decision
   // commands of the schemes are not part of the program yet), from its
-  // running history: the age and reading of
-  // its last inspection give the hazard, and the unit is to be replaced
-  // once that reaches R/K; with the reading held, that is at
+  // running history: the age and reading of its last inspection give the
+  // hazard, and the unit is to be replaced once that reaches R/K; with the
+  // reading held, that is at
   //   t = eta (d eta / (beta exp(gamma z)))^(1 / (beta - 1)),  d = R / K.
   const double beta = stat->Beta(), eta = stat->Eta(), gamma = stat->Covariates()[0].gamma;
   const double threshold = optimum / k;
@@ -247,8 +247,9 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   EXPECT_GT(immediately, 0);
   EXPECT_LT(immediately, 5);
 
-  // The decision report of the unit: its policy graph with the history
-  // and its decision page, in a report view, saved as PDF.
+  // The decision report of the unit, through the model document as the
+  // decision commands would make it: its policy graph with the history and
+  // its decision page, in a report view, saved as PDF.
   ASSERT_NE(shown, nullptr);
   auto* dao = dynamic_cast<TALVOModelFromDao*>(model);
   ASSERT_NE(dao, nullptr);
