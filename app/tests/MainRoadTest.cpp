@@ -24,7 +24,9 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDGGenProj.h"
 #include "corelib/views/CDGModVar.h"
+#include "corelib/views/CDlgGenProjData.h"
 #include "corelib/views/CDlgGroups.h"
+#include "corelib/views/CVWDataPrepScheme.h"
 #include "corelib/views/CViewDecMdlScheme.h"
 #include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/CViewWPHMScheme.h"
@@ -114,20 +116,37 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
   ASSERT_NE(model, nullptr);
 
-  // The model's name (which the project data of the schemes would give).
-  model->SetModelName("Pumps");
-
-  // The model input tables of complete data.
+  // The model input tables of complete data, from the menu.
   app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections"));
   ASSERT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 
-  // The model type and the working table of the input tables, through the
-  // model document; then the fit through the estimation scheme: the
-  // covariate chosen in the model's variables dialog, the estimation with
-  // its checks and the details report it opens.
-  model->SetModelTypePHM(kPHMComplete);
-  ASSERT_EQ(model->ReadInputData(), 1) << app.prompter.last();
+  // The data-preparation scheme: the project's general data, then the
+  // model of complete data with covariates, which reads those tables.
+  model->GetDataPreparationView();
+  auto* preparation = dynamic_cast<CVWDataPrepScheme*>(model->GetViews().back());
+  ASSERT_NE(preparation, nullptr);
+  {
+    const uitest::OnModal general(CDlgGenProjData::IDD, [](QDialog& d) {
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_PROJECT_TITLE, "Plant");
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_MODEL_NAME, "Pumps");
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_TIME_UNIT, "days");
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_DESCRIPTION, "Feed pumps");
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_GENERAL_DATA);
+  }
+  EXPECT_EQ(model->GetModelName(), "Pumps");
+  {
+    draw::RecordingDC paint;  // the scheme's paint runs its enable pass
+    preparation->OnDraw(&paint);
+  }
+  uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_COMPLETE);
+  ASSERT_EQ(model->GetModelType(), kPHMComplete) << app.prompter.last();
+
+  // The fit through the estimation scheme: the covariate chosen in the
+  // model's variables dialog, the estimation with its checks and the
+  // details report it opens.
   StatModel* stat = model->GetStatModel();
   ASSERT_NE(stat, nullptr);
   ASSERT_NE(stat->workingTable, nullptr);

@@ -136,7 +136,9 @@ void CVWDataPrepScheme::OnGeneralData() {
     if (TLDataBase0* db = DataBase()) dialog.m_timeUnit = WorkingAgeUnit(*db);
   if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
 
-  model->Save();
+  // The model as it stands is stored under its old name; a model not yet
+  // named has nothing to store.
+  if (!model->GetModelName().empty()) model->Save();
   if (model->GetModelType() != kModelTypeNone) {
     model->SetStatModel(nullptr);
     model->SetModelType(kModelTypeNone);
