@@ -28,6 +28,7 @@
 #include "corelib/views/CDlgGroups.h"
 #include "corelib/views/CVWDataPrepScheme.h"
 #include "corelib/views/CViewDecMdlScheme.h"
+#include "corelib/views/CViewGeneralScheme.h"
 #include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/CViewWPHMScheme.h"
 #include "corelib/views/CVis2View.h"
@@ -107,6 +108,21 @@ DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
   return fit;
 }
 
+// Paints a scheme, which runs its enable pass.
+void Paint(CSchemeGeneral* scheme) {
+  draw::RecordingDC dc;
+  scheme->OnDraw(&dc);
+}
+
+// Opens a scheme of class V through the button `id` of the scheme `from`,
+// as a click does once the scheme's paint has enabled its buttons.
+template <class V>
+V* OpenThrough(TALVOModel& model, CSchemeGeneral* from, unsigned id) {
+  Paint(from);
+  uitest::ClickButton(from, id);
+  return model.GetViews().empty() ? nullptr : dynamic_cast<V*>(model.GetViews().back());
+}
+
 TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   const Fixture fixture = mainroad::MakeFixture(5, 12);
   const std::string path = shelltest::NewDatabase();
@@ -121,10 +137,14 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections"));
   ASSERT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 
-  // The data-preparation scheme: the project's general data, then the
-  // model of complete data with covariates, which reads those tables.
-  model->GetDataPreparationView();
-  auto* preparation = dynamic_cast<CVWDataPrepScheme*>(model->GetViews().back());
+  // The data-preparation scheme, opened from the overview that the
+  // database opened with: the project's general data, then the model of
+  // complete data with covariates, which reads those tables.
+  CViewGeneralScheme* overview = nullptr;
+  for (ui::View* view : model->GetViews())
+    if (auto* scheme = dynamic_cast<CViewGeneralScheme*>(view)) overview = scheme;
+  ASSERT_NE(overview, nullptr);
+  auto* preparation = OpenThrough<CVWDataPrepScheme>(*model, overview, CSchemeGeneral::IDC_DATA_PREPARATION);
   ASSERT_NE(preparation, nullptr);
   {
     const uitest::OnModal general(CDlgGenProjData::IDD, [](QDialog& d) {
@@ -137,21 +157,19 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
     uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_GENERAL_DATA);
   }
   EXPECT_EQ(model->GetModelName(), "Pumps");
-  {
-    draw::RecordingDC paint;  // the scheme's paint runs its enable pass
-    preparation->OnDraw(&paint);
-  }
+  Paint(preparation);
   uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_COMPLETE);
   ASSERT_EQ(model->GetModelType(), kPHMComplete) << app.prompter.last();
 
-  // The fit through the estimation scheme: the covariate chosen in the
-  // model's variables dialog, the estimation with its checks and the
-  // details report it opens.
+  // The fit through the estimation scheme, opened from the modelling
+  // scheme: the covariate chosen in the model's variables dialog, the
+  // estimation with its checks and the details report it opens.
   StatModel* stat = model->GetStatModel();
   ASSERT_NE(stat, nullptr);
   ASSERT_NE(stat->workingTable, nullptr);
-  model->GetWPHMView();
-  auto* estimation = dynamic_cast<CViewWPHMScheme*>(model->GetViews().back());
+  auto* modelling = OpenThrough<CSchemeGeneral>(*model, overview, CSchemeGeneral::IDC_MODELING);
+  ASSERT_NE(modelling, nullptr);
+  auto* estimation = OpenThrough<CViewWPHMScheme>(*model, modelling, CSchemeGeneral::IDC_WEIBULL_PHM);
   ASSERT_NE(estimation, nullptr);
   const std::size_t viewsBeforeFit = model->GetViews().size();
   {
@@ -183,8 +201,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
 
   // The transition model of the covariate bands, through its scheme: the
   // bands proposed are accepted as they are.
-  model->GetTPView();
-  auto* transitions = dynamic_cast<CViewTPScheme*>(model->GetViews().back());
+  auto* transitions = OpenThrough<CViewTPScheme>(*model, estimation, CSchemeGeneral::IDC_TRANSITION_MODEL);
   ASSERT_NE(transitions, nullptr);
   {
     const uitest::OnModal accept(CDlgGroups::IDD, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
@@ -194,8 +211,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
 
   // The decision model through its scheme: its parameters in their
   // dialog, then the optimum and the cost-function graph.
-  model->GetDecModView();
-  auto* decisionScheme = dynamic_cast<CViewDecMdlScheme*>(model->GetViews().back());
+  auto* decisionScheme = OpenThrough<CViewDecMdlScheme>(*model, transitions, CSchemeGeneral::IDC_DECISION_MODEL);
   ASSERT_NE(decisionScheme, nullptr);
   const std::size_t viewsBeforeDecision = model->GetViews().size();
   {
