@@ -2,7 +2,7 @@
 // and inspections of a few units, the model input tables, the fit of the
 // proportional-hazards model, the transition model of the covariate bands,
 // the optimal replacement policy and a unit's decision, with its report
-// saved as PDF.  The numbers shown are checked against this test's own
+// saved as PDF, each step through its scheme.  The numbers shown are checked against this test's own
 // computations: the fit against a direct maximisation of the likelihood,
 // the policy against its own cost rate and the condition its optimum must
 // meet, the units' decisions against the fitted hazard.
@@ -26,12 +26,14 @@
 #include "corelib/views/CDGModVar.h"
 #include "corelib/views/CDlgGenProjData.h"
 #include "corelib/views/CDlgGroups.h"
+#include "corelib/views/CDlgIdentForLastHistory.h"
 #include "corelib/views/CVWDataPrepScheme.h"
 #include "corelib/views/CViewDecMdlScheme.h"
 #include "corelib/views/CViewGeneralScheme.h"
 #include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/CViewWPHMScheme.h"
 #include "corelib/views/CVis2View.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CovariateLists.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
@@ -248,9 +250,8 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // Replacing only at failures costs more.
   EXPECT_GT(costRate(1e9), rate);
 
-  // Each unit's decision, made through the model document (the decision
-  // commands of the schemes are not part of the program yet), from its
-  // running history: the age and reading of its last inspection give the
+  // Each unit's decision, made through the model document as the decision
+  // commands make it, from its running history: the age and reading of its last inspection give the
   // hazard, and the unit is to be replaced once that reaches R/K; with the
   // reading held, that is at
   //   t = eta (d eta / (beta exp(gamma z)))^(1 / (beta - 1)),  d = R / K.
@@ -282,23 +283,18 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   EXPECT_GT(immediately, 0);
   EXPECT_LT(immediately, 5);
 
-  // The decision report of the unit, through the model document as the
-  // decision commands would make it: its policy graph with the history and
-  // its decision page, in a report view, saved as PDF.
+  // The decision page of the unit, made as the one-unit decision report
+  // makes it and drawn: its recommendation is the one the hazard gives.
   ASSERT_NE(shown, nullptr);
   auto* dao = dynamic_cast<TALVOModelFromDao*>(model);
   ASSERT_NE(dao, nullptr);
-  std::unique_ptr<Vis2Report> graph, page;
-  ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), graph, page, -1, false, true, false, nullptr))
-      << app.prompter.last();
-  ASSERT_NE(graph, nullptr);
-  ASSERT_NE(page, nullptr);
-  // Its recommendation is the one the hazard gives: the page, made once
-  // more and drawn, shows it.
   std::string text;
   {
-    std::unique_ptr<Vis2Report> unused, drawn;
-    ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), unused, drawn, -1, false, true, false, nullptr));
+    std::unique_ptr<Vis2Report> graph, drawn;
+    ASSERT_TRUE(dao->GetOptimumPolicyWithHistory(shown->GetIdent(), graph, drawn, -1, false, true, false, nullptr))
+        << app.prompter.last();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(drawn, nullptr);
     Vis2Main root;
     Vis2Report* pageToDraw = drawn.release();
     root.Add(pageToDraw);
@@ -315,11 +311,24 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
       text.find("Don't intervene.") != std::string::npos || text.find("Replace after ") != std::string::npos;
   EXPECT_EQ(immediateShown, shownImmediately) << text;
   EXPECT_NE(laterShown, shownImmediately) << text;
-  CVis2View* report = model->MakeVis2View(std::move(graph), std::move(page));
-  ASSERT_NE(report, nullptr);
-  const std::string pdf = NewPdf("main-road-decision");
-  ASSERT_TRUE(report->PrintToPdf(pdf));
-  EXPECT_EQ(PdfPages(pdf), 1);
+
+  // The decision report of the unit through the scheme's Decisions: the
+  // unit chosen in the last-histories dialog, its report saved as PDF.
+  Paint(decisionScheme);
+  uitest::ClickButton(decisionScheme, CSchemeGeneral::IDC_DECISIONS);
+  ASSERT_FALSE(model->GetLastHistoriesDialogs().empty());
+  ui::Dialog* histories = model->GetLastHistoriesDialogs().back();
+  auto* units = ui::GetDlgItemAs<QListWidget>(histories, CDlgIdentForLastHistory::IDC_UNITS);
+  const auto chosen = units->findItems(QString::fromStdString(shown->GetIdent()), Qt::MatchExactly);
+  ASSERT_EQ(chosen.size(), 1);
+  chosen.front()->setSelected(true);
+  uitest::ClickButton(histories, CDlgIdentForLastHistory::IDC_REPORT);
+  auto* unitReport = dynamic_cast<CVis2ViewMultiReport*>(model->GetViews().back());
+  ASSERT_NE(unitReport, nullptr) << app.prompter.last();
+  ASSERT_GE(unitReport->GetNumberOfPages(), 1);
+  const std::string unitPdf = NewPdf("main-road-unit-report");
+  ASSERT_TRUE(unitReport->PrintToPdf(unitPdf));
+  EXPECT_EQ(PdfPages(unitPdf), unitReport->GetNumberOfPages());
   // Nothing on the road asked or warned.
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
