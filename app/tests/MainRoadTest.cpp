@@ -251,9 +251,9 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   EXPECT_GT(costRate(1e9), rate);
 
   // Each unit's decision, made through the model document as the decision
-  // commands make it, from its running history: the age and reading of its last inspection give the
-  // hazard, and the unit is to be replaced once that reaches R/K; with the
-  // reading held, that is at
+  // commands make it, from its running history: the age and reading of
+  // its last inspection give the hazard, and the unit is to be replaced
+  // once that reaches R/K; with the reading held, that is at
   //   t = eta (d eta / (beta exp(gamma z)))^(1 / (beta - 1)),  d = R / K.
   const double beta = stat->Beta(), eta = stat->Eta(), gamma = stat->Covariates()[0].gamma;
   const double threshold = optimum / k;
