@@ -24,6 +24,7 @@
 namespace {
 
 using eventtest::Day;
+using eventtest::Points;
 
 // Events of three units: P1 with a beginning, an inspection, an oil change
 // and a failure; P2 with a code of its own and a suspension; P3 with one
@@ -147,6 +148,23 @@ TEST_F(EventGraphTest, LoadsTheUnitsEventsIntoTheirRowsAndSizesTheGraph) {
   EXPECT_EQ(points("B"), (P{{50, 50}}));
   EXPECT_FALSE(s.graph->ForceReload());
   EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(EventGraphTest, AUnitNameWithAnApostropheLoadsAndAnAbsentUnitShowsAnEmptyUnitRange) {
+  shelltest::ExecSqlite(path, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES ('O''Neil', " + Day(3) +
+                                  ", 7, 'B'), ('O''Neil', " + Day(4) + ", 9, 'EF');");
+  Scene s(new Vis2EventGraph(8, 0));
+  std::vector<std::string> codes = Codes(db);
+  s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "O'Neil");
+  // Calendar kind: the days of the unit's events.
+  EXPECT_DOUBLE_EQ(s.graph->XMin(), 3);
+  EXPECT_DOUBLE_EQ(s.graph->XMax(), 4);
+  EXPECT_EQ(Points(*s.graph, "EF"), 1);
+  s.graph->LoadData("nobody");
+  EXPECT_DOUBLE_EQ(s.graph->XMin(), 0);
+  EXPECT_DOUBLE_EQ(s.graph->XMax(), 1);
+  EXPECT_EQ(Points(*s.graph, "B"), 0);
+  EXPECT_TRUE(prompter.shown().empty()) << prompter.last();
 }
 
 TEST_F(EventGraphTest, KindsNineToTwelveTakeTheirRangeFromTheHistoriesOrTheStatement) {

@@ -25,6 +25,7 @@ namespace {
 using shelltest::ShellApp;
 
 using eventtest::Day;
+using eventtest::Points;
 
 // P1: two histories (0..300 ending in a failure, then 300..420); P2 one
 // history with a suspension.
@@ -38,12 +39,6 @@ std::string Fixture() {
                               "UPDATE VarDescription SET MeasureUnit = 'h' WHERE VariableName = 'WorkingAge';"
                               "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('WorkingAge', 'h');");
   return path;
-}
-
-int Points(const Vis2EventGraph& graph, const std::string& code) {
-  for (const auto& row : graph.Rows())
-    if (row.events[0] == code) return static_cast<int>(row.series->NPoints());
-  return -1;
 }
 
 TEST(EventsWindow, OpensOnceShowsTheFirstUnitAndFollowsTheUnitBox) {
