@@ -225,20 +225,17 @@ void CVWDataPrepScheme::CreateMarginalModel(const MarginalFamily& family) {
   }
 
   if (!db->CleanUpInspectonsGaps()) return;
-  // This model becomes the family's first member.  A member stored before
-  // whose rows stay keeps its statistical and decision models, set aside
-  // while the rows are written.
-  std::unique_ptr<StatModel> keptStat;
-  std::unique_ptr<OptModel> keptDecision;
-  if (!dao::SameName(model->GetModelName(), first.name)) {
-    model->SetStatModel(nullptr);
-    model->SetModelName(first.name.c_str());
-  } else if (first.stored && !first.changed) {
-    keptDecision = model->ReleaseOptModel();
-    keptStat = model->ReleaseStatModel();
-  } else {
-    model->SetStatModel(nullptr);
-  }
+  // This model becomes the family's first member, but only once the input
+  // tables are built: a failed build leaves its name, type, models and row
+  // as they were.  A member stored before whose rows stay keeps its
+  // statistical and decision models, set aside while the rows are written.
+  const std::string oldName = model->GetModelName();
+  const unsigned char oldType = model->GetModelType();
+  const bool renamed = !dao::SameName(oldName, first.name);
+  const bool keep = !renamed && first.stored && !first.changed;
+  std::unique_ptr<OptModel> oldDecision = model->ReleaseOptModel();
+  std::unique_ptr<StatModel> oldStat = model->ReleaseStatModel();
+  if (renamed) model->SetModelName(first.name.c_str());
   // Input data read from the marginal tables are of the marginal type.
   model->SetModelType(kPHMMarginal);
   // A provisional statistical model with a table marks the model's row as
@@ -246,19 +243,27 @@ void CVWDataPrepScheme::CreateMarginalModel(const MarginalFamily& family) {
   auto provisional = std::make_unique<StatModel>();
   provisional->tableSelected = 1;
   model->SetStatModel(std::move(provisional));
+  if (!db->CreateModelTables(kPHMMarginal)) {
+    if (renamed) model->SetModelName(oldName.c_str());
+    model->SetModelType(oldType);
+    model->SetStatModel(std::move(oldStat));
+    model->SetOptModel(std::move(oldDecision));
+    RefreshModel();
+    EnableButtons();
+    return;
+  }
   model->Save();
 
   const std::string submodel = model->GetSubmodelName().empty() ? "*" : model->GetSubmodelName();
   if (!MarginalFamily::ReadModelRow(*db, first.name, submodel).empty()) {
     family.CopyRowsToMembers(*db, first.name, submodel);
     model->SetStatModel(nullptr);
-    if (keptStat) {
-      model->SetStatModel(std::move(keptStat));
-      model->SetOptModel(std::move(keptDecision));
+    if (keep && oldStat) {
+      model->SetStatModel(std::move(oldStat));
+      model->SetOptModel(std::move(oldDecision));
       model->Save();
     }
   }
-  if (!db->CreateModelTables(kPHMMarginal)) return;
   model->ReadInputData();
   RefreshModel();
   EnableButtons();

@@ -9,10 +9,9 @@
 //
 // A kind whose table build fails leaves the model as it was: its type, its
 // statistical and decision models, and its stored row (the builders leave
-// the tables as they were and report their own failures).  The marginal
-// analysis is the exception: once its dialog has built the first member's
-// tables, the model becomes that member and is saved before its input
-// tables are built.
+// the tables as they were and report their own failures).  So does the
+// marginal analysis: the model becomes the family's first member (name,
+// type, row) only once that member's input tables are built.
 //
 // Enable rules (besides the shared ones; every rule also needs a database
 // and no open modeless tool dialog).  The general data are complete when

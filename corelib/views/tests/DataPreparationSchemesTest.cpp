@@ -301,6 +301,24 @@ std::vector<std::string> MasterData() {
   };
 }
 
+// Maps the master data's events and variable, takes every unit and
+// presses OK in the marginal analysis dialog.
+void ChooseTheWholeFamily(QDialog& dialog) {
+  MarginalFamily& family = dynamic_cast<CMarginalAnalysisDataSelect&>(dialog).Family();
+  const auto row = [&](const char* input) {
+    const auto& events = family.Current().events;
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i].input == input) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_EQ(family.ApplyEvent({row("START")}, "B", "10"), 0u);
+  EXPECT_EQ(family.ApplyEvent({row("fail")}, "EF", "3"), 0u);
+  EXPECT_EQ(family.ApplyEvent({row("STOP")}, "ES", "5"), 0u);
+  EXPECT_EQ(family.ApplyVariable({0}, true, "Temperature"), 0u);
+  for (IdentChoice& unit : family.idents) unit.checked = true;
+  uitest::ClickButton(&dialog, ui::IDOK);
+}
+
 TEST(DataPreparationScheme, MarginalAnalysisMakesTheModelTheFamilysFirstMember) {
   PrepFixture f(MasterData());
   f.schemes.Stat(kPHMComplete, 2, true);
@@ -308,21 +326,7 @@ TEST(DataPreparationScheme, MarginalAnalysisMakesTheModelTheFamilysFirstMember) 
   V* view = f.Open();
   ASSERT_TRUE(Enabled(view, V::IDC_MARGINAL));
   EXPECT_FALSE(Enabled(view, V::IDC_COMBINED));
-  const uitest::OnModal choose(CMarginalAnalysisDataSelect::IDD, [](QDialog& dialog) {
-    MarginalFamily& family = dynamic_cast<CMarginalAnalysisDataSelect&>(dialog).Family();
-    const auto row = [&](const char* input) {
-      const auto& events = family.Current().events;
-      for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].input == input) return static_cast<int>(i);
-      return -1;
-    };
-    EXPECT_EQ(family.ApplyEvent({row("START")}, "B", "10"), 0u);
-    EXPECT_EQ(family.ApplyEvent({row("fail")}, "EF", "3"), 0u);
-    EXPECT_EQ(family.ApplyEvent({row("STOP")}, "ES", "5"), 0u);
-    EXPECT_EQ(family.ApplyVariable({0}, true, "Temperature"), 0u);
-    for (IdentChoice& unit : family.idents) unit.checked = true;
-    uitest::ClickButton(&dialog, ui::IDOK);
-  });
+  const uitest::OnModal choose(CMarginalAnalysisDataSelect::IDD, ChooseTheWholeFamily);
   uitest::ClickButton(view->GetForm(), V::IDC_MARGINAL);
   ASSERT_TRUE(choose.Ran());
   EXPECT_EQ(f.schemes.prompter.texts(), std::vector<std::string>{});
@@ -337,6 +341,35 @@ TEST(DataPreparationScheme, MarginalAnalysisMakesTheModelTheFamilysFirstMember) 
             (std::vector<std::string>{"P'2;0;B", "P'2;50;EF", "P1;0;B", "P1;30;EF"}));
   // A marginal model keeps the kinds disabled.
   EXPECT_EQ(Buttons(view), "0000");
+}
+
+TEST(DataPreparationScheme, AMarginalAnalysisWhoseTablesCannotBeBuiltLeavesTheModelAsItWas) {
+  PrepFixture f(MasterData());
+  f.schemes.Stat(kPHMComplete, 2, true);
+  f.schemes.OptimizedPlainDecisionModel();
+  TALVOModel& model = f.schemes.model;
+  model.Save();
+  const std::string name = model.GetModelName();
+  const StatModel* stat = model.GetStatModel();
+  const OptModel* decision = model.GetOptModel();
+  ASSERT_NE(decision, nullptr);
+  const auto rows = histtest::Rows(*f.db, "SELECT Model FROM Models");
+  V* view = f.Open();
+  // The dialog's choice stands, but a master table is gone when the model's
+  // own input tables are built.
+  const uitest::OnModal choose(CMarginalAnalysisDataSelect::IDD, [&](QDialog& dialog) {
+    ChooseTheWholeFamily(dialog);
+    histtest::Execute(*f.db, {"DROP TABLE CovariatesOnEvent"});
+  });
+  uitest::ClickButton(view->GetForm(), V::IDC_MARGINAL);
+  ASSERT_TRUE(choose.Ran());
+  EXPECT_EQ(f.schemes.prompter.last(),
+            "There are no CovariatesOnEvent table/query,\nso the construction of CovariatesOnEvent table is failed");
+  EXPECT_EQ(model.GetModelName(), name);
+  EXPECT_EQ(model.GetModelType(), kPHMComplete);
+  EXPECT_EQ(model.GetStatModel(), stat);
+  EXPECT_EQ(model.GetOptModel(), decision);
+  EXPECT_EQ(histtest::Rows(*f.db, "SELECT Model FROM Models"), rows);
 }
 
 TEST(SetupSchemes, TheirButtonsOpenThePreprocessingAndDataPreparationSchemes) {
