@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -171,8 +172,12 @@ bool TLDataBase0::PrepareCovariatesOnEventTable(const std::string& table, Beginn
     dao::Database& db = *GetDaoDatabase();
     std::vector<std::string> fixed = {"Event", "StartingDate", "EndingDate"};
     if (m_DecisionDataLoaded) fixed.push_back("ModelName");
+    // The table (or stored query) is opened by its name: with decision data
+    // loaded it is the stored query over the model's rows of the decision
+    // table, which takes changes when opened itself, whereas a SELECT over it
+    // would be read-only.
     {
-      auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table), dao::dbOpenDynaset);
+      auto rs = db.OpenRecordset(table, dao::dbOpenDynaset);
       DBField code(rs.get(), "Event"), starting(rs.get(), "StartingDate"), ending(rs.get(), "EndingDate");
       DBField model;
       if (fixed.size() == 4) model.Define(rs.get(), "ModelName");
@@ -207,17 +212,21 @@ bool TLDataBase0::PrepareCovariatesOnEventTable(const std::string& table, Beginn
       const bool found = rs->FindFirst("Event = " + dao::QuoteValue(event));
       for (std::size_t i = 0; i < fields.size(); ++i) (*values)[(*covariates)[i]] = found ? double(fields[i]) : 0.0;
     }
-    // Missing values become 0: those of the fixed columns and of the
-    // covariates (named, wherever they stand in the table).
-    std::string select = "SELECT * FROM " + dao::BracketName(table);
-    for (std::size_t i = 0; i < covariates->size(); ++i)
-      select += (i ? " OR " : " WHERE ") + dao::BracketName((*covariates)[i]) + " IS NULL";
+    // Missing values become 0 in the rows that miss a covariate value (in
+    // every row when there is no covariate): those of the fixed columns and
+    // of the covariates (named, wherever they stand in the table).  The rows
+    // are picked here rather than by a condition, for the reason above.
     std::vector<std::string> columns = fixed;
     columns.insert(columns.end(), covariates->begin(), covariates->end());
-    auto rs = db.OpenRecordset(select, dao::dbOpenDynaset);
+    auto rs = db.OpenRecordset(table, dao::dbOpenDynaset);
     std::vector<int> indexes;
     for (const std::string& name : columns) indexes.push_back(rs->FindField(name));
+    const auto covariateIndexes = std::span(indexes).subspan(fixed.size());
     for (; !rs->IsEOF(); rs->MoveNext()) {
+      if (!covariateIndexes.empty() &&
+          std::none_of(covariateIndexes.begin(), covariateIndexes.end(),
+                       [&](int index) { return index >= 0 && rs->IsFieldNull(index); }))
+        continue;
       bool editing = false;
       for (int index : indexes) {
         if (index < 0 || !rs->IsFieldNull(index)) continue;

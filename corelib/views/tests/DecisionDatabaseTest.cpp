@@ -98,6 +98,32 @@ TEST(DecisionDatabase, StoresAModelForAllUnitsAndLoadsItBack) {
   EXPECT_TRUE(f.prompts.texts().empty());
 }
 
+// Once loaded, the covariates on events are the stored query over the
+// model's rows of DecCovariatesOnEvent: completing them writes there.
+TEST(DecisionDatabase, CompletesTheLoadedModelsCovariatesOnEvents) {
+  Fixture f;
+  histtest::Execute(f.db, {"ALTER TABLE Inspections ADD COLUMN Iron DOUBLE"});
+  ASSERT_EQ(f.db.SaveDecisionData(1, DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"}).get()),
+            TLDataBase0::DDB_DONE);
+  ASSERT_EQ(f.db.LoadDecisionData("Pumps"), TLDataBase0::DDB_DONE);
+  histtest::Execute(f.db, {"INSERT INTO DecCovariatesOnEvent (ModelName, Event, StartingDate, EndingDate, Iron) "
+                           "VALUES ('Pumps', 'EF', 0, 99999, NULL)",
+                           "INSERT INTO DecCovariatesOnEvent (ModelName, Event, StartingDate, EndingDate, Iron) "
+                           "VALUES ('Other', 'B', 0, 99999, NULL)"});
+  TLDataBase0::BeginningValues values;
+  ASSERT_TRUE(f.db.PrepareCovariatesOnEventTable("CovariatesOnEvent", &values, "B"));
+  EXPECT_EQ(values, (TLDataBase0::BeginningValues{{"Iron", 1.5}}));
+  // The missing codes are added for the model with covariates 0 (*ES too,
+  // not copied from ES), and its Null value becomes 0; other models' rows
+  // are left alone.
+  EXPECT_EQ(Rows(f.db, "SELECT ModelName, Event, Iron FROM DecCovariatesOnEvent ORDER BY ModelName, Event"),
+            (std::vector<std::string>{"Other;B;", "Pumps;*ES;0", "Pumps;B;1.5", "Pumps;EF;0", "Pumps;ES;0"}));
+  EXPECT_EQ(Rows(f.db, "SELECT Event FROM DecCovariatesOnEvent WHERE ModelName = 'Pumps' AND Event = 'ES' AND "
+                       "StartingDate = #1/1/1900# AND EndingDate = #1/1/2100#"),
+            std::vector<std::string>{"ES"});
+  EXPECT_TRUE(f.prompts.texts().empty());
+}
+
 TEST(DecisionDatabase, LoadsTheModelOfOneUnit) {
   Fixture f;
   ASSERT_EQ(f.db.SaveDecisionData(1, DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"}).get()),

@@ -354,15 +354,13 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 // A proportional-hazards model "Pumps" (eta 100, beta 3, inspection
 // interval 5) for every unit, over the covariate Iron (5 at every
 // inspection, bands from 0 and 10) that has no effect (gamma 0) and does
-// not move: its unit's survival is the Weibull one.  The events carry
-// their covariate values, so that building a unit's last history adds no
-// event row.
+// not move: its unit's survival is the Weibull one.  The covariates on
+// events have no row: building a unit's last history adds those of B, ES,
+// EF and *ES (Iron 0) to the model's stored rows.
 void SaveProportionalHazardsModel(Fixture& f) {
   data_testing::Exec(f.db, "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
                            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE;"
-                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE; DELETE FROM CovariatesOnEvent;"
-                           "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Iron) VALUES "
-                           "('B', 0, 99999, 0), ('ES', 0, 99999, 0), ('EF', 0, 99999, 0), ('*ES', 0, 99999, 0);"
+                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE;"
                            "UPDATE Inspections SET Iron = 5;");
   auto model = std::make_unique<TALVOModelFromDao>();
   model->SetModelName("Pumps");
