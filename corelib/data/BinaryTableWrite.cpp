@@ -256,6 +256,7 @@ int BinaryTable::CreateNoCovariates(const std::string& fileName, AInTable* input
   m_nES = m_nTmpES = 0;
   Progress progress("Reading input data");
   double startAge = 0;
+  bool startsHistory = true;
   int result = 0;
   while ((result = in.ReadRecord(progress)) == 0) {
     ++m_lineCounter;
@@ -268,9 +269,18 @@ int BinaryTable::CreateNoCovariates(const std::string& fileName, AInTable* input
     const double age = workingAge.Number();
     if (kind.carried) {
       startAge = age;
+      startsHistory = false;
       continue;
     }
-    if (!EndsHistory(kind.code)) continue;
+    if (!EndsHistory(kind.code)) {
+      // An inspections table begins each history with a row at the
+      // history's own start (a unit's B row at age 0); an event-mode table
+      // delivers end records only.
+      if (startsHistory) startAge = age;
+      startsHistory = false;
+      continue;
+    }
+    startsHistory = true;
     // Each history: (0, start age) and (its end code, its end age), oil
     // change 0 and the one NUL of "Unit ID".
     const double start[] = {kRecordOrdinary, startAge, 0, 0};

@@ -93,6 +93,19 @@ TEST(BinaryTableCreate, WritesOnePairOfRecordsPerHistoryWithoutCovariates) {
   EXPECT_EQ(ReadFileBytes(path), expected.data);
 }
 
+TEST(BinaryTableCreate, EachHistoryOfAnInspectionsTableWithoutCovariatesSpansFromItsOwnStart) {
+  // Rows of an inspections table: every history begins at its B row (age
+  // 0) and its working ages do not add up across histories.
+  ScriptedInTable input({}, {{"I", 0}, {"I", 30}, {"F", 55}, {"I", 0}, {"F", 80}, {"I", 0}, {"I", 40}, {"S", 95}});
+  BinaryTable table;
+  const std::string path = BinaryTable::NewWorkingFileName();
+  ASSERT_EQ(table.Create(path, &input, kIdentity, 4), 1);
+  ASSERT_EQ(table.Open(), 1);
+  std::vector<std::pair<double, double>> rows;
+  while (table.ReadRecord()) rows.emplace_back(table[0].Number(), table[1].Number());
+  EXPECT_EQ(rows, (std::vector<std::pair<double, double>>{{0, 0}, {100, 55}, {0, 0}, {100, 80}, {0, 0}, {1, 95}}));
+}
+
 TEST(BinaryTableCreate, SkipsInvalidRecordTypesAndKeepsTheFlagOfInvalidIndicators) {
   sys::ScriptedPrompter prompter;
   sys::ScopedPrompter scope(prompter);

@@ -1,6 +1,7 @@
 // The estimation and decision-model schemes offscreen: their enable and
 // caption rules against the state of the model, and the commands whose
 // effect shows without a fitted model.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,26 @@ TEST(CSVWParamEstimationNoCovar, AnAcceptedFitMakesTheModelSimpleWeibullWithANew
   ASSERT_TRUE(stat->ParametersEstimated());
   EXPECT_EQ(stat->NCov(), 0);
   EXPECT_EQ(stat->failureCount, static_cast<int>(ages.size()));
+  // Complete failures of a fleet of units, each history from its own B row
+  // at age 0 (the inspections table has no covariate): the maximum-
+  // likelihood shape solves 1/b + mean(ln t) = sum t^b ln t / sum t^b, and
+  // the scale is (mean t^b)^(1/b).
+  const auto score = [&](double b) {
+    double meanLog = 0, sumPower = 0, sumPowerLog = 0;
+    for (const double t : ages) {
+      meanLog += std::log(t) / ages.size();
+      sumPower += std::pow(t, b);
+      sumPowerLog += std::pow(t, b) * std::log(t);
+    }
+    return 1 / b + meanLog - sumPowerLog / sumPower;
+  };
+  double lo = 0.05, hi = 50;
+  for (int i = 0; i < 200; ++i) (score((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+  const double shape = (lo + hi) / 2;
+  double meanPower = 0;
+  for (const double t : ages) meanPower += std::pow(t, shape) / ages.size();
+  EXPECT_NEAR(stat->beta, shape, 1e-3 * shape);
+  EXPECT_NEAR(stat->eta, std::pow(meanPower, 1 / shape), 1e-3 * std::pow(meanPower, 1 / shape));
   EXPECT_EQ(f.model.GetModelType(), 1);
   EXPECT_EQ(f.model.GetSubmodelName(), "A");
   ASSERT_NE(f.model.GetOptModel(), nullptr);
