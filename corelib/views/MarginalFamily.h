@@ -43,7 +43,7 @@ struct IdentChoice {
 
 struct ModelSpec {
   std::string name;
-  bool stored = false;   // its specification was in the database when read
+  bool stored = false;   // its definition was in the database when read
   bool changed = false;  // its stored mapping was rewritten
 };
 

@@ -15,6 +15,7 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "corelib/views/tests/FansModel.h"
 
 namespace {
 
@@ -197,17 +198,8 @@ TEST(MakeModelReportReady, RewritesTheUnitsDecisionFromItsLastHistory) {
   data_testing::Exec(f.db, "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
                            "('W1', 43466, 0, 'B'), ('W1', 43800, 100, 'EF'), ('W1', 43831, 100, 'B'), "
                            "('W1', 43851, 120, 'ES');");
-  auto model = std::make_unique<TALVOModelFromDao>();
-  model->SetModelName("Fans");
-  model->SetModelTypePHM(kSimpleWeibull);
-  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
-  auto sw = std::make_unique<OptModelSW>();
-  OptModelSW* policy = sw.get();
-  model->SetOptModel(std::move(sw));
-  decision_testing::SetUpAgePolicy(*policy, *model->GetStatModel(), 1, 9);
-  ASSERT_TRUE(policy->Create());
-  model->SetTALVODBase(&f.db);
-  ASSERT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+  fans_model::Store(f.db);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   histtest::Execute(f.db, {"INSERT INTO Decisions (UnitName, ModelName, TimeToReplace, UnitWorkingAge, "
                            "HistoryWorkingAge, Decision) VALUES ('W1', 'Fans', 999, 5, 5, 'old')",
                            "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
@@ -226,11 +218,7 @@ TEST(MakeModelReportReady, RewritesTheUnitsDecisionFromItsLastHistory) {
   EXPECT_EQ(f.db.GetTALVOModel()->GetModelName(), "Fans");
   // The optimal age minimises (1 + 9 F(T)) / integral of R over [0, T];
   // the row holds the time left to it from the history's age 20.
-  const auto R = [](double t) { return std::exp(-std::pow(t / 100, 3)); };
-  const auto rate = [&](double T) {
-    return (1 + 9 * (1 - R(T))) / decision_testing::Integrate(R, 0, T);
-  };
-  const double tStar = decision_testing::Minimise(rate, 1, 300);
+  const double tStar = fans_model::OptimalAge();
   const std::vector<std::string> row =
       Rows(f.db, "SELECT UnitWorkingAge, HistoryWorkingAge, Decision, DecisionType, CurrentStatus FROM Decisions "
                  "WHERE UnitName = 'W1'");

@@ -21,6 +21,7 @@
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/AppFixture.h"
@@ -52,17 +53,7 @@ struct Fixture {
                        "('W4', 43476, 10, 'ES');"
                        "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43851, 120), "
                        "('W2', 43500, 30), ('W3', 43496, 30);");
-    auto model = std::make_unique<TALVOModelFromDao>();
-    model->SetModelName("Fans");
-    model->SetModelTypePHM(kSimpleWeibull);
-    model->SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
-    auto sw = std::make_unique<OptModelSW>();
-    OptModelSW* policy = sw.get();
-    model->SetOptModel(std::move(sw));
-    decision_testing::SetUpAgePolicy(*policy, *model->GetStatModel(), 1, 9);
-    EXPECT_TRUE(policy->Create());
-    model->SetTALVODBase(&db);
-    EXPECT_EQ(db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+    fans_model::Store(db);
     histtest::Execute(db, {"INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
                            "VALUES ('W2', 'Fans', 0, 0)",
                            "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
@@ -70,13 +61,6 @@ struct Fixture {
   }
   ~Fixture() {
     if (auto* model = dynamic_cast<TALVOModel*>(db.Model())) model->CloseViews();
-  }
-  // T*, the optimal replacement age, by numerical minimisation of the
-  // age-policy cost rate.
-  static double OptimalAge() {
-    const auto R = [](double t) { return std::exp(-std::pow(t / 100, 3)); };
-    const auto rate = [&](double T) { return (1 + 9 * (1 - R(T))) / decision_testing::Integrate(R, 0, T); };
-    return decision_testing::Minimise(rate, 1, 300);
   }
 };
 
@@ -142,7 +126,7 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
                                      "will be deleted.\nthe record will be deleted if YES is selected"});
 
   // The decisions of W1 and W3; W2's row kept, W4's (no inspections) gone.
-  const double tStar = Fixture::OptimalAge();
+  const double tStar = fans_model::OptimalAge();
   const std::vector<std::string> rows =
       Rows(f.db, "SELECT UnitName, HistoryWorkingAge, Decision, CurrentStatus FROM Decisions ORDER BY UnitName");
   EXPECT_EQ(rows, (std::vector<std::string>{"W1;20;Don't intervene.;Suspended", "W2;0;;",
