@@ -131,6 +131,12 @@ class CTLDataDoc : public ui::Document {
   // Opens a fresh program window of `type` (1 SQL, 2 command language).
   void OpenCommand(int type);
 
+  // The descriptive statistics of one variable (Edit > Descriptive
+  // Statistics > One Variable): the selection dialog, then the conditions
+  // dialog as the model's modeless tool dialog.
+  void MapStatisticsCommands();
+  void OnStatisticsOneVariable();
+
   // The data windows' commands and templates.
   void MapDataViewCommands();
   void OnViewInspections();

@@ -1,0 +1,35 @@
+// The modelling document's launcher of the descriptive statistics of one
+// variable: the modal selection dialog stores the query of the chosen
+// fields, then the conditions dialog studies them as the current model's
+// modeless tool dialog.  A launcher does not look for a tool dialog open
+// already: the new one becomes the current one.
+#include "app/dataviews/CDesStatistics1.h"
+#include "app/dataviews/CDesStatistics1Con1.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandIds.h"
+
+namespace {
+constexpr const char* kOneVariableQuery = "Descriptive_Statistics_One_Variable";
+}  // namespace
+
+void CTLDataDoc::MapStatisticsCommands() {
+  OnCommand(talvo::ID_STATISTICS_ONE_VARIABLE, [this] { OnStatisticsOneVariable(); });
+}
+
+void CTLDataDoc::OnStatisticsOneVariable() {
+  std::vector<std::string> fields;
+  std::string tableName;
+  std::string condition;
+  StatSourceFlags flags;
+  {
+    CDesStatistics1 selection(&m_database, m_database.GetDaoDatabase(), fields, tableName, kOneVariableQuery,
+                              ui::AfxGetMainWnd());
+    if (selection.DoModal() != static_cast<int>(ui::IDOK)) return;
+    flags = selection.Flags();
+    condition = selection.Condition();
+  }
+  CDesStatistics1Con1::Open(m_database.GetDaoDatabase(), tableName, kOneVariableQuery, fields, flags,
+                            GetCurrentModel(), condition);
+}
