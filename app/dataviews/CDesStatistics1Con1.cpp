@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QTimer>
 
 #include "app/dataviews/DesStatisticsList.h"
 #include "app/resources/ProgramImages.h"
@@ -529,7 +530,13 @@ CVis2ViewMultiReport* CDesStatistics1Con1::ShowReport(const std::vector<int>& va
   CVis2ViewMultiReport* view = m_model->MakeVis2View(std::move(graphs), std::move(reports), &titles, decisionMenu,
                                                      nullptr);
   if (!view) return nullptr;
-  view->AdjustSizeToContents();
+  // A new frame has no size of its own yet: it gets room first, and is
+  // fitted to the page once laid out at that size.
+  QTimer::singleShot(0, view, [view] {
+    if (ui::ChildFrame* frame = view->GetParentFrame())
+      frame->resize(std::max(frame->width(), 640), std::max(frame->height(), 480));
+    QTimer::singleShot(0, view, [view] { view->AdjustSizeToContents(); });
+  });
   if (ui::ChildFrame* frame = view->GetParentFrame())
     frame->SetWindowText(frame->GetWindowText() + " " + titles.front());
   return view;
