@@ -7,21 +7,13 @@
 #include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
+using histtest::EventsOf;
 using histtest::Fleet;
+using histtest::InspectionsOf;
 using histtest::NewFacade;
 using histtest::Rows;
 
 namespace {
-
-std::string EventsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Event FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, Precedence";
-}
-
-std::string InspectionsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Error, Event, Fe, Cu FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, HN, Precedence";
-}
 
 const std::vector<std::string> kFleetEvents = {
     "U1;1/1/2000;0;1;1;B",  "U1;1/15/2000;30;1;3;EF", "U1;1/16/2000;0;2;1;B",

@@ -9,21 +9,13 @@
 #include "platform/db/Database.h"
 #include "platform/sys/Prompter.h"
 
+using histtest::EventsOf;
 using histtest::Fleet;
+using histtest::InspectionsOf;
 using histtest::NewFacade;
 using histtest::Rows;
 
 namespace {
-
-std::string EventsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Event FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, Precedence";
-}
-
-std::string InspectionsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Error, Event, Fe, Cu FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, HN, Precedence, Fe";
-}
 
 // The fleet's tables built once, and what they hold.
 struct Built {

@@ -108,12 +108,14 @@ std::vector<Bytes> HostilePayloads() {
     for (int i = 0; i < 48; ++i) b.put(word);
     payloads.push_back(b);
   }
-  // A plausible beginning (small values), then one extreme count.
-  for (const std::uint32_t word : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
-    for (int at = 0; at < 24; ++at) {
-      Bytes b;
-      for (int i = 0; i < 48; ++i) b.put<std::uint32_t>(i == at ? word : 1);
-      payloads.push_back(b);
+  // A plausible beginning (small values or zeros), then one extreme count.
+  for (const std::uint32_t filler : {1u, 0u}) {
+    for (const std::uint32_t word : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+      for (int at = 0; at < 24; ++at) {
+        Bytes b;
+        for (int i = 0; i < 48; ++i) b.put<std::uint32_t>(i == at ? word : filler);
+        payloads.push_back(b);
+      }
     }
   }
   return payloads;
