@@ -44,7 +44,8 @@ int StoreObjectInField(const serial::Object* object, dao::Recordset& rs, const s
   return 1;
 }
 
-std::unique_ptr<serial::Object> LoadObjectFromField(dao::Recordset& rs, const std::string& field) {
+std::unique_ptr<serial::Object> LoadObjectFromField(dao::Recordset& rs, const std::string& field,
+                                                    const serial::RuntimeClass* requested) {
   const dao::Variant value = rs.GetFieldValue(field);
   if (value.GetType() != dao::Variant::vtBinary) return nullptr;
   const std::span<const std::uint8_t> bytes = value.GetBytes();
@@ -54,5 +55,5 @@ std::unique_ptr<serial::Object> LoadObjectFromField(dao::Recordset& rs, const st
   if (total < static_cast<std::int32_t>(kHeaderSize) || static_cast<std::size_t>(total) > bytes.size())
     throw serial::ArchiveException(serial::ArchiveException::Cause::kEndOfFile, "the stored object is damaged");
   serial::Archive ar(bytes.subspan(kHeaderSize, static_cast<std::size_t>(total) - kHeaderSize));
-  return ar.ReadOwnedObject();
+  return ar.ReadOwnedObject(requested);
 }

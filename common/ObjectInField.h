@@ -30,4 +30,7 @@ int StoreObjectInField(const serial::Object* object, dao::Recordset& rs, const s
 // (a length outside 5 .. the bytes present, a class that is not
 // registered, another schema, a stream that ends early) raises
 // serial::ArchiveException; database exceptions reach the caller too.
-std::unique_ptr<serial::Object> LoadObjectFromField(dao::Recordset& rs, const std::string& field);
+// With `requested`, a stored object of another kind raises
+// serial::ArchiveException (kBadClass) before any of it is read.
+std::unique_ptr<serial::Object> LoadObjectFromField(dao::Recordset& rs, const std::string& field,
+                                                    const serial::RuntimeClass* requested = nullptr);

@@ -185,6 +185,9 @@ void Vis2Table::Serialize(serial::Archive& ar) {
   ar >> columns >> rows;
   if (columns < 0 || rows < 0)
     throw serial::ArchiveException(serial::ArchiveException::Cause::kGeneric, "negative table dimensions");
+  // Each dimension alone is bounded too: a table of no rows still makes
+  // one list per column.
+  ar.RequireBytes(static_cast<std::uint64_t>(columns) + static_cast<std::uint64_t>(rows));
   ar.RequireBytes(2 * static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows), sizeof(std::int32_t));
   m_colSpan.assign(static_cast<std::size_t>(columns), std::vector<int>(static_cast<std::size_t>(rows), 0));
   m_rowSpan.assign(static_cast<std::size_t>(columns), std::vector<int>(static_cast<std::size_t>(rows), 0));

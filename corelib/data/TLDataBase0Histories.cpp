@@ -59,7 +59,7 @@ bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
 
   dao::Database& db = *GetDaoDatabase();
   TableBuildTransaction build(db);
-  DeleteTable("Histories");
+  if (!DeleteTable("Histories")) return false;
   if (std::string statement = kMakeHistories; CheckSQLString(statement)) {
     try {
       db.Execute(kMakeHistories);

@@ -14,6 +14,7 @@
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
+#include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
@@ -256,7 +257,7 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
   dao::Database& db = *GetDaoDatabase();
   try {
     TableBuildTransaction build(db);
-    DeleteTable(inspections);
+    if (!DeleteTable(inspections)) return false;
     Progress display(progress ? sys::strprintf("Creating %s", inspections.c_str()) : std::string());
     Progress* reporter = progress ? &display : nullptr;
     const bool suspended = UsingSuspendedAnimation();
@@ -287,6 +288,10 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
       }
     }
     NumberRows(db, inspections, reporter);
+    if (const std::string unusable = UnusableRowsMessage(db, inspections, covariates, true); !unusable.empty()) {
+      sys::MessageBox(unusable);
+      return false;
+    }
     CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
     CloseHistories(db, inspections, reporter);

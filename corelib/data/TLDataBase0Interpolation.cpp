@@ -308,7 +308,13 @@ bool TLDataBase0::AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event,
         for (std::size_t j = 0; j < covariates.size(); ++j)
           covariates[j] = modelType == kPHMComplete || sameAge ? values[j] : kMissing;
         rs.Update();
-      } else if (modelType != kPHMComplete && !sameAge) {
+      } else if (modelType == kPHMComplete) {
+        // A history without inspections ends with the values it began with,
+        // the last ones known.
+        rs.Edit();
+        for (std::size_t j = 0; j < covariates.size(); ++j) covariates[j] = values[j];
+        rs.Update();
+      } else if (!sameAge) {
         rs.Edit();
         for (DBField& covariate : covariates) covariate = kMissing;
         rs.Update();

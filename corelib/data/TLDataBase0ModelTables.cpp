@@ -10,6 +10,7 @@
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/HistoryComputation.h"
+#include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TableBuildTransaction.h"
@@ -97,7 +98,9 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
                                      bool progress, int historyNumber) {
   dao::Database& db = *GetDaoDatabase();
   TableBuildTransaction build(db);
-  DeleteTable(destination);
+  // A table that cannot go (a read-only or locked database) has been
+  // reported: the build ends with that first cause.
+  if (!DeleteTable(destination)) return false;
   Progress display(progress ? sys::strprintf("Creating %s", destination.c_str()) : std::string("In Progress"));
   Progress* reporter = progress ? &display : nullptr;
   try {
@@ -108,6 +111,10 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
   try {
     if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
       sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
+      return false;
+    }
+    if (const std::string notDates = NonDateEventsMessage(db, source, filter); !notDates.empty()) {
+      sys::MessageBox(notDates);
       return false;
     }
     const bool suspended = UsingSuspendedAnimation();
@@ -123,6 +130,10 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
         NumberEvents(*rs, ident, hn, event, reporter);
       else
         FixHistoryNumber(*rs, hn, historyNumber, reporter);
+    }
+    if (const std::string unusable = UnusableRowsMessage(db, destination, {}, false); !unusable.empty()) {
+      sys::MessageBox(unusable);
+      return false;
     }
     CreatePrimIndex(db, destination, {"Ident", "HN", "WorkingAge", "Precedence"});
     unsigned char form = 0;

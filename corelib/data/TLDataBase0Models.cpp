@@ -65,11 +65,23 @@ std::optional<unsigned char> TypeOfText(const std::string& text) {
   return std::nullopt;
 }
 
-std::string SubmodelKey(const std::string& submodel) { return submodel.empty() ? kNoSubmodel : submodel; }
 
-// The condition that finds the rows whose `field` is `value`.
+// Names are stored without the blanks around them and compared so, also
+// with rows written before, since the lists show them trimmed.
+std::string TrimName(const std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+std::string SubmodelKey(const std::string& submodel) {
+  const std::string name = TrimName(submodel);
+  return name.empty() ? kNoSubmodel : name;
+}
+
+// The condition that finds the rows whose `field` is the name `value`.
 std::string FieldIs(const char* field, const std::string& value) {
-  return dao::BracketName(field) + " = " + dao::QuoteValue(value);
+  return "Trim(" + dao::BracketName(field) + ") = " + dao::QuoteValue(TrimName(value));
 }
 
 // The rows of `table` that are the stored `model` and `submodel`.
@@ -110,15 +122,23 @@ std::string JoinAttached(const std::vector<std::string>& names) {
   return text;
 }
 
-// The model document in ModelData of the current row; null when the row
-// holds none or an object that is not a database-bound model document.
-// A damaged record raises serial::ArchiveException.
-std::unique_ptr<ModelDocument> ReadModelRecord(dao::Recordset& rs) {
-  std::unique_ptr<serial::Object> object = LoadObjectFromField(rs, "ModelData");
+// The model document in ModelData of the current row.  The stored class
+// must be the database-bound model document's before anything of it is
+// read.  A row without a record (Null, empty, not stored data) yields null
+// unless `required`; such a row when required, a record of another class
+// and a damaged record raise serial::ArchiveException saying why.
+std::unique_ptr<ModelDocument> ReadModelRecord(dao::Recordset& rs, bool required = true) {
+  using Cause = serial::ArchiveException::Cause;
   const serial::RuntimeClass* modelClass = serial::RuntimeClass::FromName("TALVOModelFromDao");
-  if (!object || modelClass == nullptr || !object->IsKindOf(modelClass)) return nullptr;
+  if (modelClass == nullptr) throw serial::ArchiveException(Cause::kBadClass, "no model class is registered");
+  std::unique_ptr<serial::Object> object = LoadObjectFromField(rs, "ModelData", modelClass);
+  if (!object) {
+    if (!required) return nullptr;
+    throw serial::ArchiveException(Cause::kGeneric, "ModelData holds no model record");
+  }
   auto* document = dynamic_cast<ModelDocument*>(object.get());
-  if (document == nullptr) return nullptr;
+  if (document == nullptr)
+    throw serial::ArchiveException(Cause::kBadClass, std::string(object->GetRuntimeClass()->Name()) + " is not a model");
   object.release();
   return std::unique_ptr<ModelDocument>(document);
 }
@@ -283,19 +303,22 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
     add(dao::BracketName("Default") + " <> 0");
 
   LoadedRow row;
+  // The names of the row found, for the messages about its record.
+  std::string rowModel = model != nullptr ? model : "", rowSubmodel = submodel != nullptr ? submodel : "";
   try {
     {
       const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(table, dao::dbOpenDynaset);
       const bool found = criteria.empty() ? !rs->IsEOF() : rs->FindFirst(criteria);
       if (!found) return nullptr;
+      rowModel = Text(*rs, "Model");
+      rowSubmodel = Text(*rs, "SubModel");
       const bool hasAttached = rs->FindField("InspectionsAttached") >= 0;
       if (hasAttached) row.attached = Text(*rs, "InspectionsAttached");
       if (setupOnly) {
         row.scripts[0] = ReadModelScript(*rs, kSetupScriptName);
-        row.model = ReadModelRecord(*rs);
+        row.model = ReadModelRecord(*rs, false);
       } else {
         row.model = ReadModelRecord(*rs);
-        if (!row.model) return nullptr;
         ModelDocument& document = *row.model;
         document.SetModelName(Text(*rs, "Model").c_str());
         const std::string subDescription = table == kModels ? Text(*rs, "SubDescription") : std::string();
@@ -354,18 +377,18 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
     sys::MessageBox(thrown);
   } catch (const std::exception& e) {
     const std::string error = ErrorText(e, 256);
-    if (model == nullptr)
+    if (rowModel.empty())
       sys::MessageBox(error);
-    else if (submodel != nullptr)
-      sys::MessageBox(sys::strprintf("Model %s, Submodel %s\r\n%s", model, submodel, error.c_str()));
+    else if (!rowSubmodel.empty() && rowSubmodel != kNoSubmodel)
+      sys::MessageBox(sys::strprintf("Model %s, Submodel %s\r\n%s", rowModel.c_str(), rowSubmodel.c_str(), error.c_str()));
     else
-      sys::MessageBox(sys::strprintf("Model %s\r\n%s", model, error.c_str()));
+      sys::MessageBox(sys::strprintf("Model %s\r\n%s", rowModel.c_str(), error.c_str()));
   }
   return nullptr;
 }
 
 bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table, int makeDefault) {
-  const std::string name = model.GetModelName();
+  const std::string name = TrimName(model.GetModelName());
   if (name.empty()) {
     sys::MessageBox("The model has no name, so it was not saved.");
     return false;
@@ -392,7 +415,12 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
   for (std::size_t i = 0; i < kScriptNames.size(); ++i)
     if (!LoadProgram(kScriptNames[i], scripts[i])) scripts[i] = std::string("// ") + kScriptNames[i] + "\r\n";
 
-  const std::string submodel = model.GetSubmodelName();
+  // The document takes the names as they are stored, so that it is found
+  // again under them.
+  const std::string submodel = TrimName(model.GetSubmodelName());
+  if (name != model.GetModelName()) model.SetModelName(name.c_str());
+  if (submodel != model.GetSubmodelName())
+    model.SetSubmodelName(submodel.c_str(), model.GetSubmodelDescription().c_str());
   const std::string replaced = decisionTable ? dao::BracketName(table) + " WHERE " + FieldIs("Model", name)
                                              : ModelRowsOf(table, name, submodel);
   const int previousDefault = model.GetDefault();

@@ -28,6 +28,28 @@ std::string Select(const char* selectWord, const char* table, const char* filter
   return sql + " ORDER BY " + order;
 }
 
+// A history whose working ages are negative or run backwards (in the order
+// of date) gives no decision: false after a message naming the unit and
+// the history.
+bool AgesRunForward(const std::string& ident, int history, const std::vector<double>& ages) {
+  for (std::size_t i = 0; i < ages.size(); ++i) {
+    if (!(ages[i] >= 0)) {
+      sys::MessageBox(sys::strprintf("Unit %s, history %d: the working age %lg is negative; no decision can be made.",
+                                     ident.c_str(), history, ages[i]),
+                      sys::MB_ICONWARNING);
+      return false;
+    }
+    if (i > 0 && ages[i] < ages[i - 1]) {
+      sys::MessageBox(sys::strprintf("Unit %s, history %d: the working age falls from %lg to %lg; no decision can "
+                                     "be made.",
+                                     ident.c_str(), history, ages[i - 1], ages[i]),
+                      sys::MB_ICONWARNING);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Decision::Decision(const Decision& other) { *this = other; }
@@ -152,7 +174,9 @@ bool DecisionPHM::Create(const std::string& ident, DecisionDocument& document, b
     rs->MoveLast();
     ReadInputCovariates(*rs);
     rs->MoveFirst();
+    std::vector<double> ages;
     for (; !rs->IsEOF(); rs->MoveNext()) {
+      ages.push_back(workingAge);
       m_historyNumber = static_cast<std::int32_t>(static_cast<double>(hn));
       m_lastEvent = static_cast<std::string>(event);
       if (m_lastEvent == "B") m_historyStarts = static_cast<std::string>(date);
@@ -172,6 +196,11 @@ bool DecisionPHM::Create(const std::string& ident, DecisionDocument& document, b
       }
       m_historyX.push_back(age);
       m_historyY.push_back(z);
+    }
+    if (!AgesRunForward(ident, m_historyNumber, ages)) {
+      m_historyX.clear();
+      m_historyY.clear();
+      return false;
     }
   } catch (const std::exception& e) {
     ShowError(e);
@@ -220,7 +249,10 @@ bool DecisionSW::Create(const std::string& ident, DecisionDocument& document, bo
     DBField hn(rs.get(), "HN"), workingAge(rs.get(), "WorkingAge"), date(rs.get(), "Date"), event(rs.get(), "Event");
     const double start = workingAge;
     if (static_cast<std::string>(event) == "B") m_historyStarts = static_cast<std::string>(date);
+    std::vector<double> ages;
+    for (; !rs->IsEOF(); rs->MoveNext()) ages.push_back(workingAge);
     rs->MoveLast();
+    if (!AgesRunForward(ident, static_cast<int>(static_cast<double>(hn)), ages)) return false;
     m_historyX = {0, static_cast<double>(workingAge) - start};
     m_historyY = {1, 1};
     ReadInputCovariates(*rs);

@@ -118,6 +118,9 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphFailureRisk(const draw::Size& size, 
   const double delta = *interval;
   const double b = decision ? (decision->GetHistoryX().empty() ? 0 : decision->GetHistoryX().back())
                             : m_sampleWorkingAge;
+  // A decision refuses a history whose ages run backwards; nothing is drawn
+  // for an age that is negative or too far to count steps to.
+  if (!(b >= 0) || !(b / delta < 1e7)) return nullptr;
   // The ages 0, delta, ... below b, then b itself.
   const auto n = static_cast<unsigned>(std::ceil(b / delta));
   std::vector<double> ages;

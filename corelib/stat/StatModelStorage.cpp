@@ -18,11 +18,13 @@
 //
 // Loading checks what the model will rely on: counts against the bytes left
 // (before anything is allocated from them), the matrices against the number
-// of covariates, and the transition model's matrices against the covariates'
+// of covariates, the covariates' bands against the limits of the band
+// dialogs, and the transition model's matrices against the covariates'
 // bands.  Damage raises serial::ArchiveException.
 #include <span>
 #include <string>
 
+#include "corelib/data/BandLimits.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/serial/Archive.h"
@@ -54,6 +56,20 @@ void CheckTransitionShapes(TransitionModel& model, const std::vector<Covar>& cov
   };
   for (const TransitionModel::Matrices* s : sequences) check(*s);
   for (const TransitionModel::Matrices& s : model.optional) check(s);
+}
+
+// The decision model walks every joint band state of the covariates: a
+// record beyond what the band dialogs accept is refused before that.
+void CheckBandLimits(const std::vector<Covar>& covariates) {
+  long states = 1;
+  for (const Covar& c : covariates) {
+    if (c.NBands() > kMaxCovariateBands)
+      Damaged(c.Name() + " has " + std::to_string(c.NBands()) + " bands, more than " +
+              std::to_string(kMaxCovariateBands));
+    if (c.NBands() > 0) states *= c.NBands();
+    if (states > kMaxJointBandStates)
+      Damaged("the covariates' bands make more than " + std::to_string(kMaxJointBandStates) + " joint states");
+  }
 }
 
 }  // namespace
@@ -98,7 +114,10 @@ void StatModel::Serialize(serial::Archive& ar, unsigned char version) {
         covariateCount >> failureCount >> suspensionCount;
     if (version > 1) ar >> esRecordCount >> tmpEsRecordCount;
     ar >> timeColumn >> eventColumn >> iterations >> residualCount >> ksStatistic >> ksPValue;
+    // Counts are bounded by the bytes left before anything is computed
+    // from them.
     if (covariateCount < 0) Damaged(std::to_string(covariateCount) + " covariates");
+    ar.RequireBytes(static_cast<std::uint64_t>(covariateCount), kMinCovariateBytes);
     if (residualCount > 0) {
       ar.RequireBytes(static_cast<std::uint64_t>(residualCount), sizeof(ResidualRecord));
       residuals.resize(static_cast<std::size_t>(residualCount));
@@ -113,9 +132,9 @@ void StatModel::Serialize(serial::Archive& ar, unsigned char version) {
         Damaged("a matrix of size " + std::to_string(m->Size()) + " for " + std::to_string(covariateCount) +
                 " covariates");
     }
-    ar.RequireBytes(static_cast<std::uint64_t>(covariateCount), kMinCovariateBytes);
     covariates.assign(static_cast<std::size_t>(covariateCount), Covar{});
     for (Covar& c : covariates) c.Serialize(ar);
+    CheckBandLimits(covariates);
     std::uint8_t tableMark = 0;
     ar >> tableMark;
     if (tableMark == 1) ar.ReadString();  // the working table is built again when needed

@@ -15,13 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "corelib/data/BandLimits.h"
+
 class Covar;
 class IntMaker;
 
 namespace bands {
 
-inline constexpr int kMaxBands = 5;
-inline constexpr long kMaxStates = 1024;
+inline constexpr int kMaxBands = kMaxCovariateBands;
+inline constexpr long kMaxStates = kMaxJointBandStates;
 inline constexpr const char* kGroupInvalid = "Group number invalid!";
 
 // The group typed in `text` for one of `count` covariates; false when it is

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/serial/Object.h"
+#include "platform/serial/RuntimeClassRegistry.h"
 
 namespace serial {
 namespace {
@@ -57,6 +58,12 @@ const RuntimeClass* RuntimeClass::FromName(std::string_view name) {
   for (const RuntimeClass* c : r.classes)
     if (name == c->Name()) return c;
   return nullptr;
+}
+
+std::vector<const RuntimeClass*> RegisteredClasses() {
+  Registry& r = TheRegistry();
+  const std::lock_guard lock(r.mutex);
+  return r.classes;
 }
 
 }  // namespace serial

@@ -70,7 +70,7 @@ TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
       histtest::Describe("XX", 3),
       "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
       "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 2, 2)",
+      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
       "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
       "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
       "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",

@@ -152,18 +152,29 @@ TEST(CreateLastHistoryTables, IncompleteDataIsFilledFromTheBeginning) {
   EXPECT_EQ(Rows(*h.facade, kInspections), (std::vector<std::string>{"100;1;B;0.5;0.7", "100.5;1;*ES;7.5;1.2"}));
 }
 
-// A fill-up that fails is reported and the tables are kept unfilled.
-TEST(CreateLastHistoryTables, AFailedFillupIsReportedAndTheTablesKept) {
+// Working ages that fall within the history are refused by the build,
+// which names the unit and the history; the fill-up itself refuses them
+// too (in a table changed after the build), and leaves the table unfilled.
+TEST(CreateLastHistoryTables, FallingAgesAreRefusedByTheBuildAndByTheFillup) {
   LastHistory h({Event("F", "1/1/2000", 100, "B"), Inspection("F", "1/2/2000", 101, "Null", "Null"),
                  Inspection("F", "1/3/2000", 100.5, "1", "1"),
                  "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)"},
                 3);
+  EXPECT_EQ(h.Build("F", -1), 0);
+  EXPECT_EQ(h.prompts.texts(), std::vector<std::string>{"The table LH_Inspections can't be built from these "
+                                                          "rows:\nUnit F, history 1, 1/3/2000: the working age "
+                                                          "falls from 101 to 100.5.\n"});
+
+  Execute(*h.facade, {"UPDATE Inspections SET WorkingAge = 102 WHERE WorkingAge = 100.5"});
   ASSERT_EQ(h.Build("F", -1), 2);
+  Execute(*h.facade, {"UPDATE LH_Inspections SET WorkingAge = 100.5 WHERE WorkingAge = 102",
+                      "UPDATE LH_Inspections SET Fe = Null, Cu = Null WHERE WorkingAge = 101"});
+  const std::vector<std::string> unfilled = Rows(*h.facade, kInspections);
+  h.prompts.prompter.clear();
+  EXPECT_FALSE(h.facade->FillupLHtable("LH_Inspections"));
   EXPECT_EQ(h.prompts.texts(),
             (std::vector<std::string>{"Decreasing Working age at 100.5 found in data tables.\nCalculation will be "
                                       "canceled for this history. You have to find\nit and fix the problem, and then "
-                                      "start again.(4)",
-                                      "failed from FillupLHtable"}));
-  EXPECT_EQ(Rows(*h.facade, kInspections),
-            (std::vector<std::string>{"100;1;B;0.5;0.7", "101;1;*;;", "100.5;1;*ES;1;1"}));
+                                      "start again.(4)"}));
+  EXPECT_EQ(Rows(*h.facade, kInspections), unfilled);
 }

@@ -53,6 +53,16 @@ std::vector<std::string> Fleet() {
   };
 }
 
+std::string EventsOf(const std::string& table) {
+  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Event FROM " + table +
+         " ORDER BY Ident, Date, WorkingAge, Precedence";
+}
+
+std::string InspectionsOf(const std::string& table) {
+  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Error, Event, Fe, Cu FROM " + table +
+         " ORDER BY Ident, Date, WorkingAge, HN, Precedence";
+}
+
 std::string Describe(const std::string& event, int precedence) {
   return "INSERT INTO EventsDescription (EventName, Precedence) VALUES (" + dao::QuoteValue(event) + ", " +
          std::to_string(precedence) + ")";

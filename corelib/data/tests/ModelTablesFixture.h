@@ -46,6 +46,11 @@ void MakeTable(TLDataBase0& facade, const std::string& name, const std::vector<C
 // inspection before its first B and a suspension, U3 with a lone "b".
 std::vector<std::string> Fleet();
 
+// The statements that read a model event table and a model inspection
+// table (with the covariates Fe and Cu) in their order.
+std::string EventsOf(const std::string& table);
+std::string InspectionsOf(const std::string& table);
+
 // An EventsDescription row.
 std::string Describe(const std::string& event, int precedence);
 

@@ -7,21 +7,13 @@
 #include "platform/db/TableDef.h"
 #include "platform/sys/Prompter.h"
 
+using histtest::EventsOf;
 using histtest::Fleet;
+using histtest::InspectionsOf;
 using histtest::NewFacade;
 using histtest::Rows;
 
 namespace {
-
-std::string EventsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Event FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, Precedence";
-}
-
-std::string InspectionsOf(const std::string& table) {
-  return "SELECT Ident, Date, WorkingAge, HN, Precedence, Error, Event, Fe, Cu FROM " + table +
-         " ORDER BY Ident, Date, WorkingAge, HN, Precedence";
-}
 
 const std::vector<std::string> kFleetEvents = {
     "U1;1/1/2000;0;1;1;B",  "U1;1/15/2000;30;1;3;EF", "U1;1/16/2000;0;2;1;B",
@@ -41,13 +33,14 @@ TEST(CreateModelTables, CompleteData) {
       "U1;1/1/2000;0;1;1;0;B;0.5;0.7",
       "U1;1/5/2000;10;1;0;0;*;1;2",
       "u1;1/10/2000;20;1;0;0;*;2;",
-      // The end takes the last inspection's values (a missing one as 0).
+      // The end takes the last inspection's values (a missing one as 0),
+      // or the beginning's in a history without inspections.
       "U1;1/15/2000;30;1;3;0;EF;2;0",
       "U1;1/16/2000;0;2;1;0;B;0.5;0.7",
       "U1;1/20/2000;5;2;0;0;*ES;3;4",
       "U2;1/2/2000;3;0;0;0;*ES;9;9",
       "U2;1/3/2000;5;1;1;0;B;0.5;0.7",
-      "U2;1/30/2000;50;1;3;0;ES;0;0",
+      "U2;1/30/2000;50;1;3;0;ES;0.5;0.7",
       "U3;1/4/2000;0;1;1;0;b;0.5;0.7",
   };
   EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), expected);
@@ -69,7 +62,7 @@ TEST(CreateModelTables, CompleteDataWithOutputVariables) {
       "U1;1/10/2000;20;1;0;*;2;0;4",      "U1;1/15/2000;30;1;3;EF;2;0;4",
       "U1;1/16/2000;0;2;1;B;0.5;0.7;1",    "U1;1/20/2000;5;2;0;*ES;3;4;6",
       "U2;1/2/2000;3;0;0;*ES;9;9;18",      "U2;1/3/2000;5;1;1;B;0.5;0.7;1",
-      "U2;1/30/2000;50;1;3;ES;0;0;0",      "U3;1/4/2000;0;1;1;b;0.5;0.7;1",
+      "U2;1/30/2000;50;1;3;ES;0.5;0.7;1",      "U3;1/4/2000;0;1;1;b;0.5;0.7;1",
       "U3;1/4/2000;0;1;100;*ES;0.5;0.7;1",
   };
   EXPECT_EQ(Rows(*facade, "SELECT Ident, Date, WorkingAge, HN, Precedence, Event, Fe, Cu, X FROM C_Inspections "
@@ -89,7 +82,7 @@ TEST(CreateModelTables, AnOutputScriptWithoutAssignmentsStillRunsTheHistories) {
   const std::vector<std::string> expected = {
       "U1;1/1/2000;0;1;1;B;0.5;0.7",     "U1;1/5/2000;10;1;0;*;1;2",    "U1;1/10/2000;20;1;0;*;2;0",
       "U1;1/15/2000;30;1;3;EF;2;0",      "U1;1/16/2000;0;2;1;B;0.5;0.7", "U1;1/20/2000;5;2;0;*ES;3;4",
-      "U2;1/2/2000;3;0;0;*ES;9;9",       "U2;1/3/2000;5;1;1;B;0.5;0.7",  "U2;1/30/2000;50;1;3;ES;0;0",
+      "U2;1/2/2000;3;0;0;*ES;9;9",       "U2;1/3/2000;5;1;1;B;0.5;0.7",  "U2;1/30/2000;50;1;3;ES;0.5;0.7",
       "U3;1/4/2000;0;1;1;b;0.5;0.7",     "U3;1/4/2000;0;1;100;*ES;0.5;0.7",
   };
   EXPECT_EQ(Rows(*facade, "SELECT Ident, Date, WorkingAge, HN, Precedence, Event, Fe, Cu FROM C_Inspections "

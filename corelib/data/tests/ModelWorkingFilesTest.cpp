@@ -75,11 +75,12 @@ TEST(ModelWorkingFiles, TheCovariateFormOfCompleteData) {
   EXPECT_STREQ(table.FieldName(5), "Cu");
   // B and * rows are ordinary (0), EF a failure (100), ES and *ES
   // suspensions (1), and so is the lone b that ends the table.  A Null
-  // reading of the complete-data model reads 0.
+  // reading of the complete-data model reads 0; a history without
+  // inspections ends with the values it began with.
   const std::vector<Row> want = {
       {0, 0, 0, "U1", {0.5, 0.7}},  {0, 10, 0, "U1", {1, 2}},    {0, 20, 0, "u1", {2, 0}},
       {100, 30, 0, "U1", {2, 0}},   {0, 0, 0, "U1", {0.5, 0.7}}, {1, 5, 0, "U1", {3, 4}},
-      {1, 3, 0, "U2", {9, 9}},      {0, 5, 0, "U2", {0.5, 0.7}}, {1, 50, 0, "U2", {0, 0}},
+      {1, 3, 0, "U2", {9, 9}},      {0, 5, 0, "U2", {0.5, 0.7}}, {1, 50, 0, "U2", {0.5, 0.7}},
       {1, 0, 0, "U3", {0.5, 0.7}},
   };
   EXPECT_EQ(ReadRows(table), want);

@@ -129,6 +129,45 @@ TEST(DecisionTest, UnitsThatGiveNoDecision) {
   EXPECT_EQ(f.prompts.texts().size(), shown);
 }
 
+// A last history whose working ages run backwards in the order of date
+// (B at 100, ES at 80) or are negative gives no decision, only a message
+// naming the unit and the history, for either kind of model.
+TEST(DecisionTest, AHistoryWhoseAgesRunBackwardsGivesNoDecision) {
+  const struct {
+    double first, second;
+    const char* message;
+  } cases[] = {
+      {100, 80, "Unit U1, history 2: the working age falls from 100 to 80; no decision can be made."},
+      {-5, 10, "Unit U1, history 2: the working age -5 is negative; no decision can be made."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Fixture f;
+    f.Event(2, c.first, 0, "B");
+    f.Event(2, c.second, 10, "ES");
+    f.Inspection(2, c.first, 0, "B", 1, 1, 1);
+    f.Inspection(2, c.second, 10, "ES", 2, 1, 1);
+    TestDocument document(f.db, f.model.get());
+    DecisionPHM proportional;
+    EXPECT_FALSE(proportional.Create("U1", document, false, -1, true, nullptr, nullptr));
+    EXPECT_EQ(f.prompts.prompter.last(), c.message);
+    EXPECT_TRUE(proportional.GetHistoryX().empty());
+
+    auto plain = MakeStatModel(100, 2.5, {}, 80);
+    OptModelSW model;
+    SetUpAgePolicy(model, *plain, 1, 9);
+    ASSERT_TRUE(model.Create());
+    TestDocument plainDocument(f.db, &model);
+    for (const bool readings : {false, true}) {
+      f.prompts.prompter.clear();
+      DecisionSW decision;
+      EXPECT_FALSE(decision.Create("U1", plainDocument, false, -1, readings, nullptr, nullptr));
+      EXPECT_EQ(f.prompts.prompter.last(), c.message);
+      EXPECT_TRUE(decision.GetHistoryX().empty());
+    }
+  }
+}
+
 TEST(DecisionTest, TheFilterSelectsRows) {
   Fixture f;
   f.Inspection(1, 0, 0, "B", 1, 1, 1);

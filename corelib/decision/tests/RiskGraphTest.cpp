@@ -2,6 +2,7 @@
 // survival function of the model, its ranges and its texts.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/tests/DecisionFixture.h"
@@ -60,6 +61,13 @@ TEST(RiskGraphTest, PlainWeibullGridUpToTheUnitsAge) {
   ASSERT_TRUE(model.Create());
 
   EXPECT_EQ(model.GraphFailureRisk(draw::Size(5000, 4000), nullptr, nullptr), nullptr);
+
+  // A history that runs backwards or lies beyond counting gives no page,
+  // not a grid of 2^32 ages.
+  for (const double age : {-20.0, -1e-9, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+    WithHistory<DecisionSW> backwards({0, age}, {1, 1});
+    EXPECT_EQ(model.GraphFailureRisk(draw::Size(5000, 4000), &backwards, &delta), nullptr) << age;
+  }
 
   // Age 30 = 3 intervals: 0, 10, 20 and the age itself.
   WithHistory<DecisionSW> unit({0, 30}, {1, 1});

@@ -17,6 +17,7 @@
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/serial/Archive.h"
+#include "platform/sys/Format.h"
 
 namespace {
 
@@ -385,14 +386,74 @@ TEST(ModelStore, AFailedLoadLeavesTheDatabaseAndTheCurrentModelAsTheyWere) {
   }
 }
 
-TEST(ModelStore, ADamagedDefaultModelIsReportedAlsoWithoutAName) {
+// A ModelData that holds no model is refused with a message naming the
+// model and saying why, when the model is chosen by name and when the
+// first one is loaded as the database opens.
+TEST(ModelStore, AModelDataWithoutAModelIsRefusedNamingTheModelAndWhy) {
+  const std::string other = [] {
+    serial::Archive ar;
+    const CStrObject text("x");
+    ar << std::uint8_t{1} << std::int32_t{0};
+    ar.WriteObject(&text);
+    std::vector<std::uint8_t> bytes = ar.TakeBytes();
+    std::string hex;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const std::uint8_t byte = i >= 1 && i < 5 ? static_cast<std::uint8_t>(bytes.size() >> (8 * (i - 1))) : bytes[i];
+      hex += sys::strprintf("%02X", byte);
+    }
+    return "X'" + hex + "'";
+  }();
+  const struct {
+    const char* value;
+    const char* why;
+  } cases[] = {
+      {"Null", "The stored data is damaged. (ModelData holds no model record)"},
+      {"X''", "The stored data is damaged. (ModelData holds no model record)"},
+      {"X'00'", "The stored data is damaged. (ModelData holds no model record)"},
+      {"'Pumps'", "The stored data is damaged. (ModelData holds no model record)"},
+      {"42", "The stored data is damaged. (ModelData holds no model record)"},
+      {"X'0105000000'", "Unexpected end of the stored data."},
+      {other.c_str(), "The stored data names an unexpected or unknown class. (CStrObject is not a TALVOModelFromDao)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Prompts p;
+    StoreDataBase db(NewTemplateCopy());
+    FittedModel(db, "M", "S")->Save(1);
+    Exec(db, std::string("UPDATE Models SET ModelData = ") + c.value + ";");
+    EXPECT_EQ(db.GetTALVOModel("M", "S", 0), nullptr);
+    EXPECT_EQ(db.GetTALVOModel(nullptr, nullptr, 0), nullptr);
+    const std::string message = std::string("Model M, Submodel S\r\n") + c.why;
+    EXPECT_EQ(p.texts(), (std::vector<std::string>{message, message}));
+  }
+}
+
+// "Pumps " as typed is stored as "Pumps", as the lists show it, and loads
+// under either; a row stored with the blank before is found too.
+TEST(ModelStore, ModelNamesAreStoredAndComparedWithoutSurroundingBlanks) {
   Prompts p;
   StoreDataBase db(NewTemplateCopy());
-  FittedModel(db, "M", "")->Save(1);
-  Exec(db, "UPDATE Models SET ModelData = X'0105000000';");
-  EXPECT_EQ(db.LoadTALVOModel(nullptr, nullptr, "Models", 1, false), nullptr);
-  ASSERT_EQ(p.texts().size(), 1u);
-  EXPECT_EQ(p.texts()[0].rfind("Model ", 0), std::string::npos);  // the error's own text
+  auto model = FittedModel(db, "Pumps ", " A ");
+  model->Save(0);
+  EXPECT_EQ(model->GetModelName(), "Pumps");
+  EXPECT_EQ(model->GetSubmodelName(), "A");
+  EXPECT_EQ(RowsOf(db, "Models", "Pumps").size(), 1u);
+  std::vector<std::string> names;
+  ASSERT_EQ(db.GetModelList(names), 1);
+  const std::string listed = names[0];
+  EXPECT_EQ(listed, "Pumps");
+  ASSERT_EQ(db.GetSubmodelList(listed, names, 0), 1);
+  EXPECT_EQ(names, std::vector<std::string>{"A"});
+  for (const char* name : {"Pumps", "Pumps ", " Pumps"}) {
+    const auto loaded = db.LoadTALVOModel(name, "A", "Models", 0, false);
+    ASSERT_NE(loaded, nullptr) << name;
+    EXPECT_EQ(loaded->GetModelName(), "Pumps");
+  }
+  FittedModel(db, "Pumps", "A")->Save(0);  // replaces the row
+  EXPECT_EQ(RowsOf(db, "Models", "Pumps").size(), 1u);
+  Exec(db, "UPDATE Models SET Model = 'Pumps  ';");
+  EXPECT_NE(db.LoadTALVOModel("Pumps", "A", "Models", 0, false), nullptr);
+  EXPECT_TRUE(p.texts().empty());
 }
 
 TEST(ModelStore, AChangedCurrentModelNeedsItsDecisionDataAgain) {

@@ -2,43 +2,11 @@
 // ArchiveException or a result, never in a crash, a leak or an allocation
 // that the stream's size does not justify.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "platform/serial/Archive.h"
-
-// Every allocation of the test program passes here, so the tests can see
-// the largest single request made while loading.
-namespace {
-std::atomic<bool> g_watch{false};
-std::atomic<std::size_t> g_largest{0};
-}  // namespace
-
-namespace {
-void* Allocate(std::size_t size) noexcept {
-  if (g_watch.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed))
-    g_largest.store(size, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* AllocateOrThrow(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "platform/serial/tests/AllocationWatch.h"
 
 namespace {
 
@@ -126,15 +94,11 @@ void Load(const Bytes& bytes) {
 
 class ArchiveFuzz : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_largest = 0;
-    g_watch = true;
-  }
-  void TearDown() override { g_watch = false; }
+  void SetUp() override { allocation_watch::Start(); }
+  void TearDown() override { allocation_watch::Stop(); }
   // Allocations may grow with the stream, never with the numbers in it.
   void ExpectModestAllocations(std::size_t largestStream) {
-    g_watch = false;
-    EXPECT_LE(g_largest.load(), 16 * largestStream + 64 * 1024);
+    EXPECT_LE(allocation_watch::Stop(), 16 * largestStream + 64 * 1024);
     EXPECT_EQ(FuzzNode::live, 0);
   }
 };
