@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cctype>
 
+#include "app/shell/IdentListTable.h"
 #include "app/shell/ShellIds.h"
 #include "app/shell/TLDataBase.h"
 #include "platform/db/Exception.h"
@@ -13,17 +13,6 @@
 #include "platform/ui/CommandIds.h"
 
 namespace {
-
-constexpr const char* kIdentListStem = "IdentList_";
-
-// The number formed by the leading digits after the last underscore (0 without any).
-int TrailingNumber(const std::string& name) {
-  const size_t underscore = name.rfind('_');
-  int number = 0;
-  for (size_t i = underscore + 1; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
-    number = number * 10 + (name[i] - '0');
-  return number;
-}
 
 bool HasIdentField(dao::Database& db, const std::string& table) {
   dao::TableDef def(db);
@@ -55,8 +44,8 @@ bool CDlgIdentTableSelector::OnInitDialog() {
   }
   for (const dao::TableDefInfo& table : tables) {
     if (table.attributes & (dao::dbSystemObject | dao::dbHiddenObject)) continue;
-    if (table.name.find(kIdentListStem) != std::string::npos) {
-      m_maxIdentList = static_cast<short>(std::max<int>(m_maxIdentList, TrailingNumber(table.name)));
+    if (const int number = IdentListNumber(table.name); number >= 0) {
+      m_maxIdentList = std::max(m_maxIdentList, number);
       continue;
     }
     if (strcasecmp(table.name.c_str(), "TableComputations") == 0) continue;

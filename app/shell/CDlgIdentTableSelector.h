@@ -4,7 +4,7 @@
 // themselves) in the Unselected list; "-->" and "<--" move the selected
 // entries between the two lists.  OK gives the tables of the Selected list
 // in its (sorted) order; the dialog also finds the highest number N among
-// the tables named "IdentList_" N, so that the caller can name the next.
+// the ident lists (IdentListTable.h), so that the caller can name the next.
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ class CDlgIdentTableSelector : public ui::Dialog {
   CDlgIdentTableSelector(TLDataBase* database, std::vector<std::string>& result, QWidget* parent = nullptr);
 
   // The largest N of the tables named "IdentList_" N (0 when none).
-  short GetMaxIdentList() const { return m_maxIdentList; }
+  int GetMaxIdentList() const { return m_maxIdentList; }
 
  protected:
   bool OnInitDialog() override;
@@ -35,6 +35,6 @@ class CDlgIdentTableSelector : public ui::Dialog {
   TLDataBase* m_database;
   ui::ListBox m_selected;
   ui::ListBox m_unselected;
-  short m_maxIdentList = 0;
+  int m_maxIdentList = 0;
   std::vector<std::string>* m_result;
 };

@@ -17,6 +17,7 @@ CTLDataDoc::CTLDataDoc() {
   MapCommands();
   MapDataViewCommands();
   MapStatisticsCommands();
+  MapCreatedDataCommands();
 }
 
 CTLDataDoc::~CTLDataDoc() {

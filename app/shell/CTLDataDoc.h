@@ -100,6 +100,17 @@ class CTLDataDoc : public ui::Document {
   ui::ChildFrame* GetInspectionsWindow() const;
   ui::ChildFrame* GetInspectionsHistoriesWindow() const;
 
+  // --- Created data and the last-history window (CTLDataDocCreatedData.cpp) ---
+
+  // The last histories of `units` (those that belong to `modelName`) in
+  // graphs beside their Inspections rows: a new window, or the open one
+  // brought forward as it is (whatever the units asked now).  Null when
+  // the window could not be made or filled (the reasons are shown; the
+  // window is discarded).
+  ui::ChildFrame* OpenLastHistoryView(std::vector<std::string> units, const std::string& modelName);
+  // The remembered last-history window (null when none is open).
+  ui::ChildFrame* GetLastHistoryWindow() const;
+
   // Shows the current model's report in a new report window (nothing
   // without a current model).
   void ShowModelReport();
@@ -142,6 +153,11 @@ class CTLDataDoc : public ui::Document {
   void OnViewInspections();
   void OnCrossGraph();
 
+  // Create Ident List Table and Create Initial Data > Events.
+  void MapCreatedDataCommands();
+  void OnCreateIdentList();
+  void OnInitialEventData();
+
   // No longer the current document; false.
   bool Failed();
 
@@ -159,6 +175,8 @@ class CTLDataDoc : public ui::Document {
   std::unique_ptr<ui::DocTemplate> m_crossGraphTemplate;
   QPointer<ui::ChildFrame> m_inspectionsWindow;
   QPointer<ui::ChildFrame> m_inspectionsHistoriesWindow;
+  std::unique_ptr<ui::DocTemplate> m_lastHistoryTemplate;
+  QPointer<ui::ChildFrame> m_lastHistoryWindow;
 };
 
 // The open modelling document, or null.

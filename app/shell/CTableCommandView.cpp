@@ -1,6 +1,8 @@
 #include "app/shell/CTableCommandView.h"
 
+#include <algorithm>
 #include <cctype>
+#include <ctime>
 
 #include <QFont>
 #include <QLineEdit>
@@ -10,16 +12,24 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/ProgramTextPages.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
 #include "corelib/data/TalvoXLanguage.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Exception.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/Font.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
@@ -35,9 +45,32 @@ const char* StandardName(int type) {
   }
 }
 
+// The tab stops of the program text, in dialog units.
+constexpr int kTabStop = 16;
+
+// A font of `points` points of `face` on a device of `dpi` pixels per inch.
+draw::Font PointFont(int points, int dpi, const char* face) {
+  return draw::Font(-draw::MulDiv(points, dpi, 72), 0, 0, 0, draw::FW_NORMAL, false, false, false,
+                    draw::ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+// The printed page's measures in device pixels: d is an inch.
+struct PageGeometry {
+  int d, width, height;
+  explicit PageGeometry(const draw::DC& dc)
+      : d(dc.GetDeviceCaps(draw::LOGPIXELSY)),
+        width(dc.GetDeviceCaps(draw::HORZRES)),
+        height(dc.GetDeviceCaps(draw::VERTRES)) {}
+  int Bottom() const { return height - d; }
+};
+
 }  // namespace
 
-CTableCommandView::CTableCommandView() = default;
+CTableCommandView::CTableCommandView() {
+  EnableStandardPrinting();
+  MapEditCommands();
+}
+
 CTableCommandView::~CTableCommandView() = default;
 
 const char* CTableCommandView::TitlePrefix(int type) {
@@ -52,6 +85,17 @@ const char* CTableCommandView::TitlePrefix(int type) {
   }
 }
 
+void CTableCommandView::MapEditCommands() {
+  // The edit commands work on the program text wherever the focus is.
+  OnCommand(ui::ID_EDIT_COPY, [this] { m_edit->copy(); });
+  OnCommand(ui::ID_EDIT_CUT, [this] { m_edit->cut(); });
+  OnCommand(ui::ID_EDIT_PASTE, [this] { m_edit->paste(); });
+  OnCommand(ui::ID_EDIT_UNDO, [this] { m_edit->undo(); });
+  OnUpdateCommand(ui::ID_EDIT_UNDO, [this](ui::CmdUI& cmdUI) {
+    cmdUI.Enable(m_edit != nullptr && m_edit->document()->isUndoAvailable());
+  });
+}
+
 bool CTableCommandView::OnCreate() {
   m_nameEdit = new QLineEdit(this);
   m_nameEdit->setObjectName(QString::fromStdString(ui::ControlName(kNameId)));
@@ -62,11 +106,6 @@ bool CTableCommandView::OnCreate() {
   m_edit = new QPlainTextEdit(this);
   m_edit->setObjectName(QString::fromStdString(ui::ControlName(kTextId)));
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont font("Courier New");
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(8);
-  m_edit->setFont(font);
-  m_edit->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(' ') * 8);
   connect(m_execute, &QPushButton::clicked, this, [this] { OnExecute(); });
   connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
   connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { ShowStatus(""); });
@@ -80,6 +119,12 @@ bool CTableCommandView::OnCreate() {
 
 void CTableCommandView::OnInitialUpdate() {
   ui::View::OnInitialUpdate();
+  // 8-point Courier New, with a tab stop every 16 dialog units of it.
+  QFont font(QString::fromStdString(draw::MapFace("Courier New")));
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSize(8);
+  m_edit->setFont(font);
+  ui::SetEditTabStops(m_edit, {kTabStop});
   UpdateData(false);
   UpdateTitle();
 }
@@ -87,10 +132,13 @@ void CTableCommandView::OnInitialUpdate() {
 void CTableCommandView::resizeEvent(QResizeEvent* event) {
   if (event != nullptr) ui::View::resizeEvent(event);
   if (m_edit == nullptr) return;
-  m_nameEdit->setGeometry(4, 3, 130, 22);
-  m_execute->setGeometry(140, 3, 65, 22);
-  m_save->setGeometry(210, 3, 65, 22);
-  m_edit->setGeometry(4, 30, std::max(width() - 8, 0), std::max(height() - 34, 0));
+  // The form's places in dialog units; the text fills the rest of the view.
+  const ui::DialogUnits units(font());
+  m_nameEdit->setGeometry(units.Map(3, 2, 78, 13));
+  m_execute->setGeometry(units.Map(85, 2, 39, 13));
+  m_save->setGeometry(units.Map(126, 2, 39, 13));
+  const int top = units.Y(18);
+  m_edit->setGeometry(4, top, std::max(width() - 8, 0), std::max(height() - 4 - top, 0));
 }
 
 void CTableCommandView::focusInEvent(QFocusEvent* event) {
@@ -155,6 +203,32 @@ void CTableCommandView::LoadProgram(const std::string& name) {
   SetProgramType(m_type);
 }
 
+void CTableCommandView::SetOwnerTree(ModelSetupScriptOwner* owner, QObject* lifetime) {
+  m_ownerTree = owner;
+  m_ownerLifetime = lifetime;
+  m_hasOwner = owner != nullptr;
+}
+
+void CTableCommandView::EditModelSetupScript(std::string& mirror, ModelSetupScriptOwner* owner, QObject* lifetime) {
+  m_mirror = &mirror;
+  m_text = mirror;
+  UpdateData(false);
+  SetOwnerTree(owner, lifetime);
+  SetProgramType(7);
+  if (ui::ChildFrame* frame = GetParentFrame()) frame->SetWindowText(kModelSetupTitle);
+}
+
+void CTableCommandView::UpdateMirror() {
+  // The mirror belongs to the owner: it goes with it.
+  if (m_mirror != nullptr && (!m_hasOwner || m_ownerLifetime != nullptr)) *m_mirror = m_text;
+}
+
+void CTableCommandView::HandToOwner() {
+  if (!m_hasOwner || m_ownerLifetime == nullptr) return;
+  m_ownerTree->SaveModelSetupScript(m_text);
+  m_ownerTree->Rebuild();
+}
+
 void CTableCommandView::ShowStatus(const std::string& text) {
   if (auto* frame = dynamic_cast<CMainFrame*>(ui::AfxGetApp() != nullptr ? ui::AfxGetApp()->GetMainFrame() : nullptr))
     frame->ShowStatusText(text);
@@ -174,7 +248,12 @@ void CTableCommandView::SelectText(int from, int to) {
 
 void CTableCommandView::OnExecute() {
   UpdateData(true);
-  if (m_mirror != nullptr) *m_mirror = m_text;
+  UpdateMirror();
+  if (m_type == 7) {
+    // A decision model's set-up script belongs to the model tree alone.
+    HandToOwner();
+    return;
+  }
   if (DataBase() == nullptr) return;
   const ui::WaitCursor wait;
   switch (m_type) {
@@ -184,7 +263,7 @@ void CTableCommandView::OnExecute() {
     case 6: ExecuteProgram(); break;
     case 3: CheckInputVariables(); break;
     case 4: CheckOutputVariables(); break;
-    default: break;  // 7 belongs to the decision model tree; 0 runs nothing
+    default: break;  // 0 runs nothing
   }
 }
 
@@ -192,11 +271,10 @@ void CTableCommandView::ExecuteSql() {
   TLDataBase0& db = *DataBase();
   db.SaveProgram(m_name, m_text, SQL, 0);
   try {
-    dao::Database& dao = *db.GetDaoDatabase();
-    dao.Execute(m_text);
-    const std::string path = dao.GetName();
-    dao.Close();
-    dao.Open(path);
+    // The statement changes the tables through the document's connection,
+    // which stays open: what other windows hold open on it stays valid,
+    // and the tree windows read the tables again.
+    db.GetDaoDatabase()->Execute(m_text);
     sys::SendMessage({.id = UpdateTablesMessage()});
     return;
   } catch (const std::exception&) {
@@ -219,6 +297,7 @@ void CTableCommandView::ExecuteProgram() {
     ShowStatus(message);
     if (position >= 0) SelectText(position, position);
   }
+  if (m_type == 6) HandToOwner();
 }
 
 void CTableCommandView::CheckInputVariables() {
@@ -257,10 +336,16 @@ void CTableCommandView::CheckInputVariables() {
 }
 
 void CTableCommandView::CheckOutputVariables() {
-  TLDataBase0& db = *DataBase();
-  db.SaveProgram(m_name, m_text, XOUTP, 1);
+  // Only a script that parses is stored: the tables are built from the
+  // stored script, and Save keeps the window of one that does not parse
+  // open at the error.
   TalvoXLanguage language;
-  if (language.GetHistoryComputation(m_text)) return;  // the syntax is sound
+  if (language.GetHistoryComputation(m_text)) {
+    DataBase()->SaveProgram(m_name, m_text, XOUTP, 1);
+    m_closeAfterSave = true;
+    return;
+  }
+  m_closeAfterSave = false;
   ShowStatus(language.ErrorText().empty() ? "Syntax error" : language.ErrorText());
   if (language.Position() >= 0) SelectText(language.Position(), language.Position());
 }
@@ -270,10 +355,83 @@ void CTableCommandView::OnSave() {
     OnExecute();
   } else {
     UpdateData(true);
-    if (m_mirror != nullptr) *m_mirror = m_text;
+    UpdateMirror();
     if (TLDataBase0* db = DataBase()) db->SaveProgram(m_name, m_text, static_cast<TalvoProgtype>(m_type), 1);
   }
   if (!m_closeAfterSave) return;
   PostToFirstView(UpdateProgramsMessage());
   if (ui::ChildFrame* frame = GetParentFrame()) frame->RequestClose();
+}
+
+// ---- Printing
+
+bool CTableCommandView::OnPreparePrinting(ui::PrintInfo& info) {
+  // The pages are known once the printer's measures are: OnBeginPrinting.
+  info.m_nNumPreviewPages = 1;
+  return DoPreparePrinting(info);
+}
+
+void CTableCommandView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
+  UpdateData(true);
+  const PageGeometry page(*dc);
+  const draw::Font body = PointFont(9, page.d, "Courier New");
+  const draw::Font* old = dc->SelectObject(&body);
+  m_lineHeight = std::max(dc->GetTextExtent("Ay").cy, 1);
+  dc->SelectObject(old);
+  m_printText = PrintableProgramText(m_text);
+  m_pageStarts = CutIntoPages(m_printText, m_lineHeight, 2 * page.d, page.d, page.Bottom());
+  info.SetMaxPage(static_cast<unsigned>(m_pageStarts.size() - 1));
+  info.m_nCurPage = 1;
+}
+
+void CTableCommandView::OnPrint(draw::DC* dc, ui::PrintInfo& info) {
+  const unsigned pages = static_cast<unsigned>(m_pageStarts.size()) - 1;
+  if (m_pageStarts.size() < 2 || info.m_nCurPage < 1 || info.m_nCurPage > pages) return;
+  const PageGeometry page(*dc);
+  const int d = page.d;
+  const draw::Font body = PointFont(9, d, "Courier New");
+  const draw::Font title = PointFont(12, d, "Arial");
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(draw::MM_TEXT);
+  dc->SetBkMode(draw::TRANSPARENT);
+  dc->SelectObject(&body);
+  int left = d;
+  int y = d;
+  if (info.m_nCurPage == 1) {
+    dc->TextOut(d, d, "TALVO Software");
+    const std::time_t now = std::time(nullptr);
+    char stamp[64] = {};
+    std::strftime(stamp, sizeof stamp, "%I:%M %p %b %d, %Y", std::localtime(&now));
+    draw::Rect top(d, d, page.width - d, d + m_lineHeight);
+    dc->DrawText(stamp, &top, draw::DT_RIGHT | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
+    y += d / 2;
+    dc->SelectObject(&title);
+    std::string heading = DataBase() != nullptr ? DataBase()->GetDBPath() : std::string();
+    if (ui::ChildFrame* frame = GetParentFrame()) heading += "\n" + frame->GetWindowText();
+    draw::Rect headingRect(d, y, page.width - d, y + d / 2);
+    dc->DrawText(heading, &headingRect, draw::DT_LEFT | draw::DT_NOPREFIX);
+    dc->SelectObject(&body);
+    y += d / 2;
+    left += d / 2;
+  }
+  // The page's lines, each cut at the right edge of the printing rectangle
+  // (and a line taller than the page at its bottom).
+  const std::size_t end = m_pageStarts[info.m_nCurPage];
+  for (std::size_t begin = m_pageStarts[info.m_nCurPage - 1]; begin < end;) {
+    const std::size_t feed = m_printText.find('\n', begin);
+    const std::size_t lineEnd = std::min(feed == std::string::npos ? m_printText.size() : feed, end);
+    const draw::Rect clip(left, y, page.width - d, std::min(y + m_lineHeight, page.height));
+    dc->ExtTextOut(left, y, draw::ETO_CLIPPED, &clip, std::string_view(m_printText).substr(begin, lineEnd - begin));
+    y += m_lineHeight;
+    begin = lineEnd + 1;
+  }
+  draw::Rect all(0, 0, page.width, page.height);
+  dc->DrawText(sys::strprintf("%u of %u", info.m_nCurPage, pages), &all,
+               draw::DT_RIGHT | draw::DT_BOTTOM | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
+  dc->RestoreDC(saved);
+}
+
+void CTableCommandView::OnEndPrinting(draw::DC*, ui::PrintInfo&) {
+  m_pageStarts.clear();
+  m_printText.clear();
 }

@@ -10,9 +10,27 @@
 //
 // Execute stores and runs the program as its type says; Save stores it
 // (types 3, 4, 6 and 7 run Execute instead) and closes the window unless
-// an input-variable check failed.
+// an extended-variable script was refused.  An output-variable script is
+// parsed before it is stored: one that does not parse is not stored and
+// the caret goes to the error.  A successful action statement leaves the
+// document's connection open, so that what other windows hold open on it
+// stays valid.
+//
+// Edit Cut, Copy, Paste and Undo work on the program text.  Print and
+// Print Preview print the text (tabs as four spaces): a header on the
+// first page (the program's name, the time, the database and the window
+// title), the text in 9-point Courier New, "n of m" at the bottom right
+// of every page.
+//
+// A view opened by the decision model tree hands the text of its attach
+// script (type 6, after every run) or of a model's set-up script (type 7)
+// back to the tree, its owner.
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include <QPointer>
 
 #include "platform/ui/View.h"
 
@@ -21,12 +39,25 @@ class QPlainTextEdit;
 class QPushButton;
 class TLDataBase0;
 
+// What a program window opened by the decision model tree hands its text
+// back to.
+class ModelSetupScriptOwner {
+ public:
+  virtual ~ModelSetupScriptOwner() = default;
+  // Stores `text` as the set-up script of the owner's current model.
+  virtual void SaveModelSetupScript(const std::string& text) = 0;
+  // Builds the owner's tree again.
+  virtual void Rebuild() = 0;
+};
+
 class CTableCommandView : public ui::View {
  public:
   static constexpr unsigned kNameId = 1012;
   static constexpr unsigned kExecuteId = 1004;
   static constexpr unsigned kSaveId = 1011;
   static constexpr unsigned kTextId = 1005;
+  // The title of a decision model's set-up script.
+  static constexpr const char* kModelSetupTitle = "Attach Script for Model Input data";
 
   CTableCommandView();
   ~CTableCommandView() override;
@@ -43,6 +74,14 @@ class CTableCommandView : public ui::View {
   // The title prefix of a type ("" for 0, 7 and other values).
   static const char* TitlePrefix(int type);
 
+  // The decision model tree that opened the view (`lifetime` is the tree's
+  // window: once it is gone nothing is handed back).
+  void SetOwnerTree(ModelSetupScriptOwner* owner, QObject* lifetime);
+  // A fresh view on a model's set-up script kept by `owner`: the text of
+  // `mirror`, which receives the text at every Execute and Save; type 7,
+  // titled kModelSetupTitle.
+  void EditModelSetupScript(std::string& mirror, ModelSetupScriptOwner* owner, QObject* lifetime);
+
   // Moves the members into the controls (towards == false) or back.
   void UpdateData(bool fromControls);
 
@@ -52,6 +91,15 @@ class CTableCommandView : public ui::View {
   bool OnCreate() override;
   void OnInitialUpdate() override;
   void OnUpdate(ui::View*, std::intptr_t, ui::Hint*) override {}
+
+  // Printing: the standard print dialog; the pages are cut when printing begins.
+  bool OnPreparePrinting(ui::PrintInfo& info) override;
+  void OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) override;
+  void OnPrint(draw::DC* dc, ui::PrintInfo& info) override;
+  void OnEndPrinting(draw::DC* dc, ui::PrintInfo& info) override;
+  // Where each printed page begins in the printable text, and its length
+  // last (empty outside printing).
+  const std::vector<std::size_t>& PageStarts() const { return m_pageStarts; }
 
   std::string m_name = "Untitled";
   std::string m_text;
@@ -72,6 +120,11 @@ class CTableCommandView : public ui::View {
   void ShowStatus(const std::string& text);
   // Selects [from, to) of the text, scrolls to it and focuses the editor.
   void SelectText(int from, int to);
+  // Copies the text into the mirror, while its keeper is there.
+  void UpdateMirror();
+  // Hands the text to the owner tree, while it is there.
+  void HandToOwner();
+  void MapEditCommands();
   void ExecuteSql();
   void ExecuteProgram();
   void CheckInputVariables();
@@ -82,4 +135,11 @@ class CTableCommandView : public ui::View {
   QPushButton* m_save = nullptr;
   QPlainTextEdit* m_edit = nullptr;
   bool m_closeAfterSave = true;
+  ModelSetupScriptOwner* m_ownerTree = nullptr;
+  QPointer<QObject> m_ownerLifetime;
+  bool m_hasOwner = false;
+  // Printing.
+  std::string m_printText;
+  std::vector<std::size_t> m_pageStarts;
+  int m_lineHeight = 0;
 };

@@ -86,6 +86,7 @@ inline constexpr unsigned ID_CREATE_TABLES_INCOMPLETE = 32868;
 inline constexpr unsigned ID_CREATE_TABLES_INTERPOLATED = 32872;
 inline constexpr unsigned ID_VIEW_LAST_HISTORY = 32873;
 inline constexpr unsigned ID_INITIAL_EVENT_DATA = 32874;
+inline constexpr unsigned ID_INITIAL_INSPECTION_DATA = 32875;  // no handler: stays disabled
 inline constexpr unsigned ID_CREATE_TABLES_COMBINED = 32876;
 inline constexpr unsigned ID_CREATE_IDENT_LIST = 32877;
 inline constexpr unsigned ID_INTEGRATE_MODELS = 32880;

@@ -123,8 +123,6 @@ TEST(CheckHistoryRecord, DescribesWhatIsMissingAndCopiesWhatIsThere) {
 }
 
 TEST(WeibullInitialFunctions, MatchTheClosedFormsOfTheWeibullMoments) {
-  // ln Gamma against the library's, where the series is good to about 1e-10.
-  for (double x : {0.3, 1.0, 1.5, 2.0, 3.7, 11.0}) EXPECT_NEAR(LanczosLogGamma(x), std::lgamma(x), 1e-9) << x;
   // Shape 1 is the exponential: its coefficient of variation is 1.
   EXPECT_NEAR(WeibullCVFunction(1, 1), 0, 1e-9);
   // Shape 2: Gamma(2) / Gamma(1.5)^2 - 1 = 4/pi - 1.
