@@ -234,7 +234,7 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivity(const draw::Size& size, do
   return tools;
 }
 
-void OptModelPH::AddSensitivityTable1(Vis2Tools*, Vis2Column* column, HAZARD_RATIO_TYPE) {
+void OptModelPH::AddSensitivityTable1(Vis2Tools* tools, Vis2Column* column, HAZARD_RATIO_TYPE type) {
   const int P = m_reportSizes[kParameterSize];
   const int rows = m_objective == DMT_BASIC_AVAILABILITY ? 5 : 4;
   auto* table = new Vis2TextTable(2, rows);
@@ -266,6 +266,8 @@ void OptModelPH::AddSensitivityTable1(Vis2Tools*, Vis2Column* column, HAZARD_RAT
   table->SetSize(draw::Size(6000, 8 * P));
   column->Add(table);
   column->Add(new Vis2Rect(draw::Rect(0, 0, 0, 24), -1, -1));
+  // The costs and downtimes, with the varied one marked.
+  if (m_objective == DMT_COST_AND_AVAILABILITY) column->Add(CreateCostAndDowntimeParametersTable(tools, type).release());
 }
 
 std::unique_ptr<Vis2Tools> OptModel::ReportSensitivity(HAZARD_RATIO_TYPE type) { return SensitivityPage(type, false); }
@@ -411,7 +413,9 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivityCost(const draw::Size& size
     xTop = fromZero ? (m_beta > 1 && L <= 3 * v ? L : 3 * v) : 3 * std::max(L, v);
     c = L;
   }
-  double xBottom = (fromZero || (flat && five)) ? 11.0 / 3000 * xTop : (1 - 11.0 / 3000) * c + 11.0 / 3000 * xTop;
+  // Without wear-out the curves run from 0, but the range still starts
+  // near the ratio limit unless the downtime ratio may fall to 0.
+  double xBottom = fromZero ? 11.0 / 3000 * xTop : (1 - 11.0 / 3000) * c + 11.0 / 3000 * xTop;
   double yBottom = 0, yTop = 0, a = 0, b = 0, ignored = 0;
   if (flat && cost) {
     xBottom = 1;
@@ -506,10 +510,12 @@ std::unique_ptr<Vis2Tools> OptModel::GraphSensitivityCost(const draw::Size& size
   AddGraphTitles(graph, size, xTitle, availability ? "Ratio of Availabilities [%]" : "Ratio of Costs [%]",
                  availability ? "Availability Sensitivity of Optimal Policy" : "Cost Sensitivity of Optimal Policy");
 
-  // Legend, in the corner the curves leave free.
+  // Legend, in the corner the curves leave free: with the 100 % line low,
+  // top-left for a cost and bottom-left for an availability (whose curves
+  // rise to the left); with it high, bottom-right, respectively top-right.
   const int w = (availability ? 23 : 18) * u;
   const bool highFree = y1 - 100 > 0.6 * (y1 - y0);
-  const bool left = availability ? true : highFree;
+  const bool left = highFree;
   const bool top = availability ? !highFree : highFree;
   const draw::Point low = graph->F2R(x0, y0), high = graph->F2R(x1, y1);
   const int frameLeft = left ? low.x + u : high.x - u - 5 * u - w;

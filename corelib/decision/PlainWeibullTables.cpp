@@ -402,15 +402,17 @@ double OptModelSW::FillSensitivityTable(Vis2TextTable* table, std::vector<double
         const double d = OptimumRiskPerCostRatio(v, kind);
         t = T(d, 1), q = Q(d, 1), w = W(d, 1);
       }
+      // A row of failure replacements only costs v / MTTF (in units of
+      // C), compared with the optimal cost s at x, as in the cost table.
       if (m_objective == DMT_BASIC_COST) {
         if (failureOnly)
-          row("Repl. at failure only")("%.2lf", v * 100 / x)("0.0")("%.2lf", mttf);
+          row("Repl. at failure only")("%.2lf", v * 100 / (mttf * s))("0.0")("%.2lf", mttf);
         else
           row("%lg", t)("%.2lf", (q * (v - 1) + 1) * 100 / w / s)("%.2lf", (1 - q) * 100)("%.2lf", w);
       } else {
         const double a = 100 / (Tp * s + 1);
         if (failureOnly) {
-          row("Repl. at failure only")("%.2lf", (Tp * x + mttf) * 100 / (mttf + Tp * v))("0.0")("%.2lf", mttf)(
+          row("Repl. at failure only")("%.2lf", (Tp * s + 1) * mttf * 100 / (mttf + Tp * v))("0.0")("%.2lf", mttf)(
               "%.2lf", Tp * v);
         } else {
           const double D = (q * (v - 1) + 1) * Tp;
@@ -447,8 +449,10 @@ double OptModelSW::FillSensitivityTable(Vis2TextTable* table, std::vector<double
         q = Q(d, 1), w = W(d, 1);
       }
       if (FailureOnlyRegion(v, limit, sign, kind)) {
+        // Here the unit runs to failure whatever the shape: a cycle is the
+        // mean time to failure and the failure's downtime.
         const double cost = cfo * 100 / (mttf + tf) / m;
-        const double cycle = (m_beta <= 1 ? mttf : w) + tf;
+        const double cycle = mttf + tf;
         if (g > 0)
           row("No limit")("%.2lf", cost)("%.2lf", mttf * 100 / (mttf + tf) / g)("%.2lf", 0.0)("%lg (%lg)", cycle, tf);
         else

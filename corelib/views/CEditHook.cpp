@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "corelib/views/CNumEdit.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/WaitCursor.h"
@@ -24,7 +25,7 @@ bool CEditHook::WindowProc(QEvent* event) {
   if (key->text().isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     return CSubclassWnd::WindowProc(event);
   const char16_t ch = key->text().at(0).unicode();
-  if ((ch >= u'0' && ch <= u'9') || ch == kBackspace) return CSubclassWnd::WindowProc(event);
+  if ((ch >= u'0' && ch <= u'9') || ch == kBackspace || IsDialogKey(ch)) return CSubclassWnd::WindowProc(event);
   if (ch == u'.' && m_decimalPoint) {
     if (ui::GetWindowText(GetHookedWindow()).find('.') == std::string::npos) return CSubclassWnd::WindowProc(event);
     return true;  // a second point types nothing

@@ -3,8 +3,9 @@
 // framework makes, such as the label editor of a list): it lets digits,
 // Backspace and, when allowed, one decimal point through.  Any other typed
 // character sounds the warning beep and is not typed; a second '.' is not
-// typed either, without a beep.  Keys that type nothing, and editing
-// shortcuts with Ctrl or Alt, pass unchanged.  Nothing is filtered until
+// typed either, without a beep.  Keys that type nothing, editing
+// shortcuts with Ctrl or Alt, and Tab, Enter and Escape (which end or
+// leave the edit) pass unchanged.  Nothing is filtered until
 // the hook is installed.
 
 #include "corelib/views/CSubclassWnd.h"

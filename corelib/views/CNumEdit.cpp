@@ -31,6 +31,10 @@ bool IsNumericLine(const QString& line) {
 bool CNumEdit::TextHasPoint() const { return GetWindowText().find('.') != std::string::npos; }
 
 void CNumEdit::OnChar(unsigned ch) {
+  if (IsDialogKey(ch)) {
+    Default();
+    return;
+  }
   if (m_signed && (ch == '-' || ch == '+')) {
     if (GetWindowText().empty()) Default();
     else ui::MessageBeep(sys::MB_ICONWARNING);

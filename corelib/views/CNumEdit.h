@@ -3,7 +3,9 @@
 // decimal point (unless integers only), a leading sign (when signs are
 // allowed, and only while the box is empty) and Backspace.  Any other
 // typed character sounds the warning beep and is dropped.  Editing keys
-// that type nothing (arrows, Delete, Ctrl+C/V/X/Z) are the box's own.
+// that type nothing (arrows, Delete, Ctrl+C/V/X/Z) are the box's own, and
+// Tab, Enter and Escape pass on to the dialog (next field, default button,
+// cancel) as from any other field.
 //
 // The control remembers whether its text holds a decimal point (the owner
 // may tell it with DecimalPointAppears after putting a text in); a typed
@@ -12,6 +14,10 @@
 // again, and a text that holds one takes no second.
 
 #include "platform/ui/Edit.h"
+
+// Whether `ch` is a key that belongs to the dialog around an edit rather
+// than to the edit's text: Tab, Enter (also Line Feed) and Escape.
+inline bool IsDialogKey(unsigned ch) { return ch == '\t' || ch == '\r' || ch == '\n' || ch == 0x1B; }
 
 class CNumEdit : public ui::Edit {
  public:

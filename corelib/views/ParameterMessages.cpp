@@ -1,7 +1,5 @@
 #include "corelib/views/ParameterMessages.h"
 
-#include <cmath>
-
 #include "platform/sys/Format.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DataExchange.h"
@@ -34,9 +32,6 @@ const ui::ResourceModule& Module() {
 
 const ui::ResourceRegistration g_registration(Module());
 
-// How near 1 a fitted shape must be for the hint to fix it at 1.
-constexpr double kShapeNearOne = 0.2;
-
 }  // namespace
 
 CParameterMessage::CParameterMessage(unsigned templateId, unsigned textId, QWidget* parent)
@@ -45,11 +40,10 @@ CParameterMessage::CParameterMessage(unsigned templateId, unsigned textId, QWidg
 void CParameterMessage::DoDataExchange(ui::DataExchange* dx) { ui::DDX_Text(dx, m_textId, m_text); }
 
 std::string ShapeOutOfRangeText(double beta) {
-  const char* hint = std::fabs(beta - 1) <= kShapeNearOne
-                         ? "Since shape is close to 1, consider setting shape to 1 before estimation of parameters"
-                         : "";
-  return sys::strprintf("Estimated shape parameter = %lg.\nThis program can't work with shape <= 1.0e-10 or > 100.\n%s",
-                     beta, hint);
+  // No hint to fix the shape at 1 follows: a shape refused here is never
+  // near 1.
+  return sys::strprintf("Estimated shape parameter = %lg.\nThis program can't work with shape <= 1.0e-10 or > 100.\n",
+                        beta);
 }
 
 std::string ScaleOutOfRangeText(double eta) {

@@ -42,8 +42,7 @@ class CDialogGamma : public CParameterMessage {
   explicit CDialogGamma(QWidget* parent = nullptr) : CParameterMessage(IDD, IDC_TEXT, parent) {}
 };
 
-// The texts.  The shape message says which range is accepted and adds the
-// hint about fixing the shape at 1 only when the estimate is close to 1.
+// The texts.  The shape message says which range is accepted.
 std::string ShapeOutOfRangeText(double beta);
 std::string ScaleOutOfRangeText(double eta);
 // One line per covariate whose coefficient is infinite (name, value).

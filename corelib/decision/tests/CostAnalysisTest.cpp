@@ -183,6 +183,36 @@ TEST(CostAnalysisTest, ProportionalHazardsRow) {
   EXPECT_NEAR(f.Field(*rs, "AC"), (1 + 9 * q) / w, 1e-4 * value);
 }
 
+// A covariate without effect: the row is that of the optimal age T* of
+// age replacement, found here: AC = (C + K F) / W, ACP = C (1 - F) / W,
+// ACF = (C + K) F / W, with F = F(T*) and W the integral of R over [0, T*].
+TEST(CostAnalysisTest, ProportionalHazardsRowAgainstTheOptimalAge) {
+  Fixture f;
+  const double eta = 100, beta = 2.5, C = 1, K = 9;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80, {{-0.02, 0.02}, {0.01, -0.01}});
+  auto model = MakeDecisionModel(*stat, C, K, 5);
+  ASSERT_TRUE(model->Create());
+  TestDocument document(f.db, model.get());
+  model->SetDocument(&document);
+  ASSERT_TRUE(model->IsCostAnalysisReadly());
+  model->UpDateCostAnalysisTable();
+  const AgePolicy weibull{eta, beta};
+  const double T = Minimise([&](double t) { return weibull.Rate(t, C, K); }, 1, 500);
+  const double F = weibull.F(T), W = weibull.W(T);
+  const double ac = (C + K * F) / W, acp = C * (1 - F) / W, acf = (C + K) * F / W;
+  auto rs = f.Rows();
+  ASSERT_FALSE(rs->IsEOF());
+  const struct {
+    const char* field;
+    double value, tolerance;
+  } cases[] = {
+      {"AC", ac, 1e-5 * ac},     {"ACP", acp, 2e-3 * acp}, {"ACF", acf, 2e-3 * acf},   {"PerACP", acp / ac, 2e-3},
+      {"PerACF", acf / ac, 2e-3}, {"PerPR", 1 - F, 2e-3},   {"PerFR", F, 2e-3},         {"ETBR", W, 2e-3 * W},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(f.Field(*rs, c.field), c.value, c.tolerance) << c.field;
+  EXPECT_EQ(f.Field(*rs, "MinPrevTime"), 0);
+}
+
 TEST(CostAnalysisTest, WarningLimits) {
   Fixture f;
   Exec(f.db, "ALTER TABLE VarDescription ADD COLUMN WarnLimit2 TEXT(50);");

@@ -365,6 +365,102 @@ TEST(OptModelPHTest, DecisionsForOneUnit) {
   EXPECT_EQ(model->ReplacementDecision(T + 50, z, rest, intervals, expected, state, false), 3);
 }
 
+// Shape 0.7, a minimal preventive replacement age m = 20 and a covariate
+// without effect.  A threshold d replaces a unit at m when its hazard there
+// is at least d, else the unit runs to failure: the cost rate of d is
+// (C + K F(m)) / W(m) or (C + K) / MTTF.  A scan of thresholds finds the
+// optimum; the model's tables hold W and Q of the policy of each threshold.
+TEST(OptModelPHTest, AShapeBelowOneAgainstAThresholdScan) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 0.7, C = 1, K = 9, m = 20;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, C, K, 5);
+  model->SetMinPrevTime(m);
+  ASSERT_TRUE(model->Create());
+  const AgePolicy weibull{eta, beta};
+  const double mttf = eta * std::tgamma(1 + 1 / beta);
+  const double hm = weibull.Hazard(m);
+  const auto W = [&](double d) { return d <= hm ? weibull.W(m) : mttf; };
+  const auto Q = [&](double d) { return d <= hm ? weibull.F(m) : 1.0; };
+  double best = kInf;
+  for (double d = 1e-5; d < 10; d *= 1.05) best = std::min(best, (C + K * Q(d)) / W(d));
+  EXPECT_NEAR(best, (C + K) / mttf, 1e-9);  // decreasing hazard: run to failure
+  EXPECT_NEAR(model->GetoptimumFi(), best, 1e-4 * best);
+  const std::vector<double>& grid = model->GetRatioGrid();
+  ASSERT_GE(grid.size(), 3u);
+  int below = 0, above = 0;
+  for (size_t i = 1; i < grid.size(); ++i) {
+    if (std::fabs(grid[i] - hm) < 1e-6 * hm) continue;
+    (grid[i] <= hm ? below : above)++;
+    EXPECT_NEAR(model->GetWTable()[i], W(grid[i]), 1e-4 * W(grid[i])) << grid[i];
+    EXPECT_NEAR(model->GetQTable()[i], Q(grid[i]), 1e-4) << grid[i];
+  }
+  EXPECT_GT(below, 0);
+  EXPECT_GT(above, 0);
+
+  // The unit runs to failure at every age: "Don't intervene.", and the
+  // expected time to replacement is the mean residual life.
+  HyperIndex state = model->GetHyperIndex();
+  for (const double age : {10.0, 50.0}) {
+    double rest = 0, expected = 0;
+    int intervals = 0;
+    EXPECT_EQ(model->ReplacementDecision(age, 0, rest, intervals, expected, state, true), 3) << age;
+    EXPECT_EQ(model->GetSampleDecisionText(), "Don't intervene.");
+    const double residual =
+        Integrate([&](double u) { return std::exp(std::pow(age / eta, beta) - std::pow(u / eta, beta)); }, age,
+                  40 * eta);
+    EXPECT_NEAR(expected, residual, 2e-3 * residual) << age;
+  }
+}
+
+// A covariate without effect: the optimal age T* of age replacement, found
+// here, decides.  Past it "Intervene immediately." (1); more than an
+// inspection interval (5) before it "Don't intervene." (3); within the
+// interval, with the times asked, "Replace after" (2) the time to T*, which
+// is also the expected time to replacement: the expected uptime to T*,
+// the integral of R(u) / R(a) over [a, T*], is shorter.
+TEST(OptModelPHTest, DecisionCodesAndTheExpectedTimeAgainstTheOptimalAge) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5, C = 1, K = 9;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80, {{-0.01, 0.01}, {0.005, -0.005}});
+  auto model = MakeDecisionModel(*stat, C, K, 5);
+  model->SetTexts("P", "M", "D", "days");
+  ASSERT_TRUE(model->Create());
+  const AgePolicy weibull{eta, beta};
+  const double T = Minimise([&](double t) { return weibull.Rate(t, C, K); }, 1, 500);
+  HyperIndex state = model->GetHyperIndex();
+  const struct {
+    double age;
+    bool times;
+    int code;
+    double rest;  // -1: not looked at
+    int intervals;
+  } cases[] = {
+      {T + 1, false, 1, -1, 0}, {T + 20, true, 1, -1, 0}, {T - 32, false, 3, 32, 6},
+      {T - 17, false, 3, 17, 3}, {T - 2, true, 2, 2, 0},
+  };
+  for (const auto& c : cases) {
+    double rest = -1, expected = -1;
+    int intervals = -1;
+    EXPECT_EQ(model->ReplacementDecision(c.age, 0, rest, intervals, expected, state, c.times), c.code) << c.age;
+    if (c.rest >= 0) {
+      EXPECT_NEAR(rest, c.rest, 0.15) << c.age;
+      EXPECT_EQ(intervals, c.intervals) << c.age;
+    }
+    if (c.code == 1) EXPECT_EQ(expected, 0);
+    if (c.code == 3) EXPECT_EQ(expected, kInf);
+    if (c.code == 2) {
+      const double uptime = Integrate([&](double u) { return Survival(eta, beta, u) / Survival(eta, beta, c.age); },
+                                      c.age, T);
+      EXPECT_LT(uptime, T - c.age);
+      EXPECT_NEAR(expected, std::max(uptime, T - c.age), 0.15);
+      EXPECT_EQ(model->GetSampleDecisionText(), sys::strprintf("Replace after %lg days", rest));
+    }
+  }
+}
+
 TEST(OptModelPHTest, ArchiveRoundTripAndDamage) {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope(prompts);

@@ -279,6 +279,34 @@ TEST(PlainWeibullReportsTest, SensitivityOfTheBlockPolicy) {
   EXPECT_NEAR(First(CellText(m.Table(), 1, 2)), rMin, 1e-5 * rMin);
 }
 
+// A block policy optimal at x = 10 compared with failure replacements only
+// at a ratio v below the smallest worthwhile one: both tables give the
+// ratio of the costs, (v / MTTF) / phi, with phi = min over t of
+// (1 + 10 M(t)) / t (a failure replacement costs C + K = 10), M the renewal
+// function solved here.
+TEST(PlainWeibullReportsTest, BothBlockSensitivityTablesCompareTheCostsOfFailureRows) {
+  Model m(100, 2, 1, 9);
+  m.model.SetAgeBasedPolicy(BLOCK_REPLACEMENT);
+  ASSERT_TRUE(m.model.Create());
+  const double v = m.model.MinCostRatio() / 2;
+  std::vector<double> ratios{v, 10};
+  const double mttf = 100 * std::tgamma(1.5);
+  const double phi = [] {
+    const auto rate = [](double t) { return (1 + 10 * RenewalFunction(100, 2, t, 400)) / t; };
+    return rate(Minimise(rate, 10, 300, 1e-6));
+  }();
+  const double expected = 100 * (v / mttf) / phi;
+  Vis2TextTable policy(5, 3), cost(4, 3);
+  policy.SetStyle(0, 4, 0, 2, Vis2Text("", draw::Rect(0, 0, 99, 99), -1));
+  cost.SetStyle(0, 3, 0, 2, Vis2Text("", draw::Rect(0, 0, 99, 99), -1));
+  m.model.FillSensitivityTable(&policy, ratios, 10, 2, HRT_NONE);
+  m.model.FillSensitivityCostTable(&cost, ratios, 10, 2, HRT_NONE);
+  ASSERT_EQ(CellText(policy, 1, 1), "Repl. at failure only");
+  ASSERT_EQ(CellText(cost, 1, 1), "Repl. at failure only");
+  EXPECT_NEAR(First(CellText(policy, 2, 1)), expected, 0.01 + 5e-3 * expected);
+  EXPECT_NEAR(First(CellText(cost, 2, 1)), expected, 0.01 + 5e-3 * expected);
+}
+
 TEST(PlainWeibullReportsTest, SensitivityOfCostAndAvailability) {
   Model m(150, 2.2);
   m.model.SetStrategy(DMT_COST_AND_AVAILABILITY);

@@ -160,6 +160,45 @@ TEST(SensitivityGraphsTest, CostSensitivityAvailabilityAndNoWearOut) {
   }
 }
 
+// The legend takes the corner the curves leave free.  Availabilities above
+// the optimum rise to the left of the model's ratio: with the 100 % line
+// high in the plot the legend goes top-right, with it low bottom-left; a
+// cost's curves rise to the right, so its legend goes bottom-right or
+// top-left.
+TEST(SensitivityGraphsTest, TheLegendTakesTheFreeCorner) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto weibull = MakeStatModel(100, 2.5, {}, 100);
+  OptModelSW availability, cost;
+  SetUpAgePolicy(availability, *weibull, 2, 8);
+  availability.SetStrategy(DMT_BASIC_AVAILABILITY);
+  SetUpAgePolicy(cost, *weibull, 1, 9);
+  ASSERT_TRUE(availability.Create());
+  ASSERT_TRUE(cost.Create());
+  for (OptModelSW* model : {&availability, &cost}) {
+    const bool isAvailability = model == &availability;
+    SCOPED_TRACE(isAvailability ? "availability" : "cost");
+    Graph g(model->GraphSensitivityCost(draw::Size(5000, 3500), HRT_NONE));
+    Vis2Rect* legend = nullptr;
+    for (Vis2Rect* r : g.Own<Vis2Rect>())
+      if (r->GetColor() == model->Tool(OptModel::kColorLegendRectangle)) legend = r;
+    ASSERT_NE(legend, nullptr);
+    // Where the 100 % line lies within the y range.
+    const double height = (100 - g.y0) / (g.y1 - g.y0);
+    const bool lineHigh = height >= 0.4;
+    const draw::Point low = g.graph->F2R(g.x0, g.y0), high = g.graph->F2R(g.x1, g.y1);
+    const draw::Point o = legend->Origin();
+    const draw::Size size = legend->Size();
+    const bool right = high.x - (o.x + size.cx) < o.x - low.x;
+    const bool top = std::abs(high.y - o.y) + std::abs(high.y - (o.y + size.cy)) <
+                     std::abs(low.y - o.y) + std::abs(low.y - (o.y + size.cy));
+    EXPECT_EQ(right, lineHigh) << height;
+    EXPECT_EQ(top, isAvailability ? lineHigh : !lineHigh) << height;
+    // The availability's 100 % line lies high here: the case of top-right.
+    if (isAvailability) EXPECT_TRUE(lineHigh) << height;
+  }
+}
+
 // Objective 5 varies the failure's fixed cost Cf = r Cp: the cost rate of
 // a cycle (CPO + (CFO_r - CPO) F) / (W + Tp + (Tf - Tp) F).
 TEST(SensitivityGraphsTest, CostSensitivityOfCostAndAvailability) {
@@ -191,6 +230,55 @@ TEST(SensitivityGraphsTest, CostSensitivityOfCostAndAvailability) {
     EXPECT_NEAR(lines[0]->YValues()[i], 100 * best(x[i]) / V, 0.05) << x[i];
   EXPECT_TRUE(g.Has("Replacement Fixed Cost Ratio Cf/Cp"));
   EXPECT_TRUE(g.Has("100%: Optimal Cost\ndue to Fixed Cost Ratio = 6"));
+}
+
+// Without wear-out (shape 0.8), objective 5: replacing at failure only
+// costs (Cf + Af Tf) / (M + Tf) per unit time, not operating CPO / Tp; the
+// ratio limit L is where the two meet, found here by bisection over the
+// varied ratio.  The x range starts just above L, from 0 only for the
+// downtime ratio when the failure's downtime cost Af lies below CPO / Tp.
+TEST(SensitivityGraphsTest, CostSensitivityWithoutWearOutStartsAtTheRatioLimit) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const AgePolicy age{100, 0.8};
+  const double M = age.Mttf();
+  const double Cp = 1, Cf = 6, Tp = 0.5, Tf = 3, Ap = 2;
+  const double cpo = Cp + Ap * Tp;
+  const struct {
+    HAZARD_RATIO_TYPE type;
+    double Af;
+    bool fromZero;
+  } cases[] = {{HRT_FIXED_COST, 2, false}, {HRT_DOWNTIME_COST, 2, false}, {HRT_DOWNTIME, 5, false},
+               {HRT_DOWNTIME, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << ", Af " << c.Af);
+    auto weibull = MakeStatModel(age.eta, age.beta, {}, 100);
+    OptModelSW sw;
+    SetUpAgePolicy(sw, *weibull, 0, 0);
+    sw.SetStrategy(DMT_COST_AND_AVAILABILITY);
+    sw.SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, c.Af);
+    ASSERT_TRUE(sw.Create());
+    // The failure-only cost rate with the varied ratio r.
+    const auto failureOnly = [&](double r) {
+      const double cf = c.type == HRT_FIXED_COST ? r * Cp : Cf;
+      const double tf = c.type == HRT_DOWNTIME ? r * Tp : Tf;
+      const double af = c.type == HRT_DOWNTIME_COST ? r * Ap : c.Af;
+      return (cf + af * tf) / (M + tf);
+    };
+    Graph g(sw.GraphSensitivityCost(draw::Size(5000, 3500), c.type));
+    if (c.fromZero) {
+      EXPECT_LE(g.x0, 11.0 / 3000 * g.x1 + 1e-9);
+      continue;
+    }
+    double a = 0, b = 1e5;
+    for (int i = 0; i < 200; ++i) {
+      const double m = (a + b) / 2;
+      (failureOnly(m) < cpo / Tp ? a : b) = m;
+    }
+    const double L = (a + b) / 2;
+    EXPECT_GT(g.x0, 0.5 * L);  // the axis may start at a round value below
+    EXPECT_LE(g.x0, (1 - 11.0 / 3000) * L + 11.0 / 3000 * g.x1 + 1e-9);
+  }
 }
 
 TEST(SensitivityGraphsTest, CostSensitivityPage) {

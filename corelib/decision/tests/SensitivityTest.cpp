@@ -274,6 +274,81 @@ TEST(SensitivityTest, CostAndAvailabilityRowsAgainstTheDirectOptimum) {
   }
 }
 
+// Objective 5: both sensitivity pages of a proportional-hazards model show
+// the costs and downtimes below the parameters, the varied one marked.
+TEST(SensitivityTest, CostAndAvailabilityPagesListTheCostsAndDowntimes) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  auto stat = MakeStatModel(100, 2.5, {{"Iron", {0, 10}, 0.0}}, 80);
+  auto model = MakeDecisionModel(*stat, 0, 0, 5);
+  model->SetStrategy(DMT_COST_AND_AVAILABILITY);
+  model->SetCostAndDowntime(1, 5, 0.5, 2, 1, 3);  // Cp, Cf, Tp, Tf, Ap, Af
+  model->SetTexts("P", "M", "D", "h", "EUR");
+  ASSERT_TRUE(model->Create());
+  // Replacement total Cp + Ap Tp = 1.5, failure total Cf + Af Tf = 11.
+  const struct {
+    HAZARD_RATIO_TYPE type;
+    std::vector<std::string> failure;
+  } cases[] = {
+      {HRT_FIXED_COST, {"Failure", "Variable", "2", "3", "Variable"}},
+      {HRT_DOWNTIME, {"Failure", "5", "Variable", "3", "Variable"}},
+      {HRT_DOWNTIME_COST, {"Failure", "5", "2", "Variable", "Variable"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool cost : {false, true}) {
+      auto page = cost ? model->ReportSensitivityCost(c.type) : model->ReportSensitivity(c.type);
+      ASSERT_NE(page, nullptr);
+      const Vis2TextTable* costs = nullptr;
+      for (Vis2TextTable* t : FindAll<Vis2TextTable>(page.get()))
+        if (t->Columns() == 5 && t->Rows() == 3 && CellText(*t, 0, 0) == "Group") costs = t;
+      ASSERT_NE(costs, nullptr) << c.type << " " << cost;
+      std::vector<std::string> replacement, failure;
+      for (int col = 0; col < 5; ++col) {
+        replacement.push_back(CellText(*costs, col, 1));
+        failure.push_back(CellText(*costs, col, 2));
+      }
+      EXPECT_EQ(replacement, (std::vector<std::string>{"Replacement", "1", "0.5", "1", "1.5"}));
+      EXPECT_EQ(failure, c.failure) << c.type << " " << cost;
+    }
+  }
+}
+
+// Plain Weibull with wear-out (shape 2.5), objective 5: at ratios where
+// replacing at failure only is optimal the unit runs to failure, so a cycle
+// lasts the mean time to failure eta Gamma(1.4) plus the failure's
+// downtime Tf' (Tf' = v Tp when the downtime ratio varies).
+TEST(SensitivityTest, PlainWeibullRowsThatRunToFailureShowTheirCycle) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double mttf = 100 * std::tgamma(1.4);
+  const double Cp = 1, Cf = 6, Tp = 0.5, Tf = 3, Ap = 20, Af = 2;
+  for (const HAZARD_RATIO_TYPE type : {HRT_FIXED_COST, HRT_DOWNTIME}) {
+    SCOPED_TRACE(type);
+    auto weibull = MakeStatModel(100, 2.5, {}, 100);
+    OptModelSW sw;
+    SetUpAgePolicy(sw, *weibull, 0, 0);
+    sw.SetStrategy(DMT_COST_AND_AVAILABILITY);
+    sw.SetCostAndDowntime(Cp, Cf, Tp, Tf, Ap, Af);
+    ASSERT_TRUE(sw.Create());
+    // The ratio limit lies near 5.3 for both kinds: 2 and 4 lie below it.
+    std::vector<double> ratios{2, 4, 6, 10};
+    const int m = static_cast<int>(ratios.size());
+    auto table = StyledTable(6, m + 1);
+    sw.FillSensitivityTable(table.get(), ratios, sw.GetOptRatio(type), m, type);
+    int failureRows = 0;
+    for (int row = 1; row <= m; ++row) {
+      if (Text(*table, 1, row) != "No limit") continue;
+      ++failureRows;
+      const double tf = type == HRT_DOWNTIME ? ratios[row - 1] * Tp : Tf;
+      const std::vector<double> cycle = Numbers(Text(*table, 5, row));
+      ASSERT_EQ(cycle.size(), 2u) << Text(*table, 5, row);
+      EXPECT_NEAR(cycle[0], mttf + tf, 1e-4 * (mttf + tf)) << ratios[row - 1];
+      EXPECT_NEAR(cycle[1], tf, 1e-6) << ratios[row - 1];
+    }
+    EXPECT_EQ(failureRows, 2);
+  }
+}
+
 TEST(SensitivityTest, TablesOnTheReportPage) {
   sys::ScriptedPrompter prompts;
   sys::ScopedPrompter scope(prompts);

@@ -20,10 +20,14 @@
 #include "corelib/views/TALVOModel.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/testing/AppFixture.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using histtest::Rows;
@@ -134,24 +138,32 @@ struct NoHistoryReview {
   ~NoHistoryReview() { OptModel::SetHistoryEditor(installed); }
 };
 
-TEST(CostComparison, TheCommandComparesTheKeptHistoriesInAReportWindow) {
+// A plain Weibull model "Pumps" over the fleet, its age policy built.
+struct PumpsComparison {
   NoHistoryReview noReview;
   uitest::AppFixture app;
-  auto db = Fleet();
+  std::unique_ptr<histtest::HistDataBase> db = Fleet();
   sys::ScriptedPrompter prompter;
-  sys::ScopedPrompter scope(prompter);
+  sys::ScopedPrompter scope{prompter};
   TALVOModel model;
-  model.SetModelName("Pumps");
-  model.SetModelType(kSimpleWeibull);
-  model.SetDataBase(db.get());
-  model.SetStatModel(decision_testing::MakeStatModel(100, 2.5, {}, 60));
-  model.SetOptModel(std::make_unique<OptModelSW>());
-  auto& policy = dynamic_cast<OptModelSW&>(*model.GetOptModel());
-  decision_testing::SetUpAgePolicy(policy, *model.GetStatModel(), 1, 9);
-  {
+  PumpsComparison() {
+    model.SetModelName("Pumps");
+    model.SetModelType(kSimpleWeibull);
+    model.SetDataBase(db.get());
+    model.SetStatModel(decision_testing::MakeStatModel(100, 2.5, {}, 60));
+    model.SetOptModel(std::make_unique<OptModelSW>());
+    auto& policy = dynamic_cast<OptModelSW&>(*model.GetOptModel());
+    decision_testing::SetUpAgePolicy(policy, *model.GetStatModel(), 1, 9);
     const BoundDecisionDocument bound(model);
-    ASSERT_TRUE(policy.Create());
+    EXPECT_TRUE(policy.Create());
   }
+};
+
+TEST(CostComparison, TheCommandComparesTheKeptHistoriesInAReportWindow) {
+  PumpsComparison f;
+  auto& db = f.db;
+  auto& prompter = f.prompter;
+  TALVOModel& model = f.model;
   // O'Neil's history and U1's second are kept, U1's first is left out.
   const uitest::OnModal choose(CSelectHistories::IDD, [](QDialog& up) {
     auto& d = dynamic_cast<CSelectHistories&>(up);
@@ -172,6 +184,44 @@ TEST(CostComparison, TheCommandComparesTheKeptHistoriesInAReportWindow) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetPageCount(), 1);
   model.CloseViews();
+  uitest::FlushDeletes();
+}
+
+// The age cell of a history is edited in place: only digits and a point
+// are typed, Enter takes the age and Escape leaves it as it was.
+TEST(CostComparison, TheAgeEditorTakesEnterAndEscape) {
+  PumpsComparison f;
+  std::vector<std::string> ages;
+  int beeps = -1;
+  const uitest::OnModal choose(CSelectHistories::IDD, [&](QDialog& up) {
+    auto& d = dynamic_cast<CSelectHistories&>(up);
+    auto* list = d.GetDlgItemAs<ui::ListCtrl>(CSelectHistories::IDC_HISTORIES);
+    ASSERT_NE(list, nullptr);
+    const auto edit = [&](int row, const char* typed, Qt::Key end) {
+      const QRect cell = list->GetSubItemRect(row, CSelectHistories::kAgeColumn, ui::LVIR_BOUNDS);
+      d.Click(row, CSelectHistories::kAgeColumn, cell.center(), false);
+      QLineEdit* editor = nullptr;
+      for (QLineEdit* e : list->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+      ASSERT_NE(editor, nullptr) << row;
+      editor->selectAll();
+      const int before = ui::BeepCount();
+      QTest::keyClicks(editor, typed);
+      beeps = ui::BeepCount() - before;
+      QTest::keyClick(editor, end);
+      QCoreApplication::processEvents();
+    };
+    edit(0, "12.5x", Qt::Key_Return);
+    edit(1, "7", Qt::Key_Escape);
+    for (int row = 0; row < 2; ++row) ages.push_back(list->GetItemText(row, CSelectHistories::kAgeColumn));
+    uitest::ClickButton(&d, ui::IDCANCEL);
+  });
+  costcomparison::Run(f.model, false, {"O'Neil", "U1"}, {1, 2});
+  ASSERT_EQ(ages.size(), 2u);
+  EXPECT_EQ(ages[0], "12.5");
+  EXPECT_NE(ages[1], "7");
+  EXPECT_EQ(beeps, 0);  // the last edit typed only a digit
+  f.model.CloseViews();
   uitest::FlushDeletes();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "DialogTestSupport.h"
 #include "corelib/decision/OptModelPH.h"
@@ -286,6 +287,50 @@ TEST(CDGGenProj, OKWritesTheParametersAndTheCalculationStep) {
   EXPECT_TRUE(f.document.IsModified());
   EXPECT_EQ(f.document.GetSubmodelName(), "Costs");
   EXPECT_EQ(f.document.GetSubmodelDescription(), "cheaper parts");
+}
+
+// The keys that belong to the dialog reach it from a numeric field as from
+// any other: Tab moves on, Enter presses the default button (OK), Escape
+// cancels.  Typed through key events into the replacement-cost field.
+TEST(CDGGenProj, TabEnterAndEscapeInANumericFieldReachTheDialog) {
+  {
+    PHDecision f;
+    QWidget* after = nullptr;
+    QWidget* cost = nullptr;
+    const bool confirmed = f.Edit([&](D& d) {
+      d.activateWindow();
+      cost = d.GetDlgItem(D::IDC_REPLACEMENT_COST);
+      cost->setFocus();
+      QTest::keyClick(cost, Qt::Key_Tab);
+      after = d.focusWidget();
+      cost->setFocus();
+      ui::SetDlgItemText(&d, D::IDC_REPLACEMENT_COST, "");
+      QTest::keyClicks(cost, "40");
+      QTest::keyClick(cost, Qt::Key_Return);
+      if (d.isVisible()) uitest::ClickButton(&d, ui::IDCANCEL);
+    });
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(after, cost);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(f.model->GetReplCost(), 40);
+  }
+  {
+    PHDecision f;
+    const int beeps = ui::BeepCount();
+    bool openAfterEscape = true;
+    const bool confirmed = f.Edit([&](D& d) {
+      QWidget* failure = d.GetDlgItem(D::IDC_FAILURE_COST);
+      failure->setFocus();
+      QTest::keyClicks(failure, "7");
+      QTest::keyClick(failure, Qt::Key_Escape);
+      openAfterEscape = d.isVisible();
+      if (openAfterEscape) uitest::ClickButton(&d, ui::IDCANCEL);
+    });
+    EXPECT_FALSE(openAfterEscape);
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(f.model->GetFailureCost(), 200);
+    EXPECT_EQ(ui::BeepCount(), beeps);
+  }
 }
 
 TEST(CDGGenProj, WithoutAnIntervalMaintenanceIsAHundredMeanHistoriesToTheFirstBands) {

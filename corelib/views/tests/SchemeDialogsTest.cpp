@@ -137,13 +137,16 @@ TEST(EstimateChecks, ShapeAndScaleMustLieWithinTheirRanges) {
   }
 }
 
-TEST(EstimateChecks, TheShapeMessageSaysWhatIsCheckedAndHintsAtShapeOneOnlyNearOne) {
-  EXPECT_EQ(ShapeOutOfRangeText(150),
-            "Estimated shape parameter = 150.\nThis program can't work with shape <= 1.0e-10 or > 100.\n");
-  EXPECT_EQ(ShapeOutOfRangeText(0), "Estimated shape parameter = 0.\nThis program can't work with shape <= 1.0e-10 or > 100.\n");
-  EXPECT_EQ(ShapeOutOfRangeText(0.9),
-            "Estimated shape parameter = 0.9.\nThis program can't work with shape <= 1.0e-10 or > 100.\n"
-            "Since shape is close to 1, consider setting shape to 1 before estimation of parameters");
+// A shape the check refuses lies at or below 1e-10 or above 100, never
+// near 1: the message says what is accepted and suggests no shape of 1.
+TEST(EstimateChecks, TheShapeMessageSaysWhatIsCheckedWithoutAHintAtShapeOne) {
+  const struct {
+    double beta;
+    const char* shown;
+  } cases[] = {{150, "150"}, {100.5, "100.5"}, {0, "0"}, {1e-10, "1e-10"}, {0.9, "0.9"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ShapeOutOfRangeText(c.beta), std::string("Estimated shape parameter = ") + c.shown +
+                                               ".\nThis program can't work with shape <= 1.0e-10 or > 100.\n");
   EXPECT_EQ(ScaleOutOfRangeText(1e-15),
             "Estimated scale parameter(Eta) = 1e-15.\nThis program can't work with scale parameter <= 1.0e-15 or\n"
             ">= 1.0e100. You either have small sample size, inappropriate\ncovariates, or incorrect data.");

@@ -13,6 +13,7 @@
 #include "corelib/views/CDlgDispMatrix.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CViewTPScheme.h"
+#include "corelib/views/tests/PdfFiles.h"
 #include "corelib/views/tests/SchemeTesting.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
@@ -139,8 +140,16 @@ TEST(TransitionScheme, AnalysesOpenTheirReports) {
   auto* matrix = dynamic_cast<CVis2View*>(f.model.GetViews().back());
   ASSERT_NE(matrix, nullptr);
   EXPECT_GE(matrix->GetPageCount(), 1);
-  uitest::ClickButton(view, V::IDC_TEST_HOMOGENEITY);
-  uitest::ClickButton(view, V::IDC_TEST_GROUPING);
+  // The homogeneity and grouping reports, each printed whole.
+  for (const unsigned button : {V::IDC_TEST_HOMOGENEITY, V::IDC_TEST_GROUPING}) {
+    uitest::ClickButton(view, button);
+    auto* report = dynamic_cast<CVis2View*>(f.model.GetViews().back());
+    ASSERT_NE(report, nullptr) << button;
+    EXPECT_EQ(report->GetPageCount(), 1);
+    const std::string pdf = NewPdf(button == V::IDC_TEST_HOMOGENEITY ? "homogeneity" : "grouping");
+    ASSERT_TRUE(report->PrintToPdf(pdf)) << button;
+    EXPECT_GE(PdfPages(pdf), 1) << button;
+  }
   EXPECT_EQ(f.model.GetViews().size(), before + 3);
 
   // The survival display opens as the model's tool dialog, which then
