@@ -16,6 +16,7 @@ CTLDataDoc::CTLDataDoc() {
   MakeWindowTemplates();
   MapCommands();
   MapDataViewCommands();
+  MapCheckCommands();
 }
 
 CTLDataDoc::~CTLDataDoc() {
