@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "app/shell/CDaoTreeView.h"
 #include "app/shell/CStatusWithProgressBar.h"
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame() {
     if (TALVOModel* model = CurrentModel()) model->ModelessDialogClosed(reinterpret_cast<const void*>(m.lParam));
     return 0;
   });
+  OnMessage(WM_ADD_DERIVED_COVARIATES, [this](const sys::Message& m) { return OnAddDerivedCovariates(m.wParam); });
   OnCommand(talvo::ID_MOVE_WINDOW_LEFT, [this] { PlaceActiveChild(0, kOneThird); });
   OnCommand(talvo::ID_MOVE_WINDOW_RIGHT, [this] { PlaceActiveChild(kOneThird, 1); });
   for (unsigned id : {talvo::ID_SELECT_CURRENT_MODEL, talvo::ID_VIEW_MODEL_REPORT}) {
@@ -105,6 +107,18 @@ std::intptr_t CMainFrame::OnProgress(const sys::Message& m) {
       break;
   }
   return 0;
+}
+
+std::intptr_t CMainFrame::OnAddDerivedCovariates(std::intptr_t wParam) {
+  if (g_pCurrentDoc == nullptr) return 0;
+  // Run once the sender has returned: the new submodel replaces the
+  // model whose scheme view asked.
+  QTimer::singleShot(0, this, [wParam] {
+    if (g_pCurrentDoc == nullptr) return;
+    if (wParam == kAddCompositeCovariate) g_pCurrentDoc->AddCompositeCovariate();
+    else if (wParam == kAddLaggedCovariates) g_pCurrentDoc->AddLaggedCovariates();
+  });
+  return 1;
 }
 
 void CMainFrame::ForwardRefresh(unsigned message) {

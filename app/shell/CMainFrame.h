@@ -11,7 +11,8 @@
 // document's tree views, clears the current model's modeless tool dialog
 // when that dialog reports that it closed, gives that dialog the focus
 // when a menu opens (the View menu stays usable for the integrating-models
-// dialog), and answers Move Window Left and Right, Select Current Model and
+// dialog), runs the Weibull PHM scheme's requests for derived covariates,
+// and answers Move Window Left and Right, Select Current Model and
 // View Model Report whatever window is active.
 //
 // The status bar carries no lock-key indicators: the window system gives
@@ -58,6 +59,10 @@ class CMainFrame : public ui::MainFrame {
 
  private:
   std::intptr_t OnProgress(const sys::Message& m);
+  // The Weibull PHM scheme's request for derived covariates: wParam 1 a
+  // composite covariate, 2 lagged covariates, run by the current document
+  // once the request has returned.  1 when a document is open, else 0.
+  std::intptr_t OnAddDerivedCovariates(std::intptr_t wParam);
   void ForwardRefresh(unsigned message);
   void PlaceActiveChild(double left, double right);
   // Runs the command on the current document when it can take it.

@@ -18,6 +18,7 @@ CTLDataDoc::CTLDataDoc() {
   MapDataViewCommands();
   MapStatisticsCommands();
   MapCreatedDataCommands();
+  MapCheckCommands();
 }
 
 CTLDataDoc::~CTLDataDoc() {

@@ -65,6 +65,16 @@ class CTLDataDoc : public ui::Document {
   // mapping tables.  False after the message of the first one missing.
   bool CheckDecisionTables(bool integrated);
 
+  // --- Derived covariates (CTLDataDocDerived.cpp) ---
+
+  // Asks for a composite covariate of the current model's covariates (its
+  // dialog), appends its definition to the output-variable script and
+  // starts the submodel chosen there.  False when nothing was added (a
+  // message has said why, or the user cancelled).
+  bool AddCompositeCovariate();
+  // The same for lagged copies of the working table's covariates.
+  bool AddLaggedCovariates();
+
   // --- Events and histories windows (CTLDataDocEventWindows.cpp) ---
 
   // The remembered windows while they are open (null once closed).
@@ -147,6 +157,23 @@ class CTLDataDoc : public ui::Document {
   // dialog as the model's modeless tool dialog.
   void MapStatisticsCommands();
   void OnStatisticsOneVariable();
+
+  // The output-variable script into `script`; false after a message.
+  bool LoadOutputScript(std::string& script);
+  // The covariates and output variables a new covariate must not be named like.
+  std::vector<std::string> ExistingCovariateNames();
+  // Saves the current model, gives it the submodel `submodel` with emptied
+  // statistical and decision models, stores `script` as the
+  // output-variable script with the new submodel, loads that submodel and
+  // opens its scheme views.
+  void StartDerivedSubmodel(const std::string& script, const std::string& submodel);
+
+  // The database checks (CTLDataDocChecks.cpp).
+  void MapCheckCommands();
+  // Shows the report of the table design check.
+  void OnCheckTableDesign();
+  // Runs the data check and shows its report.
+  void OnCheckData();
 
   // The data windows' commands and templates.
   void MapDataViewCommands();

@@ -7,6 +7,7 @@
 // the policy against its own cost rate and the condition its optimum must
 // meet, the units' decisions against the fitted hazard.
 #include <QListWidget>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,7 +15,9 @@
 
 #include "MainRoadFixture.h"
 #include "ShellTestSupport.h"
+#include "app/shell/CDlgCompositeZ.h"
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/DerivedCovariates.h"
 #include "app/shell/ShellIds.h"
 #include "common/DBField.h"
 #include "corelib/data/ModelType.h"
@@ -331,6 +334,105 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   EXPECT_EQ(PdfPages(unitPdf), unitReport->GetNumberOfPages());
   // Nothing on the road asked or warned.
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+}
+
+// The scheme of class V among the model's views (the last one), or null.
+template <class V>
+V* FindView(TALVOModel& model) {
+  V* found = nullptr;
+  for (ui::View* view : model.GetViews())
+    if (auto* v = dynamic_cast<V*>(view)) found = v;
+  return found;
+}
+
+// The model of complete data from the overview's data preparation (with
+// the project's general data first when `modelName` is given), then the
+// fit with the one covariate `covariate`, stored as `submodel`.
+void FitOneCovariate(TALVOModel& model, const char* modelName, const std::string& covariate,
+                     const std::string& submodel) {
+  auto* overview = FindView<CViewGeneralScheme>(model);
+  ASSERT_NE(overview, nullptr);
+  auto* preparation = OpenThrough<CVWDataPrepScheme>(model, overview, CSchemeGeneral::IDC_DATA_PREPARATION);
+  ASSERT_NE(preparation, nullptr);
+  if (modelName != nullptr) {
+    const uitest::OnModal general(CDlgGenProjData::IDD, [&](QDialog& d) {
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_PROJECT_TITLE, "Plant");
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_MODEL_NAME, modelName);
+      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_TIME_UNIT, "days");
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_GENERAL_DATA);
+  }
+  Paint(preparation);
+  uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_COMPLETE);
+  ASSERT_EQ(model.GetModelType(), kPHMComplete);
+  auto* modelling = OpenThrough<CSchemeGeneral>(model, overview, CSchemeGeneral::IDC_MODELING);
+  ASSERT_NE(modelling, nullptr);
+  auto* estimation = OpenThrough<CViewWPHMScheme>(model, modelling, CSchemeGeneral::IDC_WEIBULL_PHM);
+  ASSERT_NE(estimation, nullptr);
+  const uitest::OnModal variables(CDGModVar::IDD, [&](QDialog& d) {
+    auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
+    const auto found = unselected->findItems(QString::fromStdString(covariate), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << covariate;
+    unselected->setCurrentItem(found.front());
+    uitest::ClickButton(&d, CovariateLists::IDC_TO_SELECTED);
+    ui::SetDlgItemText(&d, CDGModVar::IDC_SUBMODEL, submodel);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  uitest::ClickButton(estimation, CViewWPHMScheme::IDC_SELECT_COVARIATES);
+}
+
+TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
+  const Fixture fixture = mainroad::MakeFixture(5, 12);
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, fixture.Sql());
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  FitOneCovariate(*model, "Pumps", "Fe", "Fe");
+  StatModel* stat = model->GetStatModel();
+  ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
+  const double gamma = stat->Covariates()[0].gamma, beta = stat->Beta(), eta = stat->Eta();
+
+  // The composite covariate as the dialog proposes it: Z__00 = gamma Fe,
+  // in the new submodel Z__00, whose scheme views open.
+  {
+    const uitest::OnModal accept(CDlgCompositeZ::IDD, [](QDialog& d) { uitest::ClickButton(&d, CDlgCompositeZ::IDC_OK); });
+    ASSERT_TRUE(g_pCurrentDoc->AddCompositeCovariate()) << app.prompter.last();
+  }
+  model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetSubmodelName(), "Z__00");
+  EXPECT_NE(FindView<CViewWPHMScheme>(*model), nullptr);
+  std::string script;
+  ASSERT_EQ(g_pCurrentDoc->GetDataBase().LoadProgram("OutputVarScript", script), 1);
+  EXPECT_EQ(script, "Z__00=" + CoefficientText(gamma, true) + "*Fe");
+  // The submodel the covariate was defined from is kept.
+  std::vector<std::string> submodels;
+  g_pCurrentDoc->GetDataBase().GetSubmodelList("Pumps", submodels, 0);
+  EXPECT_NE(std::find(submodels.begin(), submodels.end(), "Fe"), submodels.end());
+
+  // The model input tables carry the new covariate: gamma times Fe.
+  app.prompter.clear();
+  ASSERT_TRUE(g_pCurrentDoc->GetDataBase().CreateModelTables(kPHMComplete)) << app.prompter.last();
+  ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections")) << app.prompter.last();
+  {
+    auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset("SELECT Fe, Z__00 FROM C_Inspections");
+    int rows = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++rows)
+      EXPECT_NEAR(static_cast<double>(DBField(rs.get(), "Z__00")), gamma * static_cast<double>(DBField(rs.get(), "Fe")),
+                  1e-12 * std::fabs(gamma) * 10);
+    EXPECT_GT(rows, 0);
+  }
+  // Fitted on Z__00 the model is the same: coefficient 1, same shape and scale.
+  FitOneCovariate(*model, nullptr, "Z__00", "Z__00");
+  stat = model->GetStatModel();
+  ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
+  EXPECT_NEAR(stat->Covariates()[0].gamma, 1, 1e-4);
+  EXPECT_NEAR(stat->Beta(), beta, 1e-4 * beta);
+  EXPECT_NEAR(stat->Eta(), eta, 1e-4 * eta);
 }
 
 }  // namespace

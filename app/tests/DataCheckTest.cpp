@@ -1,0 +1,291 @@
+// The data check on small databases: the rows of DataCheck and
+// DataCheck_RW for the column-wise and the three row-wise forms, the
+// question that lets the user stop, a failure that leaves the tables as
+// they were, and the statistics of the report against hand counts.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/DataCheck.h"
+#include "app/shell/ShellIds.h"
+#include "common/DBField.h"
+#include "corelib/views/TALVOModel.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
+#include "plotlib/Vis2Tools.h"
+
+namespace {
+
+using shelltest::ShellApp;
+
+constexpr const char* kNotDescribed = "This event appears in Events table but does not appear in EventsDescription table.";
+constexpr const char* kQuestion =
+    "Some data problems are recorded in the DataCheck_RW table.\nClick No to stop the procedure and check the "
+    "DataCheck_RW table,\nOr Click Yes to continue the procedure and also create the\nInspections and DataCheck "
+    "tables.";
+
+// The rows of a statement, each as its fields' texts joined by "|".
+std::vector<std::string> Rows(const std::string& sql) {
+  std::vector<std::string> rows;
+  auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->GetFieldCount(); ++i)
+      row += (i ? "|" : "") + static_cast<std::string>(DBField(rs.get(), i));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool Exists(const std::string& table) { return g_pCurrentDoc->GetDataBase().ExistsTable(table); }
+
+// Dates: 36526 is 1/1/2000.
+const std::string kStandard =
+    "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+    "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+    "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+    "INSERT INTO EventsDescription VALUES ('SM', 2, 'Start'), ('OLD', 0, 'Old code');"
+    "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF'), ('U1', 36561, 35, 'B'),"
+    " ('U1', 36606, 80, 'ES'),"
+    " ('U2', 36531, 5, 'EF'), ('U2', 36532, 6, 'B'), ('U2', 36546, 20, 'B'), ('U2', 36551, 25, 'OC'),"
+    " ('U3', 36526, 0, 'B'), ('U3', 36556, 30, 'SM'),"
+    " ('U4', 36526, 0, 'B'), ('U4', 36529, 3, NULL);"
+    "INSERT INTO Inspections VALUES ('U1', 36536, 10, 1), ('U1', 36546, 20, 2), ('U1', 36576, 50, NULL),"
+    " ('U3', 36536, 10, 3), ('U3', 36536, 10, 3), ('U3', 36546, 5, 4);";
+
+TEST(DataCheck, ColumnWiseDatabaseGivesItsDataCheckRowsAndStatistics) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, kStandard + "CREATE TABLE DataCheck_RW (Ident TEXT(10)); INSERT INTO DataCheck_RW VALUES ('old');");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  DataCheck check(g_pCurrentDoc->GetDataBase());
+  ASSERT_TRUE(check.Run()) << app.prompter.last();
+  // No question for column-wise inspections; an old DataCheck_RW stays.
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  EXPECT_EQ(Rows("SELECT * FROM DataCheck_RW"), std::vector<std::string>{"old"});
+
+  const std::vector<std::string> expected{
+      "|||OLD|The precedence 0 (zero) is reserved for the inspection event and should not be assigned to any other "
+      "event.",
+      std::string("U2|01/26/2000|25|OC|") + kNotDescribed,
+      "U2|01/06/2000|5|EF|The history of this record does not begin with a B event.",
+      "U2|01/21/2000|20|B|An EF or ES event is missing before this B event.",
+      "U3|01/11/2000|10|IN|This record repeats the event, date and working age of the record before it.",
+      "U3|01/21/2000|5|IN|The working age of this record is less than the working age of the record before it.",
+      "U3|01/31/2000|30|SM|The record before this SM event is not a B event.",
+      "U4|01/04/2000|3||Invalid Record: Event can't be empty in Events table",
+  };
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, Event, Description FROM DataCheck"), expected);
+
+  const DataCheckSummary& s = check.Summary();
+  EXPECT_FALSE(s.rowWise);
+  EXPECT_EQ(s.units, 4);
+  EXPECT_EQ(s.records, 18);  // 12 events and 6 inspections
+  EXPECT_EQ(s.invalidRecords, 1);
+  EXPECT_EQ(s.problems, 8);
+  EXPECT_EQ(s.incompleteRecords, 1);
+  // Closed histories: 34 (EF) and 45 (ES) working-age units long.
+  const RunningMoments& length = s.statistics[DataCheckSummary::kHistoryLength];
+  ASSERT_EQ(length.Count(), 2);
+  EXPECT_DOUBLE_EQ(length.Mean(), 39.5);
+  EXPECT_DOUBLE_EQ(length.StdDev(), 5.5);
+  EXPECT_DOUBLE_EQ(s.statistics[DataCheckSummary::kFailureLength].Mean(), 34);
+  EXPECT_DOUBLE_EQ(s.statistics[DataCheckSummary::kSuspensionLength].Mean(), 45);
+  // Intervals between the inspections of one history: 10 (U1), 0 and -5 (U3).
+  const RunningMoments& interval = s.statistics[DataCheckSummary::kInspectionInterval];
+  ASSERT_EQ(interval.Count(), 3);
+  EXPECT_DOUBLE_EQ(interval.Minimum(), -5);
+  EXPECT_DOUBLE_EQ(interval.Maximum(), 10);
+  // Inspections per history: 2, 1 (U1), 0, 0 (U2), 3 (U3), 0 (U4).
+  EXPECT_EQ(s.statistics[DataCheckSummary::kInspectionsPerHistory].Count(), 6);
+  EXPECT_DOUBLE_EQ(s.statistics[DataCheckSummary::kInspectionsPerHistory].Sum(), 6);
+  EXPECT_DOUBLE_EQ(s.statistics[DataCheckSummary::kHistoriesPerUnit].Sum(), 6);
+  long in = -1, oc = -1;
+  for (const auto& [code, count] : s.eventCounts) {
+    if (code == "IN") in = count;
+    if (code == "OC") oc = count;
+  }
+  EXPECT_EQ(in, 6);
+  EXPECT_EQ(oc, 1);
+  // The inspections with a missing reading.
+  EXPECT_EQ(Rows("SELECT Ident, WorkingAge FROM Incomplete_Records"), std::vector<std::string>{"U1|50"});
+}
+
+TEST(DataCheck, TheMenuCommandShowsTheSummaryReport) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, kStandard);
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  const size_t views = model->GetViews().size();
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_EQ(model->GetViews().size(), views + 1);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  EXPECT_TRUE(Exists("DataCheck"));
+  EXPECT_TRUE(Exists("Histories"));
+  // The report pages build for any summary, an empty one too.
+  DataCheckSummary empty;
+  empty.rowWise = true;
+  empty.differences = {{"Pb", DataCheckSummary::Difference::kDescribedOnly}};
+  EXPECT_EQ(DataCheckReport(empty).size(), 2u);
+}
+
+TEST(DataCheck, SuspendedPeriodRulesFollowTheirTexts) {
+  const std::string noB = "There is no B event description";
+  const std::string bsa = "The BSA's precedence should be great than B's precedence";
+  const std::string esa = "The ESA's precedence should be less than BSA's precedence";
+  const struct {
+    bool hasB;
+    long b, bsaPrecedence;
+    bool hasEsa;
+    long esaPrecedence;
+    std::vector<std::string> rules;
+  } cases[] = {
+      {false, 0, 9, true, 1, {noB}},     // no B: no other rule
+      {true, 5, 5, false, 0, {bsa}},     // equal is not greater
+      {true, 1, 5, true, 3, {}},         // ESA below BSA, as the text asks
+      {true, 1, 5, true, 5, {esa}},
+      {true, 6, 5, true, 7, {bsa, esa}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DataCheck::SuspendedPeriodRules(c.hasB, c.b, c.bsaPrecedence, c.hasEsa, c.esaPrecedence), c.rules)
+        << c.b << " " << c.bsaPrecedence << " " << c.esaPrecedence;
+
+  // In a database: BSA in use without a description of B.
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "DELETE FROM EventsDescription WHERE EventName = 'B';"
+                        "INSERT INTO EventsDescription VALUES ('BSA', 2, ''), ('ESA', 4, '');"
+                        "INSERT INTO CovariatesOnEvent (Event) VALUES ('BSA');");
+  ShellApp app({path});
+  DataCheck check(g_pCurrentDoc->GetDataBase());
+  ASSERT_TRUE(check.Run()) << app.prompter.last();
+  EXPECT_EQ(Rows("SELECT Description FROM DataCheck"), std::vector<std::string>{noB});
+}
+
+// A database with row-wise inspections of the form with WorkingAge.
+const std::string kRowWise =
+    "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+    "INSERT INTO VarDescription (VariableName) VALUES ('Fe'), ('Pb');"
+    "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF');"
+    "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('OWN', 36526, 1);"
+    "CREATE TABLE DataCheck (Ident TEXT(10)); INSERT INTO DataCheck VALUES ('old');"
+    "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE, CovarName TEXT(50)"
+    " COLLATE NOCASE, CovarValue DOUBLE);"
+    "INSERT INTO Inspections_RW VALUES ('U1', 36536, 10, 'Fe', 1), ('U1', 36546, 20, 'FE', 4),"
+    " ('U1', 36536, 10, 'Cu', 2);";
+
+TEST(DataCheck, RowWiseProblemsAskFirstAndNoKeepsEverythingElse) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, kRowWise +
+                                  "INSERT INTO Inspections_RW VALUES ('U1', 36536, 10, 'Fe', 1), "
+                                  "('U1', 36536, 10, 'Fe', 1);");
+  ShellApp app({path});
+  {
+    app.prompter.answer(sys::IDNO);
+    DataCheck check(g_pCurrentDoc->GetDataBase());
+    EXPECT_FALSE(check.Run());
+    EXPECT_EQ(app.prompter.last(), kQuestion);
+    // Three readings of one covariate at one inspection: one row.
+    EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, CovarName, Description FROM DataCheck_RW"),
+              std::vector<std::string>{"U1|01/11/2000|10|Fe|Repeated record in Inspections_RW table"});
+    // Pb is described only, Cu recorded only; Fe and FE are one name.
+    const std::vector<std::pair<std::string, DataCheckSummary::Difference>> differences{
+        {"Pb", DataCheckSummary::Difference::kDescribedOnly}, {"Cu", DataCheckSummary::Difference::kRecordedOnly}};
+    EXPECT_EQ(check.Summary().differences, differences);
+    EXPECT_EQ(Rows("SELECT Ident FROM Inspections"), std::vector<std::string>{"OWN"});
+    EXPECT_EQ(Rows("SELECT * FROM DataCheck"), std::vector<std::string>{"old"});
+    EXPECT_FALSE(Exists("Histories"));
+  }
+  {
+    app.prompter.clear();
+    app.prompter.answer(sys::IDYES);
+    DataCheck check(g_pCurrentDoc->GetDataBase());
+    EXPECT_TRUE(check.Run()) << app.prompter.last();
+    EXPECT_EQ(Rows("SELECT Ident, WorkingAge, Fe FROM Inspections ORDER BY WorkingAge"),
+              (std::vector<std::string>{"U1|10|1", "U1|20|4"}));
+    EXPECT_TRUE(Rows("SELECT * FROM DataCheck").empty());
+    EXPECT_TRUE(Exists("Histories"));
+  }
+}
+
+TEST(DataCheck, AFailureLeavesInspectionsAndDataCheckAsTheyWere) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, kRowWise);
+  ShellApp app({path});
+  // A query in the place of Histories: the histories cannot be built.
+  ASSERT_EQ(g_pCurrentDoc->GetDataBase().AddQuery("Histories", "SELECT * FROM Events"), 1);
+  DataCheck check(g_pCurrentDoc->GetDataBase());
+  EXPECT_FALSE(check.Run());
+  // The failure is shown (here the database's own text for the query
+  // that stands where Histories should be).
+  EXPECT_FALSE(app.prompter.shown().empty());
+  EXPECT_EQ(Rows("SELECT Ident FROM Inspections"), std::vector<std::string>{"OWN"});
+  EXPECT_EQ(Rows("SELECT * FROM DataCheck"), std::vector<std::string>{"old"});
+}
+
+TEST(DataCheck, RowWiseFormsRecordTheirRows) {
+  const struct {
+    const char* what;
+    std::string sql;
+    std::vector<std::string> rows;  // SELECT * FROM DataCheck_RW
+  } cases[] = {
+      {"summary table",
+       "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, CovarName TEXT(50), CovarValue DOUBLE);"
+       "CREATE TABLE InspectionsSummary_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE);"
+       "INSERT INTO Inspections_RW VALUES ('U1', 36526, 'Fe', 1), ('U1', 36527, 'Fe', 2), ('U1', 36527, 'Fe', 3),"
+       " ('U2', 36526, 'Fe', 5);"
+       "INSERT INTO InspectionsSummary_RW VALUES ('U1', 36526, 10), ('U1', 36526, NULL), ('U1', 36527, 20),"
+       " ('U1', 36527, 20), ('U1', 36528, 30);",
+       {"U1|01/03/2000|30||This record in InspectionsSummary_RW table has no inspection data in Inspections_RW table",
+        "U2|01/01/2000|||This record in Inspections_RW table has no inspection data in InspectionsSummary_RW table",
+        "U1|01/01/2000|||Repeated record in InspectionsSummary_RW table",
+        "U1|01/01/2000|10||Repeated record in InspectionsSummary_RW table",
+        "U1|01/02/2000|20||Repeated record in InspectionsSummary_RW table",
+        "U1|01/02/2000|20||Repeated record in InspectionsSummary_RW table",
+        "U1|01/01/2000|||This record contains null value in InspectionsSummary_RW table",
+        "U1|01/02/2000||Fe|Repeated record in Inspections_RW table"}},
+      {"sample id",
+       "CREATE TABLE Inspections_RW (SampleId LONG, Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE,"
+       " CovarName TEXT(50), CovarValue DOUBLE);"
+       "INSERT INTO Inspections_RW VALUES (1, 'U1', 36526, 10, 'Fe', 1), (1, 'U1', 36526, 10, 'Fe', 1),"
+       " (2, 'U1', 36526, 10, 'Fe', 1);",
+       {"1|U1|01/01/2000|10|Fe|Repeated record in Inspections_RW table"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = shelltest::NewDatabase();
+    shelltest::ExecSqlite(path, "INSERT INTO VarDescription (VariableName) VALUES ('Fe');" + c.sql);
+    ShellApp app({path});
+    app.prompter.answer(sys::IDNO);
+    DataCheck check(g_pCurrentDoc->GetDataBase());
+    EXPECT_FALSE(check.Run()) << c.what;
+    EXPECT_EQ(Rows("SELECT * FROM DataCheck_RW"), c.rows) << c.what;
+    EXPECT_FALSE(Exists("_I_RW_IS_RW_")) << c.what;
+  }
+}
+
+TEST(DataCheck, EndsWithAMessageWithoutInspectionsOrCovariates) {
+  const struct {
+    const char* sql;
+    const char* message;
+  } cases[] = {
+      {"DROP TABLE Inspections;", "There is no inpections table"},
+      {"CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE, CovarName TEXT(50),"
+       " CovarValue DOUBLE);",
+       "there is no Covariate name at all. so the procedure will stop"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = shelltest::NewDatabase();
+    shelltest::ExecSqlite(path, c.sql);
+    ShellApp app({path});
+    DataCheck check(g_pCurrentDoc->GetDataBase());
+    EXPECT_FALSE(check.Run());
+    EXPECT_EQ(app.prompter.last(), c.message);
+    EXPECT_FALSE(Exists("DataCheck"));
+  }
+}
+
+}  // namespace
