@@ -139,8 +139,15 @@ TEST(DrawFont, FontObjectIsMadeOncePerSelection) {
   EXPECT_EQ(CallsOf(*dc, Op::TextOut).size(), 6u);
 }
 
+// A print in shades of grey takes the printer colour; a print in colour
+// (a PDF file) the screen's.
 TEST(DrawFont, PrintingContextChoosesThePrinterColour) {
-  auto printer = plottest::Printer();
+  auto colorPrint = plottest::Printer();
+  DrawFont coloured("C", "Arial", 120, 0, 0, 0, 0, 0x0000FF, 0x00FF00);
+  coloured.OpenOn(colorPrint.get(), 1000);
+  coloured.Print("x", Point(0, 0), 0, 0);
+  EXPECT_EQ(colorPrint->GetTextColor(), 0x0000FFu);
+  auto printer = plottest::Printer(false);
   DrawFont font("F", "Arial", 120, 0, 0, 0, 0, 0x0000FF, 0x00FF00);
   font.OpenOn(printer.get(), 1000);
   font.Print("x", Point(0, 0), 0, 0);
