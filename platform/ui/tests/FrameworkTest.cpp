@@ -124,6 +124,38 @@ TEST(DocTemplates, NewDocumentOpensAnMdiChildWithItsView) {
   EXPECT_EQ(view->updates, 1);  // the initial update
 }
 
+// A new frame opens at the size its view asks for (here the whole 8.5 x 11
+// inch document), never larger than the main window's client area, and
+// never shrunk to its title bar.
+TEST(DocTemplates, ANewFrameOpensAtTheSizeItsViewAsksForWithinTheClientArea) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.resize(1400, 1000);
+  QCoreApplication::processEvents();
+  frame.SendCommand(ui::ID_FILE_NEW);
+  ui::ChildFrame* child = frame.MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  const QSize room = child->mdiArea()->viewport()->size();
+  ASSERT_GT(room.height(), 300);
+  EXPECT_LE(child->width(), room.width());
+  EXPECT_LE(child->height(), room.height());
+  // The document is 816 x 1056 pixels at 96 per inch: as wide as it asks,
+  // as high as the area lets it be.
+  const QSize document = s.app->ActiveView()->GetDeviceTotalSize();
+  EXPECT_GE(child->widget()->width(), std::min(document.width(), room.width() - 60));
+  EXPECT_GE(child->widget()->height(), std::min(document.height(), room.height() - 60))
+      << "frame " << child->width() << "x" << child->height() << " room " << room.width() << "x" << room.height();
+}
+
+// A frame of a document that has no title yet is never titled ":2".
+TEST(DocTemplates, AFrameOfADocumentWithoutATitleIsNamedAllTheSame) {
+  Started s;
+  s.app->ActiveDoc()->SetTitle("");
+  const std::string title = s.frame().MDIGetActive()->GetWindowText();
+  EXPECT_FALSE(title.empty());
+  EXPECT_NE(title.front(), ':');
+}
+
 TEST(DocTemplates, UpdateAllViewsSkipsTheSenderAndCarriesTypedHints) {
   Started s;
   ui::MainFrame& frame = s.frame();
