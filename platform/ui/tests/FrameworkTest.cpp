@@ -1,5 +1,7 @@
 // Commands, update handlers, documents, templates and frames, on the
 // sample application.
+#include <algorithm>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -65,6 +67,13 @@ TEST(UpdateHandlers, MenuItemsEnableCheckAndRetitle) {
   EXPECT_TRUE(grid->isChecked());
   EXPECT_EQ(grid->text().toStdString(), "Hide &Grid");
   EXPECT_EQ(frame.GetMenuItemText(2, 1), "Hide &Grid");
+  // A checked item whose command nobody answers any more (its window went)
+  // is disabled and no longer checked.
+  nobody->setCheckable(true);
+  nobody->setChecked(true);
+  frame.UpdateMenuItems();
+  EXPECT_FALSE(nobody->isEnabled());
+  EXPECT_FALSE(nobody->isChecked());
 }
 
 TEST(UpdateHandlers, ToolbarButtonsFollowAtIdleTime) {
@@ -109,6 +118,24 @@ TEST(Menus, HighlightedItemShowsItsPromptInTheStatusBar) {
   EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Enlarge the drawing");
   ui::MenuSelectEvent closed(0, ui::kMenuClosed, -1, nullptr);
   QCoreApplication::sendEvent(&frame, &closed);
+  EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Ready");
+}
+
+// A toolbar button shows its prompt while the mouse is on it; when the
+// mouse leaves, the status bar is ready again.
+TEST(Menus, AToolbarButtonsPromptGoesWhenTheMouseLeavesIt) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  QToolBar* bar = frame.GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  QAction* grow = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->data().toUInt() == ID_EDIT_GROW) grow = a;
+  ASSERT_NE(grow, nullptr);
+  grow->hover();
+  EXPECT_NE(frame.GetStatusBar()->GetPaneText(0), "Ready");
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(bar->widgetForAction(grow), &leave);
   EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Ready");
 }
 
