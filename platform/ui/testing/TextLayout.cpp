@@ -45,33 +45,6 @@ bool Overlap(const draw::Rect& a, const draw::Rect& b) {
 
 namespace {
 
-draw::LogFont FontOf(const draw::Recording::Call& c) {
-  const auto& a = c.args;
-  draw::LogFont lf;
-  lf.lfHeight = a[0];
-  lf.lfWidth = a[1];
-  lf.lfEscapement = a[2];
-  lf.lfOrientation = a[3];
-  lf.lfWeight = a[4];
-  std::uint8_t* bytes[8] = {&lf.lfItalic, &lf.lfUnderline, &lf.lfStrikeOut, &lf.lfCharSet,
-                            &lf.lfOutPrecision, &lf.lfClipPrecision, &lf.lfQuality, &lf.lfPitchAndFamily};
-  for (int k = 0; k < 8; ++k) *bytes[k] = static_cast<std::uint8_t>(a[5 + k]);
-  lf.SetFaceName(c.text);
-  return lf;
-}
-
-draw::Region RegionOf(const std::vector<std::int32_t>& a, std::size_t from) {
-  draw::Region region;
-  for (int k = 0; k < a[from]; ++k) {
-    const std::size_t i = from + 1 + 4 * static_cast<std::size_t>(k);
-    const draw::Region part(draw::Rect(a[i], a[i + 1], a[i + 2], a[i + 3]));
-    draw::Region both;
-    both.CombineRgn(region, part, draw::RGN_OR);
-    region = both;
-  }
-  return region;
-}
-
 // Plays the calls that place text (mapping, font, alignment, clip, saved
 // states) on `dc`.
 void PlayState(const draw::Recording::Call& c, draw::DC& dc, std::deque<draw::Font>& fonts, std::vector<int>& saved) {
@@ -83,7 +56,7 @@ void PlayState(const draw::Recording::Call& c, draw::DC& dc, std::deque<draw::Fo
     case Op::SetWindowExt: dc.SetWindowExt(a[0], a[1]); break;
     case Op::SetViewportOrg: dc.SetViewportOrg(a[0], a[1]); break;
     case Op::SetViewportExt: dc.SetViewportExt(a[0], a[1]); break;
-    case Op::SelectFont: dc.SelectObject(&fonts.emplace_back(FontOf(c))); break;
+    case Op::SelectFont: dc.SelectObject(&fonts.emplace_back(draw::Recording::FontOf(c))); break;
     case Op::SetTextAlign: dc.SetTextAlign(static_cast<unsigned>(a[0])); break;
     case Op::IntersectClipRect: dc.IntersectClipRect(a[0], a[1], a[2], a[3]); break;
     case Op::ExcludeClipRect: dc.ExcludeClipRect(a[0], a[1], a[2], a[3]); break;
@@ -91,7 +64,7 @@ void PlayState(const draw::Recording::Call& c, draw::DC& dc, std::deque<draw::Fo
       if (a[0] == 0) {
         dc.SelectClipRgn(nullptr);
       } else {
-        const draw::Region region = RegionOf(a, 1);
+        const draw::Region region = draw::Recording::RegionOf(c);
         dc.SelectClipRgn(&region);
       }
       break;
@@ -99,7 +72,7 @@ void PlayState(const draw::Recording::Call& c, draw::DC& dc, std::deque<draw::Fo
       if (a[1] == 0) {
         dc.ExtSelectClipRgn(nullptr, a[0]);
       } else {
-        const draw::Region region = RegionOf(a, 2);
+        const draw::Region region = draw::Recording::RegionOf(c);
         dc.ExtSelectClipRgn(&region, a[0]);
       }
       break;
