@@ -140,7 +140,8 @@ const draw::Font* DrawFont::Select(int angle) {
   }
   SetFontObject(std::move(font));
 
-  m_printing = m_dc->IsPrinting() ? 1 : 0;
+  // The printer colours are those of paper without colour (see DrawToolTable::OpenOn).
+  m_printing = m_dc->IsPrinting() && m_dc->GetDeviceCaps(draw::BITSPIXEL) == 1 ? 1 : 0;
   m_dc->SetTextColor(Color());
   m_dc->SetBkMode(draw::TRANSPARENT);
   selected = this;

@@ -57,7 +57,10 @@ DrawTool* DrawToolTable::Get(int i) const {
 void DrawToolTable::OpenOn(draw::DC* dc, int scale) {
   m_dc = dc;
   m_scale = scale;
-  const int printing = dc && dc->IsPrinting() ? 1 : 0;
+  // The printer colours are made for paper without colour: a print in
+  // shades of grey (one bit per pixel) takes them; a print in colour, a PDF
+  // file among them, shows the colours of the screen.
+  const int printing = dc && dc->IsPrinting() && dc->GetDeviceCaps(draw::BITSPIXEL) == 1 ? 1 : 0;
   for (const auto& tool : m_tools) {
     tool->SetPrinter(printing);
     tool->OpenOn(dc, scale);

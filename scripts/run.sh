@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the modelling program on the
-# database given, or, without one, on a new database made from the program's
-# template (in $TALVO_DATA_DIR, ~/TALVO by default; an existing file is never
-# replaced).
+# Installs what is missing, builds the two programs and their template
+# databases (no tests or benchmarks: scripts/test.sh builds those), and
+# starts the modelling program on the database given, or, without one, on a
+# new database made from the program's template (in $TALVO_DATA_DIR, ~/TALVO
+# by default; an existing file is never replaced).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TALVO_BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh"
+TALVO_TARGETS="TALVOm TALVOd" "$root/scripts/build.sh"
 if [ $# -eq 0 ]; then
   data="${TALVO_DATA_DIR:-$HOME/TALVO}"
   mkdir -p "$data"

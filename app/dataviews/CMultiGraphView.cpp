@@ -168,12 +168,18 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
   // The readings, per covariate.
   std::vector<std::vector<double>> xs(m_covariates.size()), ys(m_covariates.size());
   std::vector<bool> constant(m_covariates.size(), true);
+  // Where the working age goes back, a unit's next history begins: each
+  // history is drawn on its own.
+  std::vector<std::vector<std::size_t>> historyStarts(m_covariates.size());
+  std::vector<double> lastAge(m_covariates.size(), -HUGE_VAL);
   std::string lastSampling;
   const std::string plain = UnitOf(unit);
   try {
     dao::Recordset rs(*m_db);
     rs.Open(dao::dbOpenSnapshot, sql, dao::dbReadOnly);
     const DBField xField(&rs, m_ageAxis ? "WorkingAge" : "Date"), date(&rs, "Date");
+    DBField age;
+    if (rs.FindField("WorkingAge") >= 0) age.Define(&rs, "WorkingAge");
     std::vector<DBField> values;
     for (const std::string& name : m_covariates) values.emplace_back(&rs, name);
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -184,6 +190,11 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
         if (!values[i].IsDefined()) continue;
         const double v = values[i];
         if (!ys[i].empty() && v != ys[i].back()) constant[i] = false;
+        if (age.IsDefined()) {
+          const double a = age;
+          if (a < lastAge[i]) historyStarts[i].push_back(xs[i].size());
+          lastAge[i] = a;
+        }
         xs[i].push_back(x);
         ys[i].push_back(v);
         any = true;
@@ -232,7 +243,7 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
     graph->CreateElements();
     graph->SetGraphSize(draw::Size(6500, 1500));
     graph->SetMargins(700, 100, 300, 300);
-    graph->SetData(xs[k], ys[k], constant[k], hasRange ? range : nullptr);
+    graph->SetData(xs[k], ys[k], constant[k], hasRange ? range : nullptr, historyStarts[k]);
     graph->SetCovariateName(m_covariates[k]);
     graph->SetUnit(plain);
     // Fewer units of measure than covariates belong to the last covariates.
@@ -520,7 +531,7 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
 }
 
 bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
-  // The base asks for the printer ("You have no default printer!" without one).
+  // The base asks for the printer (a PDF file when there is none).
   if (!CVisView::OnPreparePrinting(info)) return false;
   Vis2Covariate* first = Graph(0);
   if (first == nullptr) return true;

@@ -54,6 +54,48 @@ void TextAt(draw::DC& dc, const draw::Font& font, const std::string& text, int x
 }
 
 
+// The readings of a covariate: the line and the area of each history of
+// the unit drawn on their own (a new history starts again at working age
+// 0, or later in time, and is never joined to the one before); the
+// symbols, the ranges and the clicks take every reading.
+class HistorySeries : public Vis2PointArray {
+ public:
+  void SetHistoryStarts(std::vector<std::size_t> starts) { m_starts = std::move(starts); }
+
+  unsigned NPoints() const override { return m_part ? static_cast<unsigned>(m_partX.size()) : Vis2PointArray::NPoints(); }
+  double X(long i) const override { return m_part ? m_partX[static_cast<std::size_t>(i)] : Vis2PointArray::X(i); }
+  double Y(long i) const override { return m_part ? m_partY[static_cast<std::size_t>(i)] : Vis2PointArray::Y(i); }
+  const std::vector<double>* GetXVec() const override { return m_part ? &m_partX : Vis2PointArray::GetXVec(); }
+  const std::vector<double>* GetYVec() const override { return m_part ? &m_partY : Vis2PointArray::GetYVec(); }
+
+  void OnDraw() override {
+    const std::vector<double>& x = *Vis2PointArray::GetXVec();
+    const std::vector<double>& y = *Vis2PointArray::GetYVec();
+    const std::size_t n = std::min(x.size(), y.size());
+    std::vector<std::size_t> bounds{0};
+    for (const std::size_t start : m_starts)
+      if (start > bounds.back() && start < n) bounds.push_back(start);
+    if (bounds.size() == 1) return Vis2PointArray::OnDraw();
+    bounds.push_back(n);
+    unsigned first = 0, last = 0;
+    GetExtension(first, last);
+    m_part = true;
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+      m_partX.assign(x.begin() + static_cast<long>(bounds[k]), x.begin() + static_cast<long>(bounds[k + 1]));
+      m_partY.assign(y.begin() + static_cast<long>(bounds[k]), y.begin() + static_cast<long>(bounds[k + 1]));
+      if (GetColor() != -1) Plot(Color(GetColor()), first, last);
+      if (GetPen() != -1) Plot(Pen(GetPen()), first, last);
+    }
+    m_part = false;
+    if (GetSymbol() != -1) Plot(Symbol(GetSymbol()));
+  }
+
+ private:
+  std::vector<std::size_t> m_starts;
+  bool m_part = false;  // while a history is drawn, the accessors give its readings
+  std::vector<double> m_partX, m_partY;
+};
+
 std::string LocalTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -104,7 +146,7 @@ void Vis2Covariate::Serialize(serial::Archive& ar) {
 
 void Vis2Covariate::CreateElements() {
   if (m_points != nullptr) return;
-  m_points = new Vis2PointArray;
+  m_points = new HistorySeries;
   AddIn(m_points);
   const int symbol = RegisterSymbol("Graph Points", draw::Size(50, 50), DrawSymbol::kSquare, "", 1, kBlack, kBlack,
                                     kWhite, kBlack, 1, "Arial", 100, kBlack, kBlack, nullptr, nullptr, 0);
@@ -134,8 +176,9 @@ void Vis2Covariate::CreateElements() {
 }
 
 void Vis2Covariate::SetData(const std::vector<double>& x, const std::vector<double>& y, bool constant,
-                            const double* xRange) {
+                            const double* xRange, const std::vector<std::size_t>& historyStarts) {
   CreateElements();
+  if (auto* series = dynamic_cast<HistorySeries*>(m_points)) series->SetHistoryStarts(historyStarts);
   std::vector<double> values = y;
   bool replaced = false;
   if (m_limits != nullptr && !values.empty()) {

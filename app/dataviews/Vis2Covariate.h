@@ -44,8 +44,11 @@ class Vis2Covariate : public Vis2Graph {
   // Creates the series, the limit lines and the marker (once).
   void CreateElements();
   // The readings (x and y of one length); `constant` when all y are equal;
-  // `xRange` null or the start and end that the x axis must cover.
-  void SetData(const std::vector<double>& x, const std::vector<double>& y, bool constant, const double* xRange);
+  // `xRange` null or the start and end that the x axis must cover;
+  // `historyStarts` the indexes of the readings that begin a new history of
+  // the unit (each history's line and area are drawn on their own).
+  void SetData(const std::vector<double>& x, const std::vector<double>& y, bool constant, const double* xRange,
+               const std::vector<std::size_t>& historyStarts = {});
   // Puts the marker's line at x (drawn on the window when there is one).
   void SetMarker(double x);
 

@@ -54,7 +54,7 @@ std::vector<ui::ControlTemplate> SharedControls(const char* scheme, const char* 
       {ControlKind::Static, W::IDC_RESIDUAL_CAPTION, "Residual Analysis", 145, 226, 120, 11, kAnchor},
       {ControlKind::Button, W::IDC_RESIDUALS_IN_ORDER, "In &Order of Appearance", 145, 240, 88, 14},
       {ControlKind::Button, W::IDC_RESIDUALS_AGAINST_EXP, "&Residuals Against Exp", 237, 240, 88, 14},
-      {ControlKind::Button, W::IDC_RESIDUALS_TRANSFORMED, "Tran&formed Residuals", 145, 258, 88, 14},
+      {ControlKind::Button, W::IDC_RESIDUALS_TRANSFORMED, "Trans&formed Residuals", 145, 258, 88, 14},
       {ControlKind::Button, W::IDC_RESIDUALS_STABILIZED, "&Variance Stabilized", 237, 258, 88, 14},
       {ControlKind::Button, W::IDC_RESIDUAL_SUMMARY, "&Summary Report", 145, 276, 88, 14},
       {ControlKind::Button, S::IDC_DECISION_MODEL, "Decision &Model", 20, 230, 110, 16},

@@ -233,6 +233,51 @@ std::optional<double> ParseDateText(std::string_view text) {
   return DateNumber(parts);
 }
 
+std::optional<double> ParseIsoDateText(std::string_view text) {
+  std::size_t at = 0;
+  // `n` digits at the current place as a number.
+  const auto digits = [&](std::size_t n, int& out) {
+    if (at + n > text.size()) return false;
+    out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = text[at + i];
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    at += n;
+    return true;
+  };
+  const auto literal = [&](char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+  };
+  DateParts parts;
+  if (!digits(4, parts.year) || !literal('-') || !digits(2, parts.month) || !literal('-') || !digits(2, parts.day))
+    return std::nullopt;
+  parts.hour = parts.minute = parts.second = 0;
+  bool roundUp = false;  // a fraction of a second of at least one half
+  if (at < text.size()) {
+    if (!literal('T') && !literal(' ')) return std::nullopt;
+    if (!digits(2, parts.hour) || !literal(':') || !digits(2, parts.minute)) return std::nullopt;
+    if (literal(':')) {
+      if (!digits(2, parts.second)) return std::nullopt;
+      if (literal('.')) {
+        const std::size_t first = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == first) return std::nullopt;
+        roundUp = text[first] >= '5';
+      }
+    }
+    if (at != text.size()) return std::nullopt;
+  }
+  if (!IsValidDate(parts)) return std::nullopt;
+  const double date = DateNumber(parts);
+  if (!roundUp) return date;
+  const auto seconds = OleToSeconds(date);
+  return seconds ? SecondsToOle(*seconds + 1) : std::nullopt;
+}
+
 std::string GeneralDateText(double value) {
   const auto p = SplitOleDate(value);
   if (!p) return {};

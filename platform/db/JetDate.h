@@ -48,6 +48,12 @@ std::optional<double> SecondsToOle(long long seconds);
 // a second of at most 12 reads as d/m/y.  nullopt when it is no date.
 std::optional<double> ParseDateText(std::string_view text);
 
+// Reads an ISO 8601 date text as other programs write dates into a date
+// column (the sqlite3 tool's import among them): "2001-03-15", optionally
+// followed by "T" or a blank and "13:30", "13:30:15" or "13:30:15.250"
+// (rounded to the second).  nullopt for any other text.
+std::optional<double> ParseIsoDateText(std::string_view text);
+
 // The general date text of a date number in the program's (US) form:
 // "3/15/2001", "3/15/2001 1:30:00 PM", or "1:30:00 PM" when the date is
 // 30 December 1899; empty outside the valid years.

@@ -394,6 +394,19 @@ JET_FUNCTION(Store) {
   }
 }
 
+// jet_date(value, table, column): a value of a date column as a date:
+// a number as it is, an ISO 8601 date text (as other programs write
+// dates) or a text that holds a number as that date number; any other
+// text fails with the conversion error, naming the table and the column.
+JET_FUNCTION(DateColumn) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+  const std::string text = Text(argv[0]);
+  if (const auto date = ParseIsoDateText(text)) return sqlite3_result_double(ctx, *date);
+  if (const auto number = NumericText(text)) return sqlite3_result_double(ctx, *number);
+  Error(ctx, ErrorText(kErrConversion) + "\nThe column '" + Text(argv[2]) + "' of '" + Text(argv[1]) + "' holds '" +
+                 text + "', which is no date: write dates as yyyy-mm-dd, with or without a time (yyyy-mm-dd hh:mm:ss).");
+}
+
 JET_FUNCTION(DateText) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
@@ -896,6 +909,7 @@ const Helper kHelpers[] = {
     {"jet_mod", 2, WholeDivide<true>},
     {"jet_pow", 2, Power},
     {"jet_datetext", 1, DateText},
+    {"jet_date", 3, DateColumn},
     {"jet_formatdate", 1, FormatAsDate},
     {"jet_formatdate", 2, FormatAsDate},
     {"jet_store", 3, Store},

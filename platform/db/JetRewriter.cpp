@@ -171,6 +171,17 @@ std::string Rewriter::FromText(const FromItem& item, const Scope& scope) {
          EmitCondition(*item.on, scope);
 }
 
+namespace {
+
+// A column name as SQLite reads it, qualified when it is.
+std::string PlainName(const Expr& e) {
+  std::string name = QuoteName(e.parts[0]);
+  for (size_t i = 1; i < e.parts.size(); ++i) name += "." + QuoteName(e.parts[i]);
+  return name;
+}
+
+}  // namespace
+
 std::string Rewriter::CoreText(const SelectCore& core, const Scope& scope, bool limit) {
   std::string text = "SELECT ";
   // DISTINCTROW keeps one row per combination of records of the tables the
@@ -198,17 +209,20 @@ std::string Rewriter::CoreText(const SelectCore& core, const Scope& scope, bool 
       items.push_back(item.star.empty() ? "*" : QuoteName(item.star) + ".*");
       continue;
     }
-    std::string value = EmitValue(*item.expr, scope);
+    const bool name = item.expr->kind == ExprKind::Name;
+    std::string value = name && !m_storingRows ? PlainName(*item.expr) : EmitValue(*item.expr, scope);
     if (item.alias) {
       items.push_back(value + " AS " + QuoteName(*item.alias));
-    } else if (item.expr->kind == ExprKind::Name) {
+    } else if (name) {
       const std::string& column = item.expr->parts.back();
       int same = 0;
       for (const SelectItem& other : core.items)
         same += !other.isStar && !other.alias && other.expr->kind == ExprKind::Name &&
                 SameName(other.expr->parts.back(), column);
       const bool qualify = same > 1 && item.expr->parts.size() == 2;
-      items.push_back(qualify ? value + " AS " + QuoteName(item.expr->parts[0] + "." + column) : value);
+      if (qualify) value += " AS " + QuoteName(item.expr->parts[0] + "." + column);
+      else if (value != PlainName(*item.expr)) value += " AS " + QuoteName(column);
+      items.push_back(value);
     } else {
       items.push_back(value + " AS Expr" + std::to_string(1000 + unnamed++));
     }
@@ -310,8 +324,14 @@ std::string Rewriter::SelectText(const Select& select, const Scope* outer) {
     std::vector<std::string> order;
     for (const OrderItem& item : select.orderBy) {
       std::string term;
-      // The ORDER BY of a UNION names result columns, never tables.
-      if (compound && item.expr->kind == ExprKind::Name) term = QuoteName(item.expr->parts.back());
+      // The ORDER BY of a UNION names result columns, never tables; a name
+      // that is an alias of the result sorts by that column as it is.
+      const bool name = item.expr->kind == ExprKind::Name;
+      const bool alias = name && item.expr->parts.size() == 1 &&
+                         std::any_of(select.cores.front().items.begin(), select.cores.front().items.end(),
+                                     [&](const SelectItem& i) { return i.alias && SameName(*i.alias, item.expr->parts[0]); });
+      if (compound && name) term = QuoteName(item.expr->parts.back());
+      else if (alias) term = PlainName(*item.expr);
       else term = EmitValue(*item.expr, scopes.front());
       order.push_back(term + (item.descending ? " DESC" : ""));
     }
@@ -401,6 +421,13 @@ std::string Rewriter::EmitCondition(const Expr& e, const Scope& scope) {
   }
 }
 
+std::string Rewriter::EmitName(const Expr& e, const Scope& scope) {
+  const std::string name = PlainName(e);
+  const auto found = FindColumn(e.parts, scope);
+  if (!found || found->column.type.type != dbDate) return name;
+  return "jet_date(" + name + ", " + QuoteValue(found->table) + ", " + QuoteValue(found->column.name) + ")";
+}
+
 std::string Rewriter::EmitValue(const Expr& e, const Scope& scope) {
   // True is -1 where a condition gives a value: -(Fe>5) is 1.
   if (IsConditionKind(e.kind)) return "(-" + Paren(EmitCondition(e, scope)) + ")";
@@ -410,11 +437,7 @@ std::string Rewriter::EmitValue(const Expr& e, const Scope& scope) {
     case ExprKind::Date: return RealLiteral(e.number);
     case ExprKind::Boolean: return e.number != 0 ? "-1" : "0";
     case ExprKind::Null: return "NULL";
-    case ExprKind::Name: {
-      std::string name = QuoteName(e.parts[0]);
-      for (size_t i = 1; i < e.parts.size(); ++i) name += "." + QuoteName(e.parts[i]);
-      return name;
-    }
+    case ExprKind::Name: return EmitName(e, scope);
     case ExprKind::Star: return "*";
     case ExprKind::Call: return EmitCall(e, scope);
     case ExprKind::Negate: {

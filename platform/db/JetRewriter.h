@@ -77,6 +77,16 @@ class Rewriter {
   // ---- types ----
   std::optional<DeclaredType> TypeOf(const Expr& e, const Scope& scope);
   std::optional<DeclaredType> NameType(const std::vector<std::string>& parts, const Scope& scope);
+  // A column a name refers to, with the table (or alias) it is found in.
+  struct NamedColumn {
+    std::string table;
+    ResultColumn column;
+  };
+  std::optional<NamedColumn> FindColumn(const std::vector<std::string>& parts, const Scope& scope);
+  // A name as SQLite reads it; a date column's values as dates (jet_date),
+  // so that a date written as text by another program compares, sorts and
+  // counts as that date.
+  std::string EmitName(const Expr& name, const Scope& scope);
   // The columns of a table or view; nullopt when there is none of that name.
   const std::optional<std::vector<ResultColumn>>& TableColumns(const std::string& table);
   std::optional<std::vector<ResultColumn>> SourceColumns(const Source& source);
@@ -85,6 +95,8 @@ class Rewriter {
   // ---- statements ----
   std::vector<std::string> MakeTable(const Select& select);
   std::vector<std::string> Insert(const InsertStatement& s);
+  // The SELECT text of rows that go into a table.
+  std::string StoredRows(const Select& select);
   // INSERT head (names) with the rows of `query`, whose columns are
   // `sources`; `columns` gives the target's column types.
   std::string InsertRows(const std::string& head, const std::vector<std::string>& names, const Select& select,
@@ -101,6 +113,10 @@ class Rewriter {
   bool IsView(const std::string& name);
 
   sqlite3* m_db;
+  // Set while the rows of a SELECT go into a table (make-table, INSERT):
+  // its date columns are stored as dates.  A SELECT read by a recordset
+  // shows its columns as they are, so that they stay updatable.
+  bool m_storingRows = false;
   std::map<std::string, std::optional<std::vector<ResultColumn>>> m_tables;  // by lower-case name
 };
 

@@ -138,17 +138,22 @@ std::optional<std::vector<ResultColumn>> Rewriter::SourceColumns(const Source& s
   return TableColumns(source.table);
 }
 
-std::optional<DeclaredType> Rewriter::NameType(const std::vector<std::string>& parts, const Scope& scope) {
+std::optional<Rewriter::NamedColumn> Rewriter::FindColumn(const std::vector<std::string>& parts, const Scope& scope) {
   for (const Scope* s = &scope; s; s = s->outer) {
     for (const Source& source : s->sources) {
       if (parts.size() == 2 && !SameName(source.name, parts[0])) continue;
       const auto columns = SourceColumns(source);
       if (!columns) continue;
       for (const ResultColumn& c : *columns)
-        if (SameName(c.name, parts.back())) return c.type;
+        if (SameName(c.name, parts.back())) return NamedColumn{source.table.empty() ? source.name : source.table, c};
     }
   }
   return std::nullopt;
+}
+
+std::optional<DeclaredType> Rewriter::NameType(const std::vector<std::string>& parts, const Scope& scope) {
+  const auto found = FindColumn(parts, scope);
+  return found ? std::optional<DeclaredType>(found->column.type) : std::nullopt;
 }
 
 std::optional<DeclaredType> Rewriter::TypeOf(const Expr& e, const Scope& scope) {

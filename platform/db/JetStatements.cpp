@@ -99,7 +99,7 @@ bool Rewriter::IsView(const std::string& name) { return SchemaHas(m_db, name, "(
 std::vector<std::string> Rewriter::MakeTable(const Select& select) {
   const std::string& table = *select.cores.front().into;
   if (ObjectExists(table)) Fail(kErrTableExists, "Table '" + table + "' already exists.");
-  const std::string query = SelectText(select, nullptr);
+  const std::string query = StoredRows(select);
   const std::vector<ResultColumn> columns = DescribeWith(select, query);
   std::set<std::string> seen;
   std::vector<std::string> definitions, names;
@@ -112,6 +112,18 @@ std::vector<std::string> Rewriter::MakeTable(const Select& select) {
   for (size_t i = 0; i < definitions.size(); ++i) create += (i ? ", " : "") + definitions[i];
   create += ")";
   return {create, "INSERT INTO " + QuoteName(table) + " (" + NameList(names) + ") " + query};
+}
+
+std::string Rewriter::StoredRows(const Select& select) {
+  m_storingRows = true;
+  try {
+    std::string text = SelectText(select, nullptr);
+    m_storingRows = false;
+    return text;
+  } catch (...) {
+    m_storingRows = false;
+    throw;
+  }
 }
 
 std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
@@ -138,7 +150,7 @@ std::vector<std::string> Rewriter::Insert(const InsertStatement& s) {
     for (size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + values[i];
     return {text + ")"};
   }
-  const std::string query = SelectText(*s.select, nullptr);
+  const std::string query = StoredRows(*s.select);
   const std::vector<ResultColumn> sources = DescribeWith(*s.select, query);
   if (!s.columns.empty()) return {InsertRows(head, s.columns, *s.select, query, sources, target)};
   // Without a column list Jet matches the query's columns to the table's

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include "platform/db/JetDate.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/QueryDef.h"
 #include "platform/db/Quote.h"
@@ -413,7 +414,13 @@ Variant Recordset::ReadColumn(sqlite3_stmt* stmt, int c, int index) const {
     case dbLongBinary: return number ? Variant(sqlite3_column_double(stmt, c)) : Variant(text());
     default: break;
   }
-  if (!number) return Variant(text());  // a text kept in a number column reads as it is
+  if (!number) {
+    // A date column that another program filled with ISO 8601 texts reads
+    // as dates; any other text kept in a number column reads as it is.
+    if (column.info.type == dbDate)
+      if (const auto date = jet::ParseIsoDateText(text())) return Variant::MakeDate(*date);
+    return Variant(text());
+  }
   const double x = sqlite3_column_double(stmt, c);
   switch (column.info.type) {
     case dbBoolean: return Variant(x != 0);

@@ -31,6 +31,8 @@ Exception SqliteError(sqlite3* db, int rc, std::string_view sql) {
   // DAO's errors and texts (jet_store).
   for (const int number : {kErrConversion, kErrNumericOverflow, kErrFieldTooSmall})
     if (message == ErrorText(number)) return Error(number);
+  // A date column's text that is no date (jet_date) names its column.
+  if (StartsWith(message, ErrorText(kErrConversion))) return Exception(kErrConversion, message);
   // SQLite's own limits on the depth of a statement.
   if (message == "parser stack overflow" || StartsWith(message, "Expression tree is too large"))
     return Exception(jet::kErrQueryTooComplex, "Query is too complex.");

@@ -99,6 +99,10 @@ DeviceCaps QtDC::CapsOf(const QPaintDevice& device) {
         dpi, Size(full.width(), full.height()),
         Rect(paint.left(), paint.top(), paint.left() + paint.width(), paint.top() + paint.height()));
     caps.logPixelsY = device.logicalDpiY();
+    // A print in shades of grey has one bit per pixel, as a printer without
+    // colour tells it.
+    if (const auto* printer = dynamic_cast<const QPrinter*>(&device); printer && printer->colorMode() != QPrinter::Color)
+      caps.bitsPixel = 1;
     return caps;
   }
   DeviceCaps caps = DeviceCaps::Display(Size(device.width(), device.height()), device.logicalDpiX());

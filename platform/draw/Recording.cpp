@@ -81,7 +81,7 @@ bool Fits(const Recording::Call& c) {
   }
 }
 
-Region RegionOf(const std::vector<std::int32_t>& a, std::size_t from) {
+Region RegionFrom(const std::vector<std::int32_t>& a, std::size_t from) {
   std::vector<Rect> rects;
   for (int k = 0; k < a[from]; ++k) {
     const std::size_t i = from + 1 + 4 * static_cast<std::size_t>(k);
@@ -96,7 +96,7 @@ std::vector<Point> PointsOf(const std::vector<std::int32_t>& a, std::size_t from
   return points;
 }
 
-LogFont FontOf(const Recording::Call& c) {
+LogFont FontFrom(const Recording::Call& c) {
   const auto& a = c.args;
   LogFont lf;
   lf.lfHeight = a[0];
@@ -185,6 +185,12 @@ bool Recording::Add(Call call) {
   return true;
 }
 
+LogFont Recording::FontOf(const Call& call) { return FontFrom(call); }
+
+Region Recording::RegionOf(const Call& call) {
+  return RegionFrom(call.args, call.op == Op::ExtSelectClipRgn ? 2 : 1);
+}
+
 void Recording::Replay(DC& dc, bool withDocument) const {
   const int outer = dc.SaveDC();
   std::deque<Pen> pens;
@@ -213,7 +219,7 @@ void Recording::Replay(DC& dc, bool withDocument) const {
       case Op::SelectBrush:
         dc.SelectObject(&brushes.emplace_back(BrushData{a[0], static_cast<COLORREF>(a[1]), a[2]}));
         break;
-      case Op::SelectFont: dc.SelectObject(&fonts.emplace_back(FontOf(c))); break;
+      case Op::SelectFont: dc.SelectObject(&fonts.emplace_back(FontFrom(c))); break;
       case Op::SelectStockObject: dc.SelectStockObject(a[0]); break;
       case Op::SetTextColor: dc.SetTextColor(static_cast<COLORREF>(a[0])); break;
       case Op::SetBkColor: dc.SetBkColor(static_cast<COLORREF>(a[0])); break;
@@ -271,7 +277,7 @@ void Recording::Replay(DC& dc, bool withDocument) const {
         if (a[0] == 0) {
           dc.SelectClipRgn(nullptr);
         } else {
-          const Region region = RegionOf(a, 1);
+          const Region region = RegionFrom(a, 1);
           dc.SelectClipRgn(&region);
         }
         break;
@@ -280,7 +286,7 @@ void Recording::Replay(DC& dc, bool withDocument) const {
         if (a[1] == 0) {
           dc.ExtSelectClipRgn(nullptr, a[0]);
         } else {
-          const Region region = RegionOf(a, 2);
+          const Region region = RegionFrom(a, 2);
           dc.ExtSelectClipRgn(&region, a[0]);
         }
         break;

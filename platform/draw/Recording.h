@@ -21,6 +21,8 @@
 namespace draw {
 
 class DC;
+class Region;
+struct LogFont;
 
 class Recording {
  public:
@@ -62,6 +64,10 @@ class Recording {
   // afterwards.  Document and page calls are played only with withDocument
   // (a drawing is usually played into a page that the caller started).
   void Replay(DC& target, bool withDocument = false) const;
+  // The font of a SelectFont call; the region of a SelectClipRgn (from
+  // argument 1) or ExtSelectClipRgn (from argument 2) call that has one.
+  static LogFont FontOf(const Call& call);
+  static Region RegionOf(const Call& call);
 
   std::vector<std::uint8_t> Save() const;
   // Reads the byte form; throws draw::Error when the bytes are not a

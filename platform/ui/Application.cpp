@@ -396,10 +396,7 @@ void Application::OnAppExit() {
 }
 
 void Application::OnFilePrintSetup() {
-  if (!HasDefaultPrinter()) {
-    sys::MessageBox(kNoDefaultPrinter, sys::MB_OK | sys::MB_ICONEXCLAMATION);
-    return;
-  }
+  // Without a system printer the page is set up for PDF files.
   QPrinter printer;
   PreparePrinter(printer);
   if (GetPrintChooser().ChoosePageSetup(printer, m_mainWnd)) m_pageLayout = printer.pageLayout();

@@ -1,10 +1,14 @@
 #include "platform/ui/ChildFrame.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QRectF>
+#include <QStyle>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include "platform/ui/Application.h"
@@ -14,11 +18,72 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
 namespace {
+
+// The size the MDI area gave a frame that nobody has placed since.
+constexpr const char* kAreaSize = "talvoAreaSize";
+
+// A frame opens at the size its view asks for, within the main window's
+// client area: a scroll view (a report, a scheme, a graph) asks for its
+// whole document; other clients for their size hint; a client that asks
+// for nothing gets three quarters of the area.
+void SizeToViews(ChildFrame& frame) {
+  QMdiArea* area = frame.mdiArea();
+  QWidget* client = frame.widget();
+  if (!area || !client) return;
+  const QSize room = area->viewport()->size();
+  QSize want = client->sizeHint();
+  std::vector<ScrollView*> scrolls;
+  if (auto* v = dynamic_cast<ScrollView*>(client)) scrolls.push_back(v);
+  for (QWidget* w : client->findChildren<QWidget*>())
+    if (auto* v = dynamic_cast<ScrollView*>(w)) scrolls.push_back(v);
+  if (scrolls.size() == 1) {
+    // The document with its scroll bars, under the frame's bars.
+    const int scrollBar = frame.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    want = scrolls.front()->GetDeviceTotalSize() + QSize(scrollBar + 4, scrollBar + 4);
+    for (QWidget* bar : frame.GetControlBars()) want.rheight() += bar->sizeHint().height();
+  }
+  if (!want.isValid() || want.width() < room.width() / 4 || want.height() < room.height() / 4)
+    want = want.expandedTo(room * 3 / 4);
+  // The title bar and the borders of the window.
+  const int border = frame.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &frame);
+  const int title = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+  want += QSize(2 * border, title + border);
+  frame.resize(want.boundedTo(room).expandedTo(frame.minimumSizeHint()));
+}
+
+// A frame placed at fractions of the MDI area while the main window is
+// still hidden (a database opened from the command line opens its windows
+// before the main window shows) is placed again when the area first has
+// its size on the screen.
+class DeferredPlacement : public QObject {
+ public:
+  DeferredPlacement(ChildFrame* frame, QWidget* viewport, const QRectF& fractions)
+      : QObject(frame), m_viewport(viewport), m_fractions(fractions) {
+    setObjectName(QStringLiteral("deferredPlacement"));
+    viewport->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_viewport && m_viewport->isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+      auto* frame = static_cast<ChildFrame*>(parent());
+      m_viewport->removeEventFilter(this);
+      setObjectName(QString());  // PlaceInClient must not find (and delete) this placement
+      deleteLater();
+      frame->PlaceInClient(m_fractions.left(), m_fractions.top(), m_fractions.right(), m_fractions.bottom());
+    }
+    return false;
+  }
+
+ private:
+  QWidget* m_viewport;
+  QRectF m_fractions;
+};
 
 View* ViewOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget())
@@ -78,6 +143,10 @@ bool ChildFrame::LoadFrame(unsigned resourceId, CreateContext& context) {
     if (MainFrame* main = app->GetMainFrame()) {
       main->MdiClient()->addSubWindow(this);
       hide();
+      // The area gave the frame the size of an empty window; the first
+      // showing replaces it by the size the view asks for (SizeToViews)
+      // unless the frame has been placed by then.
+      setProperty(kAreaSize, size());
     }
   setWindowTitle(QString::fromStdString(m_defaultTitle));
   if (!OnCreateClient(context)) return false;
@@ -150,6 +219,9 @@ void ChildFrame::OnUpdateFrameTitle() {
   }
   if (!doc) return;
   std::string title = doc->GetTitle();
+  // A document without a title yet (a model not named so far) shows the
+  // template's window title, or "Untitled", never a bare ":2".
+  if (title.empty()) title = m_defaultTitle.empty() ? std::string("Untitled") : m_defaultTitle;
   if (m_windowNumber > 0) title += ":" + std::to_string(m_windowNumber);
   setWindowTitle(QString::fromStdString(title));
   if (Application* app = Application::Instance())
@@ -162,6 +234,9 @@ std::string ChildFrame::GetWindowText() const { return windowTitle().toStdString
 void ChildFrame::PlaceInClient(double left, double top, double right, double bottom) {
   QMdiArea* area = mdiArea();
   if (!area) return;
+  delete findChild<QObject*>(QStringLiteral("deferredPlacement"), Qt::FindDirectChildrenOnly);
+  if (!area->viewport()->isVisible())
+    new DeferredPlacement(this, area->viewport(), QRectF(QPointF(left, top), QPointF(right, bottom)));
   const QRect client = area->viewport()->rect();
   const auto x = [&](double f) { return static_cast<int>(client.width() * f); };
   const auto y = [&](double f) { return static_cast<int>(client.height() * f); };
@@ -170,8 +245,13 @@ void ChildFrame::PlaceInClient(double left, double top, double right, double bot
 }
 
 void ChildFrame::ActivateFrame() {
-  if (m_createMaximized && !isVisible()) showMaximized();
-  else if (!isVisible()) show();
+  if (m_createMaximized && !isVisible()) {
+    showMaximized();
+  } else if (!isVisible()) {
+    if (property(kAreaSize).toSize() == size()) SizeToViews(*this);
+    show();
+  }
+  setProperty(kAreaSize, QVariant());
   BringToTop();
 }
 

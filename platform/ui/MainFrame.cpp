@@ -226,8 +226,16 @@ void MainFrame::UpdatePopup(QMenu* menu) {
     }
     const unsigned id = IdOf(a);
     if (a->isSeparator() || id == 0) continue;
-    ActionCmdUI ui(a, id, true);
-    ui.DoUpdate(this, true);
+    const StateCmdUI state = QueryCommandState(this, id);
+    a->setEnabled(state.enabled);
+    if (state.check != -1) {
+      a->setCheckable(true);
+      a->setChecked(state.check != 0);
+    } else if (!state.enabled && a->isChecked()) {
+      // A command that nobody answers now (its window went) is not on.
+      a->setChecked(false);
+    }
+    if (state.textSet) a->setText(QString::fromStdString(state.text));
   }
 }
 

@@ -1,23 +1,44 @@
 #include "platform/ui/PrintChooser.h"
 
+#include <QDir>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace ui {
 
 namespace {
 
+// The PDF file a print without a printer proposes: the document's name in
+// the user's documents folder (the home folder when there is none).
+QString DefaultPdfPath(const QString& docName) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  QString name = docName.isEmpty() ? QStringLiteral("TALVO") : docName;
+  name.replace(QLatin1Char('/'), QLatin1Char('-'));
+  if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0) name.truncate(dot);
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 class QtPrintChooser : public PrintChooser {
  public:
   bool HasDefaultPrinter() override { return !QPrinterInfo::defaultPrinter().isNull(); }
 
-  void PreparePrinter(QPrinter&) override {}  // a new QPrinter is the default printer
+  // A new QPrinter is the default printer; without one it writes a PDF
+  // file, in colour (the print dialog offers the file and its name).
+  void PreparePrinter(QPrinter& printer) override {
+    if (HasDefaultPrinter()) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setColorMode(QPrinter::Color);
+  }
 
   bool ChoosePrint(QPrinter& printer, PrintRequest& request) override {
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+      printer.setOutputFileName(DefaultPdfPath(printer.docName()));
     QPrintDialog dialog(&printer, request.parent);
     dialog.setMinMax(static_cast<int>(request.minPage), static_cast<int>(request.maxPage));
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -35,6 +56,8 @@ class QtPrintChooser : public PrintChooser {
 
   void ShowPreview(QPrinter& printer, bool singlePage, const std::function<void(QPrinter&)>& paint,
                    QWidget* parent) override {
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+      printer.setOutputFileName(DefaultPdfPath(printer.docName()));
     QPrintPreviewDialog preview(&printer, parent);
     if (singlePage)
       if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) widget->setViewMode(QPrintPreviewWidget::SinglePageView);

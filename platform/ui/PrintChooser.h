@@ -25,7 +25,8 @@ class PrintChooser {
   virtual ~PrintChooser() = default;
   virtual bool HasDefaultPrinter() = 0;
   // Points `printer` at the default printer (printing without a dialog, and
-  // the start of the dialogs).
+  // the start of the dialogs); without one, at a PDF file, so that the
+  // dialogs offer the file.
   virtual void PreparePrinter(QPrinter& printer) = 0;
   // The print dialog over `printer` and the request's pages; false when cancelled.
   virtual bool ChoosePrint(QPrinter& printer, PrintRequest& request) = 0;

@@ -1,6 +1,8 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -24,6 +26,22 @@ const char* const kSlot = "ui_slot";
 
 unsigned IdOf(const QAction* a) { return a ? a->data().toUInt() : 0; }
 bool IsSlot(const QAction* a) { return a && a->property(kSlot).toBool(); }
+
+// When the mouse leaves a button whose prompt the status bar shows, the
+// status bar goes back to its idle message, as after a menu.
+class PromptEraser : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Leave)
+      if (Application* app = Application::Instance())
+        if (MainFrame* main = app->GetMainFrame()) {
+          MenuSelectEvent closed(0, kMenuClosed, -1, nullptr);
+          QCoreApplication::sendEvent(main, &closed);
+        }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -81,8 +99,15 @@ QAction* ToolBar::AddButton(unsigned id, int image, QAction* before) {
   a->setData(id);
   a->setToolTip(QString::fromStdString(tip));
   insertAction(before, a);
-  if (auto* button = qobject_cast<QToolButton*>(widgetForAction(a)))
+  if (auto* button = qobject_cast<QToolButton*>(widgetForAction(a))) {
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    QObject* eraser = findChild<QObject*>(QStringLiteral("promptEraser"), Qt::FindDirectChildrenOnly);
+    if (!eraser) {
+      eraser = new PromptEraser(this);
+      eraser->setObjectName(QStringLiteral("promptEraser"));
+    }
+    button->installEventFilter(eraser);
+  }
   connect(a, &QAction::triggered, this, [this, id] { IssueCommand(RouteOfFrame(FrameOfBar(this)), id); });
   connect(a, &QAction::hovered, this, [id] {
     if (Application* app = Application::Instance())

@@ -140,13 +140,21 @@ std::shared_ptr<QPrinter> JobPrinter() {
 
 }  // namespace
 
+// A PDF file is always a destination: without a system printer the print
+// dialog and the preview offer one (the print chooser points the printer at
+// it), and only a print without a dialog (Print Direct) says "You have no
+// default printer!" and stops.
 bool View::DoPreparePrinting(PrintInfo& info) {
   if (!info.m_pdfPath.empty()) return true;
-  if (!Application::HasDefaultPrinter()) {
+  // Without a system printer the dialogs offer a PDF file; a print without
+  // a dialog has nowhere to go.
+  if (info.m_bDirect && !Application::HasDefaultPrinter()) {
     sys::MessageBox(kNoDefaultPrinter, sys::MB_OK | sys::MB_ICONEXCLAMATION);
     return false;
   }
   info.m_printer = JobPrinter();
+  if (Document* doc = GetDocument(); doc && !doc->GetTitle().empty())
+    info.m_printer->setDocName(QString::fromStdString(doc->GetTitle()));
   if (info.m_bPreview || info.m_bDirect) return true;
   PrintRequest request;
   const unsigned last = info.GetMaxPage() == kUnknownMaxPage ? info.GetMinPage() : info.GetMaxPage();

@@ -11,9 +11,10 @@
 // that OnPrepareDC has prepared.  The standard print commands (File Print,
 // Print Preview, mapped by EnableStandardPrinting) and PrintToPdf run the
 // printing steps: OnPreparePrinting (the base shows the print dialog through
-// DoPreparePrinting; without a default printer it says "You have no default
-// printer!" and printing stops), OnBeginPrinting, then for each page
-// OnPrepareDC and OnPrint (the base draws with OnDraw), OnEndPrinting.
+// DoPreparePrinting; without a system printer the dialogs offer a PDF file,
+// and only a print without a dialog says "You have no default printer!"
+// and stops), OnBeginPrinting, then for each page OnPrepareDC and OnPrint
+// (the base draws with OnDraw), OnEndPrinting.
 // The print dialog, the preview window and the printer itself come from
 // the installed print chooser (PrintChooser.h).  PrintToPdf needs no
 // printer and shows no dialog.

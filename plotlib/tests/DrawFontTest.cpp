@@ -1,4 +1,5 @@
 #include "plotlib/DrawFont.h"
+#include "plotlib/TextMeasure.h"
 
 #include <climits>
 
@@ -139,8 +140,15 @@ TEST(DrawFont, FontObjectIsMadeOncePerSelection) {
   EXPECT_EQ(CallsOf(*dc, Op::TextOut).size(), 6u);
 }
 
+// A print in shades of grey takes the printer colour; a print in colour
+// (a PDF file) the screen's.
 TEST(DrawFont, PrintingContextChoosesThePrinterColour) {
-  auto printer = plottest::Printer();
+  auto colorPrint = plottest::Printer();
+  DrawFont coloured("C", "Arial", 120, 0, 0, 0, 0, 0x0000FF, 0x00FF00);
+  coloured.OpenOn(colorPrint.get(), 1000);
+  coloured.Print("x", Point(0, 0), 0, 0);
+  EXPECT_EQ(colorPrint->GetTextColor(), 0x0000FFu);
+  auto printer = plottest::Printer(false);
   DrawFont font("F", "Arial", 120, 0, 0, 0, 0, 0x0000FF, 0x00FF00);
   font.OpenOn(printer.get(), 1000);
   font.Print("x", Point(0, 0), 0, 0);
@@ -237,3 +245,21 @@ TEST(DrawFont, EditTakesTheDialogsChoiceOnOk) {
 }
 
 }  // namespace
+
+// A text measured before drawing takes, in drawing units, the room the
+// font gives it on a device: on a 600-dpi printer at zoom 1 its width in
+// dots is 0.6 of the measure.
+TEST(DrawFont, MeasuredTextTakesTheRoomTheDeviceGivesIt) {
+  DrawFont font("F", "Arial", 100, 1, 0, 0, 0, 0, 0);
+  const std::string text = "Preventive replacement cost";
+  const int measured = MeasureTextWidth(&font, text);
+  auto printer = plottest::Printer();
+  font.OpenOn(printer.get(), 1000);
+  font.Print("x", Point(0, 0), 0, 0);  // selects the font
+  const int dots = printer->GetTextExtent(text).cx;
+  EXPECT_NEAR(measured * 0.6, dots, dots * 0.02);
+  DrawFont twice("G", "Arial", 200, 1, 0, 0, 0, 0, 0);
+  EXPECT_NEAR(MeasureTextWidth(&twice, text), 2.0 * measured, measured * 0.03);
+  EXPECT_EQ(MeasureTextWidth(&font, "One\nTwo three"), MeasureTextWidth(&font, "Two three"));
+  EXPECT_EQ(MeasureTextWidth(nullptr, text), 0);
+}

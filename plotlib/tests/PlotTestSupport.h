@@ -54,10 +54,12 @@ inline std::unique_ptr<draw::RecordingDC> Screen(int width = 1024, int height = 
   return std::make_unique<draw::RecordingDC>(draw::DeviceCaps::Display(draw::Size(width, height), 96));
 }
 
-// A 600-dpi printing context of a Letter page (8.5 x 11 inches).
-inline std::unique_ptr<draw::RecordingDC> Printer() {
-  return std::make_unique<draw::RecordingDC>(
-      draw::DeviceCaps::Printer(600, draw::Size(5100, 6600), draw::Rect(0, 0, 5100, 6600)));
+// A 600-dpi printing context of a Letter page (8.5 x 11 inches), printing
+// in colour or in shades of grey.
+inline std::unique_ptr<draw::RecordingDC> Printer(bool color = true) {
+  draw::DeviceCaps caps = draw::DeviceCaps::Printer(600, draw::Size(5100, 6600), draw::Rect(0, 0, 5100, 6600));
+  if (!color) caps.bitsPixel = 1;
+  return std::make_unique<draw::RecordingDC>(caps);
 }
 
 // A white image at 96 pixels per inch.

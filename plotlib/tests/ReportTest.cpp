@@ -255,10 +255,10 @@ TEST(Vis2Report, PrintsToPdf) {
   file.remove();
 }
 
-TEST(Vis2Report, PrintingUsesThePrinterColours) {
+TEST(Vis2Report, PrintingInGreyUsesThePrinterColours) {
   Reporting r;
   r.report->MakePages(1);
-  auto printer = plottest::Printer();
+  auto printer = plottest::Printer(false);
   r.Draw(*printer, 1000);
   // At 600 dpi the page is 3600 x 1290 dots; the box fill ends at 1800.
   const auto fills = CallsOf(*printer, Op::FillRect);

@@ -36,20 +36,27 @@ TEST(DrawToolTable, TheFirstRegistrationOfANameDecides) {
   EXPECT_EQ(colors[1], 0u);
 }
 
+// The printer colours are made for paper without colour: a print in
+// shades of grey takes them, a print in colour (a PDF file) keeps the
+// colours of the screen.
 TEST(DrawToolTable, OpeningSetsThePrinterModeFromTheContext) {
   DrawColorTable colors;
   DrawPenTable pens;
   colors.RegisterColor("Fill", 0x0000FF, 0x00FF00);
   pens.RegisterPen("Line", 0, 2, 0x0000FF, 0x00FF00, nullptr);
   auto screen = plottest::Screen();
-  colors.OpenOn(screen.get(), 1000);
-  pens.OpenOn(screen.get(), 1000);
-  EXPECT_EQ(colors[0], 0x0000FFu);
-  EXPECT_EQ(pens.Pen(0)->Color(), 0x0000FFu);
-  auto printer = plottest::Printer();
+  auto colorPrint = plottest::Printer();
+  for (draw::DC* dc : {static_cast<draw::DC*>(screen.get()), static_cast<draw::DC*>(colorPrint.get())}) {
+    colors.OpenOn(dc, 1000);
+    pens.OpenOn(dc, 1000);
+    EXPECT_EQ(colors[0], 0x0000FFu);
+    EXPECT_EQ(pens.Pen(0)->Color(), 0x0000FFu);
+  }
+  auto printer = plottest::Printer(false);
   colors.OpenOn(printer.get(), 1000);
   pens.OpenOn(printer.get(), 1000);
   EXPECT_EQ(colors[0], 0x00FF00u);
+  EXPECT_EQ(pens.Pen(0)->Color(), 0x00FF00u);
   colors(0)->Rect(Rect(0, 0, 1, 1));
   EXPECT_EQ(CallsOf(*printer, Op::FillRect)[0].args[5], 0x00FF00);
   colors.Close();

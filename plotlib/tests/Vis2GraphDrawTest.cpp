@@ -337,9 +337,9 @@ TEST(Vis2Graph, PrintedWhiteMarginsAreNotPainted) {
   // The tools registered by the first draw take their printer mode when
   // their tables open at the next pass.
   root.Draw(plottest::Screen().get());
-  const auto dc = plottest::Printer();
+  const auto dc = plottest::Printer(false);
   root.Draw(dc.get());
-  // The print colours of the default tools are white: the background is
+  // The print colours of the default tools (a print in shades of grey) are white: the background is
   // painted, the margins are not.
   EXPECT_EQ(graphtest::Fills(dc->GetRecording(), 0xFFFFFF).size(), 1u);
 }

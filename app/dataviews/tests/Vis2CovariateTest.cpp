@@ -136,6 +136,29 @@ TEST(Vis2Covariate, DrawsItsTitleAndTheDatesOfACalendarAxis) {
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "3652"), texts.end());
 }
 
+// A unit's two histories over working age: each has its own line and area;
+// nothing joins the end of the first to the start of the second.
+TEST(Vis2Covariate, DrawsEachHistoryOnItsOwn) {
+  Scene s;
+  s.graph->SetData({0, 10, 20, 0, 10}, {1, 2, 3, 1, 2}, false, nullptr, {3});
+  auto dc = plottest::Screen();
+  s.root.Draw(dc.get());
+  const draw::Recording r = dc->TakeRecording();
+  // The graph area's screen colour is red.
+  EXPECT_EQ(graphtest::Polygons(r, 0x0000FF).size(), 2u);
+  // No slanted line runs back from the end of the first history.
+  for (const graphtest::Segment& line : graphtest::Lines(r, 0))
+    EXPECT_FALSE(line.to.x < line.from.x && line.to.y != line.from.y)
+        << "a line runs back from (" << line.from.x << ", " << line.from.y << ") to (" << line.to.x << ", "
+        << line.to.y << ")";
+  // One history alone: one area.
+  Scene one;
+  one.graph->SetData({0, 10, 20}, {1, 2, 3}, false, nullptr);
+  auto single = plottest::Screen();
+  one.root.Draw(single.get());
+  EXPECT_EQ(graphtest::Polygons(single->TakeRecording(), 0x0000FF).size(), 1u);
+}
+
 // What a graph prints on page `page` of `pages`.
 std::vector<std::string> Printed(Scene& s, unsigned page, unsigned pages) {
   auto dc = plottest::Printer();

@@ -50,6 +50,25 @@ TEST(CreateModelTables, CompleteData) {
                                       "EF;1/1/1900;1/1/2100;0;0", "ES;1/1/1900;1/1/2100;0;0"}));
 }
 
+// Dates written as ISO 8601 texts (as the sqlite3 tool imports them from
+// CSV files) build the same tables as the same dates held as date numbers.
+TEST(CreateModelTables, IsoDateTextsBuildAsDateNumbers) {
+  auto numbers = NewFacade(Fleet());
+  auto texts = NewFacade(Fleet());
+  // 2415018.5 is the Julian day of 30 December 1899, day 0 of the dates.
+  data_testing::Exec(*texts, "UPDATE Events SET Date = date(Date + 2415018.5)");
+  data_testing::Exec(*texts, "UPDATE Inspections SET Date = strftime('%Y-%m-%dT%H:%M:%S', Date + 2415018.5)");
+  data_testing::Exec(*texts, "UPDATE CovariatesOnEvent SET StartingDate = date(StartingDate + 2415018.5), "
+                             "EndingDate = date(EndingDate + 2415018.5)");
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  ASSERT_TRUE(numbers->CreateModelTables(2));
+  ASSERT_TRUE(texts->CreateModelTables(2));
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{});
+  EXPECT_EQ(Rows(*texts, EventsOf("C_Events")), kFleetEvents);
+  EXPECT_EQ(Rows(*texts, InspectionsOf("C_Inspections")), Rows(*numbers, InspectionsOf("C_Inspections")));
+}
+
 TEST(CreateModelTables, CompleteDataWithOutputVariables) {
   auto facade = NewFacade(Fleet());
   facade->SaveProgram("OutputVarScript", "X = Fe*2", XOUTP, 0);

@@ -78,6 +78,14 @@ TEST(CViewWPHMScheme, ButtonsFollowTheEstimate) {
   }
 }
 
+TEST(CViewWPHMScheme, TheTransformedResidualsButtonIsSpelledRight) {
+  SchemeFixture f;
+  SetState(f, kEstimated, 2, 1);
+  auto* view = f.Open<Handled<CViewWPHMScheme>>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Text(view, CViewWPHMScheme::IDC_RESIDUALS_TRANSFORMED), "Trans&formed Residuals");
+}
+
 TEST(CSVWParamEstimationNoCovar, ButtonsFollowTheEstimate) {
   using N = CSVWParamEstimationNoCovar;
   const std::vector<unsigned> ids = {N::IDC_ESTIMATE_SHAPE_SCALE, N::IDC_SHAPE_ONE, N::IDC_RESIDUALS_STABILIZED,

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "DbTestSupport.h"
 #include "platform/db/Dao.h"
@@ -219,6 +221,51 @@ TEST(JetDatabase, FindsRowsWithJetCriteria) {
   ASSERT_TRUE(rs->FindNext("Event LIKE 'E?' AND WorkingAge = 50"));
   EXPECT_EQ(rs->GetFieldValue("Ident").AsString(), "U2");
   EXPECT_FALSE(rs->FindNext("Event LIKE 'E%'"));
+}
+
+void Raw(Database& db, const std::string& sql) {
+  ASSERT_EQ(sqlite3_exec(db.GetHandle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// A date column that another program filled with ISO 8601 texts (as the
+// sqlite3 tool's import writes them) reads, compares, sorts and counts as
+// those dates; a text that is no date is refused, naming table and column.
+TEST(JetDatabase, IsoDateTextsInDateColumnsAreThoseDates) {
+  auto db = Fixture();
+  // The fixture's dates: 36951 is 3/1/2001, so 36965 is 3/15/2001, 36970
+  // 3/20/2001 and 36991.5 4/10/2001 at noon.
+  Raw(*db, "UPDATE Events SET Date = '2001-03-15' WHERE Date = 36965");
+  Raw(*db, "UPDATE Events SET Date = '2001-03-20 00:00' WHERE Date = 36970");
+  Raw(*db, "UPDATE Events SET Date = '2001-04-10T11:59:59.5' WHERE Date = 36991.5");
+  auto rs = db->OpenRecordset("SELECT Ident, Date, Date + 1 AS Next FROM Events ORDER BY Date DESC", dbOpenDynaset);
+  EXPECT_NE(rs->GetFieldInfo("Date").attributes & dbUpdatableField, 0);
+  std::vector<double> dates, next;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const Variant date = rs->GetFieldValue("Date");
+    EXPECT_EQ(date.GetType(), Variant::vtDate);
+    dates.push_back(date.GetNumber());
+    next.push_back(rs->GetFieldValue("Next").AsDouble());
+  }
+  EXPECT_EQ(dates, (std::vector<double>{36991.5, 36982, 36970, 36965, 36951}));
+  EXPECT_EQ(next, (std::vector<double>{36992.5, 36983, 36971, 36966, 36952}));
+  auto later = db->OpenRecordset("SELECT Count(*) AS n FROM Events WHERE Date > #3/15/2001#", dbOpenSnapshot);
+  EXPECT_EQ(later->GetFieldValue("n").AsLong(), 3);
+  // A make-table stores them as dates.
+  db->Execute("SELECT Ident, Date INTO Copy FROM Events WHERE Event = 'EF'");
+  auto copy = db->OpenRecordset("SELECT Date FROM Copy", dbOpenSnapshot);
+  EXPECT_EQ(copy->GetFieldValue("Date").GetNumber(), 36965);
+
+  Raw(*db, "UPDATE Events SET Date = '15.3.2001' WHERE Date = 36982");
+  try {
+    db->Execute("SELECT Ident, Date INTO Late FROM Events WHERE Date > #3/1/2001#");
+    ADD_FAILURE() << "a text that is no date was read as one";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.number(), kErrConversion);
+    const std::string text = e.text();
+    EXPECT_EQ(text.rfind("Data type conversion error.", 0), 0u) << text;
+    EXPECT_NE(text.find("'Date' of 'Events' holds '15.3.2001'"), std::string::npos) << text;
+  }
+  EXPECT_EQ(ErrorOf([&] { db->GetTableDefInfo("Late"); }), kErrItemNotFound);
 }
 
 TEST(JetDatabase, RefusedStatementsChangeNothing) {

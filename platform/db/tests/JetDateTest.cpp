@@ -102,5 +102,32 @@ TEST(JetDate, WritesGeneralDateTexts) {
   EXPECT_EQ(GeneralDateText(1e7), "");
 }
 
+TEST(JetDate, ReadsIsoDateTextsOnly) {
+  // 15 March 2001 is day 36965; 13:30 is 0.5625 of a day.
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {{"2001-03-15", 36965},
+               {"2001-03-15 13:30", 36965.5625},
+               {"2001-03-15T13:30:00", 36965.5625},
+               {"2001-03-15 13:29:59.5", 36965.5625},
+               {"2001-03-15 13:30:00.499", 36965.5625},
+               {"1899-12-30", 0},
+               {"2001-02-29", std::nullopt},
+               {"2001-3-15", std::nullopt},
+               {"3/15/2001", std::nullopt},
+               {"2001-03-15 ", std::nullopt},
+               {"2001-03-15 25:00", std::nullopt},
+               {"2001-03-15T13", std::nullopt},
+               {"", std::nullopt}};
+  for (const auto& c : cases) {
+    const auto value = ParseIsoDateText(c.text);
+    ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text;
+    if (value) {
+      EXPECT_NEAR(*value, *c.value, 1e-9) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dao::jet

@@ -21,13 +21,13 @@ TEST(JetTranslate, WritesSqliteText) {
   } cases[] = {
       {"DELETE * FROM Events WHERE Event IN ('BSA','ESA')", "DELETE FROM Events WHERE (Event IN ('BSA', 'ESA'))"},
       {"DELETE FROM Events", "DELETE FROM Events"},
-      {"SELECT TOP 3 * FROM Events ORDER BY Date DESC", "SELECT * FROM Events ORDER BY Date DESC LIMIT 3"},
+      {"SELECT TOP 3 * FROM Events ORDER BY Date DESC", "SELECT * FROM Events ORDER BY jet_date(Date, 'Events', 'Date') DESC LIMIT 3"},
       {"SELECT DISTINCTROW Ident FROM Events", "SELECT Ident FROM Events"},
       {"SELECT DISTINCT Ident FROM Events", "SELECT DISTINCT Ident FROM Events"},
       {"SELECT [Ident], [Default], [Working Age] FROM [Events]", "SELECT Ident, [Default], [Working Age] FROM Events"},
       {"SELECT * FROM Events WHERE Ident != \"U1\"", "SELECT * FROM Events WHERE (Ident <> 'U1')"},
       {"SELECT Ident & '-' & Event AS K FROM Events", "SELECT jet_concat(Ident, '-', Event) AS K FROM Events"},
-      {"SELECT * FROM Events WHERE Date=#3/15/2001#", "SELECT * FROM Events WHERE (Date = 36965.0)"},
+      {"SELECT * FROM Events WHERE Date=#3/15/2001#", "SELECT * FROM Events WHERE (jet_date(Date, 'Events', 'Date') = 36965.0)"},
       {"SELECT Fe*2, -(Fe>5) FROM Inspections", "SELECT (Fe * 2) AS Expr1000, (-(-(Fe > 5))) AS Expr1001 FROM Inspections"},
       {"SELECT * FROM Events WHERE Ident LIKE 'U*'", "SELECT * FROM Events WHERE (jet_like(Ident, 'U*'))"},
       {"SELECT * FROM Events WHERE 'a' = 'A'", "SELECT * FROM Events WHERE ('a' = 'A' COLLATE NOCASE)"},
@@ -42,7 +42,7 @@ TEST(JetTranslate, WritesSqliteText) {
        "SELECT Events.Ident FROM Events INNER JOIN EventsDescription ON (Events.Event = EventsDescription.EventName) "
        "LEFT JOIN Inspections ON (Events.Ident = Inspections.Ident)"},
       {"SELECT * FROM Events WHERE (((Events.Ident) Is Null)) OR (((Events.Date) Is Null))",
-       "SELECT * FROM Events WHERE ((Events.Ident IS NULL) OR (Events.Date IS NULL))"},
+       "SELECT * FROM Events WHERE ((Events.Ident IS NULL) OR (jet_date(Events.Date, 'Events', 'Date') IS NULL))"},
       {"SELECT Ident FROM Events UNION SELECT Ident FROM Inspections ORDER BY Events.Ident",
        "SELECT Ident FROM Events UNION SELECT Ident FROM Inspections ORDER BY Ident"},
       {"INSERT INTO Events (Ident, [Date]) VALUES ('U3', '3/15/2001')",
@@ -314,8 +314,8 @@ TEST(JetTranslate, ConditionsAndFindCriteria) {
     const char* sqlite;
   } cases[] = {
       {"Ident = \"U1\" AND Date=#03/15/2001# AND WorkingAge<=100",
-       "((Ident = 'U1') AND (Date = 36965.0) AND (WorkingAge <= 100))"},
-      {"Date >= '2001-03-15'", "(Date >= 36965.0)"},
+       "((Ident = 'U1') AND (jet_date(Date, 'Events', 'Date') = 36965.0) AND (WorkingAge <= 100))"},
+      {"Date >= '2001-03-15'", "(jet_date(Date, 'Events', 'Date') >= 36965.0)"},
       // The command language writes each operand and comparison in parentheses.
       {"((Event)=(\"B\"))AND((WorkingAge)>(100))", "((Event = 'B') AND (WorkingAge > 100))"},
       {"(WorkingAge)!=(0) OR NOT ((Ident)=(\"U1\"))", "((WorkingAge <> 0) OR (NOT (Ident = 'U1')))"},

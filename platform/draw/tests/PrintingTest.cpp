@@ -75,6 +75,20 @@ TEST(Printing, PrinterInPdfModeReportsItsMargins) {
   EXPECT_EQ(PdfPages(path), 2);
 }
 
+// A print in colour (what the print dialog gives a PDF file by default) has
+// colour pixels; a print in shades of grey tells it with one bit per pixel,
+// as a printer without colour does.
+TEST(Printing, APrinterTellsWhetherItPrintsInColour) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("colour.pdf"));
+  printer.setColorMode(QPrinter::Color);
+  EXPECT_EQ(QtDC(printer).GetDeviceCaps(BITSPIXEL), 24);
+  printer.setColorMode(QPrinter::GrayScale);
+  EXPECT_EQ(QtDC(printer).GetDeviceCaps(BITSPIXEL), 1);
+}
+
 // A recording made for the printer prints the same pages when replayed.
 TEST(Printing, RecordedDocumentReplaysOntoThePrinter) {
   QTemporaryDir dir;

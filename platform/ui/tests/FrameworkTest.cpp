@@ -1,5 +1,7 @@
 // Commands, update handlers, documents, templates and frames, on the
 // sample application.
+#include <algorithm>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -65,6 +67,13 @@ TEST(UpdateHandlers, MenuItemsEnableCheckAndRetitle) {
   EXPECT_TRUE(grid->isChecked());
   EXPECT_EQ(grid->text().toStdString(), "Hide &Grid");
   EXPECT_EQ(frame.GetMenuItemText(2, 1), "Hide &Grid");
+  // A checked item whose command nobody answers any more (its window went)
+  // is disabled and no longer checked.
+  nobody->setCheckable(true);
+  nobody->setChecked(true);
+  frame.UpdateMenuItems();
+  EXPECT_FALSE(nobody->isEnabled());
+  EXPECT_FALSE(nobody->isChecked());
 }
 
 TEST(UpdateHandlers, ToolbarButtonsFollowAtIdleTime) {
@@ -112,6 +121,24 @@ TEST(Menus, HighlightedItemShowsItsPromptInTheStatusBar) {
   EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Ready");
 }
 
+// A toolbar button shows its prompt while the mouse is on it; when the
+// mouse leaves, the status bar is ready again.
+TEST(Menus, AToolbarButtonsPromptGoesWhenTheMouseLeavesIt) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  QToolBar* bar = frame.GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  QAction* grow = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->data().toUInt() == ID_EDIT_GROW) grow = a;
+  ASSERT_NE(grow, nullptr);
+  grow->hover();
+  EXPECT_NE(frame.GetStatusBar()->GetPaneText(0), "Ready");
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(bar->widgetForAction(grow), &leave);
+  EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), "Ready");
+}
+
 TEST(DocTemplates, NewDocumentOpensAnMdiChildWithItsView) {
   Started s;
   ui::MainFrame& frame = s.frame();
@@ -122,6 +149,38 @@ TEST(DocTemplates, NewDocumentOpensAnMdiChildWithItsView) {
   EXPECT_EQ(frame.MDIGetActive()->GetWindowText(), "Sample1");
   EXPECT_EQ(frame.windowTitle().toStdString(), "Sample Frame - Sample1");
   EXPECT_EQ(view->updates, 1);  // the initial update
+}
+
+// A new frame opens at the size its view asks for (here the whole 8.5 x 11
+// inch document), never larger than the main window's client area, and
+// never shrunk to its title bar.
+TEST(DocTemplates, ANewFrameOpensAtTheSizeItsViewAsksForWithinTheClientArea) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.resize(1400, 1000);
+  QCoreApplication::processEvents();
+  frame.SendCommand(ui::ID_FILE_NEW);
+  ui::ChildFrame* child = frame.MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  const QSize room = child->mdiArea()->viewport()->size();
+  ASSERT_GT(room.height(), 300);
+  EXPECT_LE(child->width(), room.width());
+  EXPECT_LE(child->height(), room.height());
+  // The document is 816 x 1056 pixels at 96 per inch: as wide as it asks,
+  // as high as the area lets it be.
+  const QSize document = s.app->ActiveView()->GetDeviceTotalSize();
+  EXPECT_GE(child->widget()->width(), std::min(document.width(), room.width() - 60));
+  EXPECT_GE(child->widget()->height(), std::min(document.height(), room.height() - 60))
+      << "frame " << child->width() << "x" << child->height() << " room " << room.width() << "x" << room.height();
+}
+
+// A frame of a document that has no title yet is never titled ":2".
+TEST(DocTemplates, AFrameOfADocumentWithoutATitleIsNamedAllTheSame) {
+  Started s;
+  s.app->ActiveDoc()->SetTitle("");
+  const std::string title = s.frame().MDIGetActive()->GetWindowText();
+  EXPECT_FALSE(title.empty());
+  EXPECT_NE(title.front(), ':');
 }
 
 TEST(DocTemplates, UpdateAllViewsSkipsTheSenderAndCarriesTypedHints) {

@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 #include "platform/draw/Font.h"
+#include "platform/draw/RecordingDC.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Resources.h"
@@ -151,3 +153,33 @@ TEST(Look, AToolbarButtonWithoutAPictureShowsItsToolTipNeverItsNumber) {
 
 }  // namespace
 }  // namespace sample
+
+// The layout check of the drawing tests reads a recording as the reader
+// sees it: characters written one after another make one text; texts that
+// share pixels, and texts the clip cuts, are faults.
+TEST(TextLayout, FindsOverlappingAndCutTexts) {
+  draw::RecordingDC dc;
+  const auto write = [&](int x, int y, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::string c = text.substr(i, 1);
+      dc.TextOut(x, y, c);
+      x += dc.GetTextExtent(c).cx;
+    }
+  };
+  write(10, 10, "Don't intervene");
+  write(10, 40, "Intervene immediately");
+  std::vector<uitest::TextRun> runs = uitest::TextRuns(dc.GetRecording());
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "Don't intervene");
+  EXPECT_EQ(uitest::TextLayoutFaults(runs), std::vector<std::string>{});
+  // A text written over the end of the first.
+  write(10 + dc.GetTextExtent("Don't interv").cx, 12, "Expect");
+  EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(dc.GetRecording())),
+            std::vector<std::string>{"Don't intervene / Expect"});
+  // A text that runs out of the clip.
+  draw::RecordingDC clipped;
+  clipped.IntersectClipRect(0, 0, 30, 100);
+  clipped.TextOut(10, 10, "Censored (Def)");
+  EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(clipped.GetRecording())),
+            std::vector<std::string>{"cut: Censored (Def)"});
+}

@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QImage>
+#include <QApplication>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "platform/ui/testing/TestPrintChooser.h"
@@ -142,17 +146,53 @@ TEST(Printing, AnUnknownPageCountPrintsOnePage) {
   EXPECT_EQ(PdfPages(path), 1);
 }
 
-TEST(Printing, WithoutADefaultPrinterPrintingSaysSoAndStops) {
+// Without a system printer the print dialog, the preview and the page
+// set-up work on PDF files; only a print without a dialog has nowhere to go.
+TEST(Printing, WithoutADefaultPrinterTheDialogsPrintToPdfFiles) {
   Started s;
   uitest::TestPrintChooser printers;
   printers.hasPrinter = false;
   sys::ScriptedPrompter prompter;
   const sys::ScopedPrompter scope(prompter);
-  for (unsigned command : {ui::ID_FILE_PRINT, ui::ID_FILE_PRINT_PREVIEW, ui::ID_FILE_PRINT_DIRECT})
-    s.frame().SendCommand(command);
-  EXPECT_EQ(prompter.texts(), std::vector<std::string>(3, ui::kNoDefaultPrinter));
-  EXPECT_TRUE(s.app->ActiveView()->printedPages.empty());
-  EXPECT_TRUE(printers.PrintRequests().empty());
+  SampleView* view = s.app->ActiveView();
+  s.frame().SendCommand(ui::ID_FILE_PRINT);
+  EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(PdfPages(printers.LastOutput()), 2);
+  view->printedPages.clear();
+  s.frame().SendCommand(ui::ID_FILE_PRINT_PREVIEW);
+  EXPECT_EQ(printers.Previews(), 1);
+  EXPECT_FALSE(view->printedPages.empty());
+  s.frame().SendCommand(ui::ID_FILE_PRINT_SETUP);
+  EXPECT_EQ(printers.PageSetups(), 1);
+  EXPECT_TRUE(prompter.texts().empty());
+  view->printedPages.clear();
+  s.frame().SendCommand(ui::ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{ui::kNoDefaultPrinter});
+  EXPECT_TRUE(view->printedPages.empty());
+  EXPECT_EQ(printers.PrintRequests().size(), 1u);
+}
+
+// The program's own dialogs, without a system printer (as on a machine
+// without one, offscreen): the print dialog proposes a PDF file named after
+// the document, in colour, and accepting it writes the file.
+TEST(Printing, WithoutASystemPrinterThePrintDialogWritesAPdfFile) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+  Started s;
+  SampleView* view = s.app->ActiveView();
+  QString proposed;
+  int colorMode = -1;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    proposed = dialog->printer()->outputFileName();
+    colorMode = dialog->printer()->colorMode();
+    dialog->accept();
+  });
+  s.frame().SendCommand(ui::ID_FILE_PRINT);
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral(".pdf"))) << proposed.toStdString();
+  EXPECT_EQ(colorMode, QPrinter::Color);
+  EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(PdfPages(proposed.toStdString()), 2);
 }
 
 TEST(Printing, ThePrintDialogChoosesThePagesAndCancelPrintsNothing) {
@@ -232,6 +272,9 @@ TEST(FormView, ControlsScrollWithTheFormAndTheDrawingLiesBeneathThem) {
   EXPECT_EQ(ui::GetWindowText(form->GetDlgItem(IDC_NAME)), "Shapes");
   const ui::DialogUnits units(form->GetForm()->font());
   EXPECT_EQ(form->GetControlRect(IDC_COUNT), units.Map(50, 20, 40, 12));
+  // A frame too small for the form (it opens at the form's size).
+  frame->resize(190, 110);
+  QCoreApplication::processEvents();
   form->Viewport()->resize(150, 60);
   form->ScrollToPosition(draw::Point(0, 10));
   EXPECT_EQ(form->GetControlRect(IDC_COUNT), units.Map(50, 20, 40, 12).translated(0, -10));
