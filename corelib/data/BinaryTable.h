@@ -226,6 +226,10 @@ class BinaryTable {
   // from its band-state column.
   void SetMDFile(int md) { m_mdFile = md; }
   int IsMDFile() const { return m_mdFile; }
+  // The grid of the band-state file that CreateMD wrote: its step dt and
+  // the steps M between maintenance points; 0 when it wrote none.
+  double GridStep() const { return m_gridStep; }
+  unsigned GridStepsPerMaintenance() const { return m_gridStepsPerMaintenance; }
   const std::string& FileName() const { return m_fileName; }
   int IsOpen() const { return m_open; }
   int RecordSize() const { return m_recordSize; }
@@ -257,6 +261,8 @@ class BinaryTable {
   std::vector<char> m_record;
   std::int32_t m_recordSize = 0;
   std::int32_t m_mdFile = 0;
+  double m_gridStep = 0;
+  unsigned m_gridStepsPerMaintenance = 0;
 
  private:
   // A working file being written, with a record buffer of its own (the

@@ -83,6 +83,8 @@ int BinaryTable::BuildFinalBinaryFile(TLDataBase0* db, const std::string& inspec
 int BinaryTable::CreateMD(AInTable& input, double dt, unsigned M, Covar* covariates, int count,
                           const HyperIndex* maintenance) {
   m_mdFile = 1;
+  m_gridStep = 0;
+  m_gridStepsPerMaintenance = 0;
   for (int i = 0; i < count; ++i) covariates[i].bandStateColumn = 4 + i;
   if (!CheckCovariateColumns(input, covariates, count)) return 0;
   if (!(dt > 0) || !std::isfinite(dt)) {
@@ -233,7 +235,10 @@ int BinaryTable::CreateMD(AInTable& input, double dt, unsigned M, Covar* covaria
     }
     if (atEnd) break;
   }
-  return EndFile() ? 1 : Abandon();
+  if (!EndFile()) return Abandon();
+  m_gridStep = dt;
+  m_gridStepsPerMaintenance = M;
+  return 1;
 }
 
 int BinaryTable::CreateFillDataMD(const std::string& fileName, AInTable& input, Covar* covariates, int count,

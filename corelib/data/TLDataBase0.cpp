@@ -13,6 +13,7 @@
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
 #include "platform/db/Recordset.h"
@@ -194,11 +195,24 @@ int TLDataBase0::ExecuteSQLSimple(const std::string& sql, bool rethrow) {
 
 int TLDataBase0::AddQuery(const std::string& name, const std::string& sql) {
   try {
-    DeleteTable(name);
-    DeleteQuery(name);
+    // The statement is read before anything of its name goes, and a table
+    // goes only when the user agrees; the replacement is one transaction,
+    // so a query that cannot be stored leaves the table or query it would
+    // have replaced.
     dao::QueryDef query(m_daoDB);
     query.Create(name, sql);
+    const bool table = ExistsTable(name);
+    if (table &&
+        sys::MessageBox(sys::strprintf("Table '%s' already exists.\nDo you want to replace it with the query?",
+                                       name.c_str()),
+                        sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2) != sys::IDYES)
+      return 0;
+    TableBuildTransaction replacement(m_daoDB);
+    if (table) m_daoDB.DeleteTableDef(name);
+    DeleteQuery(name);
     query.Append();
+    replacement.Commit();
+    if (table) PostToFirstView(UpdateTablesMessage());
   } catch (const std::exception& e) {
     sys::MessageBox(sys::strprintf("Can't set query %s\r\n%s ", name.c_str(), ErrorText(e, 256).c_str()));
     return 0;

@@ -99,8 +99,10 @@ class TLDataBase0 : public serial::Object {
   // statement that cannot be prepared shows the "Because" message and
   // gives 0, and an execution error is consumed and gives 1.
   int ExecuteSQLSimple(const std::string& sql, bool rethrow = false);
-  // Stores the query under `name`, replacing any table or query of that
-  // name; posts the queries update.  1, or 0 after a message.
+  // Stores the query under `name`, replacing any query of that name, and a
+  // table of that name when the user agrees to it; posts the queries
+  // update.  1, or 0 after a message (or the user's No): then any table or
+  // query of that name is as it was.
   int AddQuery(const std::string& name, const std::string& sql);
   // Links table `source` of another database under `local`, replacing any
   // table or query named `local`.  The connection text is `type` + ";"
@@ -511,6 +513,9 @@ class TLDataBase0 : public serial::Object {
   unsigned char m_ReportFlag = 0;
   TalvoProgtype m_LastProgType = UNKN;
   std::vector<std::string> m_InspectionsAttached;
+  // The warning limits that the last merge of the attached tables named
+  // as not numbers ("" for none).
+  std::string m_limitsReported;
   bool m_DecisionMode = false;
   // The current model when the facade owns it; declared last, so it goes
   // before the database.

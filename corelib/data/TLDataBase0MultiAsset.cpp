@@ -68,6 +68,25 @@ std::string DescriptionText(const std::string& text, bool allowsEmpty) {
   return text.empty() && !allowsEmpty ? " " : text;
 }
 
+// A warning limit for a column that refuses empty text: its text, or ""
+// for none (no value, blank text, 0), and "" also for a text that is no
+// number, which goes into `notNumbers` as "<limit> of <variable> in
+// <table>: <text>".
+std::string WarningLimitText(const dao::Variant& value, const std::string& limit, const std::string& variable,
+                             const std::string& table, std::vector<std::string>& notNumbers) {
+  if (value.IsNull() || value.IsEmpty()) return "";
+  const std::string text = FieldValueToText(value);
+  if (text.find_first_not_of(" \t") == std::string::npos) return "";
+  double number = 0;
+  try {
+    number = value.AsDouble();
+  } catch (const dao::Exception&) {
+    notNumbers.push_back(limit + " of " + variable + " in " + table + ": " + text);
+    return "";
+  }
+  return number == 0 ? "" : text;
+}
+
 // The tables of a merge, checked before anything changes.
 struct MergeTables {
   std::vector<std::string> descriptions;
@@ -130,8 +149,10 @@ std::optional<MergeTables> CheckMerge(TLDataBase0& facade, const std::vector<std
 
 // Adds the rows of description table `table` to VarDescription (with the
 // WarnLimit columns it lacks); returns the names of its variables
-// (without WorkingAge).
-std::vector<std::string> AddDescriptions(dao::Database& db, const std::string& table, bool& workingAgeTaken) {
+// (without WorkingAge).  Limits that are no numbers, for columns that
+// read them as numbers, are left empty and named in `notNumbers`.
+std::vector<std::string> AddDescriptions(dao::Database& db, const std::string& table, bool& workingAgeTaken,
+                                         std::vector<std::string>& notNumbers) {
   dao::TableDef target(db);
   target.Open("VarDescription");
   std::vector<dao::FieldInfo> targetFields = FieldsOf(target);
@@ -181,11 +202,7 @@ std::vector<std::string> AddDescriptions(dao::Database& db, const std::string& t
         out->SetFieldValue(column.name, value);
         continue;
       }
-      std::string text;
-      if (!value.IsNull() && !value.IsEmpty()) {
-        const double number = value.AsDouble();
-        text = number == 0 ? "" : FieldValueToText(value);
-      }
+      const std::string text = WarningLimitText(value, column.name, variable, table, notNumbers);
       out->SetFieldValue(column.name, DescriptionText(text, false));
     }
     out->Update();
@@ -262,14 +279,27 @@ bool TLDataBase0::MultiToOne() {
     return false;
   }
   if (!tables) return false;
-  return BuildTables(db, [&] {
+  std::vector<std::string> notNumbers;
+  const bool merged = BuildTables(db, [&] {
+    notNumbers.clear();
     db.Execute("DELETE * FROM VarDescription");
     std::vector<std::vector<std::string>> variables;
     bool workingAgeTaken = false;
     for (const std::string& description : tables->descriptions)
-      variables.push_back(AddDescriptions(db, description, workingAgeTaken));
+      variables.push_back(AddDescriptions(db, description, workingAgeTaken, notNumbers));
     RebuildInspections(*this, db, m_InspectionsAttached, variables);
     RebuildCovariatesOnEvent(db, tables->onEvent, variables);
     return true;
   });
+  if (!merged) return false;
+  std::string text;
+  if (!notNumbers.empty()) {
+    text = "These warning limits are not numbers; VarDescription has no limit in their place:\n";
+    for (const std::string& line : notNumbers) text += "\n" + line;
+  }
+  // Every build of the combined model merges: the same limits are named
+  // once, not at each unit of a report.
+  if (!text.empty() && text != m_limitsReported) sys::MessageBox(text, sys::MB_OK | sys::MB_ICONWARNING);
+  m_limitsReported = text;
+  return true;
 }

@@ -86,6 +86,13 @@ int OptModelPH::ReplacementDecision(double age, double z, double& timeRest, int&
         expected = 0;
       } else if (!wantTimes) {
         expected = kInf;
+        // The optimal policy replaces when the hazard reaches the
+        // threshold: within this interval, whether or not the expected
+        // times are asked for.
+        if (r < I) {
+          code = 2;
+          text = sys::strprintf("Replace after %lg %s", r, m_timeUnit.c_str());
+        }
       } else {
         const double toReplacement = ExpectedTimeToRepl(d, age, state);
         const double rest = CalculateTimeRest(age, state);

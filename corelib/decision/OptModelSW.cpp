@@ -112,6 +112,14 @@ bool OptModelSW::Iterate(double& d, Next next) const {
 
 bool OptModelSW::Create() {
   if (!m_statModel) return false;
+  if (m_policy == BLOCK_REPLACEMENT && m_objective == DMT_COST_AND_AVAILABILITY) {
+    // The block costs are defined by C and K alone, which this objective
+    // does not give.
+    m_valid = m_optimized = false;
+    sys::MessageBox("The block replacement policy is not defined for the\nCost and Availability policy type.",
+                    sys::MB_ICONWARNING);
+    return false;
+  }
   DataLayerWaitCursor wait;
   if (m_policy == BLOCK_REPLACEMENT) {
     BlockCreate();

@@ -275,19 +275,23 @@ class StatModel {
   // (also without dialogs).
   int SelectVariables4IncompRec(OrdinaryEstimation* view);
 
-  // The likelihood step Delta: the regular maintenance interval L (the
+  // The likelihood step Delta: the grid of the band-state table when one
+  // has been written; before that the regular maintenance interval L (the
   // document's proportional-hazards decision model's, else
-  // maintenanceInterval, else 100 Tbar) cut into
-  //   steps = ceil(max(2, 1.5 L / m, 20 L / Tbar)),  m = max(Tbar/200, mean inspection interval)
-  // steps; `steps` receives their number.
+  // maintenanceInterval, else 100 Tbar) cut as TimeDeltaFor cuts it.
+  // `steps` receives the steps per maintenance interval.
   double GetTimeDelta(unsigned& steps) const;
+  // L cut into steps = ceil(max(2, 1.5 L / m, 20 L / Tbar)) steps,
+  // m = max(Tbar/200, mean inspection interval); the step length.
+  double TimeDeltaFor(double L, unsigned& steps) const;
   // One pass of the incomplete-data likelihood over the band-state working
   // table at the working parameters: level 0 F, level 1 also the working
   // gradient, level 2 also the working second-derivative matrix (the
   // members FunDer fills; F and its derivatives in normalised units).
   // While OptimizeMD runs the records are those it read when it began, and
   // Func and FirstDeriv at one point share one pass.
-  // failureCount becomes the number of failures that contribute.  Throws
+  // failureCount becomes the number of histories ended by a failure that
+  // a step reached, whether or not they contribute to F.  Throws
   // EstimationAbandoned (after a message) on a decreasing working age or a
   // failing matrix exponential.
   void FunDerMD(int level);
@@ -517,4 +521,9 @@ class StatModel {
   // Set while OptimizeMD runs.
   std::unique_ptr<incomplete::Fit> m_incompleteFit;
   long m_likelihoodPasses = 0;
+  // The failures whose hazard the last likelihood pass put into the
+  // objective: its offset to the data's units.  An incomplete-data
+  // failure before the first fully observed point counts in failureCount
+  // but not here.
+  std::int32_t m_objectiveFailures = 0;
 };

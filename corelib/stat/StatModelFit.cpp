@@ -200,7 +200,7 @@ void StatModel::ComputeExternalVariables() {
   eta = std::exp(-alphaExternal / beta);
   dEta = -(beta / eta) * dAlphaWorking;
   dBetaExternal = shapeFixed ? 0.0 : dBetaWorking - std::log(eta / tbar) * dAlphaWorking;
-  objective += failureCount * std::log(tbar);
+  objective += m_objectiveFailures * std::log(tbar);
 
   // External second derivatives: J Hw Jt plus the curvature of alpha' in
   // (eta, beta), where J[ext][work] = d(working)/d(external).
@@ -283,7 +283,7 @@ void StatModel::Publish(const LikelihoodPass::Sums& s, int level) {
   const int n = covariateCount;
   const bool shape = !shapeFixed;
   const int nf = s.failures;
-  failureCount = nf;
+  failureCount = m_objectiveFailures = nf;
   const double w = std::exp(alphaWorking);
   double linear = nf * (alphaWorking + std::log(beta)) + (beta - 1) * s.sLn;
   for (int k = 0; k < n; ++k) linear += covariates[k].workingGamma * s.S[k];

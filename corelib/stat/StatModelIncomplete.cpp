@@ -80,6 +80,10 @@ class Likelihood : public incomplete::Pass {
   void Carry() override { std::swap(prev, next); }
   void EndState(const Step& step, int j, const double* m, double D) override;
   void Close(const Step& step, const double* omega, double logLikelihood, const double* hazard) override;
+  // Every failure a step reaches counts, whether or not it adds to F.
+  void HistoryEnd(int code, bool stepped) override {
+    if (stepped && code == kRecordFailure) ++failures;
+  }
 
  private:
   int Second(int a, int b) const { return first + (b - 1) * b / 2 + (a - 1); }  // 1 <= a <= b
@@ -93,7 +97,8 @@ class Likelihood : public incomplete::Pass {
 
  public:
   double F = 0;
-  int failures = 0;
+  int failures = 0;      // histories ended by a failure that a step reached
+  int contributing = 0;  // those of them whose hazard is in F
   std::vector<double> gradient;  // `first` entries
   std::vector<double> hessian;   // first x first
 
@@ -144,7 +149,7 @@ void Likelihood::EndState(const Step& step, int j, const double* m, double D) {
 void Likelihood::Close(const Step& step, const double* omega, double logLikelihood, const double* hazard) {
   F -= logLikelihood;
   const bool failure = hazard != nullptr;
-  if (failure) ++failures;
+  if (failure) ++contributing;
   if (level == 0) return;
   const double w = p.w;
   const std::vector<int>& ends = *step.ends;
@@ -230,11 +235,21 @@ class ExpectedHazard : public incomplete::Pass {
 // --- The likelihood ---
 
 double StatModel::GetTimeDelta(unsigned& steps) const {
-  const double tbar = meanHistoryLength;
-  const double m = std::max(tbar / 200, meanInspectionInterval);
+  // The passes walk the band-state table on the grid it was written on,
+  // whatever the maintenance interval of the decision model is now.
+  if (bandStateTable && bandStateTable->GridStep() > 0) {
+    steps = bandStateTable->GridStepsPerMaintenance();
+    return bandStateTable->GridStep();
+  }
   double L = maintenanceInterval;
   double decision = 0;
   if (parent && parent->GetDecisionMaintenanceInterval(decision)) L = decision;
+  return TimeDeltaFor(L, steps);
+}
+
+double StatModel::TimeDeltaFor(double L, unsigned& steps) const {
+  const double tbar = meanHistoryLength;
+  const double m = std::max(tbar / 200, meanInspectionInterval);
   // A model that was never given an interval cuts 100 mean histories.
   if (!(L > 0) || !std::isfinite(L)) L = 100 * tbar;
   double x = std::max(1.5 * L / m, 20 * L / tbar);
@@ -276,6 +291,7 @@ void StatModel::EvaluateIncomplete(const incomplete::Records& records, int level
 
   objective = pass.F;
   failureCount = pass.failures;
+  m_objectiveFailures = pass.contributing;
   const bool shape = !shapeFixed;
   if (m_incompleteFit && level >= 1) {
     incomplete::Fit& fit = *m_incompleteFit;
@@ -491,9 +507,13 @@ int StatModel::EstimateIncompleteData(bool intervalGiven, double interval, const
   if (!workingTable && !CheckBinTable()) return 0;
   maintenanceIntervalGiven = intervalGiven ? 1 : 0;
   maintenanceInterval = intervalGiven ? interval : 100 * meanHistoryLength;
+  // The grid of this run is its own interval's: not that of a decision
+  // model made by an earlier run (the new one is made with this interval),
+  // nor that of the table written for it.
+  bandStateTable.reset();
   ComputeTranFrequencesInitMD();
   unsigned steps = 0;
-  const double delta = GetTimeDelta(steps);
+  const double delta = TimeDeltaFor(maintenanceInterval, steps);
   bandStateTable = std::make_unique<BinaryTable>(*workingTable);
   TLDataBase0* database = parent ? parent->GetDataBase() : nullptr;
   if (!database || !bandStateTable->CreateMD(database, "CM_Inspections", "CM_Events", delta, steps,
@@ -509,13 +529,15 @@ int StatModel::EstimateIncompleteData(bool intervalGiven, double interval, const
 }
 
 int StatModel::CheckIncompleteEstimates() {
+  // Estimates the program cannot work with do not count as estimated, in
+  // the document's record too.
   const auto stop = [this] {
+    parametersEstimated = 0;
     if (parent) parent->Save();
     return 0;
   };
   const auto reject = [&](const std::string& text) {
     sys::MessageBox(text, sys::MB_OK | sys::MB_ICONWARNING);
-    parametersEstimated = 0;
     return stop();
   };
   const char* const unreliable = "You either have small sample size, inappropriate covariates,\nor incorrect data.";

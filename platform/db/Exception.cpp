@@ -11,7 +11,7 @@ const std::map<int, const char*>& Texts() {
       {kErrInvalidArgument, "Invalid argument."},
       {kErrTableExists, "Table '%1' already exists."},
       {kErrObjectNotFound,
-       "The Microsoft Jet database engine could not find the object '%1'.  Make sure the object exists and "
+       "The database could not find the object '%1'.  Make sure the object exists and "
        "that you spell its name and the path name correctly."},
       {kErrObjectExists, "Object '%1' already exists."},
       {kErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."},
@@ -34,16 +34,16 @@ const std::map<int, const char*>& Texts() {
        "Cannot open database '%1'.  It may not be a database that your application recognizes, or the file "
        "may be corrupt."},
       {kErrNoPermission,
-       "The Microsoft Jet database engine cannot open the file '%1'.  It is already opened exclusively by "
+       "The database cannot open the file '%1'.  It is already opened exclusively by "
        "another user, or you need permission to view its data."},
       {kErrTooFewParameters, "Too few parameters. Expected %1."},
       {kErrCannotExecuteSelect, "Cannot execute a select query."},
       {kErrUnknownName,
-       "The Microsoft Jet database engine does not recognize '%1' as a valid field name or expression."},
+       "The database does not recognize '%1' as a valid field name or expression."},
       {kErrSyntax, "Syntax error in query expression '%1'."},
       {kErrCircularReference, "Circular reference caused by '%1'."},
       {kErrTableNotFound,
-       "The Microsoft Jet database engine cannot find the input table or query '%1'.  Make sure it exists "
+       "The database cannot find the input table or query '%1'.  Make sure it exists "
        "and that its name is spelled correctly."},
       {kErrUndefinedFunction, "Undefined function '%1' in expression."},
       {kErrInvalidName,

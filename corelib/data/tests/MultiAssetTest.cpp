@@ -133,12 +133,12 @@ TEST(MultiToOne, ChecksEverythingBeforeItChangesAnything) {
   unchanged(*facade);
 }
 
-// Columns that refuse empty text get a single blank, and a limit of 0
-// counts as none; added limit columns take the values as they are.
-TEST(MultiToOne, DescriptionsInColumnsThatRefuseEmptyText) {
-  auto facade = Combined();
-  facade->DeleteTable("VarDescription");
-  dao::TableDef table(*facade->GetDaoDatabase());
+namespace {
+
+// A VarDescription whose MeasureUnit and WarnLimit1 refuse empty text.
+void RefuseEmptyText(histtest::HistDataBase& facade) {
+  facade.DeleteTable("VarDescription");
+  dao::TableDef table(*facade.GetDaoDatabase());
   table.Create("VarDescription");
   table.CreateField("VariableName", dao::dbText, 50);
   for (const char* name : {"MeasureUnit", "WarnLimit1"}) {
@@ -147,6 +147,15 @@ TEST(MultiToOne, DescriptionsInColumnsThatRefuseEmptyText) {
     table.CreateField(field);
   }
   table.Append();
+}
+
+}  // namespace
+
+// Columns that refuse empty text get a single blank, and a limit of 0
+// counts as none; added limit columns take the values as they are.
+TEST(MultiToOne, DescriptionsInColumnsThatRefuseEmptyText) {
+  auto facade = Combined();
+  RefuseEmptyText(*facade);
   Execute(*facade, {"UPDATE [VarDescription Pump] SET WarnLimit1 = '0', MeasureUnit = '' WHERE VariableName = 'Fe'"});
   ASSERT_TRUE(facade->MultiToOne());
   EXPECT_EQ(Rows(*facade, "SELECT VariableName, MeasureUnit, WarnLimit1, WarnLimit2 FROM VarDescription"),
@@ -156,6 +165,29 @@ TEST(MultiToOne, DescriptionsInColumnsThatRefuseEmptyText) {
   const dao::FieldInfo added = merged.GetFieldInfo("WarnLimit2");
   EXPECT_EQ(added.type, dao::dbText);
   EXPECT_EQ(added.size, 50);
+}
+
+// An empty limit is no limit, a limit that is no number is named and left
+// empty: the merge goes on, now and at every later build.
+TEST(MultiToOne, BlankAndNonNumericLimitsDoNotStopTheMerge) {
+  data_testing::Prompts prompts;
+  auto facade = Combined();
+  RefuseEmptyText(*facade);
+  Execute(*facade, {"UPDATE [VarDescription Pump] SET WarnLimit1 = '' WHERE VariableName = 'Fe'",
+                    "UPDATE [VarDescription Pump] SET WarnLimit1 = '  ' WHERE VariableName = 'WorkingAge'",
+                    "UPDATE [VarDescription Fan] SET WarnLimit1 = 'high' WHERE VariableName = 'Vib'"});
+  const std::string named =
+      "These warning limits are not numbers; VarDescription has no limit in their place:\n\nWarnLimit1 of Vib in "
+      "VarDescription Fan: high";
+  // Named at the first build; the builds after it merge without saying it again.
+  for (int build = 0; build < 2; ++build) {
+    prompts.prompter.clear();
+    ASSERT_TRUE(facade->MultiToOne()) << build;
+    EXPECT_EQ(Rows(*facade, "SELECT VariableName, MeasureUnit, WarnLimit1, WarnLimit2 FROM VarDescription"),
+              (std::vector<std::string>{"Fe;ppm; ;7", "WorkingAge;h; ;", "Vib;mm/s; ;"}));
+    EXPECT_EQ(prompts.texts(), build == 0 ? std::vector<std::string>{named} : std::vector<std::string>{}) << build;
+  }
+  EXPECT_EQ(Rows(*facade, "SELECT Ident, Fe, Vib FROM Inspections ORDER BY Date").size(), 4u);
 }
 
 // Worked by hand: positive gaps 10, 5, 5, 5, 5 (reach 6 + 2 * 2 = 10).

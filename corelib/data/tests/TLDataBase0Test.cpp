@@ -110,21 +110,47 @@ TEST(TLDataBase0, ExecuteSQLReopensTheDatabaseAndPostsOnce) {
   EXPECT_EQ(view.Tables(), 1);
 }
 
-TEST(TLDataBase0, AddQueryReplacesATableOrQueryOfThatName) {
+TEST(TLDataBase0, AddQueryReplacesAQueryAndATableOnlyWhenTheUserAgrees) {
   Prompts p;
   TestDataBase db(NewTemplateCopy());
   FirstViewSpy view;
-  Exec(db, "CREATE TABLE Q (A LONG);");
+  Exec(db, "CREATE TABLE Q (A LONG); INSERT INTO Q VALUES (7);");
+  const std::string question = "Table 'Q' already exists.\nDo you want to replace it with the query?";
+  // No (the default answer): the table stays, no query is made.
+  EXPECT_EQ(db.AddQuery("Q", "SELECT Ident FROM Events"), 0);
+  EXPECT_EQ(p.texts(), std::vector<std::string>{question});
+  EXPECT_EQ(p.prompter.shown().back().flags, sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2);
+  EXPECT_EQ(RowCount(db, "Q"), 1);
+  EXPECT_FALSE(db.ExistsQuery("Q"));
+
+  // Yes, but the query reads the table it would replace: it cannot be
+  // stored, and the table is as it was.
+  p.prompter.clear();
+  p.prompter.answer(sys::IDYES);
+  EXPECT_EQ(db.AddQuery("Q", "SELECT A FROM Q"), 0);
+  ASSERT_EQ(p.texts().size(), 2u);
+  EXPECT_EQ(p.texts()[1].rfind("Can't set query Q\r\n", 0), 0u) << p.texts()[1];
+  EXPECT_TRUE(db.ExistsTable("Q"));
+  EXPECT_EQ(RowCount(db, "Q"), 1);
+  EXPECT_FALSE(db.ExistsQuery("Q"));
+
+  p.prompter.clear();
+  p.prompter.answer(sys::IDYES);
   EXPECT_EQ(db.AddQuery("Q", "SELECT Ident FROM Events"), 1);
   EXPECT_FALSE(db.ExistsTable("Q"));
+  // A query of the name is replaced without a question.
   EXPECT_EQ(db.AddQuery("Q", "SELECT Ident, Date FROM Events"), 1);
   EXPECT_EQ(db.GetDaoDatabase()->GetQueryDefInfo("Q").sql, "SELECT Ident, Date FROM Events");
+  EXPECT_EQ(p.texts(), std::vector<std::string>{question});
   EXPECT_EQ(view.Queries(), 3);  // two queries stored, one replaced
   EXPECT_EQ(view.Tables(), 1);   // the table Q went
 
+  // A statement that cannot be read leaves the query of its name.
+  p.prompter.clear();
   const std::string bad = "SELECT FROM WHERE";
-  EXPECT_EQ(db.AddQuery("Bad", bad), 0);
-  EXPECT_EQ(p.texts(), std::vector<std::string>{"Can't set query Bad\r\n" + ErrorOf(*db.GetDaoDatabase(), bad) + " "});
+  EXPECT_EQ(db.AddQuery("Q", bad), 0);
+  EXPECT_EQ(p.texts(), std::vector<std::string>{"Can't set query Q\r\n" + ErrorOf(*db.GetDaoDatabase(), bad) + " "});
+  EXPECT_EQ(db.GetDaoDatabase()->GetQueryDefInfo("Q").sql, "SELECT Ident, Date FROM Events");
 }
 
 TEST(TLDataBase0, DeleteQueryIsSilentAboutMissingQueries) {

@@ -459,6 +459,32 @@ TEST(OptModelPHTest, DecisionCodesAndTheExpectedTimeAgainstTheOptimalAge) {
       EXPECT_EQ(model->GetSampleDecisionText(), sys::strprintf("Replace after %lg days", rest));
     }
   }
+// The threshold reached 1.5 days before the next inspection (every 30
+// days): the unit is replaced then, also when the expected times are not
+// asked for.
+TEST(OptModelPHTest, AThresholdReachedBeforeTheNextInspectionReplacesThen) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  const double eta = 100, beta = 2.5, gamma = 0.05;
+  auto stat = MakeStatModel(eta, beta, {{"Iron", {0, 10}, gamma}}, 80, {{-0.01, 0.01}, {0.005, -0.005}});
+  auto model = MakeDecisionModel(*stat, 1, 9, 30);
+  model->SetTexts("P", "M", "D", "days");
+  ASSERT_TRUE(model->Create());
+  const double z = gamma * 3;
+  // The hazard (beta/eta)(t/eta)^(beta-1) e^z reaches d* at T.
+  const double dStar = model->OptimalThreshold();
+  const double T = eta * std::pow(dStar * eta * std::exp(-z) / beta, 1 / (beta - 1));
+  HyperIndex state = model->GetHyperIndex();
+  double rest = -1, expected = -1;
+  int intervals = -1;
+  EXPECT_EQ(model->ReplacementDecision(T - 1.5, z, rest, intervals, expected, state, false), 2);
+  EXPECT_NEAR(rest, 1.5, 1e-6);
+  EXPECT_EQ(intervals, 0);
+  EXPECT_EQ(expected, kInf);
+  EXPECT_EQ(model->GetSampleDecisionText(), sys::strprintf("Replace after %lg days", rest));
+  // A whole interval or more before it: not yet.
+  EXPECT_EQ(model->ReplacementDecision(T - 30, z, rest, intervals, expected, state, false), 3);
+  EXPECT_EQ(model->GetSampleDecisionText(), "Don't intervene.");
 }
 
 TEST(OptModelPHTest, ArchiveRoundTripAndDamage) {

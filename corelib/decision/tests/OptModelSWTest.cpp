@@ -92,6 +92,23 @@ TEST(OptModelSWTest, BlockPolicyRenewalFunctionAndOptimum) {
   EXPECT_EQ(p.model.OptimumBlockIntervalPerCostRatio(p.model.MinCostRatio()), DBL_MAX);
 }
 
+// Block replacement has no cost-and-availability form: the model is
+// refused, not built with a meaningless interval.
+TEST(OptModelSWTest, BlockPolicyRefusesTheCostAndAvailabilityObjective) {
+  sys::ScriptedPrompter prompts;
+  sys::ScopedPrompter scope(prompts);
+  Plain p(100, 2, 1, 9, BLOCK_REPLACEMENT);
+  p.model.SetStrategy(DMT_COST_AND_AVAILABILITY);
+  p.model.SetCostAndDowntime(1, 5, 0.5, 2, 1, 2);
+  EXPECT_FALSE(p.model.Create());
+  EXPECT_EQ(prompts.texts(), std::vector<std::string>{"The block replacement policy is not defined for the\n"
+                                                     "Cost and Availability policy type."});
+  EXPECT_FALSE(Valid(&p.model));
+  EXPECT_FALSE(Optimized(&p.model));
+  double argument = 0, value = 0;
+  EXPECT_FALSE(p.model.GetOptimum(argument, value));
+}
+
 TEST(OptModelSWTest, ConditionalReliabilityAndRemainingLife) {
   Plain p(100, 2.5);
   const OptModel& m = p.model;

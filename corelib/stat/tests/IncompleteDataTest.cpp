@@ -15,6 +15,7 @@
 #include "WorkingTable.h"
 #include "corelib/data/tests/ModelTablesFixture.h"
 #include "corelib/data/tests/ScriptedInTable.h"
+#include "corelib/decision/OptModelPH.h"
 #include "corelib/stat/HyperMatrix.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
@@ -351,6 +352,23 @@ TEST(IncompleteLikelihood, IsTheSumOverTheHiddenBandPaths) {
   EXPECT_EQ(fixture.model.model->failureCount, 3);
   // Only the transition-rate step counts the steps of the transition model.
   EXPECT_EQ(fixture.model.model->transitionModel.StepsPerInterval(), (std::vector<std::int32_t>{0, 0}));
+}
+
+// A failure that no fully observed point precedes adds nothing to F, but
+// it ended a history that a step reached: it counts as failed (and so in
+// the sample size).
+TEST(IncompleteLikelihood, EveryFailureAStepReachesCounts) {
+  std::vector<Rec> records = kHistories;
+  records.insert(records.end(), {{0, 0, {M, 5}}, {0, 1, {M, M}}, {100, 2, {15, M}}});
+  TwoCovariates two;
+  Incomplete model(records, 2, {0, 10}, {0, 2.5}, {two.Q0, two.Q1}, 0.4);
+  unsigned steps = 0;
+  const PathSum paths{2, {0, 10}, model.reps, {0, 2.5}, {two.Q0, two.Q1}, model.model->GetTimeDelta(steps)};
+  const Theta theta = {3, 1.6, 0.05, -0.03};
+  model.Evaluate(theta, 1);
+  EXPECT_EQ(model.model->failureCount, 4);
+  const double expected = paths.F(records, theta);
+  EXPECT_NEAR(model.model->objective, expected, 1e-11 * std::fabs(expected));
 }
 
 TEST(IncompleteLikelihood, DerivativesAreThoseOfItsValue) {
@@ -750,13 +768,13 @@ TEST(IncompleteEstimation, ChecksRefuseUnusableEstimates) {
       {"usable", [](StatModel&) {}, "", 1, 1},
       {"shape", [](StatModel& m) { m.beta = 150; },
        "Estimated shape parameter = 150.\nThis program can't work with shape <= 1e-10 or > 100.",
-       0, 1},
+       0, 0},
       {"no shape", [](StatModel& m) { m.beta = 1e-11; },
-       "Estimated shape parameter = 1e-11.\nThis program can't work with shape <= 1e-10 or > 100.", 0, 1},
+       "Estimated shape parameter = 1e-11.\nThis program can't work with shape <= 1e-10 or > 100.", 0, 0},
       {"scale", [](StatModel& m) { m.eta = 1e-16; },
        "Estimated scale parameter(Eta) = 1e-16.\nThis program can't work with scale parameter <= 1.0e-15 or\n>= "
        "1.0e100. You either have small sample size, inappropriate\ncovariates, or incorrect data.",
-       0, 1},
+       0, 0},
       {"gamma", [](StatModel& m) { m.covariates[0].gamma = -std::numeric_limits<double>::infinity(); },
        "The following estimated gamma parameters are out of range:\n\n  Gamma(z1) = -inf"
        "You either have small sample size, inappropriate\ncovariates, or incorrect data. Consider removing \nlisted "
@@ -822,25 +840,53 @@ TEST(IncompleteEstimation, RunsFromTheModelInputTablesAndGivesResiduals) {
   m.covariates[0].SetBands(limits, 2);
   m.AcceptBands();
 
+  // The decision model an earlier run left, with its maintenance every 4
+  // working-age units: this run, without maintenance, must not use it.
+  document.SetOptModel(std::make_unique<OptModelPH>());
+  auto* earlier = dynamic_cast<OptModelPH*>(document.GetOptModel());
+  ASSERT_NE(earlier, nullptr);
+  earlier->SetRegularMaintenance(4, true);
   prompter.answer(sys::IDNO);
   const HyperIndex maintenance(std::vector<char>{2});
   ASSERT_EQ(m.EstimateIncompleteData(false, 0, maintenance), 1) << prompter.last();
-  EXPECT_EQ(m.maintenanceInterval, 100 * m.meanHistoryLength);
+  const double tbar = m.meanHistoryLength;
+  EXPECT_EQ(m.maintenanceInterval, 100 * tbar);
   EXPECT_EQ(m.ParametersEstimated(), 1);
   EXPECT_EQ(m.FqMatrixEstimated(), 1);
   const double estimate[] = {m.eta, m.beta, m.covariates[0].gamma};
   for (int i = 0; i < 3; ++i)
     EXPECT_LT(std::fabs(estimate[i] - truth[i]), 3 * std::sqrt(m.covariance[i][i])) << i << ": " << estimate[i];
+  // Its grid: L = 100 Tbar in ceil(max(2, 1.5 L/max(Tbar/200, mean inspection interval), 20 L/Tbar)) steps.
+  const double L = 100 * tbar;
+  const double perStep = std::max(tbar / 200, m.meanInspectionInterval);
+  const double ownSteps = std::ceil(std::max({2.0, 1.5 * L / perStep, 20 * L / tbar}));
+  unsigned steps = 0;
+  EXPECT_DOUBLE_EQ(m.GetTimeDelta(steps), L / ownSteps);
+  EXPECT_EQ(steps, static_cast<unsigned>(ownSteps));
 
-  // The residuals, once over the estimation's band-state table and once
-  // over one written again with the decision model's maintenance state.
+  // The residuals, over the estimation's band-state table on its grid
+  // whatever the decision model's interval is afterwards, and over one
+  // written again with the maintenance of the decision model made for
+  // this run.
   ASSERT_TRUE(m.Residuals());
   const std::vector<ResidualRecord> first(m.residuals.begin(), m.residuals.begin() + m.residualCount);
   EXPECT_GT(first.size(), 140u);
+  const auto sameResiduals = [&](const char* when) {
+    ASSERT_EQ(static_cast<size_t>(m.residualCount), first.size()) << when;
+    for (size_t i = 0; i < first.size(); ++i)
+      EXPECT_DOUBLE_EQ(m.residuals[i].residual, first[i].residual) << when << " " << i;
+  };
+  earlier->SetRegularMaintenance(0.3 * tbar, true);
+  m.residualTableName.clear();
+  ASSERT_TRUE(m.Residuals());
+  sameResiduals("decision model changed");
   ASSERT_EQ(document.InitializeOptModel(maintenance), 1);
+  auto* made = dynamic_cast<OptModelPH*>(document.GetOptModel());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetRegularMaintenanceInterval(), L);
+  EXPECT_FALSE(made->MaintenanceIntervalEntered());
   m.bandStateTable.reset();
   m.residualTableName.clear();
   ASSERT_TRUE(m.Residuals());
-  ASSERT_EQ(static_cast<size_t>(m.residualCount), first.size());
-  for (size_t i = 0; i < first.size(); ++i) EXPECT_DOUBLE_EQ(m.residuals[i].residual, first[i].residual) << i;
+  sameResiduals("table written again");
 }

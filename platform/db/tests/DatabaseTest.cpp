@@ -92,6 +92,26 @@ TEST(Database, FailingStatementLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(db->GetRecordsAffected(), 2);
 }
 
+// The messages speak of the database, not of an engine this program does
+// not use, and keep their error numbers.
+TEST(Database, ErrorTextsSpeakOfTheDatabase) {
+  for (int number = 0; number < 4000; ++number) {
+    const std::string text = ErrorText(number, "x", "y");
+    EXPECT_EQ(text.find("Jet"), std::string::npos) << number << ": " << text;
+    EXPECT_EQ(text.find("Microsoft"), std::string::npos) << number << ": " << text;
+  }
+  auto db = NewDatabase("CREATE TABLE T (A LONG)");
+  try {
+    db->Execute("DELETE FROM Units");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.number(), 3078);
+    EXPECT_EQ(std::string(e.text()),
+              "The database cannot find the input table or query 'Units'.  Make sure it exists and that its name "
+              "is spelled correctly.");
+  }
+}
+
 TEST(Database, TransactionsNestAndRollBack) {
   auto db = NewDatabase("CREATE TABLE T (A LONG)");
   db->BeginTrans();
