@@ -277,8 +277,16 @@ void CTableCommandView::ExecuteSql() {
     db.GetDaoDatabase()->Execute(m_text);
     sys::SendMessage({.id = UpdateTablesMessage()});
     return;
-  } catch (const std::exception&) {
-    // Not an action statement (a select): it becomes a stored query shown in a grid.
+  } catch (const dao::Exception& e) {
+    // A select is no action statement: it becomes a stored query shown in a
+    // grid.  Any other failure is the statement's own and changes nothing.
+    if (e.number() != dao::kErrCannotExecuteSelect) {
+      sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONSTOP);
+      return;
+    }
+  } catch (const std::exception& e) {
+    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONSTOP);
+    return;
   }
   try {
     if (db.AddQuery(m_name, m_text) != 0)

@@ -234,6 +234,49 @@ TEST(ProgramWindows, ASelectRunAsSqlBecomesAStoredQueryShownInAGrid) {
   EXPECT_TRUE(rows->IsEOF());
 }
 
+// A statement that fails is reported with the database's message and
+// changes nothing: a program named after a table keeps the table, and no
+// query is stored.
+TEST(ProgramWindows, AFailedStatementIsReportedAndChangesNothing) {
+  ShellApp app({Fixture()});
+  app.Command(talvo::ID_SQL_COMMAND);
+  auto* view = dynamic_cast<CTableCommandView*>(ActiveChild(app)->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  TLDataBase0& db = g_pCurrentDoc->GetDataBase();
+  const auto rows = [&] {
+    auto rs = db.GetDaoDatabase()->OpenRecordset("SELECT * FROM T");
+    int n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) ++n;
+    return n;
+  };
+  for (const std::string text : {"SELECT * FROM T WHERE Value = = 1", "UPDATE T SET Nowhere = 1"}) {
+    app.prompter.clear();
+    view->NameEdit()->setText("T");
+    view->TextEdit()->setPlainText(QString::fromStdString(text));
+    view->OnExecute();
+    std::string error;
+    try {
+      db.GetDaoDatabase()->Execute(text);
+    } catch (const dao::Exception& e) {
+      error = e.text();
+    }
+    ASSERT_FALSE(error.empty()) << text;
+    EXPECT_EQ(app.prompter.texts(), std::vector<std::string>{error}) << text;
+    EXPECT_TRUE(db.ExistsTable("T")) << text;
+    EXPECT_FALSE(db.ExistsQuery("T")) << text;
+    EXPECT_EQ(rows(), 2) << text;
+    EXPECT_EQ(dynamic_cast<CGridView*>(ActiveChild(app)->GetActiveView()), nullptr) << text;
+  }
+  // A select named after a table replaces it only when the user agrees.
+  app.prompter.clear();
+  view->TextEdit()->setPlainText("SELECT * FROM Plain");
+  view->OnExecute();
+  EXPECT_EQ(app.prompter.texts(),
+            std::vector<std::string>{"Table 'T' already exists.\nDo you want to replace it with the query?"});
+  EXPECT_EQ(rows(), 2);
+  EXPECT_FALSE(db.ExistsQuery("T"));
+}
+
 TEST(ConnectScript, OpensTheAttachScriptWithoutExecuteFromTheTreeWindowOnly) {
   ShellApp app({Fixture()});
   CDaoTreeView* tree = TreeView();

@@ -122,12 +122,12 @@ void CSchmDataEntryEvents::OnEnterNewUnit() {
     SelectUnit(m_unit);
     return;
   }
-  m_unit = name;
+  m_unit = m_records->Unit();
   auto* box = GetDlgItemAs<QComboBox>(IDC_UNIT);
   if (box) {
-    int index = box->findText(QString::fromStdString(name), Qt::MatchFixedString);
+    int index = box->findText(QString::fromStdString(m_unit), Qt::MatchFixedString);
     if (index < 0) {
-      box->addItem(QString::fromStdString(name));
+      box->addItem(QString::fromStdString(m_unit));
       index = box->count() - 1;
     }
     box->setCurrentIndex(index);

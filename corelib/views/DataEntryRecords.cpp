@@ -50,7 +50,11 @@ void DataEntryRecords::OpenUnit(const std::string& unit) {
   m_query = SelectStatement(unit);
   Reopen();
   m_newRow = IsEmpty();
-  if (!m_newRow) m_recordset->MoveLast();
+  if (m_newRow) return;
+  m_recordset->MoveLast();
+  // Idents compare without regard to case: a unit named in another case is
+  // the stored one, and its rows keep the stored spelling.
+  m_unit = m_recordset->GetFieldValue("Ident").AsString();
 }
 
 void DataEntryRecords::Show(Row& row) const {

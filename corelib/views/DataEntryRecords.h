@@ -55,6 +55,8 @@ class DataEntryRecords {
   // Shows the rows of `unit`: its latest row, or a new row when it has none.
   void OpenUnit(const std::string& unit);
   bool IsOpen() const;
+  // The unit as its rows spell it (as OpenUnit was given it while it has
+  // none): new rows are stored under it.
   const std::string& Unit() const { return m_unit; }
   const std::string& Query() const { return m_query; }
   bool IsEmpty() const;

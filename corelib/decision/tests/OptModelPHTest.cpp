@@ -459,6 +459,8 @@ TEST(OptModelPHTest, DecisionCodesAndTheExpectedTimeAgainstTheOptimalAge) {
       EXPECT_EQ(model->GetSampleDecisionText(), sys::strprintf("Replace after %lg days", rest));
     }
   }
+}
+
 // The threshold reached 1.5 days before the next inspection (every 30
 // days): the unit is replaced then, also when the expected times are not
 // asked for.

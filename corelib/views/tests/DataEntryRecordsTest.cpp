@@ -156,6 +156,19 @@ TEST(DataEntryRecords, ANewUnitGetsItsBeginningEventOnceAndQuotesStayValues) {
   EXPECT_EQ(histtest::Rows(fleet.db, "SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'X*' OR Ident LIKE 'O*'"),
             (std::vector<std::string>{"O'Neil's;0;B", tricky + ";0;B"}));
 
+  // A unit named in another case is the stored one: new rows keep its spelling.
+  EXPECT_FALSE(records.EnterUnit("o'neil'S"));
+  EXPECT_EQ(records.Unit(), "O'Neil's");
+  records.SetNewRow(true);
+  Row row;
+  row.date = kToday;
+  row.workingAge = 7;
+  row.event = "EF";
+  records.Store(row);
+  EXPECT_EQ(histtest::Rows(fleet.db, "SELECT Ident FROM Events WHERE WorkingAge = 7"),
+            std::vector<std::string>{"O'Neil's"});
+  Exec(fleet.db, "DELETE FROM Events WHERE WorkingAge = 7");
+
   // A name longer than the Ident field is refused and nothing is added.
   EXPECT_THROW(records.EnterUnit(std::string(51, 'Z')), dao::Exception);
   EXPECT_EQ(histtest::Rows(fleet.db, "SELECT COUNT(*) FROM Events"), (std::vector<std::string>{"5"}));

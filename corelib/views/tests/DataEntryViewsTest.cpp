@@ -218,6 +218,12 @@ TEST(EventsEntryView, ANewUnitStartsWithItsBeginningEventAndAKnownUnitGetsNoRow)
   EXPECT_EQ(Form(view, kEvent), "3/5/2021 300 EF | - | Delete");
   EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident, WorkingAge, Event FROM Events WHERE Ident LIKE 'P*' AND Event = 'B'"),
             (std::vector<std::string>{"P1;0;B", "P1;120;B", "Pump 'A';0;B"}));
+  // Its later events are stored under its own spelling.
+  EXPECT_EQ(view->GetSelectedUnit(), "P1");
+  uitest::ClickButton(view->GetForm(), V::IDC_NEW);
+  Type(view, V::IDC_WORKING_AGE, "400");
+  uitest::ClickButton(view->GetForm(), V::IDC_SAVE);
+  EXPECT_EQ(histtest::Rows(f.db, "SELECT Ident FROM Events WHERE WorkingAge = 400"), std::vector<std::string>{"P1"});
 }
 
 TEST(EventsEntryView, AnEmptyDatabaseGetsItsFirstUnitHere) {
