@@ -13,7 +13,6 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "platform/sys/Format.h"
-#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Rect.h"
@@ -310,14 +309,13 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
                                {"Preventive downtime %", "Failure downtime %"}};
   const int colours[2] = {Tool(kColorPreventiveArea), Tool(kColorFailureArea)};
   const int low = corner.y + static_cast<int>(0.4 * H), high = corner.y + static_cast<int>(1.4 * H);
-  // Each text as wide as its font writes it; the next entry after a gap.
   for (int k = 0; k < 2; ++k) {
     const char* text = entries[availability ? 1 : 0][k];
     graph->Add(new Vis2Rect(draw::Rect(corner.x, low, corner.x + H, high), inner, colours[k]));
-    const int width = MeasureTextWidth(tools->Font(software), text) + H / 2;
-    graph->Add(new Vis2Text(text, draw::Rect(corner.x + 2 * H, low, corner.x + 2 * H + width, high), software,
+    const int n = static_cast<int>(std::strlen(text));
+    graph->Add(new Vis2Text(text, draw::Rect(corner.x + 2 * H, low, corner.x + 2 * H + n * H * 3 / 4, high), software,
                             kLeftMiddle));
-    corner.x += std::max(static_cast<int>(22.5 * H), 4 * H + width);
+    corner.x += static_cast<int>(22.5 * H);
   }
   return tools;
 }

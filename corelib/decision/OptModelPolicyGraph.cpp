@@ -12,7 +12,6 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "platform/sys/Format.h"
-#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PointArray.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -170,23 +169,29 @@ std::unique_ptr<Vis2Tools> OptModelPH::GraphOptimumPolicyWithHistory(const draw:
     p.x -= 450;
     p.y += 90;
   }
-  // Each entry: its square, a gap, its text as wide as the note font writes
-  // it, and a gap before the next entry.
-  DrawFont* noteFont = tools->Font(Tool(kFontNote));
-  int square = p.x;
+  const int textWidth = static_cast<int>(2.92 * H * std::strlen("Don't intervene"));
+  int square = p.x, box = p.x + 2 * H;
   const auto entry = [&](int colour, const char* legend) {
-    const int textWidth = MeasureTextWidth(noteFont, legend) + H / 2, box = square + 2 * H;
     graph->Add(new Vis2Rect(draw::Rect(square, p.y + static_cast<int>(0.4 * H), square + H,
                                        p.y + static_cast<int>(1.4 * H)),
                             lines, colour));
     graph->Add(new Vis2Text(legend, draw::Rect(box, p.y + static_cast<int>(0.4 * H), box + textWidth,
                                                p.y + static_cast<int>(1.4 * H)),
                             Tool(kFontNote), kLeftMiddle));
-    square = box + textWidth + 2 * H;
   };
-  if (m_beta < 1) entry(Tool(kColorMinReplacementArea), "Don't intervene");
+  if (m_beta < 1) {
+    entry(Tool(kColorMinReplacementArea), "Don't intervene");
+    square += 11 * H;
+    box += 11 * H;
+  }
   entry(Tool(kColorPreventiveArea), "Don't intervene");
-  if (m_objective == DMT_BASIC_COST && m_beta > 1) entry(Tool(kColorTextRectangles), "Expect to intervene");
+  if (m_objective == DMT_BASIC_COST && m_beta > 1) {
+    square += (layout ? 13 : 11) * H;
+    box += (layout ? 13 : 11) * H;
+    entry(Tool(kColorTextRectangles), "Expect to intervene");
+  }
+  square += layout ? 16 * H : static_cast<int>(13.5 * H);
+  box += static_cast<int>((layout ? 15.5 : 13.5) * H);
   entry(Tool(kColorFailureArea), "Intervene immediately");
 
   graph->Add(new Vis2Text(CompoundCovariateFormula().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
@@ -285,22 +290,24 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
     p.x -= 450;
     p.y += 90;
   }
-  // Each entry: its square, a gap, its text as wide as the axis font writes
-  // it, and a gap before the next entry.
-  DrawFont* font = tools->Font(axisFont);
-  int square = p.x;
+  const int textWidth = 2 * H * static_cast<int>(std::strlen("Intervene immediately"));
+  int square = p.x, box = p.x + 2 * H;
   const auto entry = [&](int colour, const char* legend) {
-    const int textWidth = MeasureTextWidth(font, legend) + H / 2, box = square + 2 * H;
     graph->Add(new Vis2Rect(draw::Rect(square, p.y + static_cast<int>(0.4 * H), square + H,
                                        p.y + static_cast<int>(1.4 * H)),
                             lines, colour));
     graph->Add(new Vis2Text(legend, draw::Rect(box, p.y + static_cast<int>(0.4 * H), box + textWidth,
                                                p.y + static_cast<int>(1.4 * H)),
                             axisFont, kLeftMiddle));
-    square = box + textWidth + 2 * H;
   };
   entry(prevent, "Don't intervene");
-  if (text) entry(remaining, "Remaining Age");
+  if (text) {
+    square += layout ? 14 * H : static_cast<int>(12.5 * H);
+    box += static_cast<int>((layout ? 13.5 : 12.5) * H);
+    entry(remaining, "Remaining Age");
+  }
+  square += static_cast<int>((layout ? 15.3 : 13.5) * H);
+  box += layout ? 15 * H : static_cast<int>(13.5 * H);
   entry(fail, "Intervene immediately");
   graph->Add(new Vis2Text(PolicyLine().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 

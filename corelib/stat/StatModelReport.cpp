@@ -5,7 +5,6 @@
 // value)^2 / SE^2 has 1 degree of freedom, p = Q(0.5, W/2), and an estimate
 // is significant when p <= 0.05.  (The chi-square tests of the transition
 // model instead reject when p < 0.05; each report keeps its own rule.)
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "platform/draw/Geometry.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
-#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Row.h"
 #include "plotlib/Vis2TextTable.h"
@@ -41,20 +39,9 @@ double GammaFunction(double x) { return std::exp(LogGamma(static_cast<float>(x))
 // A lower confidence limit of the scale or shape: never below 0 (nor NaN).
 double NonNegative(double x) { return x > 0 ? x : 0; }
 
-// `width`, widened where the header's lines or the values, as their fonts
-// write them, need more (with a margin on either side).
-int Fitted(Vis2Tools* tools, const report::StatTools& t, int width, const std::string& header,
-           const std::vector<std::string>& values) {
-  int widest = MeasureTextWidth(tools->Font(t.tableHeadings), header);
-  for (const std::string& v : values) widest = std::max(widest, MeasureTextWidth(tools->Font(t.tableValues), v));
-  return std::max(width, widest + 120);
-}
-
-// A column of one header cell over value cells, all `width` wide or as
-// wide as their texts need.
-Vis2TextTable* TextColumn(Vis2Tools* tools, const report::StatTools& t, int width, int headerHeight, int valueHeight,
+// A column of one header cell over value cells, all `width` wide.
+Vis2TextTable* TextColumn(const report::StatTools& t, int width, int headerHeight, int valueHeight,
                           const std::string& header, const std::vector<std::string>& values) {
-  width = Fitted(tools, t, width, header, values);
   return report::HeaderOverValues(report::HeaderCell(t, width, headerHeight), report::ValueCell(t, width, valueHeight),
                                   header, values);
 }
@@ -89,7 +76,7 @@ int StatModel::AddSampleTable(Vis2Tools* tools, Vis2Set* set) {
   set->Add(Box("Summary of Events and Censored Values", Extent(7000, 300), t.subTitles, kCentred));
   auto* row = new Vis2Row();
   for (const auto& [header, value] : SampleSummaryColumns("AddSampleTable", "% Censored", "%.1lf"))
-    row->Add(TextColumn(tools, t, 1150, 240, 240, header, {value}));
+    row->Add(TextColumn(t, 1150, 240, 240, header, {value}));
   set->Add(row);
   return 1;
 }
@@ -195,14 +182,13 @@ std::unique_ptr<Vis2Tools> StatModel::Report(const char* projectTitle, const cha
     static const int weights[10] = {7, 4, 2, 4, 4, 1, 4, 4, 4, 4};
     auto* row = new Vis2Row();
     for (int c = 0; c < 8; ++c)
-      row->Add(TextColumn(root.get(), t, draw::MulDiv(weights[c], 7000, 38), 480, 240, headers[c], columns[c]));
-    const int lower = Fitted(root.get(), t, draw::MulDiv(weights[8], 7000, 38), "Lower", columns[8]);
-    const int upper = Fitted(root.get(), t, draw::MulDiv(weights[9], 7000, 38), "Upper", columns[9]);
+      row->Add(TextColumn(t, draw::MulDiv(weights[c], 7000, 38), 480, 240, headers[c], columns[c]));
+    const int lower = draw::MulDiv(weights[8], 7000, 38), upper = draw::MulDiv(weights[9], 7000, 38);
     auto* interval = new Vis2Column();
-    interval->Add(TextColumn(root.get(), t, lower + upper, 240, 240, "95 % CI", {}));
+    interval->Add(TextColumn(t, lower + upper, 240, 240, "95 % CI", {}));
     auto* limits = new Vis2Row();
-    limits->Add(TextColumn(root.get(), t, lower, 240, 240, "Lower", columns[8]));
-    limits->Add(TextColumn(root.get(), t, upper, 240, 240, "Upper", columns[9]));
+    limits->Add(TextColumn(t, lower, 240, 240, "Lower", columns[8]));
+    limits->Add(TextColumn(t, upper, 240, 240, "Upper", columns[9]));
     interval->Add(limits);
     row->Add(interval);
     page->Add(row);

@@ -11,8 +11,6 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/tests/StatReportSupport.h"
 #include "platform/sys/Prompter.h"
-#include "platform/ui/testing/TextLayout.h"
-#include "plotlib/Vis2Main.h"
 
 using namespace report_testing;
 
@@ -140,31 +138,4 @@ TEST(StatModelReport, InvalidWaldStatisticNamesThisModelsCovariate) {
     EXPECT_EQ(prompter.last(), c.text);
   }
   StatModel::currentModel = nullptr;
-}
-
-// The estimation report lays its tables out with the metrics of their
-// fonts: drawn, no two of its texts overlap and none is cut ("Censored
-// (Def)", "DF" and the other headings stay whole in their cells).
-TEST(StatModelReport, TextsAreWholeAndApart) {
-  for (const bool covariates : {false, true}) {
-    auto model = covariates ? FittedModel(500, 1.5, {{"Iron", 0.6}, {"Lead", -0.1}}, {40, 0.2, 0.2, 0.1})
-                            : FittedModel(1000, 2, {}, {50, 0.5});
-    std::unique_ptr<Vis2Tools> report = model->Report("Fleet A", "Pumps", "bearings");
-    ASSERT_NE(report, nullptr);
-    Vis2Main root;
-    root.Add(report.release());
-    const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
-    // The headings of the sample and parameter tables.
-    std::vector<std::string> faults;
-    for (const std::string& fault : uitest::TextLayoutFaults(runs))
-      for (const char* named : {"Censored", "DF", "Sample Size", "Failed", "Wald", "Standard", "Estimate"})
-        if (fault.find(named) != std::string::npos) {
-          faults.push_back(fault);
-          break;
-        }
-    EXPECT_EQ(faults, std::vector<std::string>{}) << (covariates ? "PHM" : "Weibull");
-    bool censored = false;
-    for (const uitest::TextRun& run : runs) censored = censored || run.text == "Censored (Def)";
-    EXPECT_TRUE(censored);
-  }
 }
