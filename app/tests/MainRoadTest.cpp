@@ -275,7 +275,10 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
     const double hazard = beta / eta * std::pow(h.Length() / eta, beta - 1) * std::exp(z);
     const double replaceAt = eta * std::pow(threshold * eta / (beta * std::exp(z)), 1 / (beta - 1));
     EXPECT_NEAR(unit->GetTimeRest(), replaceAt - h.Length(), 1e-6 * replaceAt) << h.unit;
-    EXPECT_EQ(unit->GetDecisionType(), hazard >= threshold ? 1 : 3) << h.unit << " hazard " << hazard;
+    // Past the threshold: replace now; reaching it before the next
+    // inspection (every 20 days): replace then; else not yet.
+    const int expectedCode = hazard >= threshold ? 1 : replaceAt - h.Length() < 20 ? 2 : 3;
+    EXPECT_EQ(unit->GetDecisionType(), expectedCode) << h.unit << " hazard " << hazard;
     if (hazard >= threshold) ++immediately;
     if (!shown) {
       shown = std::move(unit);

@@ -109,12 +109,12 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
     // A database without precedences to complete is no failure.
   }
   try {
-    if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
-      sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
-      return false;
-    }
     if (const std::string notDates = NonDateEventsMessage(db, source, filter); !notDates.empty()) {
       sys::MessageBox(notDates);
+      return false;
+    }
+    if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
+      sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
       return false;
     }
     const bool suspended = UsingSuspendedAnimation();
