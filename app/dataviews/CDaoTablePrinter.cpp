@@ -9,6 +9,7 @@
 #include "platform/db/Exception.h"
 #include "platform/db/Recordset.h"
 #include "platform/draw/DC.h"
+#include "platform/draw/SavedState.h"
 #include "platform/draw/Geometry.h"
 #include "platform/draw/Pen.h"
 #include "platform/sys/Format.h"
@@ -44,19 +45,7 @@ std::string NowText() {
   return std::strftime(text, sizeof text, kDateFormat, &local) > 0 ? text : "";
 }
 
-// Keeps the context's state (pen, font, text alignment) and puts it back
-// when it goes, also when a read fails half way.
-class SavedState {
- public:
-  explicit SavedState(draw::DC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
-  ~SavedState() { m_dc.RestoreDC(m_saved); }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
-
- private:
-  draw::DC& m_dc;
-  int m_saved;
-};
+using draw::SavedState;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "platform/draw/Brush.h"
 #include "platform/draw/DC.h"
+#include "platform/draw/SavedState.h"
 
 namespace {
 
@@ -17,18 +18,7 @@ COLORREF Step(COLORREF from, COLORREF to, int k, int n) {
                    channel(draw::GetBValue(from), draw::GetBValue(to)));
 }
 
-// Turns the context's state back when it goes.
-class SavedState {
- public:
-  explicit SavedState(draw::DC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
-  ~SavedState() { m_dc.RestoreDC(m_saved); }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
-
- private:
-  draw::DC& m_dc;
-  int m_saved;
-};
+using draw::SavedState;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
