@@ -22,6 +22,13 @@ int Vis2Report::MakePages(int) {
   return 1;
 }
 
+std::vector<Vis2Column*> Vis2Report::Columns() const {
+  std::vector<Vis2Column*> columns;
+  if (m_column) columns.push_back(m_column.get());
+  for (const auto& page : m_pages) columns.push_back(page.get());
+  return columns;
+}
+
 Vis2Column* Vis2Report::CurrentPage() const {
   if (m_currentPage < 0 || m_currentPage >= static_cast<int>(m_pages.size())) return nullptr;
   return m_pages[static_cast<std::size_t>(m_currentPage)].get();

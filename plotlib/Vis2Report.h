@@ -30,6 +30,8 @@ class Vis2Report : public Vis2Tools {
   void SelectPage(int n) { m_currentPage = n; }
   int GetPageCount() const { return m_pageCount; }
   int GetCurrentPage() const { return m_currentPage; }
+  // What the report holds: its column, or its pages once they are made.
+  std::vector<Vis2Column*> Columns() const;
 
   // The column's size before MakePages, then the current page's; (0, 0)
   // for a page that does not exist.

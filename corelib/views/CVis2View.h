@@ -46,6 +46,8 @@ class CVis2View : public ui::ScrollView {
   // printing was prepared; 0 for a graph alone.
   int GetPageCount() const { return m_pageCount; }
   bool IsPagesMode() const { return m_pagesMode != 0; }
+  // The root that holds the graph (null without one).
+  Vis2Main* GraphRoot() const { return m_graph.get(); }
 
   // The tool tip of a toolbar button of the view: for View Full Report
   // "Graph" while the full report is shown, else "Full Report", with the

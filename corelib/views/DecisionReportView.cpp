@@ -18,8 +18,10 @@
 // conditional density with its probability intervals.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,9 @@
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
 #include "plotlib/Vis2Report.h"
+#include "plotlib/Vis2Set.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
 namespace {
@@ -80,6 +85,32 @@ std::string IntegratedIs(const std::string& name) {
   return name.empty() ? dao::BracketName(kIntegratedField) + " IS NULL" : Is(kIntegratedField, name);
 }
 
+// The page counters of a heading, "p / n  (Total: k / t)": part p of the
+// n parts of the page's unit, page k of t.  The total becomes `total`, and
+// the part count `parts` unless that is 0.
+void Renumber(Vis2Text& text, int parts, int total) {
+  static const std::regex counters(R"((\d+) / (\d+)(\s+\(Total: \d+) / \d+\))");
+  const std::string& old = text.GetText();
+  if (old.find("(Total: ") == std::string::npos) return;
+  const std::string partCount = parts > 0 ? std::to_string(parts) : "$2";
+  text.SetTextString(std::regex_replace(old, counters, "$1 / " + partCount + "$3 / " + std::to_string(total) + ")"));
+}
+
+// Renumbers every heading of the drawing under `element`.
+void Renumber(Vis2* element, int parts, int total) {
+  if (auto* text = dynamic_cast<Vis2Text*>(element)) {
+    Renumber(*text, parts, total);
+  } else if (auto* table = dynamic_cast<Vis2TextTable*>(element)) {
+    for (int r = 0; r < table->Rows(); ++r)
+      for (int c = 0; c < table->Columns(); ++c)
+        if (Vis2Text* cell = table->Cell(c, r)) Renumber(*cell, parts, total);
+  } else if (auto* set = dynamic_cast<Vis2Set*>(element)) {
+    for (int i = 0; i < set->GetCount(); ++i) Renumber((*set)[i], parts, total);
+    if (auto* report = dynamic_cast<Vis2Report*>(set))
+      for (Vis2Column* column : report->Columns()) Renumber(column, parts, total);
+  }
+}
+
 // One report in the making: the pages, their titles and the counters.
 class Report {
  public:
@@ -115,8 +146,19 @@ class Report {
   // rows: the one stored with the model, at least MTTF / 200 (written back
   // when it was smaller, so that the interval shown is the one stored).
   double PlainWeibullInterval(const std::string& model, OptModel& opt);
+  // Whether the failure risk of a plain Weibull model can be reported with
+  // `interval`: not without an interval stored with the model, which the
+  // user is told once per model.
+  bool RiskIntervalKnown(const std::string& model, double interval);
   void AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> report, const std::string& title,
                const std::string& subtitle);
+  // The pages from `first` on are all a unit made of the `counted` parts
+  // its headings were numbered with.
+  void UnitMade(size_t first, int counted);
+  // The headings were numbered with the pages expected; a part that gave
+  // no page, or a unit dropped after earlier pages were made, leaves them
+  // too high: they are numbered with the pages made.
+  void RenumberPagesMade();
   // The conditional reliability page (and, with `density`, the
   // conditional density page) of the unit of `row`, its part numbers
   // from `part` on of `parts`.
@@ -128,6 +170,11 @@ class Report {
   int m_total = 0;
   Pages m_graphs, m_reports;
   std::vector<std::string> m_titles, m_subtitles;
+  // Per page, the parts its unit made when they differ from those counted
+  // (else 0).
+  std::vector<int> m_partsMade;
+  // The plain Weibull models whose missing inspection interval was told.
+  std::vector<std::string> m_withoutInterval;
   Decision::AgeAndState m_ageAndState;
   // The horizon of the survival displays (+infinity until a model sets it).
   double m_horizon = std::numeric_limits<double>::infinity();
@@ -153,6 +200,21 @@ void Report::AddPage(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools
   m_reports.push_back(std::move(report));
   m_titles.push_back(title);
   m_subtitles.push_back(subtitle);
+  m_partsMade.push_back(0);
+}
+
+void Report::UnitMade(size_t first, int counted) {
+  const int made = static_cast<int>(m_graphs.size() - std::min(first, m_graphs.size()));
+  if (made != counted)
+    std::fill(m_partsMade.begin() + static_cast<std::ptrdiff_t>(first), m_partsMade.end(), made);
+}
+
+void Report::RenumberPagesMade() {
+  const int total = static_cast<int>(m_graphs.size());
+  for (size_t i = 0; i < m_graphs.size(); ++i) {
+    Renumber(m_graphs[i].get(), m_partsMade[i], total);
+    Renumber(m_reports[i].get(), m_partsMade[i], total);
+  }
 }
 
 bool Report::DecisionWithoutHistory(const DecReport& row) {
@@ -231,6 +293,18 @@ double Report::PlainWeibullInterval(const std::string& model, OptModel& opt) {
   return x;
 }
 
+bool Report::RiskIntervalKnown(const std::string& model, double interval) {
+  if (std::isfinite(interval)) return true;
+  if (std::find(m_withoutInterval.begin(), m_withoutInterval.end(), model) == m_withoutInterval.end()) {
+    m_withoutInterval.push_back(model);
+    sys::MessageBox(sys::strprintf("The decision model %s has no inspection interval stored in %s, so the failure "
+                                   "risk of its units can't be reported.",
+                                   model.c_str(), kDecModels),
+                    sys::MB_OK | sys::MB_ICONWARNING);
+  }
+  return false;
+}
+
 bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
   TALVOModelFromDao& model = *CurrentModel();
   OptModel& opt = *model.GetOptModel();
@@ -247,6 +321,7 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
   }
   const double* intervalArg = plainWeibull && std::isfinite(interval) ? &interval : nullptr;
 
+  const size_t firstPage = m_graphs.size();
   int part = 1;
   std::unique_ptr<Vis2Report> graph, report;
   const OptModel::PagePair parts{part, n};
@@ -260,7 +335,8 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
     return false;
   AddPage(std::move(graph), std::move(report), row.ident, row.model);
 
-  if (risk && r + 1 < entry.rows.size() && entry.rows[r + 1].IsThisReportType(DecReport::kFailureRisk)) {
+  if (risk && r + 1 < entry.rows.size() && entry.rows[r + 1].IsThisReportType(DecReport::kFailureRisk) &&
+      (!plainWeibull || RiskIntervalKnown(row.model, interval))) {
     DecReport& next = entry.rows[r + 1];
     next.ShareDecision(row.SharedDecision());
     Decision& decision = *row.GetDecision();
@@ -272,6 +348,7 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
   }
   if (m_mask & DecReport::kConditionalDistribution)
     ConditionalPages(model, row, part + 1, n, (m_mask & DecReport::kConditionalDensity) != 0);
+  UnitMade(firstPage, n);
   return true;
 }
 
@@ -447,6 +524,7 @@ void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
         // A plain Weibull model has no inspection interval of its own (the
         // copied value is 0): the one stored with the model is used.
         if (!(h > 0) || !std::isfinite(h)) h = PlainWeibullInterval(row.model, opt);
+        if (!RiskIntervalKnown(row.model, h)) continue;  // its rows read N/A
         const double a = decision.GetHistoryAge();
         row.inspectionInterval = h;
         row.failureProbabilities = {{h, 1 - opt.R(a, 0, h)}, {2 * h, 1 - opt.R(a, 0, 2 * h)}};
@@ -468,6 +546,7 @@ void Report::SummaryPages(DecReportEntry& entry) {
     return a.GroupIdentModel(&b);
   });
   auto it = entry.rows.begin();
+  const size_t firstPage = m_graphs.size();
   for (int j = 1; j <= entry.pages && it != entry.rows.end(); ++j) {
     int count = entry.lastPageRows;
     if (m_mask == DecReport::kDecision)
@@ -483,6 +562,7 @@ void Report::SummaryPages(DecReportEntry& entry) {
                           &m_total);
     AddPage(std::move(graph), std::move(report), title, subtitle);
   }
+  UnitMade(firstPage, entry.pages);
 }
 
 int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel) {
@@ -574,6 +654,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   units = m_titles;
   models = m_subtitles;
   if (m_graphs.empty()) return TLDataBase0::kNoReportPage;
+  RenumberPagesMade();
 
   TALVOModelFromDao* model = CurrentModel();
   if (model == nullptr) return TLDataBase0::kNoReportPage;

@@ -180,3 +180,194 @@ TEST(TransitionReport, TestTables) {
     EXPECT_EQ(TextOf(block, 1), "(*) based on 5% significance level");
   }
 }
+
+namespace {
+
+// Transitions of one or two covariates banded at 10 (band 0: value 5,
+// band 1: value 15): `count` steps from state `from` to state `to`, each
+// of length exposure / count, ending in time interval `interval` (0: below
+// age 100, 1: from 100 on).  Every step is a history of its own.
+struct Steps {
+  int interval;
+  std::vector<int> from, to;
+  int count;
+  double exposure;
+};
+
+std::vector<Rec> Histories(const std::vector<Steps>& steps) {
+  const auto values = [](const std::vector<int>& bands) {
+    std::vector<double> z;
+    for (const int b : bands) z.push_back(b == 0 ? 5 : 15);
+    return z;
+  };
+  std::vector<Rec> records;
+  for (const Steps& s : steps)
+    for (int k = 0; k < s.count; ++k) {
+      const double d = s.exposure / s.count;
+      records.push_back({kRecordOrdinary, 0, values(s.from)});
+      // A step that ends in the second interval starts at 100 - d after a
+      // record that opens no interval.
+      if (s.interval == 1) records.push_back({kRecordNoInterval, 100 - d, values(s.from)});
+      records.push_back({kRecordSuspension, s.interval == 1 ? 100 : d, values(s.to)});
+    }
+  return records;
+}
+
+// Q(a, x), the upper regularised incomplete gamma function, by the series
+// of the lower one: P(a, x) = x^a e^-x / Gamma(a + 1) sum x^n / ((a+1)..(a+n)).
+double UpperGamma(double a, double x) {
+  double term = 1, sum = 1;
+  for (int n = 1; n < 500; ++n) sum += term *= x / (a + n);
+  return 1 - std::exp(a * std::log(x) - x - std::lgamma(a + 1)) * sum;
+}
+
+double Number(const std::string& text) { return std::stod(text); }
+
+}  // namespace
+
+// The test table's statistics, degrees of freedom, p-values and verdicts
+// for cases worked out by hand.  With every cell expected at least once
+// (no pooling), the statistic is sum (O - X)^2 / X over the observed moves
+// O against X = exposure x the rate of the hypothesis: the rates pooled
+// over the intervals (homogeneity) or one covariate's rate pooled over the
+// other's bands (grouping).  Degrees of freedom: (intervals - 1) x free
+// rates for homogeneity; for two two-band covariates (2 - 1) x 2 rates
+// each for grouping.  Tail probabilities of the chi-square distribution:
+// 1 df erfc(sqrt(x/2)), 2 df exp(-x/2), 4 df exp(-x/2)(1 + x/2).
+TEST(TransitionReport, TestTableVerdictsOfCasesWorkedOutByHand) {
+  const std::string rejected = "Rejected (*)", kept = "Not Rejected (*)";
+  const struct {
+    const char* name;
+    bool homogeneity;
+    std::vector<Steps> steps;
+    std::vector<double> statistics;  // per interval, then the total
+    double df;
+    double p;
+    std::vector<std::string> verdicts;
+  } cases[] = {
+      // Rates 1 in the first interval and 0.1 in the second, both ways;
+      // pooled 20/110: X = 20/11 and 200/11 against 10 observed.
+      {"homogeneity, rates ten times apart",
+       true,
+       {{0, {0}, {1}, 10, 10}, {0, {1}, {0}, 10, 10}, {1, {0}, {1}, 10, 100}, {1, {1}, {0}, 10, 100}},
+       {2 * 8100.0 / 220, 2 * 8100.0 / 2200, 81},
+       2,
+       std::exp(-40.5),
+       {rejected, rejected, rejected}},
+      // 5 and 4 moves up, 5 and 6 down, in 10 each: pooled 9/20 and 11/20,
+      // X = 4.5 and 5.5 in both intervals.
+      {"homogeneity, rates alike",
+       true,
+       {{0, {0}, {1}, 5, 10}, {0, {1}, {0}, 5, 10}, {1, {0}, {1}, 4, 10}, {1, {1}, {0}, 6, 10}},
+       {0.25 / 4.5 + 0.25 / 5.5, 0.25 / 4.5 + 0.25 / 5.5, 0.5 / 4.5 + 0.5 / 5.5},
+       2,
+       std::exp(-(0.25 / 4.5 + 0.25 / 5.5)),
+       {kept, kept, kept}},
+      // x leaves band 0 16 times in 20 with y in band 0 and twice in 20
+      // with y in band 1: pooled 18/40, X = 9 against 16 and 2; every other
+      // move is observed 4 times against 4.
+      {"grouping, x moves with y",
+       false,
+       {{0, {0, 0}, {1, 0}, 16, 16},
+        {0, {0, 0}, {0, 1}, 4, 4},
+        {0, {1, 0}, {0, 0}, 4, 10},
+        {0, {1, 0}, {1, 1}, 4, 10},
+        {0, {0, 1}, {1, 1}, 2, 20.0 * 2 / 6},
+        {0, {0, 1}, {0, 0}, 4, 20.0 * 4 / 6},
+        {0, {1, 1}, {0, 1}, 4, 10},
+        {0, {1, 1}, {1, 0}, 4, 10}},
+       {98.0 / 9, 98.0 / 9},
+       4,
+       std::exp(-49.0 / 9) * (1 + 49.0 / 9),
+       {rejected, rejected, rejected}},
+      // x leaves band 0 five times and three times in 20: X = 4 for both.
+      {"grouping, independent covariates",
+       false,
+       {{0, {0, 0}, {1, 0}, 5, 20.0 * 5 / 9},
+        {0, {0, 0}, {0, 1}, 4, 20.0 * 4 / 9},
+        {0, {1, 0}, {0, 0}, 4, 10},
+        {0, {1, 0}, {1, 1}, 4, 10},
+        {0, {0, 1}, {1, 1}, 3, 20.0 * 3 / 7},
+        {0, {0, 1}, {0, 0}, 4, 20.0 * 4 / 7},
+        {0, {1, 1}, {0, 1}, 4, 10},
+        {0, {1, 1}, {1, 0}, 4, 10}},
+       {0.5, 0.5},
+       4,
+       std::exp(-0.25) * 1.25,
+       {kept, kept, kept}},
+  };
+  for (const auto& c : cases) {
+    const int n = static_cast<int>(c.steps.front().from.size());
+    std::vector<std::string> names{"x", "y"};
+    names.resize(n);
+    auto table = WriteWorkingTable(names, Histories(c.steps));
+    ASSERT_TRUE(table && table->Open()) << c.name;
+    std::vector<Covar> covariates = Banded(n, {0, 10});
+    if (n == 2) covariates[1].Group() = 1;
+    TransitionModel model;
+    const std::vector<double> bounds = c.homogeneity ? std::vector<double>{0, 100} : std::vector<double>{0};
+    const int intervals = static_cast<int>(bounds.size());
+    model.SetTimeIntervals(bounds.data(), &intervals);
+    model.ComputeFrequences(*table, 1, 0, covariates.data(), n);
+
+    Vis2Tools root;
+    Vis2Column target;
+    ASSERT_EQ(c.homogeneity ? model.AddHomoTable(&root, &target, 0, 1, "h") : model.AddGroupTable(&root, &target, "h"),
+              1)
+        << c.name;
+    auto& row = As<Vis2Row>(As<Vis2Column>(target, 0), 0);
+    auto& perInterval = As<Vis2Row>(As<Vis2Column>(row, 1), 1);
+    ASSERT_EQ(perInterval.GetCount(), intervals) << c.name;
+    for (int i = 0; i < intervals; ++i) {
+      const std::vector<std::string> texts = ColumnTexts(perInterval, i);
+      EXPECT_NEAR(Number(texts[1]), c.statistics[i], 1e-4 * c.statistics[i]) << c.name << " " << i;
+      // The degrees of freedom shared out by the intervals' groups, which
+      // are alike here.
+      for (const int k : {2, 3, 4}) EXPECT_NEAR(Number(texts[k]), c.df / intervals, 0.005) << c.name << " " << i;
+    }
+    const std::vector<std::string> total = ColumnTexts(row, 2);
+    EXPECT_NEAR(Number(total[1]), c.statistics.back(), 1e-4 * c.statistics.back()) << c.name;
+    for (const int k : {2, 3, 4}) EXPECT_NEAR(Number(total[k]), c.df, 1e-9) << c.name;
+    const std::vector<std::string> p = ColumnTexts(row, 3);
+    for (const int k : {2, 3, 4}) EXPECT_NEAR(Number(p[k]), c.p, 1e-5) << c.name;
+    EXPECT_EQ(ColumnTexts(row, 4), (std::vector<std::string>{"MCM\nFits Data", "", c.verdicts[0], c.verdicts[1],
+                                                             c.verdicts[2]}))
+        << c.name;
+  }
+}
+
+// Degrees of freedom that the groups do not support: intervals 0 and 1 of
+// the model of 0, 12 and 24 (one covariate banded at 10).  Interval 0 has
+// one move up in 4 and 8 spent in band 0 by a second history; interval 1
+// one move down in 8 and one up in 4.  Pooled rates 2/16 up and 1/8 down:
+// interval 0 expects 1.5 up against 1; interval 1 pools its cells 0.5 and
+// 1 to 1.5 against 2.  So C = 3 cells, G = 2 groups and P = 2 rates give
+// df+ = min(G, C - P) = 1, df- = G - P = 0 and df(avg) = G - (G/C) P = 2/3:
+// no verdict on 0 degrees of freedom ("Undetermined"), and no p-value.
+TEST(TransitionReport, NoDegreesOfFreedomGiveNoVerdict) {
+  auto table = WriteWorkingTable({"x"}, {{0, 0, {5}}, {0, 4, {15}}, {0, 12, {5}}, {0, 16, {15}}, {0, 24, {5}},
+                                         {1, 28, {15}}, {0, 0, {5}}, {100, 8, {5}}});
+  ASSERT_TRUE(table && table->Open());
+  std::vector<Covar> covariates = Banded(1, {0, 10});
+  TransitionModel model;
+  const double bounds[] = {0, 12, 24};
+  const int n = 3;
+  model.SetTimeIntervals(bounds, &n);
+  model.ComputeFrequences(*table, 1, 0, covariates.data(), 1);
+  Vis2Tools root;
+  Vis2Column target;
+  ASSERT_EQ(model.AddHomoTable(&root, &target, 0, 1, "h"), 1);
+  auto& row = As<Vis2Row>(As<Vis2Column>(target, 0), 0);
+  const double x = 2 * 0.25 / 1.5;
+  const std::vector<std::string> total = ColumnTexts(row, 2);
+  EXPECT_NEAR(Number(total[1]), x, 1e-6);
+  EXPECT_EQ(Number(total[2]), 1);
+  EXPECT_NEAR(Number(total[3]), 2.0 / 3, 0.005);
+  EXPECT_EQ(Number(total[4]), 0);
+  const std::vector<std::string> p = ColumnTexts(row, 3);
+  EXPECT_NEAR(Number(p[2]), std::erfc(std::sqrt(x / 2)), 1e-5);
+  EXPECT_NEAR(Number(p[3]), UpperGamma(1.0 / 3, x / 2), 1e-5);
+  EXPECT_EQ(p[4], "Undefined");
+  EXPECT_EQ(ColumnTexts(row, 4),
+            (std::vector<std::string>{"MCM\nFits Data", "", "Not Rejected (*)", "Not Rejected (*)", "Undetermined"}));
+}

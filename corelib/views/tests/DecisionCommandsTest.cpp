@@ -14,16 +14,25 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgIdentForLastHistory.h"
+#include "corelib/stat/tests/StatReportSupport.h"
+#include "corelib/views/CDlgComparison.h"
 #include "corelib/views/CSchemeGeneral.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/DecisionPageSeries.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/ReportViewDrawing.h"
 #include "corelib/views/tests/DialogTestSupport.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "corelib/views/tests/SchemeTesting.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "corelib/views/UnitHistories.h"
 #include "platform/sys/Prompter.h"
+#include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2Main.h"
+#include "plotlib/Vis2PolGraph.h"
+#include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
 namespace {
@@ -203,10 +212,182 @@ TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
   std::vector<std::string> units;
   for (const std::string& caption : report->GetCaptions()) units.push_back(caption.substr(0, 2));
   EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W1", "W1", "W3", "W3", "W3", "W3"}));
+  // W1's conditional reliability graph runs from its age a = 20 until its
+  // conditional probability of failure reaches 1/4: to a + x with
+  // R(a + x) / R(a) = 3/4, R(s) = exp(-(s / 100)^3), solved here by
+  // bisection.
+  report->GoToPage(2);
+  ASSERT_FALSE(report->IsFullReportShown());
+  const double a = 20;
+  double lo = 0, hi = 1000;
+  for (int i = 0; i < 200; ++i) {
+    const double x = (lo + hi) / 2;
+    (std::exp(std::pow(a / 100, 3) - std::pow((a + x) / 100, 3)) > 0.75 ? lo : hi) = x;
+  }
+  const std::vector<Vis2Graph*> graphs = decision_testing::FindAll<Vis2Graph>(report->ShownPage());
+  ASSERT_EQ(graphs.size(), 1u);
+  const Vis2PolGraph* curve = nullptr;  // the line with the most points
+  for (Vis2PolGraph* line : decision_testing::FindAll<Vis2PolGraph>(&graphs.front()->PlotArea()))
+    if (!curve || line->XValues().size() > curve->XValues().size()) curve = line;
+  ASSERT_NE(curve, nullptr);
+  ASSERT_GE(curve->XValues().size(), 2u);
+  EXPECT_NEAR(curve->XValues().front(), a, 1e-4);
+  EXPECT_NEAR(curve->XValues().back() - a, lo, 1e-4 * lo);
+  EXPECT_NEAR(curve->YValues().back(), 0.25, 1e-5);
   const std::string pdf = NewPdf("decision-commands-multi-unit");
   ASSERT_TRUE(report->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 8);
   f.model.CloseViews();
   facade->SetModel(nullptr);
   f.model.SetTALVODBase(nullptr);
+}
+
+namespace {
+
+// The sample the user types: unit "S-1" at age 20, with its failure risk
+// over an inspection interval of 10.
+bool AskAgeTwenty(OptModel&, OptModel::CurrentValues& values) {
+  values.ident = "S-1";
+  values.age = 20;
+  values.reportRisk = true;
+  values.inspectionInterval = 10;
+  return true;
+}
+
+// The label/value rows of the two-column tables of a page.
+std::map<std::string, std::string> LabelledRows(Vis2Tools* page) {
+  std::map<std::string, std::string> rows;
+  for (Vis2TextTable* t : decision_testing::FindAll<Vis2TextTable>(page))
+    if (t->Columns() == 2)
+      for (int r = 0; r < t->Rows(); ++r)
+        rows[decision_testing::CellText(*t, 0, r)] = decision_testing::CellText(*t, 1, r);
+  return rows;
+}
+
+// The number that ends a report row ("" and text: NaN).
+double Value(const std::string& text) {
+  const std::vector<double> numbers = decision_testing::Numbers(text);
+  return numbers.empty() ? std::nan("") : numbers.back();
+}
+
+}  // namespace
+
+// A sample decision of the plain Weibull model "Fans" (eta 100, beta 3,
+// replacement 1, extra failure cost 9) from its scheme view: at age 20 the
+// unit is replaced at the optimal age T* found here by minimising the cost
+// rate (1 + 9 F(T)) / W(T), T* - 20 later, and fails before with
+// probability 1 - R(T*) / R(20); its failure risk over 10 and 20 is
+// 1 - R(30) / R(20) and 1 - R(40) / R(20).
+TEST(DecisionCommands, SampleDecisionOfAPlainWeibullModel) {
+  scheme_testing::SchemeFixture f;
+  f.model.SetModelName("Fans");
+  f.model.SetModelTypePHM(kSimpleWeibull);
+  f.model.SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
+  auto sw = std::make_unique<OptModelSW>();
+  OptModelSW* policy = sw.get();
+  f.model.SetOptModel(std::move(sw));
+  decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
+  policy->SetTexts("P", "Fans", "D", "h", "EUR");
+  ASSERT_TRUE(policy->Create());
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+  const OptModel::CurrentValuesAsker before = OptModel::SetCurrentValuesAsker(AskAgeTwenty);
+  const std::size_t views = f.model.GetViews().size();
+  view->OnSampleDecisions();
+  OptModel::SetCurrentValuesAsker(before);
+  ASSERT_EQ(f.model.GetViews().size(), views + 1);
+  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->GetNumberOfPages(), 2);
+
+  const auto R = [](double s) { return decision_testing::Survival(100, 3, s); };
+  const auto rate = [&](double T) { return (1 + 9 * (1 - R(T))) / decision_testing::Integrate(R, 0, T); };
+  const double tStar = decision_testing::Minimise(rate, 1, 300);
+  ASSERT_GT(tStar, 20);
+  report->OnCmdMsg(reportview::kViewFullReport, nullptr);
+  report->GoToPage(0);
+  std::map<std::string, std::string> rows = LabelledRows(report->ShownPage());
+  EXPECT_EQ(rows["Recommendation:"], "Don't intervene.");
+  EXPECT_NEAR(Value(rows["Remaining Age to Replacement [h]:"]), tStar - 20, 1e-3 * tStar);
+  EXPECT_NEAR(Value(rows["Probability of Failure before Replacement:"]), 1 - R(tStar) / R(20), 1e-4);
+  report->GoToPage(1);
+  rows = LabelledRows(report->ShownPage());
+  EXPECT_NEAR(Value(rows["Probability of Failure in (10) [h]:"]), 1 - R(30) / R(20), 1e-5);
+  EXPECT_NEAR(Value(rows["Probability of Failure in (20) [h]:"]), 1 - R(40) / R(20), 1e-5);
+  f.model.CloseViews();
+}
+
+namespace {
+
+// Stores submodel `name` of "Pumps" over `covariates` covariates, fitted
+// with the objective (minus the log-likelihood) F.
+void StoreFitted(TLDataBase0& db, const std::string& name, int covariates, double F) {
+  TALVOModelFromDao model;
+  model.SetModelName("Pumps");
+  model.SetSubmodelName(name.c_str(), "");
+  model.SetModelTypePHM(kPHMComplete);
+  std::vector<decision_testing::CovariateSpec> specs;
+  for (int i = 0; i < covariates; ++i) specs.push_back({"z" + std::to_string(i + 4), {0, 1}, 0.1});
+  model.SetStatModel(decision_testing::MakeStatModel(100, 2, specs, 60));
+  StatModel& stat = *model.GetStatModel();
+  for (int i = 0; i < covariates; ++i) stat.covariates[i].column = 4 + i;
+  stat.tableSelected = stat.variablesDefined = stat.parametersEstimated = 1;
+  stat.objective = F;
+  model.SetTALVODBase(&db);
+  ASSERT_TRUE(db.SaveTALVOModel(model, "Models", 0));
+}
+
+}  // namespace
+
+// The comparative report from a scheme view: the base "Full" (3
+// covariates, F = 100) against "Fe" (1 covariate, F = 101.5) and "FeCu"
+// (2, F = 103): deviance changes 2 (F - F(base)) = 3 and 6 on 2 and 1
+// degrees of freedom, with the chi-square tail probabilities exp(-3/2)
+// and erfc(sqrt(3)).
+TEST(DecisionCommands, ComparativeReportOfTheChosenSubmodels) {
+  scheme_testing::SchemeFixture f;
+  auto facade = histtest::NewFacade(histtest::Fleet());
+  StoreFitted(*facade, "Full", 3, 100);
+  StoreFitted(*facade, "Fe", 1, 101.5);
+  StoreFitted(*facade, "FeCu", 2, 103);
+  f.model.SetModelName("Pumps");
+  f.model.SetSubmodelName("Full", " ");
+  f.model.SetDataBase(facade.get());
+  f.Stat(kPHMComplete, 3, true);
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+  const std::size_t views = f.model.GetViews().size();
+  dialog_testing::WithDialog<CDlgComparison>(
+      CDlgComparison::IDD,
+      [](CDlgComparison& d) {
+        dialog_testing::Pick(&d, CDlgComparison::IDC_COMPARE, 2);  // Full
+        uitest::ClickButton(&d, CDlgComparison::IDC_SELECT_ALL);
+        uitest::ClickButton(&d, ui::IDOK);
+      },
+      [&] {
+        view->OnCompReport();
+        return 0;
+      });
+  ASSERT_EQ(f.model.GetViews().size(), views + 1) << f.prompter.last();
+  auto* shown = dynamic_cast<CVis2View*>(f.model.GetViews().back());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(shown->GraphRoot(), nullptr);
+  auto& page = report_testing::As<Vis2Tools>(*shown->GraphRoot(), 0);
+  auto& table = report_testing::As<Vis2Row>(report_testing::PageColumn(page), 6);
+  const auto column = [&](int c) {
+    std::vector<std::string> texts = report_testing::ColumnTexts(table, c);
+    texts.erase(texts.begin());
+    return texts;
+  };
+  EXPECT_EQ(column(0), (std::vector<std::string>{"Base\nFull", "Fe", "FeCu"}));
+  EXPECT_EQ(column(2), (std::vector<std::string>{"0", "3", "6"}));
+  EXPECT_EQ(column(3), (std::vector<std::string>{"0", "2", "1"}));
+  const std::vector<std::string> p = column(4);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_NEAR(std::stod(p[1]), std::exp(-1.5), 5e-4);
+  EXPECT_NEAR(std::stod(p[2]), std::erfc(std::sqrt(3.0)), 5e-5);
+  EXPECT_EQ(column(1), (std::vector<std::string>{" ", "Y", "N"}));
+  EXPECT_GE(shown->GetPageCount(), 1);
+  f.model.CloseViews();
+  f.model.SetDataBase(nullptr);
 }

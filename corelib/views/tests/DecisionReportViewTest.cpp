@@ -3,6 +3,7 @@
 // reasons, the pages of the report view and their PDF, the batch run and
 // the summary pages of an integrated model.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,12 +21,14 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/ReportViewDrawing.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/AppFixture.h"
 #include "plotlib/Vis2Report.h"
+#include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
 
 namespace {
@@ -95,6 +98,54 @@ std::pair<double, double> EqualTails(const std::vector<std::pair<std::string, st
   return {lower, upper};
 }
 
+// Every text of a drawing, also those of the columns a report holds.
+void AllTexts(Vis2* element, std::vector<std::string>& texts) {
+  if (auto* text = dynamic_cast<Vis2Text*>(element)) texts.push_back(text->GetText());
+  if (auto* table = dynamic_cast<Vis2TextTable*>(element)) {
+    for (int r = 0; r < table->Rows(); ++r)
+      for (int c = 0; c < table->Columns(); ++c) texts.push_back(decision_testing::CellText(*table, c, r));
+    return;
+  }
+  if (auto* report = dynamic_cast<Vis2Report*>(element))
+    for (Vis2Column* column : report->Columns()) AllTexts(column, texts);
+  if (auto* set = dynamic_cast<Vis2Set*>(element))
+    for (int i = 0; i < set->GetCount(); ++i) AllTexts((*set)[i], texts);
+}
+
+// The heading counters "p / n (Total: k / t)" of each page in page order,
+// read from its graph and its full report: {p, n, k, t}; {0, 0, 0, 0} for a
+// page without counters, {-1, -1, -1, -1} for one whose counters disagree.
+std::vector<std::array<int, 4>> PageCounters(TLDataBase0& db) {
+  std::vector<std::array<int, 4>> pages;
+  CVis2ViewMultiReport* view = db.GetMultiReportView();
+  if (view == nullptr) return pages;
+  for (int page = 0; page < db.GetNumberOfPages(); ++page) {
+    db.GoToReportPage(page);
+    std::vector<std::string> texts;
+    for (int form = 0; form < 2; ++form) {  // one form, then the other
+      AllTexts(view->ShownPage(), texts);
+      view->OnCmdMsg(reportview::kViewFullReport, nullptr);
+    }
+    std::array<int, 4> counters{};
+    for (const std::string& text : texts) {
+      const size_t total = text.find("(Total: ");
+      if (total == std::string::npos) continue;
+      const size_t colon = text.rfind(": ", total);
+      std::array<int, 4> found{};
+      if (colon == std::string::npos ||
+          std::sscanf(text.c_str() + colon + 2, "%d / %d (Total: %d / %d)", &found[0], &found[1], &found[2],
+                      &found[3]) != 4 ||
+          (counters != std::array<int, 4>{} && counters != found))
+        counters = {-1, -1, -1, -1};
+      else
+        counters = found;
+    }
+    pages.push_back(counters);
+  }
+  db.GoToReportPage(0);
+  return pages;
+}
+
 // The root of f(s) = target for an increasing f on [a, b], by bisection.
 template <class F>
 double Solve(F f, double target, double a, double b) {
@@ -145,6 +196,10 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
   CVis2ViewMultiReport* view = f.db.GetMultiReportView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(f.db.GetNumberOfPages(), 4);
+  // W1's pages were made while W2 and W4 still counted: every page counts
+  // the four pages made.
+  EXPECT_EQ(PageCounters(f.db),
+            (std::vector<std::array<int, 4>>{{1, 2, 1, 4}, {2, 2, 2, 4}, {1, 2, 3, 4}, {2, 2, 4, 4}}));
   EXPECT_EQ(view->GetParentFrame()->GetWindowText(), "W1 <<Fans>>");
   f.db.GoToLastPage();
   EXPECT_EQ(f.db.GetPageNumber(), 3);
@@ -341,7 +396,9 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 // not move: its unit's survival is the Weibull one.  The covariates on
 // events have no row: building a unit's last history adds those of B, ES,
 // EF and *ES (Iron 0) to the model's stored rows.
-void SaveProportionalHazardsModel(Fixture& f) {
+// A model whose mean history length is stored as `storedHistoryLength`
+// has that for the horizon of its survival displays.
+void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60) {
   data_testing::Exec(f.db, "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
                            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE;"
                            "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE;"
@@ -352,6 +409,7 @@ void SaveProportionalHazardsModel(Fixture& f) {
   model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{"Iron", {0, 10}, 0}}, 60));
   model->SetOptModel(decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5));
   EXPECT_TRUE(model->GetOptModel()->Create());
+  model->GetStatModel()->meanHistoryLength = storedHistoryLength;
   model->SetTALVODBase(&f.db);
   EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
 }
@@ -427,4 +485,77 @@ TEST(DecisionReportView, ConditionalPagesOfAProportionalHazardsModelsUnit) {
   EXPECT_NEAR(shownMean, mean, 0.01 * mean);
   EXPECT_NEAR(shownSd, std::sqrt(moment - mean * mean), 0.02 * mean);
   ASSERT_TRUE(f.db.GetMultiReportView()->PrintToPdf(NewPdf("phmconditional")));
+}
+
+// The pages of a proportional-hazards model's units are numbered as made,
+// with and without the conditional pages.  A model stored without a mean
+// history length has no horizon for its survival displays: the
+// remaining life gives no density samples and the density page is not
+// made, so each unit has three pages, not the four asked for.
+TEST(DecisionReportView, PagesAreNumberedAsMade) {
+  const struct {
+    double historyLength;
+    int parts;
+    std::vector<std::array<int, 4>> counters;
+  } cases[] = {
+      {60, kAllParts, {{1, 4, 1, 8}, {2, 4, 2, 8}, {3, 4, 3, 8}, {4, 4, 4, 8}, {1, 4, 5, 8}, {2, 4, 6, 8},
+                       {3, 4, 7, 8}, {4, 4, 8, 8}}},
+      {0, kAllParts, {{1, 3, 1, 6}, {2, 3, 2, 6}, {3, 3, 3, 6}, {1, 3, 4, 6}, {2, 3, 5, 6}, {3, 3, 6, 6}}},
+      {0, DecReport::kDecision | DecReport::kFailureRisk, {{1, 2, 1, 4}, {2, 2, 2, 4}, {1, 2, 3, 4}, {2, 2, 4, 4}}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    SaveProportionalHazardsModel(f, c.historyLength);
+    std::vector<std::string> units{"W1", "W3"}, models(2, "Pumps");
+    ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr, c.parts), TLDataBase0::kReportDone)
+        << c.historyLength;
+    EXPECT_EQ(f.db.GetNumberOfPages(), static_cast<int>(c.counters.size())) << c.historyLength;
+    EXPECT_EQ(PageCounters(f.db), c.counters) << c.historyLength << " " << c.parts;
+    EXPECT_TRUE(f.prompts.texts().empty()) << f.prompts.texts().front();
+  }
+}
+
+// A plain Weibull model stored without an inspection interval has no
+// failure risk to report: the user is told why, once per model and
+// report; the plain report leaves the risk pages out (the pages are
+// numbered as made) and the integrated summary reads N/A in their rows.
+TEST(DecisionReportView, WithoutAStoredIntervalTheRiskIsNotReported) {
+  Fixture f;
+  data_testing::Exec(f.db, "UPDATE DecModels SET InspectionInterval = NULL WHERE Model = 'Fans';"
+                           "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName, SubmodelName) VALUES "
+                           "('Plant', 'Fans', 'S1');");
+  const std::string why =
+      "The decision model Fans has no inspection interval stored in DecModels, so the failure risk of its units "
+      "can't be reported.";
+  std::vector<std::string> units{"W1", "W3"}, models(2, "Fans");
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kDecision | DecReport::kFailureRisk |
+                                              DecReport::kConditionalDistribution),
+            TLDataBase0::kReportDone);
+  EXPECT_EQ(f.prompts.texts(), std::vector<std::string>{why});
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W3", "W3"}));
+  EXPECT_EQ(PageCounters(f.db), (std::vector<std::array<int, 4>>{{1, 2, 1, 4}, {2, 2, 2, 4}, {1, 2, 3, 4},
+                                                                 {2, 2, 4, 4}}));
+  // The pages left are the decision and the conditional reliability.
+  f.db.GoToReportPage(1);
+  bool conditional = false;
+  for (Vis2Text* t : decision_testing::FindAll<Vis2Text>(f.db.GetMultiReportView()->ShownPage()))
+    conditional = conditional || t->GetText().find("Conditional") != std::string::npos;
+  EXPECT_TRUE(conditional);
+  dynamic_cast<TALVOModel&>(*f.db.Model()).CloseViews();
+
+  units = {"W1"};
+  models = {"((Plant))"};
+  ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
+                                          DecReport::kDecision | DecReport::kFailureRisk),
+            TLDataBase0::kReportDone);
+  EXPECT_EQ(f.prompts.texts(), (std::vector<std::string>{why, why}));
+  CVis2ViewMultiReport* view = f.db.GetMultiReportView();
+  ASSERT_NE(view, nullptr);
+  int notAvailable = 0;
+  for (const auto& [label, value] : ShownRows(*view)) {
+    EXPECT_EQ(label.find("inf"), std::string::npos) << label;
+    if (label.starts_with("  Probability of Failure in") && value == "N/A") ++notAvailable;
+  }
+  EXPECT_EQ(notAvailable, 2);
 }
