@@ -391,3 +391,65 @@ TEST(DecisionCommands, ComparativeReportOfTheChosenSubmodels) {
   f.model.CloseViews();
   f.model.SetDataBase(nullptr);
 }
+
+namespace {
+
+// The sample of a proportional-hazards model: unit "P-7" at age 2 before
+// the optimal age `tStar` with Iron at 5, and its failure risk.
+double g_sampleAge = 0;
+bool AskNearTheOptimalAge(OptModel&, OptModel::CurrentValues& values) {
+  values.ident = "P-7";
+  values.age = g_sampleAge;
+  values.values = {5};
+  values.reportRisk = true;
+  return true;
+}
+
+}  // namespace
+
+// A sample decision of a proportional-hazards model from its scheme view.
+// Iron has no effect (gamma 0), so the policy is the age replacement of the
+// Weibull model (eta 100, beta 2.5, replacement 1, extra failure cost 9)
+// at the T* found here: a unit 2 days before T* is replaced 2 days later,
+// and its risks over the inspection interval 5 and over 10 are the Weibull
+// ones, 1 - S(a + 5) / S(a) and 1 - S(a + 10) / S(a).
+TEST(DecisionCommands, SampleDecisionOfAProportionalHazardsModel) {
+  scheme_testing::SchemeFixture f;
+  const double eta = 100, beta = 2.5;
+  f.model.SetModelName("Pumps");
+  f.model.SetModelTypePHM(kPHMComplete);
+  f.model.SetCovariatesFlag(true);
+  f.model.SetStatModel(
+      decision_testing::MakeStatModel(eta, beta, {{"Iron", {0, 10}, 0.0}}, 80, {{-0.01, 0.01}, {0.005, -0.005}}));
+  f.model.SetOptModel(decision_testing::MakeDecisionModel(*f.model.GetStatModel(), 1, 9, 5));
+  OptModel& policy = *f.model.GetOptModel();
+  policy.SetTexts("P", "Pumps", "D", "days");
+  ASSERT_TRUE(policy.Create());
+  const decision_testing::AgePolicy weibull{eta, beta};
+  const double tStar = decision_testing::Minimise([&](double t) { return weibull.Rate(t, 1, 9); }, 1, 500);
+  g_sampleAge = tStar - 2;
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+  const OptModel::CurrentValuesAsker before = OptModel::SetCurrentValuesAsker(AskNearTheOptimalAge);
+  const std::size_t views = f.model.GetViews().size();
+  view->OnSampleDecisions();
+  OptModel::SetCurrentValuesAsker(before);
+  ASSERT_EQ(f.model.GetViews().size(), views + 1);
+  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->GetNumberOfPages(), 2);
+  report->OnCmdMsg(reportview::kViewFullReport, nullptr);
+  const auto S = [&](double s) { return decision_testing::Survival(eta, beta, s); };
+  const double a = g_sampleAge;
+  for (int page = 0; page < 2; ++page) {
+    report->GoToPage(page);
+    std::map<std::string, std::string> rows = LabelledRows(report->ShownPage());
+    const std::string recommendation = rows["Recommendation:"];
+    ASSERT_EQ(recommendation.rfind("Replace after ", 0), 0u) << recommendation;
+    EXPECT_NEAR(Value(recommendation.substr(0, recommendation.find('['))), 2, 0.15) << recommendation;
+    EXPECT_EQ(rows["Expect to Replace in [days]:"], "Not Calculated");
+    EXPECT_NEAR(Value(rows["Probability of Failure in (5) [days]:"]), 1 - S(a + 5) / S(a), 1e-5);
+    EXPECT_NEAR(Value(rows["Probability of Failure in (10) [days]:"]), 1 - S(a + 10) / S(a), 1e-5);
+  }
+  f.model.CloseViews();
+}
