@@ -7,6 +7,7 @@
 #include "corelib/stat/IntMaker.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
+#include "corelib/stat/tests/StatReportSupport.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
@@ -257,6 +258,35 @@ TEST(TransitionTests, HomogeneityOfTimeIntervals) {
   EXPECT_EQ(s1, (std::vector<double>{0.5, 0.5}));
   EXPECT_NEAR(p1, std::erfc(std::sqrt(total / 2)), 1e-6);  // chi-square with 1 df
   EXPECT_EQ(p2, -1);
+
+  // The test table of these intervals: no verdict on 0 degrees of freedom
+  // ("Undetermined") and no p-value for them; the others against the
+  // chi-square tails of 1 and of 2/3 degrees of freedom, the latter by the
+  // series of the lower incomplete gamma function,
+  // P(a, x) = x^a e^-x / Gamma(a + 1) sum x^n / ((a + 1) .. (a + n)).
+  const auto upperGamma = [](double a, double x) {
+    double term = 1, sum = 1;
+    for (int n = 1; n < 500; ++n) sum += term *= x / (a + n);
+    return 1 - std::exp(a * std::log(x) - x - std::lgamma(a + 1)) * sum;
+  };
+  const double x = 2 * 0.25 / 1.5;
+  Vis2Tools root;
+  Vis2Column target;
+  ASSERT_EQ(model.AddHomoTable(&root, &target, 0, 1, "h"), 1);
+  using report_testing::As;
+  using report_testing::ColumnTexts;
+  auto& row = As<Vis2Row>(As<Vis2Column>(target, 0), 0);
+  const std::vector<std::string> totals = ColumnTexts(row, 2);
+  EXPECT_NEAR(std::stod(totals[1]), x, 1e-6);
+  EXPECT_EQ(totals[2], "1");
+  EXPECT_EQ(totals[3], "0.67");
+  EXPECT_EQ(totals[4], "0");
+  const std::vector<std::string> p = ColumnTexts(row, 3);
+  EXPECT_NEAR(std::stod(p[2]), std::erfc(std::sqrt(x / 2)), 1e-5);
+  EXPECT_NEAR(std::stod(p[3]), upperGamma(1.0 / 3, x / 2), 1e-5);
+  EXPECT_EQ(p[4], "Undefined");
+  EXPECT_EQ(ColumnTexts(row, 4),
+            (std::vector<std::string>{"MCM\nFits Data", "", "Not Rejected (*)", "Not Rejected (*)", "Undetermined"}));
 }
 
 TEST(TransitionTests, GroupingCountsTheFreeRatesOfEachGroup) {

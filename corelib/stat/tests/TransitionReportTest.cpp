@@ -213,14 +213,6 @@ std::vector<Rec> Histories(const std::vector<Steps>& steps) {
   return records;
 }
 
-// Q(a, x), the upper regularised incomplete gamma function, by the series
-// of the lower one: P(a, x) = x^a e^-x / Gamma(a + 1) sum x^n / ((a+1)..(a+n)).
-double UpperGamma(double a, double x) {
-  double term = 1, sum = 1;
-  for (int n = 1; n < 500; ++n) sum += term *= x / (a + n);
-  return 1 - std::exp(a * std::log(x) - x - std::lgamma(a + 1)) * sum;
-}
-
 double Number(const std::string& text) { return std::stod(text); }
 
 }  // namespace
@@ -334,40 +326,4 @@ TEST(TransitionReport, TestTableVerdictsOfCasesWorkedOutByHand) {
                                                              c.verdicts[2]}))
         << c.name;
   }
-}
-
-// Degrees of freedom that the groups do not support: intervals 0 and 1 of
-// the model of 0, 12 and 24 (one covariate banded at 10).  Interval 0 has
-// one move up in 4 and 8 spent in band 0 by a second history; interval 1
-// one move down in 8 and one up in 4.  Pooled rates 2/16 up and 1/8 down:
-// interval 0 expects 1.5 up against 1; interval 1 pools its cells 0.5 and
-// 1 to 1.5 against 2.  So C = 3 cells, G = 2 groups and P = 2 rates give
-// df+ = min(G, C - P) = 1, df- = G - P = 0 and df(avg) = G - (G/C) P = 2/3:
-// no verdict on 0 degrees of freedom ("Undetermined"), and no p-value.
-TEST(TransitionReport, NoDegreesOfFreedomGiveNoVerdict) {
-  auto table = WriteWorkingTable({"x"}, {{0, 0, {5}}, {0, 4, {15}}, {0, 12, {5}}, {0, 16, {15}}, {0, 24, {5}},
-                                         {1, 28, {15}}, {0, 0, {5}}, {100, 8, {5}}});
-  ASSERT_TRUE(table && table->Open());
-  std::vector<Covar> covariates = Banded(1, {0, 10});
-  TransitionModel model;
-  const double bounds[] = {0, 12, 24};
-  const int n = 3;
-  model.SetTimeIntervals(bounds, &n);
-  model.ComputeFrequences(*table, 1, 0, covariates.data(), 1);
-  Vis2Tools root;
-  Vis2Column target;
-  ASSERT_EQ(model.AddHomoTable(&root, &target, 0, 1, "h"), 1);
-  auto& row = As<Vis2Row>(As<Vis2Column>(target, 0), 0);
-  const double x = 2 * 0.25 / 1.5;
-  const std::vector<std::string> total = ColumnTexts(row, 2);
-  EXPECT_NEAR(Number(total[1]), x, 1e-6);
-  EXPECT_EQ(Number(total[2]), 1);
-  EXPECT_NEAR(Number(total[3]), 2.0 / 3, 0.005);
-  EXPECT_EQ(Number(total[4]), 0);
-  const std::vector<std::string> p = ColumnTexts(row, 3);
-  EXPECT_NEAR(Number(p[2]), std::erfc(std::sqrt(x / 2)), 1e-5);
-  EXPECT_NEAR(Number(p[3]), UpperGamma(1.0 / 3, x / 2), 1e-5);
-  EXPECT_EQ(p[4], "Undefined");
-  EXPECT_EQ(ColumnTexts(row, 4),
-            (std::vector<std::string>{"MCM\nFits Data", "", "Not Rejected (*)", "Not Rejected (*)", "Undetermined"}));
 }

@@ -264,6 +264,19 @@ std::map<std::string, std::string> LabelledRows(Vis2Tools* page) {
   return rows;
 }
 
+// The report view that the sample decision of the model's scheme view
+// opens with the sample `ask` gives (null when it opened none).
+CVis2ViewMultiReport* SampleDecisionReport(scheme_testing::SchemeFixture& f, OptModel::CurrentValuesAsker ask) {
+  auto* view = f.Open<CSVWModellingCovar>();
+  if (view == nullptr) return nullptr;
+  const OptModel::CurrentValuesAsker before = OptModel::SetCurrentValuesAsker(ask);
+  const std::size_t views = f.model.GetViews().size();
+  view->OnSampleDecisions();
+  OptModel::SetCurrentValuesAsker(before);
+  if (f.model.GetViews().size() != views + 1) return nullptr;
+  return dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+}
+
 // The number that ends a report row ("" and text: NaN).
 double Value(const std::string& text) {
   const std::vector<double> numbers = decision_testing::Numbers(text);
@@ -289,14 +302,7 @@ TEST(DecisionCommands, SampleDecisionOfAPlainWeibullModel) {
   decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
   policy->SetTexts("P", "Fans", "D", "h", "EUR");
   ASSERT_TRUE(policy->Create());
-  auto* view = f.Open<CSVWModellingCovar>();
-  ASSERT_NE(view, nullptr);
-  const OptModel::CurrentValuesAsker before = OptModel::SetCurrentValuesAsker(AskAgeTwenty);
-  const std::size_t views = f.model.GetViews().size();
-  view->OnSampleDecisions();
-  OptModel::SetCurrentValuesAsker(before);
-  ASSERT_EQ(f.model.GetViews().size(), views + 1);
-  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  CVis2ViewMultiReport* report = SampleDecisionReport(f, AskAgeTwenty);
   ASSERT_NE(report, nullptr);
   ASSERT_EQ(report->GetNumberOfPages(), 2);
 
@@ -428,14 +434,7 @@ TEST(DecisionCommands, SampleDecisionOfAProportionalHazardsModel) {
   const decision_testing::AgePolicy weibull{eta, beta};
   const double tStar = decision_testing::Minimise([&](double t) { return weibull.Rate(t, 1, 9); }, 1, 500);
   g_sampleAge = tStar - 2;
-  auto* view = f.Open<CSVWModellingCovar>();
-  ASSERT_NE(view, nullptr);
-  const OptModel::CurrentValuesAsker before = OptModel::SetCurrentValuesAsker(AskNearTheOptimalAge);
-  const std::size_t views = f.model.GetViews().size();
-  view->OnSampleDecisions();
-  OptModel::SetCurrentValuesAsker(before);
-  ASSERT_EQ(f.model.GetViews().size(), views + 1);
-  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  CVis2ViewMultiReport* report = SampleDecisionReport(f, AskNearTheOptimalAge);
   ASSERT_NE(report, nullptr);
   ASSERT_EQ(report->GetNumberOfPages(), 2);
   report->OnCmdMsg(reportview::kViewFullReport, nullptr);
