@@ -169,6 +169,25 @@ TEST(DecisionCommands, DecisionsOpenTheLastHistoriesOfAPlainWeibullModelWithItsS
   f.model.SetDataBase(nullptr);
 }
 
+namespace {
+
+// The plain Weibull model "Fans" of the fixture (eta 100, beta 3, age
+// policy with replacement cost 1 and extra failure cost 9, times in h),
+// built; false when its decision model failed to build.
+bool MakeFans(scheme_testing::SchemeFixture& f) {
+  f.model.SetModelName("Fans");
+  f.model.SetModelTypePHM(kSimpleWeibull);
+  f.model.SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
+  auto sw = std::make_unique<OptModelSW>();
+  OptModelSW* policy = sw.get();
+  f.model.SetOptModel(std::move(sw));
+  decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
+  policy->SetTexts("P", "Fans", "D", "h", "EUR");
+  return policy->Create();
+}
+
+}  // namespace
+
 TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
   scheme_testing::SchemeFixture f;
   // A plain Weibull model "Fans" (eta 100, beta 3, replacement 1, extra
@@ -181,14 +200,7 @@ TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
   for (const char* inspection : {"'W1', 43851, 120", "'W3', 43496, 30"})
     rows.push_back(std::string("INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES (") + inspection + ")");
   auto facade = histtest::NewFacade(rows);
-  f.model.SetModelName("Fans");
-  f.model.SetModelTypePHM(kSimpleWeibull);
-  f.model.SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
-  auto sw = std::make_unique<OptModelSW>();
-  OptModelSW* policy = sw.get();
-  f.model.SetOptModel(std::move(sw));
-  decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
-  ASSERT_TRUE(policy->Create());
+  ASSERT_TRUE(MakeFans(f));
   f.model.SetTALVODBase(facade.get());
   facade->SetModel(&f.model);
   auto* view = f.Open<CSVWModellingCovar>();
@@ -293,15 +305,7 @@ double Value(const std::string& text) {
 // 1 - R(30) / R(20) and 1 - R(40) / R(20).
 TEST(DecisionCommands, SampleDecisionOfAPlainWeibullModel) {
   scheme_testing::SchemeFixture f;
-  f.model.SetModelName("Fans");
-  f.model.SetModelTypePHM(kSimpleWeibull);
-  f.model.SetStatModel(decision_testing::MakeStatModel(100, 3, {}, 60));
-  auto sw = std::make_unique<OptModelSW>();
-  OptModelSW* policy = sw.get();
-  f.model.SetOptModel(std::move(sw));
-  decision_testing::SetUpAgePolicy(*policy, *f.model.GetStatModel(), 1, 9);
-  policy->SetTexts("P", "Fans", "D", "h", "EUR");
-  ASSERT_TRUE(policy->Create());
+  ASSERT_TRUE(MakeFans(f));
   CVis2ViewMultiReport* report = SampleDecisionReport(f, AskAgeTwenty);
   ASSERT_NE(report, nullptr);
   ASSERT_EQ(report->GetNumberOfPages(), 2);
