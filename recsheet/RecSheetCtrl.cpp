@@ -218,14 +218,22 @@ bool RecSheetCtrl::Refresh() {
   if (!m_rs || m_loading || m_model->HasPending() || m_grid->Editor() != nullptr) return false;
   try {
     if (m_db->GetDataVersion() == m_dataVersion) return false;
+    // A statement that cannot run now (its table being rebuilt) leaves the
+    // rows as they are until the next look.
+    m_db->OpenRecordset(m_sql, dao::dbOpenDynaset);
   } catch (const dao::Exception&) {
-    return false;  // the file cannot be read now: the rows stay as they are
+    return false;
   }
   const int row = CurrentViewRow(), column = CurrentViewColumn();
   const int reported = m_lastReportedRow;
   const int top = m_grid->verticalScrollBar()->value();
+  std::vector<int> widths;
+  for (int c = 0; c < m_model->ColumnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
   Load();
   if (!m_rs || m_model->RowCount() == 0) return true;
+  // Columns the user sized keep their widths.
+  if (static_cast<int>(widths.size()) == m_model->ColumnCount())
+    for (int c = 0; c < m_model->ColumnCount(); ++c) m_grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
   const int stay = std::clamp(row, 0, LastRow());
   m_following = true;
   m_grid->setCurrentIndex(m_model->index(stay, std::min(column, m_model->ColumnCount() - 1)));

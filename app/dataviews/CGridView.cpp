@@ -183,6 +183,8 @@ void CGridView::FillUnits() {
 void CGridView::SetTitleUnit(const std::string& unit) {
   ui::ChildFrame* frame = GetParentFrame();
   if (frame == nullptr) return;
+  // The grid names its window from now on, not the document's title.
+  frame->SetAddToTitle(false);
   if (m_lastHistory && !m_modelName.empty())
     frame->SetWindowText("Last History of " + unit + " of model (" + m_modelName + ")");
   else
