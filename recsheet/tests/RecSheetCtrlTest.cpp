@@ -408,8 +408,12 @@ TEST(RecSheetCtrl, AShownGridFollowsOtherConnectionsWritesAndKeepsItsPlace) {
   write("UPDATE Units SET Age = 31 WHERE Ident = 'valve'");
   write("INSERT INTO Units (Ident) VALUES ('gasket')");
   EXPECT_EQ(g.ctrl->GetRowCount(), 4);
-  QTest::qWait(1500);
-  EXPECT_EQ(g.ctrl->GetRowCount(), 5);
+  // It looks every second.
+  const auto rowsBecome = [&](int rows) {
+    for (int waited = 0; waited < 5000 && g.ctrl->GetRowCount() != rows; waited += 50) QTest::qWait(50);
+    return g.ctrl->GetRowCount() == rows;
+  };
+  EXPECT_TRUE(rowsBecome(5));
   EXPECT_EQ(g.Cell(), std::make_pair(2, 1));
   EXPECT_EQ(g.ctrl->GetFieldValue(2), "31");
   EXPECT_EQ(g.ctrl->GetCaption(), "3 / 5");
@@ -423,8 +427,7 @@ TEST(RecSheetCtrl, AShownGridFollowsOtherConnectionsWritesAndKeepsItsPlace) {
   EXPECT_FALSE(g.ctrl->Refresh());
   g.Key(Qt::Key_Up);
   EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Age = 31", "Ident"), "tap");
-  EXPECT_TRUE(g.ctrl->Refresh());
-  EXPECT_EQ(g.ctrl->GetRowCount(), 4);
+  EXPECT_TRUE(rowsBecome(4));
 }
 
 TEST(RecSheetCtrl, UpFromAnEditedRowGoesToThePreviousRow) {

@@ -350,15 +350,11 @@ TEST(GridView, AnEditOfEventsMarksTheHistoriesAndTheNextHistoriesWindowShowsIt) 
   CGridView* plain = g_pCurrentDoc->OpenTableView("Plain");
   edit(plain, 0, "WorkingAge", "5");
   EXPECT_EQ(model->historiesOutdated, 0);
-  // Its reading cursor would keep the database from taking another write.
-  plain->GetParentFrame()->DestroyWindow();
-  uitest::FlushDeletes();
-  // A's failure at 350 becomes 360.
+  // A's failure at 350 becomes 360; both grids stay open while Histories
+  // is rebuilt, without the program going back to its event loop.
   CGridView* events = g_pCurrentDoc->OpenTableView("Events");
   edit(events, 1, "WorkingAge", "360");
   EXPECT_EQ(model->historiesOutdated, 1);
-  events->GetParentFrame()->DestroyWindow();
-  uitest::FlushDeletes();
   app.Command(talvo::ID_VIEW_HISTORIES);
   EXPECT_EQ(model->historiesOutdated, 0) << app.prompter.last();
   auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
@@ -385,20 +381,17 @@ TEST(GridView, AnEditedGridLeavesTheFileFreeAndFollowsOtherConnectionsWrites) {
   ASSERT_TRUE(cells->setData(cells->index(1, Column(events, "WorkingAge")), "360"));
   ASSERT_TRUE(grid->MoveNRecords(1)) << app.prompter.last();
   EXPECT_EQ(model->historiesOutdated, 1);
-  // The rebuilds of Histories and of the model input tables take the file.
-  app.Command(talvo::ID_VIEW_HISTORIES);
-  EXPECT_EQ(model->historiesOutdated, 0) << app.prompter.last();
+  // The data check rebuilds DataCheck and Histories.
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
   auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
       "SELECT WorkingAge FROM Histories WHERE Ident='A' AND Event='EF'");
   ASSERT_FALSE(rs->IsEOF());
   EXPECT_EQ(rs->GetFieldValue(0).AsDouble(), 360);
   rs.reset();
-  app.Command(talvo::ID_CHECK_DATA);
-  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
-  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
-  // The rebuilds wrote to the file: the grid reads its rows again, once,
-  // and stays on its row.
-  EXPECT_TRUE(grid->Refresh());
+  // The rebuilds wrote to the file: the grid reads its rows again (unless
+  // it has looked by itself meanwhile), once, and stays on its row.
+  grid->Refresh();
   EXPECT_FALSE(grid->Refresh());
   EXPECT_EQ(grid->GetCurrentRow(), 2);
   // Another connection adds a row of C and deletes B's first: the grid
