@@ -100,7 +100,7 @@ struct Grid {
 
 // The committed value of one cell, read through another connection.
 std::string Stored(const std::string& path, const std::string& sql, const std::string& field) {
-  QCoreApplication::processEvents();  // the grid's connection commits at the event loop
+  QCoreApplication::processEvents();  // what waits for the event loop happens first
   dao::Database db;
   db.Open(path);
   auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
