@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
@@ -28,6 +30,8 @@ constexpr int kDesignHeight = 240;
 constexpr double kMaxWidening = 2.0;
 // Room kept for the record selectors and the scroll bar, in row heights.
 constexpr double kReservedRows = 2.3;
+// How often a visible control looks for changes other connections made (ms).
+constexpr int kWatchInterval = 1000;
 
 bool ParseBool(const RecSheetCtrl::PropertyBag& bag, const char* key, bool fallback) {
   const auto it = bag.find(key);
@@ -69,11 +73,18 @@ RecSheetCtrl::RecSheetCtrl(QWidget* parent)
     return OnKey(key, modifiers, editor);
   });
   m_data->OnMove([this](RecSheetDataBar::Move move) { OnDataBarMove(move); });
+  m_watch = new QTimer(this);
+  m_watch->setInterval(kWatchInterval);
+  connect(m_watch, &QTimer::timeout, this, [this] {
+    if (isVisible()) Refresh();
+  });
+  m_watch->start();
   resize(sizeHint());
   UpdateCaption();
 }
 
 RecSheetCtrl::~RecSheetCtrl() {
+  m_watch->stop();
   SetEventSink(nullptr);
   // The grid and the model go with the widget, after this object.
   disconnect(m_grid->selectionModel(), nullptr, this, nullptr);
@@ -179,6 +190,7 @@ void RecSheetCtrl::Load() {
       m_rs->MoveFirst();
     }
     m_model->Reset(std::move(columns), std::move(rows), m_allowInsert && m_rs->CanAppend());
+    m_dataVersion = m_db->GetDataVersion();
     MeasureColumns();
   } catch (const dao::Exception& e) {
     m_rs.reset();
@@ -200,6 +212,43 @@ void RecSheetCtrl::Load() {
   }
   UpdateCaption();
   AdjustColumnWidths();
+}
+
+bool RecSheetCtrl::Refresh() {
+  if (!m_rs || m_loading || m_model->HasPending() || m_grid->Editor() != nullptr) return false;
+  try {
+    if (m_db->GetDataVersion() == m_dataVersion) return false;
+    // A statement that cannot run now (its table being rebuilt) leaves the
+    // rows as they are until the next look.
+    m_db->OpenRecordset(m_sql, dao::dbOpenDynaset);
+  } catch (const dao::Exception&) {
+    return false;
+  }
+  const int row = CurrentViewRow(), column = CurrentViewColumn();
+  const int reported = m_lastReportedRow;
+  const int top = m_grid->verticalScrollBar()->value();
+  std::vector<int> widths;
+  for (int c = 0; c < m_model->ColumnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
+  Load();
+  if (!m_rs || m_model->RowCount() == 0) return true;
+  // Columns the user sized keep their widths.
+  if (static_cast<int>(widths.size()) == m_model->ColumnCount())
+    for (int c = 0; c < m_model->ColumnCount(); ++c) m_grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+  const int stay = std::clamp(row, 0, LastRow());
+  m_following = true;
+  m_grid->setCurrentIndex(m_model->index(stay, std::min(column, m_model->ColumnCount() - 1)));
+  m_following = false;
+  m_grid->verticalScrollBar()->setValue(top);
+  try {
+    PositionRecordset(stay);
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  }
+  m_previousColumn = CurrentViewColumn();
+  // The row is announced only when the grid stands on another one.
+  m_lastReportedRow = reported;
+  RaiseRowChanged();
+  return true;
 }
 
 // Each column is as wide as its caption or its widest value, plus a row height.
@@ -376,8 +425,12 @@ bool RecSheetCtrl::WritePending() {
         m_rs->SetFieldValue(column, dao::Variant(text));
     }
     m_rs->Update();
+    // The row is saved as the grid leaves it: a write left waiting for the
+    // event loop would lock the file against the program's other connections.
+    m_db->Idle();
   } catch (const dao::Exception& e) {
     if (m_rs->GetEditMode() != dao::Recordset::dbEditNone) m_rs->CancelUpdate();
+    ReleaseLocks();
     sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
     return false;
   }
@@ -396,6 +449,16 @@ bool RecSheetCtrl::WritePending() {
 
 void RecSheetCtrl::DropPending() { m_model->ClearPending(); }
 
+// After a refused write: what the failed statement left open ends, so
+// that no lock outlives it (a failed statement has changed nothing).
+void RecSheetCtrl::ReleaseLocks() {
+  try {
+    m_db->Idle();
+  } catch (const dao::Exception&) {
+    // The deferred commit tries again when the program returns to its event loop.
+  }
+}
+
 void RecSheetCtrl::DeleteSelectedRow() {
   const int row = CurrentViewRow();
   if (m_following || row < 0 || row > LastRow()) return;
@@ -403,7 +466,9 @@ void RecSheetCtrl::DeleteSelectedRow() {
   try {
     m_rs->SetAbsolutePosition(row);
     m_rs->Delete();
+    m_db->Idle();
   } catch (const dao::Exception& e) {
+    ReleaseLocks();
     sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
     return;
   }

@@ -54,6 +54,7 @@
 #include "recsheet/RecSheetCtrlEvents.h"
 
 class QLineEdit;
+class QTimer;
 class QModelIndex;
 class RecSheetDataBar;
 class RecSheetGrid;
@@ -124,6 +125,13 @@ class RecSheetCtrl : public QWidget {
   // As GetFieldValue; an unknown name throws dao::Exception 3265.
   std::string GetFieldValueByName(const std::string& fieldName);
 
+  // Reads the rows again when another connection has changed the file
+  // since they were read; the current row (the last one when fewer rows
+  // remain), column and scroll position stay.  Nothing is read while a
+  // cell is edited or a row's edits wait to be written.  True when the
+  // rows were read again.  A visible control does this on its own too.
+  bool Refresh();
+
   // The host's handler of the notifications (not owned; null for none).
   void SetEventSink(RecSheetCtrlEvents* sink);
 
@@ -182,12 +190,15 @@ class RecSheetCtrl : public QWidget {
   bool WritePending();
   bool ApplyBlankFieldRule(std::map<int, std::string>& cells);
   void DropPending();
+  void ReleaseLocks();
 
   std::string m_dbName, m_sql;
   bool m_autoColumnSize = false, m_allowEdit = false, m_allowInsert = false, m_allowDelete = false;
 
   std::unique_ptr<dao::Database> m_db;
   std::unique_ptr<dao::Recordset> m_rs;
+  std::int64_t m_dataVersion = 0;  // the file's data version when the rows were read
+  QTimer* m_watch = nullptr;       // looks for other connections' changes while the control is visible
   std::int32_t m_rowCount = 0;
   std::int32_t m_currentRow = 0;
   std::int32_t m_lastReportedRow = 0;

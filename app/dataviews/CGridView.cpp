@@ -183,6 +183,8 @@ void CGridView::FillUnits() {
 void CGridView::SetTitleUnit(const std::string& unit) {
   ui::ChildFrame* frame = GetParentFrame();
   if (frame == nullptr) return;
+  // The grid names its window from now on, not the document's title.
+  frame->SetAddToTitle(false);
   if (m_lastHistory && !m_modelName.empty())
     frame->SetWindowText("Last History of " + unit + " of model (" + m_modelName + ")");
   else
@@ -411,6 +413,8 @@ void CGridView::SelectUnit(const std::string& unit) {
 
 void CGridView::OnUpdate(ui::View* sender, std::intptr_t hintValue, ui::Hint*) {
   if (m_positioning != 0) return;
+  // Rows another connection changed are read again before the grid follows.
+  if (m_sent && m_grid != nullptr) m_grid->Refresh();
   const SelectionHint* hint = SelectionHint::From(hintValue);
   if (hint == nullptr || hint->unit == nullptr) return;
   if (m_lastHistory && !m_modelName.empty()) {

@@ -60,6 +60,17 @@ void Database::SetBusyTimeout(int milliseconds) {
   if (m_db) sqlite3_busy_timeout(m_db, milliseconds);
 }
 
+void Database::Idle() {
+  CheckOpen();
+  CommitImplicit();
+}
+
+std::int64_t Database::GetDataVersion() {
+  CheckOpen();
+  Statement version(m_db, "PRAGMA main.data_version");
+  return version.Step() ? sqlite3_column_int64(version.get(), 0) : 0;
+}
+
 void Database::Open(const std::string& path, bool exclusive, bool readOnly, const std::string& connect) {
   Close();
   const ConnectText parsed = ParseConnect(connect);

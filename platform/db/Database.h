@@ -3,6 +3,7 @@
 // Closed at construction; Open or Create makes it usable.  Closing it
 // closes every recordset opened on it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -118,6 +119,13 @@ class Database {
   sqlite3* GetHandle() const { return m_db; }
   // How long a statement waits for another connection's lock (ms).
   void SetBusyTimeout(int milliseconds);
+  // Commits the pending recordset writes now rather than when the program
+  // returns to its event loop, so that the file takes other connections'
+  // writes at once.
+  void Idle();
+  // A number that changes whenever another connection has committed a
+  // change to the file since it was last read.
+  std::int64_t GetDataVersion();
 
   // --- Used by the layer's own classes. ---
 

@@ -100,7 +100,7 @@ struct Grid {
 
 // The committed value of one cell, read through another connection.
 std::string Stored(const std::string& path, const std::string& sql, const std::string& field) {
-  QCoreApplication::processEvents();  // the grid's connection commits at the event loop
+  QCoreApplication::processEvents();  // what waits for the event loop happens first
   dao::Database db;
   db.Open(path);
   auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
@@ -390,6 +390,44 @@ TEST(RecSheetCtrl, AnEditedRowIsWrittenWhenItIsLeft) {
   g.Key(Qt::Key_Escape);
   g.Key(Qt::Key_Down);
   EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 3", "Age"), "30");
+}
+
+// A shown control reads its rows again once another connection has
+// changed the file, on the same row and column and without announcing a
+// row change; a row with edits waiting is never read over.
+TEST(RecSheetCtrl, AShownGridFollowsOtherConnectionsWritesAndKeepsItsPlace) {
+  const std::string path = UnitsDatabase();
+  Grid g(path);
+  g.Select(2, 1);
+  g.events.seen.clear();
+  const auto write = [&](const std::string& sql) {
+    dao::Database other;
+    other.Open(path);
+    other.Execute(sql);
+  };
+  write("UPDATE Units SET Age = 31 WHERE Ident = 'valve'");
+  write("INSERT INTO Units (Ident) VALUES ('gasket')");
+  EXPECT_EQ(g.ctrl->GetRowCount(), 4);
+  // It looks every second.
+  const auto rowsBecome = [&](int rows) {
+    for (int waited = 0; waited < 5000 && g.ctrl->GetRowCount() != rows; waited += 50) QTest::qWait(50);
+    return g.ctrl->GetRowCount() == rows;
+  };
+  EXPECT_TRUE(rowsBecome(5));
+  EXPECT_EQ(g.Cell(), std::make_pair(2, 1));
+  EXPECT_EQ(g.ctrl->GetFieldValue(2), "31");
+  EXPECT_EQ(g.ctrl->GetCaption(), "3 / 5");
+  EXPECT_TRUE(g.events.seen.empty()) << g.events.seen.front();
+  // Edits waiting in a row keep the rows as they are.
+  g.Type("tap");
+  g.Key(Qt::Key_Return);
+  write("DELETE FROM Units WHERE Ident = 'gasket'");
+  QTest::qWait(1500);
+  EXPECT_EQ(g.ctrl->GetRowCount(), 5);
+  EXPECT_FALSE(g.ctrl->Refresh());
+  g.Key(Qt::Key_Up);
+  EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Age = 31", "Ident"), "tap");
+  EXPECT_TRUE(rowsBecome(4));
 }
 
 TEST(RecSheetCtrl, UpFromAnEditedRowGoesToThePreviousRow) {

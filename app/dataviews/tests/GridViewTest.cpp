@@ -350,20 +350,97 @@ TEST(GridView, AnEditOfEventsMarksTheHistoriesAndTheNextHistoriesWindowShowsIt) 
   CGridView* plain = g_pCurrentDoc->OpenTableView("Plain");
   edit(plain, 0, "WorkingAge", "5");
   EXPECT_EQ(model->historiesOutdated, 0);
-  // Its reading cursor would keep the database from taking another write.
-  plain->GetParentFrame()->DestroyWindow();
-  uitest::FlushDeletes();
-  // A's failure at 350 becomes 360.
+  // A's failure at 350 becomes 360; both grids stay open while Histories
+  // is rebuilt, without the program going back to its event loop.
   CGridView* events = g_pCurrentDoc->OpenTableView("Events");
   edit(events, 1, "WorkingAge", "360");
   EXPECT_EQ(model->historiesOutdated, 1);
-  events->GetParentFrame()->DestroyWindow();
-  uitest::FlushDeletes();
   app.Command(talvo::ID_VIEW_HISTORIES);
   EXPECT_EQ(model->historiesOutdated, 0) << app.prompter.last();
   auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
       "SELECT WorkingAge FROM Histories WHERE Ident='A' AND Event='EF'");
   ASSERT_FALSE(rs->IsEOF());
+  EXPECT_EQ(rs->GetFieldValue(0).AsDouble(), 360);
+}
+
+// The grid reads and writes through a connection of its own: an edit in
+// it leaves the file free for the document's rebuilds at once, and the rows
+// it shows follow what other connections write.
+TEST(GridView, AnEditedGridLeavesTheFileFreeAndFollowsOtherConnectionsWrites) {
+  const std::string path = dvtest::InspectionsDatabase();
+  ShellApp app({path});
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  CGridView* events = g_pCurrentDoc->OpenTableView("Events");
+  ASSERT_NE(events, nullptr);
+  RecSheetCtrl* grid = events->GetGrid();
+  QAbstractItemModel* cells = grid->Grid()->model();
+  // A's failure at 350 becomes 360; the program does not go back to its
+  // event loop before the next command.
+  grid->Grid()->setCurrentIndex(cells->index(1, Column(events, "WorkingAge")));
+  ASSERT_TRUE(cells->setData(cells->index(1, Column(events, "WorkingAge")), "360"));
+  ASSERT_TRUE(grid->MoveNRecords(1)) << app.prompter.last();
+  EXPECT_EQ(model->historiesOutdated, 1);
+  // The data check rebuilds DataCheck and Histories.
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
+      "SELECT WorkingAge FROM Histories WHERE Ident='A' AND Event='EF'");
+  ASSERT_FALSE(rs->IsEOF());
+  EXPECT_EQ(rs->GetFieldValue(0).AsDouble(), 360);
+  rs.reset();
+  // The rebuilds wrote to the file: the grid reads its rows again (unless
+  // it has looked by itself meanwhile), once, and stays on its row.
+  grid->Refresh();
+  EXPECT_FALSE(grid->Refresh());
+  EXPECT_EQ(grid->GetCurrentRow(), 2);
+  // Another connection adds a row of C and deletes B's first: the grid
+  // reads its rows again and stays on its row (the fourth: A 40 ES).
+  ASSERT_TRUE(grid->MoveNRecords(1));
+  ASSERT_EQ(grid->GetCurrentRow(), 3);
+  const int rows = grid->GetRowCount();
+  {
+    dao::Database other;
+    other.Open(path);
+    other.Execute("INSERT INTO Events VALUES ('C', 36990, 80, 'EF')");
+    other.Execute("DELETE FROM Events WHERE Ident='B' AND Event='B'");
+  }
+  events->OnUpdate(nullptr, 0, nullptr);
+  EXPECT_EQ(grid->GetRowCount(), rows);
+  EXPECT_EQ(grid->GetCurrentRow(), 3);
+  EXPECT_EQ(Field(events, "WorkingAge"), "40");
+  EXPECT_TRUE(grid->FindLast("Ident = 'C'"));
+  EXPECT_EQ(Field(events, "WorkingAge"), "80");
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+}
+
+// A write that meets another connection's unfinished transaction is
+// refused with the database's message; the row's edits wait in the grid
+// and are written once the file is free.
+TEST(GridView, AnEditThatMeetsAnotherConnectionsTransactionFailsCleanly) {
+  const std::string path = dvtest::InspectionsDatabase();
+  ShellApp app({path});
+  CGridView* events = g_pCurrentDoc->OpenTableView("Events");
+  ASSERT_NE(events, nullptr);
+  RecSheetCtrl* grid = events->GetGrid();
+  QAbstractItemModel* cells = grid->Grid()->model();
+  dao::Database other;
+  other.Open(path);
+  other.BeginTrans();
+  other.Execute("UPDATE Events SET WorkingAge = 355 WHERE Ident='A' AND Event='EF'");
+  grid->Grid()->setCurrentIndex(cells->index(1, Column(events, "WorkingAge")));
+  ASSERT_TRUE(cells->setData(cells->index(1, Column(events, "WorkingAge")), "360"));
+  EXPECT_FALSE(grid->MoveNRecords(1));
+  EXPECT_EQ(app.prompter.last(), "Could not update; currently locked.");
+  EXPECT_EQ(grid->GetCurrentRow(), 1);
+  EXPECT_EQ(cells->data(cells->index(1, Column(events, "WorkingAge"))).toString(), "360");
+  // The other connection's change stands until it ends its transaction.
+  other.Rollback();
+  other.Close();
+  ASSERT_TRUE(grid->MoveNRecords(1)) << app.prompter.last();
+  dao::Database check;
+  check.Open(path);
+  auto rs = check.OpenRecordset("SELECT WorkingAge FROM Events WHERE Ident='A' AND Event='EF'");
   EXPECT_EQ(rs->GetFieldValue(0).AsDouble(), 360);
 }
 

@@ -170,6 +170,8 @@ TEST(MultiGraphView, ListsTheUnitsAndDescribesTheCovariates) {
   CGridView* gridView = static_cast<CTabGraphFrame*>(frame)->GetGridView();
   EXPECT_EQ(gridView->GetSQL(), dvtest::kAllInspections);
   EXPECT_EQ(gridView->GetTableName(), "Inspections");
+  // It names the window after its table and first unit, not the document.
+  EXPECT_EQ(frame->GetWindowText(), "Inspections (A)");
 
   // Choosing B shows B.
   view->UnitBox()->setCurrentIndex(1);

@@ -153,6 +153,33 @@ TEST(Database, RecordsetWritesReachTheFile) {
   EXPECT_EQ(Count(reader, "T"), 3);
 }
 
+// A recordset's write holds the file until the program returns to its
+// event loop; Idle lets it go at once.  The data version tells a
+// connection that another one has changed the file.
+TEST(Database, IdleFreesTheFileForOtherConnectionsAndTheDataVersionSeesTheirWrites) {
+  auto db = NewDatabase("CREATE TABLE T (A LONG); INSERT INTO T VALUES (1);");
+  Database other;
+  other.SetBusyTimeout(0);
+  other.Open(db->GetName());
+  const std::int64_t seen = db->GetDataVersion();
+  auto rs = db->OpenRecordset("T");
+  rs->Edit();
+  rs->SetFieldValue(0, 2);
+  rs->Update();
+  EXPECT_EQ(ErrorOf([&] { other.Execute("INSERT INTO T VALUES (3)"); }), kErrLocked);
+  db->Idle();
+  // Its own writes leave the number alone; the other connection's change it, once.
+  EXPECT_EQ(db->GetDataVersion(), seen);
+  other.Execute("INSERT INTO T VALUES (3)");
+  EXPECT_EQ(Count(other, "T"), 2);
+  const std::int64_t changed = db->GetDataVersion();
+  EXPECT_NE(changed, seen);
+  EXPECT_EQ(db->GetDataVersion(), changed);
+  rs.reset();
+  db->Close();
+  EXPECT_EQ(ErrorOf([&] { db->GetDataVersion(); }), kErrObjectInvalid);
+}
+
 TEST(Database, ExclusiveAndReadOnlyOpensGiveClearErrors) {
   const std::string path = NewPath();
   {
