@@ -419,7 +419,7 @@ TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
 
   // The model input tables carry the new covariate: gamma times Fe.
   app.prompter.clear();
-  ASSERT_TRUE(g_pCurrentDoc->GetDataBase().CreateModelTables(kPHMComplete)) << app.prompter.last();
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections")) << app.prompter.last();
   {
     auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset("SELECT Fe, Z__00 FROM C_Inspections");
