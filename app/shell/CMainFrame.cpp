@@ -114,7 +114,7 @@ std::intptr_t CMainFrame::OnProgress(const sys::Message& m) {
 }
 
 std::intptr_t CMainFrame::OnAddDerivedCovariates(std::intptr_t wParam) {
-  if (g_pCurrentDoc == nullptr) return 0;
+  if (g_pCurrentDoc == nullptr || (wParam != kAddCompositeCovariate && wParam != kAddLaggedCovariates)) return 0;
   // Run once the sender has returned: the new submodel replaces the
   // model whose scheme view asked.
   QTimer::singleShot(0, this, [wParam] {

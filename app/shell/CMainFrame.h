@@ -64,7 +64,8 @@ class CMainFrame : public ui::MainFrame {
   std::intptr_t OnProgress(const sys::Message& m);
   // The Weibull PHM scheme's request for derived covariates: wParam 1 a
   // composite covariate, 2 lagged covariates, run by the current document
-  // once the request has returned.  1 when a document is open, else 0.
+  // once the request has returned.  1 when a document is open to run a
+  // known request, else 0.
   std::intptr_t OnAddDerivedCovariates(std::intptr_t wParam);
   void ForwardRefresh(unsigned message);
   void PlaceActiveChild(double left, double right);
