@@ -48,10 +48,14 @@ CMainFrame::CMainFrame() {
   OnMessage(WM_ADD_DERIVED_COVARIATES, [this](const sys::Message& m) { return OnAddDerivedCovariates(m.wParam); });
   OnCommand(talvo::ID_MOVE_WINDOW_LEFT, [this] { PlaceActiveChild(0, kOneThird); });
   OnCommand(talvo::ID_MOVE_WINDOW_RIGHT, [this] { PlaceActiveChild(kOneThird, 1); });
-  for (unsigned id : {talvo::ID_SELECT_CURRENT_MODEL, talvo::ID_VIEW_MODEL_REPORT}) {
-    OnCommand(id, [this, id] { ForwardToDocument(id); });
-    OnUpdateCommand(id, [this](ui::CmdUI& cmdUI) { UpdateForwarded(cmdUI); });
-  }
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, ui::CmdUI* cmdUI) {
+  if (ui::MainFrame::OnCmdMsg(id, cmdUI)) return true;
+  // The database's commands work whatever window is active: the windows
+  // of the current model route to the model, whose document is not the
+  // database's.
+  return g_pCurrentDoc != nullptr && g_pCurrentDoc->OnCmdMsg(id, cmdUI);
 }
 
 CMainFrame::~CMainFrame() { m_menuTips.AttachToWindow(nullptr); }
@@ -110,7 +114,7 @@ std::intptr_t CMainFrame::OnProgress(const sys::Message& m) {
 }
 
 std::intptr_t CMainFrame::OnAddDerivedCovariates(std::intptr_t wParam) {
-  if (g_pCurrentDoc == nullptr) return 0;
+  if (g_pCurrentDoc == nullptr || (wParam != kAddCompositeCovariate && wParam != kAddLaggedCovariates)) return 0;
   // Run once the sender has returned: the new submodel replaces the
   // model whose scheme view asked.
   QTimer::singleShot(0, this, [wParam] {
@@ -135,14 +139,6 @@ void CMainFrame::ForwardRefresh(unsigned message) {
 void CMainFrame::PlaceActiveChild(double left, double right) {
   ui::ChildFrame* child = MDIGetActive();
   if (child != nullptr && static_cast<QWidget*>(child) != this) PlaceFrame(child, left, 0, right, 1);
-}
-
-void CMainFrame::ForwardToDocument(unsigned id) {
-  if (g_pCurrentDoc != nullptr) ui::IssueCommand(g_pCurrentDoc, id);
-}
-
-void CMainFrame::UpdateForwarded(ui::CmdUI& cmdUI) {
-  cmdUI.Enable(g_pCurrentDoc != nullptr && ui::QueryCommandState(g_pCurrentDoc, cmdUI.m_nID).enabled);
 }
 
 void CMainFrame::OnMenuSelect(unsigned id, unsigned flags, int popupIndex) {

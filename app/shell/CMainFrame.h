@@ -12,8 +12,10 @@
 // when that dialog reports that it closed, gives that dialog the focus
 // when a menu opens (the View menu stays usable for the integrating-models
 // dialog), runs the Weibull PHM scheme's requests for derived covariates,
-// and answers Move Window Left and Right, Select Current Model and
-// View Model Report whatever window is active.
+// and answers Move Window Left and Right whatever window is active.  The
+// current document's commands (Select Current Model, View Model Report,
+// Create Model Input Tables, the checks ...) reach it from any window: what
+// the active window's route leaves is offered to the document last.
 //
 // The status bar carries no lock-key indicators: the window system gives
 // no portable way to read the state of Caps, Num and Scroll Lock.
@@ -46,6 +48,7 @@ class CMainFrame : public ui::MainFrame {
   CMenuTipManager& GetMenuTips() { return m_menuTips; }
   // Puts `text` into the message pane and repaints it at once.
   void ShowStatusText(const std::string& text);
+  bool OnCmdMsg(unsigned id, ui::CmdUI* cmdUI) override;
 
   // What a progress message asks for (its low byte counts); a begin
   // without a label asks for nothing.
@@ -61,13 +64,11 @@ class CMainFrame : public ui::MainFrame {
   std::intptr_t OnProgress(const sys::Message& m);
   // The Weibull PHM scheme's request for derived covariates: wParam 1 a
   // composite covariate, 2 lagged covariates, run by the current document
-  // once the request has returned.  1 when a document is open, else 0.
+  // once the request has returned.  1 when a document is open to run a
+  // known request, else 0.
   std::intptr_t OnAddDerivedCovariates(std::intptr_t wParam);
   void ForwardRefresh(unsigned message);
   void PlaceActiveChild(double left, double right);
-  // Runs the command on the current document when it can take it.
-  void ForwardToDocument(unsigned id);
-  void UpdateForwarded(ui::CmdUI& cmdUI);
 
   CStatusWithProgressBar* m_wndStatusBar = nullptr;
   CMenuTipManager m_menuTips;

@@ -87,7 +87,10 @@ bool CTLDataDoc::AddLaggedCovariates() {
       return false;
     }
   const std::string statements = LagStatements(requests, dialog.m_mode);
-  if (statements.empty()) return false;
+  if (statements.empty()) {
+    sys::MessageBox("No covariate asks for more lags than it has: nothing is added.", sys::MB_OK);
+    return false;
+  }
   AppendScriptStatement(script, statements, ScriptHasStatement(script));
   StartDerivedSubmodel(script, dialog.m_submodel);
   return true;

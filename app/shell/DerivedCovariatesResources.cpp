@@ -29,7 +29,6 @@ DialogTemplate CompositeDialog() {
            {ControlKind::Button, IDCANCEL, "Cancel", 266, 25, 56, 14},
            {ControlKind::GroupBox, D::IDC_NEW_COVARIATE, "&New Composite Covariate:", 7, 44, 316, 42},
            {ControlKind::Edit, D::IDC_NAME, "", 14, 58, 60, 13, cs::kBorder},
-           {ControlKind::Static, IDC_STATIC, "Z", 78, 60, 6, 8},
            {ControlKind::Static, D::IDC_DEFINITION, "=", 86, 58, 230, 24},
            {ControlKind::GroupBox, D::IDC_PARTITION_DETAIL, "Partition &Detail", 7, 92, 316, 138},
            {ControlKind::ComboBox, D::IDC_GROUP, "", 14, 106, 90, 80, cs::kVScroll},
@@ -44,24 +43,25 @@ DialogTemplate CompositeDialog() {
 
 DialogTemplate LagDialog() {
   using D = CDlgLags;
+  // The radio texts take their whole width in the dialog font.
   return {"Lag Specification",
-          220,
+          260,
           214,
           0,
           "MS Shell Dlg",
           8,
           {{ControlKind::Static, IDC_STATIC, "&Submodel Name", 7, 9, 56, 8},
-           {ControlKind::ComboBox, D::IDC_SUBMODEL, "", 64, 7, 149, 80, cs::kVScroll},
-           {ControlKind::GroupBox, IDC_STATIC, "Covariates On Event", 7, 26, 206, 28},
-           {ControlKind::Radio, D::IDC_IGNORE_DEFAULTS, "&Ignore Default Values", 12, 38, 72, 10, cs::kGroup},
-           {ControlKind::Radio, D::IDC_USE_DEFAULTS, "&Use Default Values", 86, 38, 68, 10},
-           {ControlKind::Radio, D::IDC_USE_BOTH, "Use &Both", 160, 38, 48, 10},
+           {ControlKind::ComboBox, D::IDC_SUBMODEL, "", 64, 7, 189, 80, cs::kVScroll},
+           {ControlKind::GroupBox, IDC_STATIC, "Covariates On Event", 7, 26, 246, 28},
+           {ControlKind::Radio, D::IDC_IGNORE_DEFAULTS, "&Ignore Default Values", 12, 38, 94, 10, cs::kGroup},
+           {ControlKind::Radio, D::IDC_USE_DEFAULTS, "&Use Default Values", 108, 38, 86, 10},
+           {ControlKind::Radio, D::IDC_USE_BOTH, "Use &Both", 196, 38, 52, 10},
            {ControlKind::Static, IDC_STATIC, "Existing &Covariates List", 7, 60, 150, 8},
-           {ControlKind::ListView, D::IDC_LIST, "", 7, 70, 206, 116, cs::kReport | cs::kSingleSel | cs::kShowSelAlways | cs::kBorder},
+           {ControlKind::ListView, D::IDC_LIST, "", 7, 70, 246, 116, cs::kReport | cs::kSingleSel | cs::kShowSelAlways | cs::kBorder},
            {ControlKind::Edit, D::IDC_LAG_EDIT, "", 0, 0, 16, 12, cs::kHidden | cs::kReadOnly | cs::kNumber | cs::kBorder},
            {ControlKind::Spin, D::IDC_LAG_SPIN, "", 16, 0, 10, 12, cs::kHidden | cs::kArrowKeys},
-           {ControlKind::DefButton, IDOK, "OK", 52, 193, 50, 14},
-           {ControlKind::Button, IDCANCEL, "Cancel", 118, 193, 50, 14}}};
+           {ControlKind::DefButton, IDOK, "OK", 72, 193, 50, 14},
+           {ControlKind::Button, IDCANCEL, "Cancel", 138, 193, 50, 14}}};
 }
 
 ResourceModule MakeModule() {

@@ -124,6 +124,10 @@ TEST(DataCheck, TheMenuCommandShowsTheSummaryReport) {
   app.Command(talvo::ID_CHECK_DATA);
   EXPECT_EQ(model->GetViews().size(), views + 1);
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  // The model stays current, and its commands work from the report.
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel(), model);
+  EXPECT_TRUE(app.Enabled(talvo::ID_MODELING));
+  EXPECT_TRUE(app.Enabled(talvo::ID_SET_DEFAULT_SUBMODEL));
   EXPECT_TRUE(Exists("DataCheck"));
   EXPECT_TRUE(Exists("Histories"));
   // The report pages build for any summary, an empty one too.

@@ -264,6 +264,20 @@ TEST(CDlgLags, ModesEditorAndFiltering) {
   EXPECT_EQ(LagStatements(requests, dialog.m_mode), "B_LagD_02=B_LagD_01-(Precedence=0)*Diff(B_LagD_01)\r\n");
 }
 
+TEST(CDlgLags, TheModesAreShownWhole) {
+  ShellApp app({shelltest::NewDatabase()});
+  std::vector<LagRequest> requests{{"A", 0, 0, 0}};
+  CDlgLags dialog(&g_pCurrentDoc->GetDataBase(), requests);
+  const uitest::OnModal act(CDlgLags::IDD, [&](QDialog&) {
+    for (unsigned id : {CDlgLags::IDC_IGNORE_DEFAULTS, CDlgLags::IDC_USE_DEFAULTS, CDlgLags::IDC_USE_BOTH}) {
+      const QWidget* radio = dialog.GetDlgItem(id);
+      EXPECT_LE(radio->sizeHint().width(), radio->width()) << id;
+    }
+    uitest::ClickButton(&dialog, ui::IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
+}
+
 TEST(CDlgLags, TheEditorSitsOverTheSelectedRowWithinItsRange) {
   ShellApp app({shelltest::NewDatabase()});
   std::vector<LagRequest> requests{{"A", 2, 0, 0}, {"B", 0, 0, 0}};

@@ -127,6 +127,8 @@ TEST(MainFrameCommands, ModelCommandsNeedADocumentThatTakesThem) {
   CMainFrame& frame = *app.App().GetFrame();
   // Without a document the refresh and dialog messages do nothing.
   EXPECT_EQ(ui::SendWindowMessage(&frame, WM_MODELESS_DIALOG_CLOSED), 0);
+  EXPECT_EQ(ui::SendWindowMessage(&frame, WM_ADD_DERIVED_COVARIATES, kAddCompositeCovariate), 0);
+  QApplication::processEvents();
   EXPECT_TRUE(app.prompter.shown().empty());
 }
 

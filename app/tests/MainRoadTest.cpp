@@ -6,7 +6,12 @@
 // computations: the fit against a direct maximisation of the likelihood,
 // the policy against its own cost rate and the condition its optimum must
 // meet, the units' decisions against the fitted hazard.
+#include <QAction>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +21,8 @@
 #include "MainRoadFixture.h"
 #include "ShellTestSupport.h"
 #include "app/shell/CDlgCompositeZ.h"
+#include "app/shell/CDlgLags.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/DerivedCovariates.h"
 #include "app/shell/ShellIds.h"
@@ -38,6 +45,7 @@
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CovariateLists.h"
+#include "corelib/views/FrameMessages.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
@@ -46,6 +54,7 @@
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2Main.h"
@@ -385,6 +394,29 @@ void FitOneCovariate(TALVOModel& model, const char* modelName, const std::string
   uitest::ClickButton(estimation, CViewWPHMScheme::IDC_SELECT_COVARIATES);
 }
 
+// Chooses `item` of the Weibull PHM scheme's Add Derived Covariates menu and
+// lets the main frame run the request, as it does once the click returns.
+void ChooseDerivedCovariates(CViewWPHMScheme* scheme, const char* item) {
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* action : menu->actions())
+      if (action->text() == QLatin1String(item) && action->isEnabled()) {
+        for (int step = 0; step < menu->actions().size() && menu->activeAction() != action; ++step)
+          QTest::keyClick(menu, Qt::Key_Down);
+        chosen = menu->activeAction() == action;
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+    menu->close();
+  });
+  Paint(scheme);
+  uitest::ClickButton(scheme, CViewWPHMScheme::IDC_DERIVED_COVARIATES);
+  EXPECT_TRUE(chosen) << item;
+  QApplication::processEvents();
+}
+
 TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
   const Fixture fixture = mainroad::MakeFixture(5, 12);
   const std::string path = shelltest::NewDatabase();
@@ -403,7 +435,8 @@ TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
   // in the new submodel Z__00, whose scheme views open.
   {
     const uitest::OnModal accept(CDlgCompositeZ::IDD, [](QDialog& d) { uitest::ClickButton(&d, CDlgCompositeZ::IDC_OK); });
-    ASSERT_TRUE(g_pCurrentDoc->AddCompositeCovariate()) << app.prompter.last();
+    ChooseDerivedCovariates(FindView<CViewWPHMScheme>(*model), "&Composite Covariate");
+    EXPECT_TRUE(accept.Ran());
   }
   model = g_pCurrentDoc->GetCurrentModel();
   ASSERT_NE(model, nullptr);
@@ -419,7 +452,7 @@ TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
 
   // The model input tables carry the new covariate: gamma times Fe.
   app.prompter.clear();
-  ASSERT_TRUE(g_pCurrentDoc->GetDataBase().CreateModelTables(kPHMComplete)) << app.prompter.last();
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Inspections")) << app.prompter.last();
   {
     auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset("SELECT Fe, Z__00 FROM C_Inspections");
@@ -436,6 +469,71 @@ TEST(MainRoad, ACompositeCovariateStartsASubmodelWhoseFitMatches) {
   EXPECT_NEAR(stat->Covariates()[0].gamma, 1, 1e-4);
   EXPECT_NEAR(stat->Beta(), beta, 1e-4 * beta);
   EXPECT_NEAR(stat->Eta(), eta, 1e-4 * eta);
+}
+
+// The main frame runs the scheme's requests once the sender has returned:
+// a lag request adds the lags the user asks for in a new submodel; a
+// cancelled request changes nothing, and so does a lag request asking for
+// no new lag, saying so; an unknown request is refused.
+TEST(MainRoad, TheMainFrameRunsRequestsForDerivedCovariates) {
+  const Fixture fixture = mainroad::MakeFixture(5, 12);
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, fixture.Sql());
+  ShellApp app({path});
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  FitOneCovariate(*model, "Pumps", "Fe", "Fe");
+  ASSERT_TRUE(model->GetStatModel()->ParametersEstimated()) << app.prompter.last();
+  CMainFrame* frame = app.App().GetFrame();
+  TLDataBase0& db = g_pCurrentDoc->GetDataBase();
+  const auto script = [&] {
+    std::string text;
+    db.LoadProgram("OutputVarScript", text);
+    return text;
+  };
+  EXPECT_EQ(ui::SendWindowMessage(frame, WM_ADD_DERIVED_COVARIATES, 3), 0);
+
+  // Cancelled: the request has not run when the message returns; then the
+  // dialog opens, and its Cancel leaves the script and the submodel.
+  app.prompter.clear();
+  {
+    const uitest::OnModal cancel(CDlgCompositeZ::IDD, [](QDialog& d) { uitest::ClickButton(&d, ui::IDCANCEL); });
+    EXPECT_EQ(ui::SendWindowMessage(frame, WM_ADD_DERIVED_COVARIATES, kAddCompositeCovariate), 1);
+    EXPECT_FALSE(cancel.Ran());
+    QApplication::processEvents();
+    EXPECT_TRUE(cancel.Ran());
+  }
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetSubmodelName(), "Fe");
+  EXPECT_EQ(script(), "");
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+
+  // The lag dialog closed with OK, first with no row asking for a lag, then
+  // with one lag of Fe, in the submodel the dialog proposes.
+  for (const char* lag : {"", "1"}) {
+    const uitest::OnModal lags(CDlgLags::IDD, [lag](QDialog& d) {
+      auto* list = ui::GetDlgItemAs<ui::ListCtrl>(&d, CDlgLags::IDC_LIST);
+      for (int row = 0; row < list->GetItemCount(); ++row)
+        if (*lag != 0 && list->GetItemText(row, CDlgLags::kNameColumn) == "Fe") {
+          list->SetItemText(row, CDlgLags::kLagColumn, lag);
+          list->SetCheck(row, true);
+        }
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    EXPECT_EQ(ui::SendWindowMessage(frame, WM_ADD_DERIVED_COVARIATES, kAddLaggedCovariates), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(lags.Ran());
+    if (*lag != 0) continue;
+    EXPECT_EQ(app.prompter.last(), "No covariate asks for more lags than it has: nothing is added.");
+    EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetSubmodelName(), "Fe");
+    EXPECT_EQ(script(), "");
+    app.prompter.clear();
+  }
+  model = g_pCurrentDoc->GetCurrentModel();
+  EXPECT_EQ(model->GetSubmodelName(), "Lags_00");
+  EXPECT_EQ(script(), "Fe_Lag_01=Fe-Diff(Fe)\r\n");
+  EXPECT_NE(FindView<CViewWPHMScheme>(*model), nullptr);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 
 }  // namespace

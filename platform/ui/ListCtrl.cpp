@@ -102,7 +102,12 @@ class ListCtrl::ReportView : public Forwarding<QTreeView> {
     if (!gridLines) return;
     painter->save();
     painter->setPen(palette().color(QPalette::Mid));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // The line between two rows is the top of the lower one: at the bottom
+    // it would cover the underscores of a row's text, which reach the last
+    // pixel of a row as tall as the font.
+    if (index.row() > 0) painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+    if (index.row() + 1 == model()->rowCount(index.parent()))
+      painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     for (int c = 0; c < header()->count(); ++c) {
       const int x = columnViewportPosition(c) + columnWidth(c) - 1;
       painter->drawLine(x, option.rect.top(), x, option.rect.bottom());

@@ -174,6 +174,22 @@ TEST(DocTemplates, ANewFrameOpensAtTheSizeItsViewAsksForWithinTheClientArea) {
       << "frame " << child->width() << "x" << child->height() << " room " << room.width() << "x" << room.height();
 }
 
+// However the area places the frames it opens, each lies wholly in it.
+TEST(DocTemplates, NewFramesOpenWhollyInTheClientArea) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.resize(1400, 1000);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 4; ++i) frame.SendCommand(ui::ID_WINDOW_NEW);
+  ASSERT_EQ(frame.GetChildFrames().size(), 5u);
+  for (ui::ChildFrame* child : frame.GetChildFrames()) {
+    const QRect room = child->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(room.contains(child->geometry()))
+        << child->GetWindowText() << " at " << child->x() << "," << child->y() << " " << child->width() << "x"
+        << child->height() << " in " << room.width() << "x" << room.height();
+  }
+}
+
 // A frame of a document that has no title yet is never titled ":2".
 TEST(DocTemplates, AFrameOfADocumentWithoutATitleIsNamedAllTheSame) {
   Started s;
