@@ -212,7 +212,8 @@ std::unique_ptr<Vis2Tools> CDesStatistics2Con2::MakeReportPage(const draw::Size&
   desstat::AddSection(column, t, "Summary of Correlation Analysis");
   const PairStatistics::Regression g = p.Regress();
   auto* summary = new Vis2TextTable(6, 3);
-  const int widths[] = {800, 1000, 1000, 1600, 900, 900};
+  // The last two columns as wide as their two-line headings need.
+  const int widths[] = {800, 1000, 1000, 1600, 1150, 1150};
   for (int c = 0; c < 6; ++c) {
     summary->SetStyle(c, c, 0, 0, t.Heading(widths[c], 400));
     summary->SetStyle(c, c, 1, 2, t.Value(widths[c], 350));

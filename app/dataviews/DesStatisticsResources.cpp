@@ -106,27 +106,27 @@ DialogTemplate OneVariableConditions() {
 DialogTemplate TwoVariablesSelection() {
   using T = CDesStatistics2;
   return {"Descriptive Statistics: Two Variables Selection",
-          235,
+          250,
           201,
           0,
           "MS Sans Serif",
           8,
           {{ControlKind::Static, IDC_STATIC, "Table:", 7, 9, 30, 8},
-           {ControlKind::ComboBox, T::IDC_TABLE, "", 42, 7, 186, 120, cs::kDropDownList | cs::kVScroll},
+           {ControlKind::ComboBox, T::IDC_TABLE, "", 42, 7, 201, 120, cs::kDropDownList | cs::kVScroll},
            {ControlKind::Static, IDC_STATIC, "Condition:", 7, 25, 60, 8},
-           {ControlKind::Edit, T::IDC_CONDITION, "", 7, 35, 221, 30,
+           {ControlKind::Edit, T::IDC_CONDITION, "", 7, 35, 236, 30,
             cs::kMultiLine | cs::kWantReturn | cs::kVScroll | cs::kBorder},
-           {ControlKind::GroupBox, IDC_STATIC, "Variables", 7, 70, 221, 104},
-           {ControlKind::Static, IDC_STATIC, "Unselected", 14, 82, 66, 8},
-           {ControlKind::ListBox, T::IDC_FIELDS, "", 14, 92, 66, 76, cs::kMultipleSel | cs::kVScroll | cs::kBorder},
-           {ControlKind::Button, T::IDC_ADD, "-->", 89, 100, 32, 14},
-           {ControlKind::Button, T::IDC_REMOVE, "<--", 89, 120, 32, 14},
-           {ControlKind::Button, T::IDC_UNSELECT_ALL, "Unselect All", 84, 148, 44, 14},
-           {ControlKind::Static, IDC_STATIC, "Selected", 133, 82, 88, 8},
-           {ControlKind::ListView, T::IDC_PAIRS, "", 133, 92, 88, 76,
+           {ControlKind::GroupBox, IDC_STATIC, "Variables", 7, 70, 236, 104},
+           {ControlKind::Static, IDC_STATIC, "Unselected", 14, 82, 56, 8},
+           {ControlKind::ListBox, T::IDC_FIELDS, "", 14, 92, 56, 76, cs::kMultipleSel | cs::kVScroll | cs::kBorder},
+           {ControlKind::Button, T::IDC_ADD, "-->", 80, 100, 32, 14},
+           {ControlKind::Button, T::IDC_REMOVE, "<--", 80, 120, 32, 14},
+           {ControlKind::Button, T::IDC_UNSELECT_ALL, "Unselect All", 74, 148, 44, 14},
+           {ControlKind::Static, IDC_STATIC, "Selected", 122, 82, 114, 8},
+           {ControlKind::ListView, T::IDC_PAIRS, "", 122, 92, 114, 76,
             cs::kReport | cs::kSingleSel | cs::kShowSelAlways | cs::kBorder},
-           {ControlKind::DefButton, IDOK, "&Next", 121, 181, 50, 14, cs::kDisabled},
-           {ControlKind::Button, IDCANCEL, "&Close", 178, 181, 50, 14}}};
+           {ControlKind::DefButton, IDOK, "&Next", 136, 181, 50, 14, cs::kDisabled},
+           {ControlKind::Button, IDCANCEL, "&Close", 193, 181, 50, 14}}};
 }
 
 // The controls of one trimming group of the two-variable conditions, at x.
