@@ -1,7 +1,5 @@
 #include "app/dataviews/CDesStatistics1.h"
 
-#include <strings.h>
-
 #include <QComboBox>
 #include <QGuiApplication>
 
@@ -39,17 +37,7 @@ bool CDesStatistics1::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   m_unselected.SubclassDlgItem(IDC_UNSELECTED, this);
   m_selected.SubclassDlgItem(IDC_SELECTED, this);
-  std::vector<std::string> tables, queries;
-  m_tableCount = m_database->GetTableList(tables);
-  m_queryCount = m_database->GetQueriesList(queries);
-  if (auto* combo = GetDlgItemAs<QComboBox>(IDC_TABLE)) {
-    for (const std::string& name : tables) combo->addItem(QString::fromStdString(name));
-    for (const std::string& name : queries) combo->addItem(QString::fromStdString(name));
-    if (combo->count() > 0) {
-      const QSignalBlocker quiet(combo);
-      combo->setCurrentIndex(0);
-    }
-  }
+  desstat::FillSourceCombo(GetDlgItemAs<QComboBox>(IDC_TABLE), *m_database, m_tableCount, m_queryCount);
   ListFields();
   return true;
 }
@@ -96,17 +84,7 @@ void CDesStatistics1::OnOK() {
   const std::string source = combo ? combo->currentText().toStdString() : std::string();
   std::vector<std::string> chosen;
   for (int i = 0; i < m_selected.GetCount(); ++i) chosen.push_back(m_selected.GetText(i));
-  const std::string extended = strcasecmp(source.c_str(), "inspections") == 0
-                                   ? m_database->GetInspectionsSQLString(1)
-                                   : std::string();
-  std::string sql;
-  try {
-    sql = SelectionStatement(m_flags, chosen, source, m_condition, extended);
-  } catch (const std::exception& e) {
-    ReportError(e);
-    return;
-  }
-  if (!StoreSelectionQuery(*m_db, m_queryName, sql)) return;
+  if (!StoreStatisticsQuery(*m_database, *m_db, m_queryName, m_flags, chosen, source, m_condition)) return;
   m_chosen = chosen;
   m_tableName = source;
   EndDialog(ui::IDOK);

@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QTimer>
 
 #include "app/dataviews/DesStatisticsList.h"
+#include "app/dataviews/DesStatisticsReport.h"
 #include "app/resources/ProgramImages.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
@@ -18,7 +18,6 @@
 #include "platform/sys/Format.h"
 #include "platform/sys/ProgressProtocol.h"
 #include "platform/sys/Prompter.h"
-#include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Edit.h"
@@ -34,6 +33,9 @@ constexpr const char* kNoStart = "Can't define the start value";
 using C = CDesStatistics1Con1;
 constexpr unsigned kTrimmingEdits[] = {C::IDC_LOWER_PERCENT, C::IDC_UPPER_PERCENT, C::IDC_LOWER_VALUE,
                                        C::IDC_UPPER_VALUE};
+constexpr desstat::TrimmingControls kTrimming = {C::IDC_TRIM_DEFAULT,  C::IDC_TRIM_EDIT,     C::IDC_BY_PERCENTAGE,
+                                                 C::IDC_BY_VALUE,      C::IDC_LOWER_PERCENT, C::IDC_UPPER_PERCENT,
+                                                 C::IDC_LOWER_VALUE,   C::IDC_UPPER_VALUE,   C::IDC_APPLY_TRIMMING};
 
 }  // namespace
 
@@ -81,14 +83,7 @@ CDesStatistics1Con1* CDesStatistics1Con1::Open(dao::Database* db, const std::str
                                                const StatSourceFlags& flags, TALVOModel* model,
                                                const std::string& condition) {
   auto* dialog = new CDesStatistics1Con1(db, tableName, queryName, fields, flags, model, condition);
-  if (!dialog->Create(nullptr, false)) {
-    sys::MessageBox("Error creating Dialog", sys::MB_OK);
-    delete dialog;
-    return nullptr;
-  }
-  if (model) model->SetModelessDialog(dialog);
-  dialog->show();
-  return dialog;
+  return static_cast<CDesStatistics1Con1*>(desstat::OpenToolDialog(dialog, model));
 }
 
 // --- Controls ---
@@ -242,10 +237,7 @@ void CDesStatistics1Con1::RestoreSettings() {
 // --- Record list ---
 
 void CDesStatistics1Con1::OnSortColumn(int column) {
-  ui::ListCtrl* list = List();
-  if (!list || column < 0) return;
-  desstat::SortRecordList(*list, Current().records, column);
-  m_shown[static_cast<std::size_t>(m_current)].anchor = -1;
+  desstat::SortRows(List(), Current().records, column, m_shown[static_cast<std::size_t>(m_current)].anchor);
 }
 
 void CDesStatistics1Con1::OnListClick(const QPoint& point, int row) {
@@ -255,11 +247,8 @@ void CDesStatistics1Con1::OnListClick(const QPoint& point, int row) {
 }
 
 void CDesStatistics1Con1::ClickRecord(int row, bool onIcon, bool shift) {
-  ui::ListCtrl* list = List();
-  if (!list || row < 0 || row >= list->GetItemCount()) return;
-  if (onIcon)
-    desstat::ClickRecordIcon(*list, Current().records, row, shift, m_shown[static_cast<std::size_t>(m_current)].anchor);
-  AfterMarksChanged();
+  int& anchor = m_shown[static_cast<std::size_t>(m_current)].anchor;
+  if (desstat::ClickRow(List(), Current().records, row, onIcon, shift, anchor)) AfterMarksChanged();
 }
 
 void CDesStatistics1Con1::OnIncludeAll() {
@@ -281,16 +270,7 @@ void CDesStatistics1Con1::OnPercentilesDefault() {
   Current().percentilesText = VariableStatistics::kDefaultPercentiles;
 }
 
-void CDesStatistics1Con1::ShowTrimmingState() {
-  const bool edit = Checked(IDC_TRIM_EDIT);
-  const bool byValue = Checked(IDC_BY_VALUE);
-  ui::EnableDlgItem(this, IDC_BY_PERCENTAGE, edit);
-  ui::EnableDlgItem(this, IDC_BY_VALUE, edit);
-  SetReadOnly(IDC_LOWER_PERCENT, !edit || byValue);
-  SetReadOnly(IDC_UPPER_PERCENT, !edit || byValue);
-  SetReadOnly(IDC_LOWER_VALUE, !edit || !byValue);
-  SetReadOnly(IDC_UPPER_VALUE, !edit || !byValue);
-}
+void CDesStatistics1Con1::ShowTrimmingState() { desstat::ShowTrimmingState(*this, kTrimming); }
 
 void CDesStatistics1Con1::OnTrimmingDefault() {
   VariableStatistics& v = Current();
@@ -329,12 +309,8 @@ void CDesStatistics1Con1::OnTrimmingKind(bool byValue) {
 void CDesStatistics1Con1::OnTrimmingTyped(unsigned id) {
   if (m_filter.Setting() || !m_filter.OnChange(id)) return;
   const VariableStatistics& v = Current();
-  const double typed = ReadNumber(Text(id));
-  bool differs = false;
-  if (id == IDC_LOWER_PERCENT) differs = typed != ReadNumber(v.lowerPercent);
-  else if (id == IDC_UPPER_PERCENT) differs = typed != ReadNumber(v.upperPercent);
-  else differs = typed != 0;
-  if (differs) ui::EnableDlgItem(this, IDC_APPLY_TRIMMING, true);
+  if (desstat::TrimmingTypedDiffers(kTrimming, id, Text(id), v.lowerPercent, v.upperPercent))
+    ui::EnableDlgItem(this, IDC_APPLY_TRIMMING, true);
 }
 
 void CDesStatistics1Con1::Refuse(int message, unsigned focus, unsigned disable) {
@@ -518,7 +494,6 @@ CVis2ViewMultiReport* CDesStatistics1Con1::OnReportAll() {
 }
 
 CVis2ViewMultiReport* CDesStatistics1Con1::ShowReport(const std::vector<int>& variables) {
-  if (!m_model) return nullptr;
   CVis2ViewMultiReport::Pages graphs, reports;
   std::vector<std::string> titles;
   for (const int i : variables) {
@@ -526,18 +501,5 @@ CVis2ViewMultiReport* CDesStatistics1Con1::ShowReport(const std::vector<int>& va
     reports.push_back(MakeReportPage(draw::Size(3750, 3000), i));
     titles.push_back(m_names[static_cast<std::size_t>(i)]);
   }
-  bool decisionMenu = m_model->GetDataBase() && m_model->GetDataBase()->GetDecisionMode();
-  CVis2ViewMultiReport* view = m_model->MakeVis2View(std::move(graphs), std::move(reports), &titles, decisionMenu,
-                                                     nullptr);
-  if (!view) return nullptr;
-  // A new frame has no size of its own yet: it gets room first, and is
-  // fitted to the page once laid out at that size.
-  QTimer::singleShot(0, view, [view] {
-    if (ui::ChildFrame* frame = view->GetParentFrame())
-      frame->resize(std::max(frame->width(), 640), std::max(frame->height(), 480));
-    QTimer::singleShot(0, view, [view] { view->AdjustSizeToContents(); });
-  });
-  if (ui::ChildFrame* frame = view->GetParentFrame())
-    frame->SetWindowText(frame->GetWindowText() + " " + titles.front());
-  return view;
+  return desstat::OpenReportWindow(m_model, std::move(graphs), std::move(reports), titles);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/dataviews/CDesStatistics1Con1.h"
+#include "app/dataviews/DesStatisticsReport.h"
 #include "corelib/stat/ReportTools.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Format.h"
@@ -18,26 +19,20 @@
 
 namespace {
 
+using desstat::kCentredBoth;
+using desstat::kCentredBottom;
 using report::Box;
 using report::Extent;
 using report::ToolSpec;
 using draw::RGB;
+using Tools = desstat::ReportTools;
 
 constexpr draw::COLORREF kBlack = report::kBlack;
-constexpr draw::COLORREF kWhite = report::kWhite;
 constexpr draw::COLORREF kGrey = report::kGrey;
 // sqrt(2 pi), as the curve's height is written.
 constexpr double kRootTwoPi = 2.506628;
 
-constexpr int kCentred = 1;
-constexpr int kCentredBoth = 5;
-constexpr int kLeftMiddle = 4;
-constexpr int kCentredBottom = 9;
-
-// The base heights of the two fonts that follow the drawing's scale.
-constexpr int kAxisLabels = 120;
-constexpr int kAxisFont = 100;
-
+// The pens of the histogram pages; the colours and fonts follow them.
 const ToolSpec kPens[] = {
     {ToolSpec::kPen, "Blue Dash", 1, 4, false, RGB(0, 0, 255), RGB(0, 0, 255)},
     {ToolSpec::kPen, "Red Line 1", 0, 4, false, RGB(255, 0, 0), kBlack},
@@ -45,50 +40,6 @@ const ToolSpec kPens[] = {
     {ToolSpec::kPen, "Dash Dot Line", 3, 1, false, kBlack, kBlack},
     {ToolSpec::kPen, "Dash Line with 4 units thickness", 1, 3, false, kBlack, kBlack},
     {ToolSpec::kPen, "Table Lines", 0, 2, false, kGrey, kGrey},
-    {ToolSpec::kColor, "Section Heading", 0, 0, false, RGB(128, 128, 192), kGrey},
-    {ToolSpec::kColor, "Preventive cost area", 0, 0, false, RGB(0, 196, 0), kWhite},
-    {ToolSpec::kColor, "Failure cost area", 0, 0, false, RGB(196, 0, 0), kGrey},
-    {ToolSpec::kColor, "Min Replacement area", 0, 0, false, RGB(53, 255, 53), RGB(200, 255, 200)},
-    {ToolSpec::kColor, "Text rectangles", 0, 0, false, RGB(255, 255, 0), kWhite},
-    {ToolSpec::kColor, "Legend rectangle", 0, 0, false, kWhite, kWhite},
-    {ToolSpec::kColor, "Table Heading", 0, 0, false, RGB(112, 112, 180), kGrey},
-    {ToolSpec::kColor, "Graph Background", 0, 0, false, RGB(228, 228, 228), RGB(228, 228, 228)},
-};
-
-// The fonts, after the pens and colours.
-const ToolSpec kFonts[] = {
-    {ToolSpec::kFont, "SectionHeading", 0, 120, true, kWhite, kWhite},
-    {ToolSpec::kFont, "Axis labels", 0, kAxisLabels, true, kBlack, kBlack},
-    {ToolSpec::kFont, "Axis Font", 0, kAxisFont, false, kBlack, kBlack},
-    {ToolSpec::kFont, "Software Title", 0, 100, false, kBlack, kBlack},
-    {ToolSpec::kFont, "Project Title", 0, 180, true, kWhite, kWhite},
-    {ToolSpec::kFont, "Report Title", 0, 140, false, kBlack, kBlack},
-    {ToolSpec::kFont, "Unit", 0, 120, true, kBlack, kBlack},
-    {ToolSpec::kFont, "Parameters Titles", 0, 120, false, kBlack, kBlack},
-    {ToolSpec::kFont, "Parameters Values", 0, 120, true, kBlack, kBlack},
-    {ToolSpec::kFont, "Table Headings", 0, 100, true, kWhite, kWhite},
-    {ToolSpec::kFont, "Table Values", 0, 100, false, kBlack, kBlack},
-};
-
-// The tools of a drawing by their names.
-struct Tools {
-  explicit Tools(Vis2Tools* t)
-      : blueDash(t->GetPenIndex("Blue Dash")), linesInside(t->GetPenIndex("Lines inside graphics")),
-        tableLines(t->GetPenIndex("Table Lines")), preventive(t->GetColorIndex("Preventive cost area")),
-        failure(t->GetColorIndex("Failure cost area")), tableHeading(t->GetColorIndex("Table Heading")),
-        axisLabels(t->GetFontIndex("Axis labels")), axisFont(t->GetFontIndex("Axis Font")),
-        projectTitle(t->GetFontIndex("Project Title")), reportTitle(t->GetFontIndex("Report Title")),
-        unit(t->GetFontIndex("Unit")), parametersTitles(t->GetFontIndex("Parameters Titles")),
-        tableHeadings(t->GetFontIndex("Table Headings")), tableValues(t->GetFontIndex("Table Values")) {}
-  int blueDash, linesInside, tableLines, preventive, failure, tableHeading;
-  int axisLabels, axisFont, projectTitle, reportTitle, unit, parametersTitles, tableHeadings, tableValues;
-
-  Vis2Text Heading(int width, int height) const {
-    return Vis2Text("", Extent(width, height), tableHeadings, kCentredBoth, 0, tableLines, tableHeading);
-  }
-  Vis2Text Value(int width, int height) const {
-    return Vis2Text("", Extent(width, height), tableValues, kCentredBoth, 0, tableLines);
-  }
 };
 
 Vis2PolGraph* Polygon(Vis2Graph* graph, const std::vector<float>& x, const std::vector<float>& y, int pen,
@@ -110,14 +61,8 @@ std::string Figure(double x) { return FigureText(x); }
 }  // namespace
 
 void CDesStatistics1Con1::RegisterReportTools(Vis2Tools* tools, const draw::Size& size) {
-  const float scale = std::min(static_cast<float>(size.cx) / 5000.0f, static_cast<float>(size.cy) / 4000.0f);
   for (const ToolSpec& spec : kPens) report::Register(tools, spec);
-  for (ToolSpec spec : kFonts) {
-    const std::string font = spec.name;
-    if (font == "Axis labels") spec.size = static_cast<int>(kAxisLabels * scale);
-    if (font == "Axis Font") spec.size = static_cast<int>(kAxisFont * scale);
-    report::Register(tools, spec);
-  }
+  desstat::RegisterColoursAndFonts(tools, size);
 }
 
 Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent, const draw::Size& size,
@@ -213,34 +158,12 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   auto* column = new Vis2Column();
   root->Add(column);
 
-  const std::string project = m_model ? m_model->projectTitle : std::string();
-  const std::string database = m_model ? m_model->GetDBName() : std::string();
-  column->Add(Box(" " + project, Extent(7000, 250), t.projectTitle, kLeftMiddle, t.tableHeading));
-  column->Add(report::SoftwareLine(Extent(3500, 240), t.tableValues));
-  column->Add(Box(" ", Extent(7000, 200), t.reportTitle, kCentred));
-  column->Add(Box("Descriptive Statistics: One Variable Analysis", Extent(7000, 200), t.reportTitle, kCentred));
-  column->Add(Box("Table: " + m_tableName + " (" + database + ")", Extent(7000, 200), t.parametersTitles, kCentred));
-  column->Add(Box("Variable: " + name, Extent(7000, 200), t.reportTitle, kCentred));
-  const int conditionLines = 1 + static_cast<int>(std::count(m_condition.begin(), m_condition.end(), '\n'));
-  column->Add(Box(m_condition.empty() ? "Condition: Not specified" : "Condition: " + m_condition,
-                  Extent(7000, 180 * conditionLines + 200), t.parametersTitles, kCentred));
+  desstat::AddPageHeading(column, t, m_model, "Descriptive Statistics: One Variable Analysis", m_tableName,
+                          "Variable: " + name, m_condition);
   column->SetSize(draw::Size(0, 0));
+  desstat::AddCounts(column, t, v.records.Total(), v.records.Excluded(), v.records.Missing());
 
-  const int total = v.records.Total();
-  const int included = v.IncludedCount();
-  column->Add(Box(sys::strprintf("Sample Size: %d", total), Extent(7000, 200), t.unit, kCentredBoth));
-  auto* counts = new Vis2TextTable(4, 2);
-  counts->SetStyle(0, 3, 0, 0, t.Heading(1200, 250));
-  counts->SetStyle(0, 3, 1, 1, t.Value(1, 250));
-  counts->SetText(0, 0, "Included\tExcluded\tMissing\t%% Included");
-  counts->SetText(0, 1, "%d\t%d\t%d\t%.2f", included, v.records.Excluded(), v.records.Missing(),
-                  total > 0 ? included * 100.0 / total : 0.0);
-  column->Add(counts);
-
-  const auto section = [&](const char* title) {
-    column->Add(Box("", Extent(7000, 200), t.reportTitle, kCentredBottom));
-    column->Add(Box(title, Extent(7000, 200), t.unit, kCentredBoth));
-  };
+  const auto section = [&](const char* title) { desstat::AddSection(column, t, title); };
   section("Trimming");
   auto* kinds = new Vis2TextTable(2, 1);
   kinds->SetStyle(0, 1, 0, 0, t.Heading(2408, 250));

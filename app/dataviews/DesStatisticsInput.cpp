@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+
+#include <QComboBox>
+
+#include "corelib/data/TLDataBase0.h"
+#include "corelib/views/TALVOModel.h"
 
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ControlIds.h"
@@ -65,6 +71,30 @@ void ApplyListSelectionRule(ui::ListBox& list, int& anchor, Qt::KeyboardModifier
   anchor = caret;
 }
 
+ui::Dialog* OpenToolDialog(ui::Dialog* dialog, TALVOModel* model) {
+  if (!dialog->Create(nullptr, false)) {
+    sys::MessageBox("Error creating Dialog", sys::MB_OK);
+    delete dialog;
+    return nullptr;
+  }
+  if (model) model->SetModelessDialog(dialog);
+  dialog->show();
+  return dialog;
+}
+
+void FillSourceCombo(QComboBox* combo, TLDataBase0& database, int& tables, int& queries) {
+  std::vector<std::string> tableNames, queryNames;
+  tables = database.GetTableList(tableNames);
+  queries = database.GetQueriesList(queryNames);
+  if (!combo) return;
+  for (const std::string& name : tableNames) combo->addItem(QString::fromStdString(name));
+  for (const std::string& name : queryNames) combo->addItem(QString::fromStdString(name));
+  if (combo->count() > 0) {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(0);
+  }
+}
+
 std::string ReadNumberLines(const std::string& text, std::vector<int>* lineNumbers) {
   std::string accepted;
   const std::vector<std::string> lines = Lines(text);
@@ -121,6 +151,29 @@ void NumericEditFilter::Set(unsigned id, const std::string& text) {
   ui::SetDlgItemText(&m_dialog, id, text);
   m_restoring = false;
   if (auto it = m_edits.find(id); it != m_edits.end()) it->second.text = text;
+}
+
+void ShowTrimmingState(ui::Dialog& dialog, const TrimmingControls& c) {
+  const bool edit = ui::IsDlgButtonChecked(&dialog, c.trimEdit) == 1;
+  const bool byValue = ui::IsDlgButtonChecked(&dialog, c.byValue) == 1;
+  ui::EnableDlgItem(&dialog, c.byPercentage, edit);
+  ui::EnableDlgItem(&dialog, c.byValue, edit);
+  const auto readOnly = [&](unsigned id, bool on) {
+    ui::Edit e;
+    if (e.Attach(dialog.GetDlgItem(id))) e.SetReadOnly(on);
+  };
+  readOnly(c.lowerPercent, !edit || byValue);
+  readOnly(c.upperPercent, !edit || byValue);
+  readOnly(c.lowerValue, !edit || !byValue);
+  readOnly(c.upperValue, !edit || !byValue);
+}
+
+bool TrimmingTypedDiffers(const TrimmingControls& c, unsigned id, const std::string& text,
+                          const std::string& lowerPercent, const std::string& upperPercent) {
+  const double typed = std::atof(text.c_str());
+  if (id == c.lowerPercent) return typed != std::atof(lowerPercent.c_str());
+  if (id == c.upperPercent) return typed != std::atof(upperPercent.c_str());
+  return typed != 0;
 }
 
 std::string MessageText(int number) {

@@ -10,6 +10,9 @@
 
 #include <Qt>
 
+class QComboBox;
+class TALVOModel;
+class TLDataBase0;
 namespace ui {
 class Dialog;
 class ListBox;
@@ -23,6 +26,17 @@ namespace desstat {
 // selected; with Ctrl the toggle stands; otherwise the caret item alone is
 // selected.  The caret item becomes the anchor.
 void ApplyListSelectionRule(ui::ListBox& list, int& anchor, Qt::KeyboardModifiers modifiers);
+
+// Creates the window of the conditions dialog `dialog` (no parent) and
+// shows it as the model's modeless tool dialog; null, after "Error
+// creating Dialog" and with the dialog deleted, when the window cannot be
+// made.
+ui::Dialog* OpenToolDialog(ui::Dialog* dialog, TALVOModel* model);
+
+// Fills the source box of a selection dialog: the tables, then the
+// stored queries, of the database, the first one selected (without a
+// change notice); their numbers go to `tables` and `queries`.
+void FillSourceCombo(QComboBox* combo, TLDataBase0& database, int& tables, int& queries);
 
 // The lines of a multi-line edit that hold a number (a digit, or a point
 // followed by more, first; a sign may lead), each ended by "\r\n", and
@@ -60,6 +74,21 @@ class NumericEditFilter {
   std::map<unsigned, Guarded> m_edits;
   bool m_restoring = false;
 };
+
+// The controls of a trimming group: the Default and Edit buttons, the By
+// Percentage and By Value buttons, the four edits and Apply.
+struct TrimmingControls {
+  unsigned trimDefault, trimEdit, byPercentage, byValue, lowerPercent, upperPercent, lowerValue, upperValue, apply;
+};
+// The group's controls as its buttons stand: under Default the kind
+// buttons disabled and the four edits read-only; under Edit the edits of
+// the chosen kind writable.
+void ShowTrimmingState(ui::Dialog& dialog, const TrimmingControls& c);
+// After the user typed `text` into edit `id` of the group: whether Apply
+// is due, a percentage differing from the one stored (`lowerPercent`,
+// `upperPercent`), a value from 0.
+bool TrimmingTypedDiffers(const TrimmingControls& c, unsigned id, const std::string& text,
+                          const std::string& lowerPercent, const std::string& upperPercent);
 
 // The text of check message `number` (8 to 25) and shows it (OK button).
 std::string MessageText(int number);

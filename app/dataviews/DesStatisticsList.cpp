@@ -56,6 +56,18 @@ bool ClickRecordIcon(ui::ListCtrl& list, StatRecordList& records, int row, bool 
   return changed;
 }
 
+bool ClickRow(ui::ListCtrl* list, StatRecordList& records, int row, bool onIcon, bool shift, int& anchor) {
+  if (!list || row < 0 || row >= list->GetItemCount()) return false;
+  if (onIcon) ClickRecordIcon(*list, records, row, shift, anchor);
+  return true;
+}
+
+void SortRows(ui::ListCtrl* list, const StatRecordList& records, int column, int& anchor) {
+  if (!list || column < 0) return;
+  SortRecordList(*list, records, column);
+  anchor = -1;
+}
+
 bool IsIconHit(const ui::ListCtrl& list, const QPoint& point) {
   unsigned flags = 0;
   list.HitTest(point, &flags);

@@ -39,6 +39,12 @@ int RecordImage(const ui::ListCtrl& list, const StatRecordList& records, int row
 // A click on the icon of row `row` (StatRecordList::ClickMark over the
 // rows in their present order); true when a mark changed.
 bool ClickRecordIcon(ui::ListCtrl& list, StatRecordList& records, int row, bool shift, int& anchor);
+// A click on row `row`, on its icon (ClickRecordIcon) or on its text
+// (no mark changes); false, changing nothing, without the list or the row.
+bool ClickRow(ui::ListCtrl* list, StatRecordList& records, int row, bool onIcon, bool shift, int& anchor);
+// A click on the heading of column `column`: the rows sorted by it, the
+// Shift anchor cleared.
+void SortRows(ui::ListCtrl* list, const StatRecordList& records, int column, int& anchor);
 // Whether a click at `point` hit a row's icon.
 bool IsIconHit(const ui::ListCtrl& list, const QPoint& point);
 

@@ -2,6 +2,8 @@
 // registered as a module of their own.
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
+#include "app/dataviews/CDesStatistics2.h"
+#include "app/dataviews/CDesStatistics2Con2.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Resources.h"
@@ -101,11 +103,103 @@ DialogTemplate OneVariableConditions() {
            {ControlKind::DefButton, IDCANCEL, "&Close", 267, 270, 54, 14}}};
 }
 
+DialogTemplate TwoVariablesSelection() {
+  using T = CDesStatistics2;
+  return {"Descriptive Statistics: Two Variables Selection",
+          250,
+          201,
+          0,
+          "MS Sans Serif",
+          8,
+          {{ControlKind::Static, IDC_STATIC, "Table:", 7, 9, 30, 8},
+           {ControlKind::ComboBox, T::IDC_TABLE, "", 42, 7, 201, 120, cs::kDropDownList | cs::kVScroll},
+           {ControlKind::Static, IDC_STATIC, "Condition:", 7, 25, 60, 8},
+           {ControlKind::Edit, T::IDC_CONDITION, "", 7, 35, 236, 30,
+            cs::kMultiLine | cs::kWantReturn | cs::kVScroll | cs::kBorder},
+           {ControlKind::GroupBox, IDC_STATIC, "Variables", 7, 70, 236, 104},
+           {ControlKind::Static, IDC_STATIC, "Unselected", 14, 82, 56, 8},
+           {ControlKind::ListBox, T::IDC_FIELDS, "", 14, 92, 56, 76, cs::kMultipleSel | cs::kVScroll | cs::kBorder},
+           {ControlKind::Button, T::IDC_ADD, "-->", 80, 100, 32, 14},
+           {ControlKind::Button, T::IDC_REMOVE, "<--", 80, 120, 32, 14},
+           {ControlKind::Button, T::IDC_UNSELECT_ALL, "Unselect All", 74, 148, 44, 14},
+           {ControlKind::Static, IDC_STATIC, "Selected", 122, 82, 114, 8},
+           {ControlKind::ListView, T::IDC_PAIRS, "", 122, 92, 114, 76,
+            cs::kReport | cs::kSingleSel | cs::kShowSelAlways | cs::kBorder},
+           {ControlKind::DefButton, IDOK, "&Next", 136, 181, 50, 14, cs::kDisabled},
+           {ControlKind::Button, IDCANCEL, "&Close", 193, 181, 50, 14}}};
+}
+
+// The controls of one trimming group of the two-variable conditions, at x.
+void AddTrimmingGroup(std::vector<ControlTemplate>& controls, int x, unsigned box, unsigned trimDefault,
+                      unsigned trimEdit, unsigned byPercentage, unsigned byValue, unsigned lowerPercent,
+                      unsigned upperPercent, unsigned lowerValue, unsigned upperValue, unsigned apply,
+                      const char* title) {
+  constexpr unsigned edit = cs::kBorder | cs::kReadOnly;
+  const std::vector<ControlTemplate> group = {
+      {ControlKind::GroupBox, box, title, x, 136, 116, 114},
+      {ControlKind::Radio, trimDefault, "De&fault", x + 6, 148, 50, 10, cs::kGroup},
+      {ControlKind::Radio, trimEdit, "Edi&t", x + 60, 148, 45, 10},
+      {ControlKind::Radio, byPercentage, "By Percentage", x + 6, 162, 100, 10, cs::kGroup | cs::kDisabled},
+      {ControlKind::Static, IDC_STATIC, "Lower", x + 8, 177, 20, 8},
+      {ControlKind::Edit, lowerPercent, "", x + 28, 175, 28, 12, edit},
+      {ControlKind::Static, IDC_STATIC, "Upper", x + 59, 177, 20, 8},
+      {ControlKind::Edit, upperPercent, "", x + 79, 175, 24, 12, edit},
+      {ControlKind::Static, IDC_STATIC, "%", x + 105, 177, 6, 8},
+      {ControlKind::Radio, byValue, "By Value", x + 6, 193, 100, 10, cs::kDisabled},
+      {ControlKind::Static, IDC_STATIC, "Lower", x + 8, 208, 20, 8},
+      {ControlKind::Edit, lowerValue, "", x + 28, 206, 28, 12, edit},
+      {ControlKind::Static, IDC_STATIC, "Upper", x + 59, 208, 20, 8},
+      {ControlKind::Edit, upperValue, "", x + 79, 206, 30, 12, edit},
+      {ControlKind::Button, apply, "A&pply", x + 65, 229, 44, 14, cs::kDisabled},
+  };
+  controls.insert(controls.end(), group.begin(), group.end());
+}
+
+DialogTemplate TwoVariablesConditions() {
+  using K = CDesStatistics2Con2;
+  constexpr unsigned number = cs::kBorder | cs::kReadOnly;
+  DialogTemplate d{"Descriptive Statistics: Two Variables Conditions",
+                   250,
+                   288,
+                   0,
+                   "MS Sans Serif",
+                   8,
+                   {{ControlKind::Static, IDC_STATIC, "Table:", 7, 9, 22, 8},
+                    {ControlKind::Static, K::IDC_TABLE_NAME, "Table Name", 30, 9, 90, 8},
+                    {ControlKind::Static, 1119, "Variables:", 124, 9, 34, 8},
+                    {ControlKind::ComboBox, K::IDC_PAIRS, "", 160, 7, 83, 120, cs::kDropDownList | cs::kVScroll},
+                    {ControlKind::Static, IDC_STATIC, "Total:", 7, 26, 21, 8},
+                    {ControlKind::Edit, K::IDC_TOTAL, "", 29, 24, 30, 12, number},
+                    {ControlKind::Static, IDC_STATIC, "Excluded:", 64, 26, 33, 8},
+                    {ControlKind::Edit, K::IDC_EXCLUDED, "", 97, 24, 30, 12, number},
+                    {ControlKind::Static, IDC_STATIC, "Missing:", 132, 26, 28, 8},
+                    {ControlKind::Edit, K::IDC_MISSING, "", 160, 24, 30, 12, number},
+                    {ControlKind::Button, K::IDC_INCLUDE_ALL, "&Include All", 195, 23, 48, 14},
+                    {ControlKind::ListView, K::IDC_RECORDS, "", 7, 42, 236, 88,
+                     cs::kReport | cs::kShowSelAlways | cs::kBorder}}};
+  AddTrimmingGroup(d.controls, 7, K::IDC_GROUP_1, K::IDC_TRIM_DEFAULT_1, K::IDC_TRIM_EDIT_1, K::IDC_BY_PERCENTAGE_1,
+                   K::IDC_BY_VALUE_1, K::IDC_LOWER_PERCENT_1, K::IDC_UPPER_PERCENT_1, K::IDC_LOWER_VALUE_1,
+                   K::IDC_UPPER_VALUE_1, K::IDC_APPLY_1, "Trimming 1");
+  AddTrimmingGroup(d.controls, 127, K::IDC_GROUP_2, K::IDC_TRIM_DEFAULT_2, K::IDC_TRIM_EDIT_2, K::IDC_BY_PERCENTAGE_2,
+                   K::IDC_BY_VALUE_2, K::IDC_LOWER_PERCENT_2, K::IDC_UPPER_PERCENT_2, K::IDC_LOWER_VALUE_2,
+                   K::IDC_UPPER_VALUE_2, K::IDC_APPLY_2, "Trimming 2");
+  const std::vector<ControlTemplate> bottom = {
+      {ControlKind::CheckBox, K::IDC_SHOW_EXCLUDED, "&Show excluded data", 7, 268, 96, 10},
+      {ControlKind::Button, K::IDC_REPORT, "&Report", 108, 266, 42, 14},
+      {ControlKind::Button, K::IDC_REPORT_ALL, "Report &All", 154, 266, 46, 14},
+      {ControlKind::DefButton, IDCANCEL, "&Close", 204, 266, 39, 14},
+  };
+  d.controls.insert(d.controls.end(), bottom.begin(), bottom.end());
+  return d;
+}
+
 ResourceModule MakeModule() {
   ResourceModule m;
   m.name = "TALVO descriptive statistics";
   m.dialogs[CDesStatistics1::IDD] = OneVariableSelection();
   m.dialogs[CDesStatistics1Con1::IDD] = OneVariableConditions();
+  m.dialogs[CDesStatistics2::IDD] = TwoVariablesSelection();
+  m.dialogs[CDesStatistics2Con2::IDD] = TwoVariablesConditions();
   m.strings = {
       {8, "The total of low and upper percentage must be less than 100."},
       {9, "The percentage must be less than 100."},

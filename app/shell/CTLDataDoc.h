@@ -152,11 +152,12 @@ class CTLDataDoc : public ui::Document {
   // Opens a fresh program window of `type` (1 SQL, 2 command language).
   void OpenCommand(int type);
 
-  // The descriptive statistics of one variable (Edit > Descriptive
-  // Statistics > One Variable): the selection dialog, then the conditions
+  // The descriptive statistics of one and of two variables (Edit >
+  // Descriptive Statistics): the selection dialog, then the conditions
   // dialog as the model's modeless tool dialog.
   void MapStatisticsCommands();
   void OnStatisticsOneVariable();
+  void OnStatisticsTwoVariables();
 
   // The output-variable script into `script`; false after a message.
   bool LoadOutputScript(std::string& script);

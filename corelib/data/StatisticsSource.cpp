@@ -162,6 +162,20 @@ bool StoreSelectionQuery(dao::Database& db, const std::string& name, const std::
   return true;
 }
 
+bool StoreStatisticsQuery(TLDataBase0& facade, dao::Database& db, const std::string& name,
+                          const StatSourceFlags& flags, const std::vector<std::string>& fields,
+                          const std::string& source, const std::string& condition) {
+  std::string sql;
+  try {
+    const std::string extended = SameText(source, "inspections") ? facade.GetInspectionsSQLString(1) : std::string();
+    sql = SelectionStatement(flags, fields, source, condition, extended);
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return false;
+  }
+  return StoreSelectionQuery(db, name, sql);
+}
+
 std::vector<std::string> VariableColumns(const StatSourceFlags& flags, const std::string& variable) {
   std::vector<std::string> columns = LeadingFields(flags);
   if (variable != kWorkingAge) columns.push_back(variable);

@@ -54,6 +54,15 @@ std::string SelectionStatement(const StatSourceFlags& flags, const std::vector<s
 // after the database's error text, when it cannot be stored.
 bool StoreSelectionQuery(dao::Database& db, const std::string& name, const std::string& sql);
 
+// Stores as query `name` the selection of `fields` from table or query
+// `source` under `condition` (SelectionStatement; a table named
+// "inspections", any letter case, takes the select items of its extended
+// input variables).  False, after the error's report, when it cannot be
+// stored.
+bool StoreStatisticsQuery(TLDataBase0& facade, dao::Database& db, const std::string& name,
+                          const StatSourceFlags& flags, const std::vector<std::string>& fields,
+                          const std::string& source, const std::string& condition);
+
 // The statement of one variable: the flagged leading fields and the
 // variable (WorkingAge stands among the leading fields), from `query`,
 // ordered by the variable, then by the other leading fields.  The

@@ -100,10 +100,15 @@ bool PairStatistics::ComputeCorrelation() {
   std::vector<int> placeOf(records.Records().size(), -1);
   for (std::size_t i = 0; i < points.size(); ++i) placeOf[static_cast<std::size_t>(points[i])] = static_cast<int>(i);
   double count = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  // The kept values' bounds: a variable whose kept values are all equal
+  // has no spread, whatever rounding leaves in its sums.
+  double xLow = kInf, xHigh = -kInf, yLow = kInf, yHigh = -kInf;
   for (int p = first.range.lower; p <= first.range.upper && p < records.Total(); ++p) {
     const StatRecord& r = records[static_cast<std::size_t>(p)];
     const int place = placeOf[static_cast<std::size_t>(p)];
     if (!r.Included() || place < second.range.lower || place > second.range.upper) continue;
+    xLow = std::min(xLow, r.x), xHigh = std::max(xHigh, r.x);
+    yLow = std::min(yLow, r.y), yHigh = std::max(yHigh, r.y);
     if (count == 0) {
       sx = r.x;
       sy = r.y;
@@ -122,9 +127,9 @@ bool PairStatistics::ComputeCorrelation() {
   n = static_cast<int>(count);
   meanX = sx / count;
   meanY = sy / count;
-  sdX = std::sqrt(std::max(sxx, 0.0) / count);
-  sdY = std::sqrt(std::max(syy, 0.0) / count);
-  covariance = sxy / count;
+  sdX = xLow == xHigh ? 0 : std::sqrt(std::max(sxx, 0.0) / count);
+  sdY = yLow == yHigh ? 0 : std::sqrt(std::max(syy, 0.0) / count);
+  covariance = sdX == 0 || sdY == 0 ? 0 : sxy / count;
   return true;
 }
 

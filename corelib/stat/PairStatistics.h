@@ -15,7 +15,8 @@
 //   slope YX = cov/sd x^2,  intercept YX = mean y - slope YX mean x
 //   slope XY = cov/sd y^2,  intercept XY = mean x - slope XY mean y
 //   r = cov/(sd x sd y),  determination = 100 r^2
-// The slopes are 0, and r not defined, when either spread is 0.
+// The slopes are 0, and r not defined, when either spread is 0 (all the
+// kept values of a variable equal; its covariance is then 0 too).
 
 #include <string>
 #include <vector>

@@ -79,6 +79,15 @@ TEST(PairStatistics, ConstantVariableLeavesTheCorrelationUndefined) {
   EXPECT_EQ(g.slopeXY, 0);
   EXPECT_DOUBLE_EQ(g.interceptYX, 3);  // the horizontal line at mean y
   EXPECT_DOUBLE_EQ(g.interceptXY, 2);  // the vertical line at mean x
+
+  // Equal values whose running mean is not exact (0.1 summed) still have
+  // no spread: the correlation stays undefined, not a ratio of rounding.
+  PairStatistics tenths = Pair({{0.1, 1}, {0.1, 5}, {0.1, 3}, {0.1, 2}});
+  TrimDefault(tenths);
+  ASSERT_TRUE(tenths.ComputeCorrelation());
+  EXPECT_EQ(tenths.sdX, 0);
+  EXPECT_EQ(tenths.covariance, 0);
+  EXPECT_FALSE(tenths.Regress().defined);
 }
 
 TEST(PairStatistics, EachTrimmingLeavesOutItsOwnLargestValues) {
