@@ -585,14 +585,13 @@ void BM_AllUnitDecisions(benchmark::State& state) {
   const int before = Prompts().count;
   int failed = 0;
   for (auto _ : state) {
-    for (int i = 0; i < road->units; ++i) {
-      std::vector<std::string> units{UnitName(i)}, models{kModel};
-      if (road->db->MakeReportOnDecisionView(units, models, true, true, nullptr, DecReport::kDecision) !=
-          TLDataBase0::kReportDone)
-        ++failed;
-    }
+    std::vector<std::string> units, models(static_cast<size_t>(road->units), kModel);
+    for (int i = 0; i < road->units; ++i) units.push_back(UnitName(i));
+    if (road->db->MakeReportOnDecisionView(units, models, true, true, nullptr, DecReport::kDecision) !=
+        TLDataBase0::kReportDone)
+      ++failed;
   }
-  if (failed) state.SkipWithError((std::to_string(failed) + " units got no decision: " + Prompts().lastText).c_str());
+  if (failed) state.SkipWithError(("not every unit got its decision: " + Prompts().lastText).c_str());
   CheckSilent(state, before);
   sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
   state.counters["rows"] = Scalar(db, "SELECT COUNT(*) FROM Decisions");

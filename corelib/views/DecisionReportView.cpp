@@ -10,7 +10,8 @@
 // graph and the decision page, the failure-risk graph and the risk page.
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
-// Every unit's decision is written into its row of Decisions.  The
+// Every unit's decision is written into its row of Decisions (a batch of
+// several units writes them all in one transaction).  The
 // conditional reliability and density parts (report bits 4 and 8) of a
 // plain model's unit are pages of their own; an integrated model's summary
 // shows, for each of its models, the decision, the failure risk, the
@@ -20,12 +21,14 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/DecisionReportMaker.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/DecReport.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/DispSurvivalDescriptor.h"
@@ -90,6 +93,8 @@ class Report {
   int Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel);
 
  private:
+  // The batch of several units (see FleetBatch below).
+  int FleetBatch(const std::vector<std::string>& units, const std::vector<std::string>& models);
   // Why a unit's model group cannot be reported (0: it can).
   int CheckGroup(const DecReport& row);
   // The model of the facade once the unit's decision model is loaded.
@@ -488,6 +493,8 @@ void Report::SummaryPages(DecReportEntry& entry) {
 int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel) {
   DataLayerWaitCursor wait;
   m_db.SetReportFlag(m_batch);
+  if (m_batch && integratedModel == nullptr && std::min(units.size(), models.size()) > 1)
+    return FleetBatch(units, models);
 
   // The entries and the pages they take.
   std::vector<DecReportEntry> entries;
@@ -587,6 +594,47 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
                                                          : m_titles.front() + " <<" + subtitle + ">>";
   if (ui::ChildFrame* frame = view->GetParentFrame()) frame->SetWindowText(caption);
   return TLDataBase0::kReportDone;
+}
+
+// The batch of several units: each unit's decision, checked, made and
+// written to Decisions as the batch of that unit alone makes it, all in one
+// transaction.  A unit without a decision goes as it goes alone and the
+// others go on; the result is that of the first unit that got no
+// decision, 0 when every unit got one.
+int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<std::string>& models) {
+  int result = TLDataBase0::kReportDone;
+  const auto failed = [&](int code) {
+    if (result == TLDataBase0::kReportDone) result = code;
+  };
+  std::optional<TableBuildTransaction> writes;
+  const size_t count = std::min(units.size(), models.size());
+  for (size_t i = 0; i < count; ++i) {
+    // Loading another model reopens the database, which would end the
+    // transaction: what was written before is kept first.
+    if (writes && (!CurrentModel() || CurrentModel()->GetModelName() != models[i])) {
+      writes->Commit();
+      writes.reset();
+    }
+    const DecReport row("", models[i].c_str(), "", units[i].c_str(), m_timeToReplace, DecReport::kDecision, false,
+                        nullptr);
+    const int problem = CheckGroup(row);
+    if (problem == 1) {
+      sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
+      return TLDataBase0::kInspectionsNotReady;
+    }
+    if (problem != 0) {
+      failed(problem);
+      continue;
+    }
+    if (!writes) writes.emplace(*m_db.GetDaoDatabase());
+    std::unique_ptr<Vis2Report> graph, report;
+    TALVOModelFromDao& model = *CurrentModel();
+    if (!model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
+                                           model.GetModelType() > 1, nullptr))
+      failed(TLDataBase0::kDecisionFailed);
+  }
+  if (writes) writes->Commit();
+  return result;
 }
 
 class ViewsDecisionReport : public DecisionReportMaker {
