@@ -10,8 +10,8 @@
 // graph and the decision page, the failure-risk graph and the risk page.
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
-// Every unit's decision is written into its row of Decisions (a batch of
-// several units writes them all in one transaction).  The
+// Every unit's decision is written into its row of Decisions, the rows of
+// a report or of a batch of several units in one transaction.  The
 // conditional reliability and density parts (report bits 4 and 8) of a
 // plain model's unit are pages of their own; an integrated model's summary
 // shows, for each of its models, the decision, the failure risk, the
@@ -82,6 +82,48 @@ std::string Is(const char* field, const std::string& value) {
 std::string IntegratedIs(const std::string& name) {
   return name.empty() ? dao::BracketName(kIntegratedField) + " IS NULL" : Is(kIntegratedField, name);
 }
+
+// The writes of a run over many units in one transaction: one commit to
+// the disk in place of several per unit.  Loading another model and
+// merging attached inspection tables reopen the database, which would end
+// the transaction: the run keeps what it wrote before either (Keep) and
+// begins again after it.  What was written is kept when the run ends.
+class RunWrites {
+ public:
+  explicit RunWrites(TLDataBase0& db) : m_db(db) {}
+  ~RunWrites() {
+    try {
+      Keep();
+    } catch (const std::exception& e) {
+      sys::MessageBox(e.what());
+    }
+  }
+  RunWrites(const RunWrites&) = delete;
+  RunWrites& operator=(const RunWrites&) = delete;
+  // Before the checks of a unit of model `model`.
+  void BeforeUnit(const std::string& model) {
+    const ModelDocument* loaded = m_db.Model();
+    if (loaded == nullptr || loaded->GetModelName() != model || !m_db.GetInspectionsAttached().empty()) Keep();
+  }
+  // Once the unit's checks have passed.
+  void Begin() {
+    if (!m_writes && m_db.GetInspectionsAttached().empty()) m_writes.emplace(*m_db.GetDaoDatabase());
+  }
+  void Keep() {
+    if (!m_writes) return;
+    try {
+      m_writes->Commit();
+    } catch (...) {
+      m_writes.reset();
+      throw;
+    }
+    m_writes.reset();
+  }
+
+ private:
+  TLDataBase0& m_db;
+  std::optional<TableBuildTransaction> m_writes;
+};
 
 // One report in the making: the pages, their titles and the counters.
 class Report {
@@ -543,11 +585,13 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   // The arrays receive the pages' titles and subtitles.
   units.clear();
   models.clear();
+  RunWrites writes(m_db);
   for (DecReportEntry& entry : entries) {
     size_t r = 0;
     const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
     while (r < entry.rows.size()) {
       const DecReport& row = entry.rows[r];
+      writes.BeforeUnit(row.model);
       const int problem = CheckGroup(row);
       if (problem == 1) {
         sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
@@ -567,6 +611,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
                    ? TLDataBase0::kReportDone
                    : TLDataBase0::kDecisionFailed;
       }
+      writes.Begin();
       if (!integrated) {
         if (!PlainGroup(entry, r)) entry.DropFailedRows(r, m_total, m_mask);
         break;
@@ -577,6 +622,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
     }
     if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
   }
+  writes.Keep();
   entries.clear();
   units = m_titles;
   models = m_subtitles;
@@ -606,15 +652,10 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
   const auto failed = [&](int code) {
     if (result == TLDataBase0::kReportDone) result = code;
   };
-  std::optional<TableBuildTransaction> writes;
+  RunWrites writes(m_db);
   const size_t count = std::min(units.size(), models.size());
   for (size_t i = 0; i < count; ++i) {
-    // Loading another model reopens the database, which would end the
-    // transaction: what was written before is kept first.
-    if (writes && (!CurrentModel() || CurrentModel()->GetModelName() != models[i])) {
-      writes->Commit();
-      writes.reset();
-    }
+    writes.BeforeUnit(models[i]);
     const DecReport row("", models[i].c_str(), "", units[i].c_str(), m_timeToReplace, DecReport::kDecision, false,
                         nullptr);
     const int problem = CheckGroup(row);
@@ -626,14 +667,14 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
       failed(problem);
       continue;
     }
-    if (!writes) writes.emplace(*m_db.GetDaoDatabase());
+    writes.Begin();
     std::unique_ptr<Vis2Report> graph, report;
     TALVOModelFromDao& model = *CurrentModel();
     if (!model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
                                            model.GetModelType() > 1, nullptr))
       failed(TLDataBase0::kDecisionFailed);
   }
-  if (writes) writes->Commit();
+  writes.Keep();
   return result;
 }
 
