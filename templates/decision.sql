@@ -40,6 +40,8 @@ CREATE TABLE UnitToModel (
   UnitName TEXT(50) COLLATE NOCASE,
   ModelName TEXT(50) COLLATE NOCASE
 );
+-- A unit's model is found by its name.
+CREATE INDEX "UnitToModel.UnitIndex" ON UnitToModel (UnitName, ModelName);
 
 -- Decision forms of the mapping tables of marginal models: the columns of
 -- EventToModel and VarToModel in their order.
@@ -76,6 +78,8 @@ CREATE TABLE Decisions (
   RUL DOUBLE,
   StdDev DOUBLE
 );
+-- A unit's decisions are found, replaced and deleted by its name.
+CREATE INDEX "Decisions.UnitIndex" ON Decisions (UnitName, ModelName);
 
 CREATE TABLE DecIntegratedModels (
   IntegratedModelName TEXT(50) COLLATE NOCASE,

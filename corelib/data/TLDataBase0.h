@@ -468,8 +468,12 @@ class TLDataBase0 : public serial::Object {
   // reliability, 8 with 4 conditional density) in one multi-page report
   // view, one page per unit and part (an integrated model's units three
   // rows to a page).  Both arrays are replaced by the titles and subtitles
-  // of the pages.  `batch` makes and writes the decision of the first unit
-  // only, without any view.  The wait cursor shows while it runs.
+  // of the pages.  `batch` makes and writes the decision of the unit,
+  // without any view; a batch of several plain-model units writes every
+  // unit's decision in one transaction, goes on past a unit that gets
+  // none and answers the result of the first such unit (0 when there is
+  // none), leaving both arrays as they were.  The wait cursor shows while
+  // it runs.
   int MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
                                bool timeToReplace, const char* integratedModel, int parts);
   // Whether the report in the making is a batch run (set by

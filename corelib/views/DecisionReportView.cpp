@@ -10,7 +10,8 @@
 // graph and the decision page, the failure-risk graph and the risk page.
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
-// Every unit's decision is written into its row of Decisions.  The
+// Every unit's decision is written into its row of Decisions, the rows of
+// a report or of a batch of several units in one transaction.  The
 // conditional reliability and density parts (report bits 4 and 8) of a
 // plain model's unit are pages of their own; an integrated model's summary
 // shows, for each of its models, the decision, the failure risk, the
@@ -22,12 +23,14 @@
 #include <exception>
 #include <memory>
 #include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/DecisionReportMaker.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/DecReport.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/DispSurvivalDescriptor.h"
@@ -110,6 +113,47 @@ void Renumber(Vis2* element, int parts, int total) {
       for (Vis2Column* column : report->Columns()) Renumber(column, parts, total);
   }
 }
+// The writes of a run over many units in one transaction: one commit to
+// the disk in place of several per unit.  Loading another model and
+// merging attached inspection tables reopen the database, which would end
+// the transaction: the run keeps what it wrote before either (Keep) and
+// begins again after it.  What was written is kept when the run ends.
+class RunWrites {
+ public:
+  explicit RunWrites(TLDataBase0& db) : m_db(db) {}
+  ~RunWrites() {
+    try {
+      Keep();
+    } catch (const std::exception& e) {
+      sys::MessageBox(e.what());
+    }
+  }
+  RunWrites(const RunWrites&) = delete;
+  RunWrites& operator=(const RunWrites&) = delete;
+  // Before the checks of a unit of model `model`.
+  void BeforeUnit(const std::string& model) {
+    const ModelDocument* loaded = m_db.Model();
+    if (loaded == nullptr || loaded->GetModelName() != model || !m_db.GetInspectionsAttached().empty()) Keep();
+  }
+  // Once the unit's checks have passed.
+  void Begin() {
+    if (!m_writes && m_db.GetInspectionsAttached().empty()) m_writes.emplace(*m_db.GetDaoDatabase());
+  }
+  void Keep() {
+    if (!m_writes) return;
+    try {
+      m_writes->Commit();
+    } catch (...) {
+      m_writes.reset();
+      throw;
+    }
+    m_writes.reset();
+  }
+
+ private:
+  TLDataBase0& m_db;
+  std::optional<TableBuildTransaction> m_writes;
+};
 
 // One report in the making: the pages, their titles and the counters.
 class Report {
@@ -121,6 +165,8 @@ class Report {
   int Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel);
 
  private:
+  // The batch of several units (see FleetBatch below).
+  int FleetBatch(const std::vector<std::string>& units, const std::vector<std::string>& models);
   // Why a unit's model group cannot be reported (0: it can).
   int CheckGroup(const DecReport& row);
   // The model of the facade once the unit's decision model is loaded.
@@ -568,6 +614,8 @@ void Report::SummaryPages(DecReportEntry& entry) {
 int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel) {
   DataLayerWaitCursor wait;
   m_db.SetReportFlag(m_batch);
+  if (m_batch && integratedModel == nullptr && std::min(units.size(), models.size()) > 1)
+    return FleetBatch(units, models);
 
   // The entries and the pages they take.
   std::vector<DecReportEntry> entries;
@@ -616,11 +664,13 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   // The arrays receive the pages' titles and subtitles.
   units.clear();
   models.clear();
+  RunWrites writes(m_db);
   for (DecReportEntry& entry : entries) {
     size_t r = 0;
     const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
     while (r < entry.rows.size()) {
       const DecReport& row = entry.rows[r];
+      writes.BeforeUnit(row.model);
       const int problem = CheckGroup(row);
       if (problem == 1) {
         sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
@@ -640,6 +690,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
                    ? TLDataBase0::kReportDone
                    : TLDataBase0::kDecisionFailed;
       }
+      writes.Begin();
       if (!integrated) {
         if (!PlainGroup(entry, r)) entry.DropFailedRows(r, m_total, m_mask);
         break;
@@ -650,6 +701,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
     }
     if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
   }
+  writes.Keep();
   entries.clear();
   units = m_titles;
   models = m_subtitles;
@@ -668,6 +720,42 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
                                                          : m_titles.front() + " <<" + subtitle + ">>";
   if (ui::ChildFrame* frame = view->GetParentFrame()) frame->SetWindowText(caption);
   return TLDataBase0::kReportDone;
+}
+
+// The batch of several units: each unit's decision, checked, made and
+// written to Decisions as the batch of that unit alone makes it, all in one
+// transaction.  A unit without a decision goes as it goes alone and the
+// others go on; the result is that of the first unit that got no
+// decision, 0 when every unit got one.
+int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<std::string>& models) {
+  int result = TLDataBase0::kReportDone;
+  const auto failed = [&](int code) {
+    if (result == TLDataBase0::kReportDone) result = code;
+  };
+  RunWrites writes(m_db);
+  const size_t count = std::min(units.size(), models.size());
+  for (size_t i = 0; i < count; ++i) {
+    writes.BeforeUnit(models[i]);
+    const DecReport row("", models[i].c_str(), "", units[i].c_str(), m_timeToReplace, DecReport::kDecision, false,
+                        nullptr);
+    const int problem = CheckGroup(row);
+    if (problem == 1) {
+      sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
+      return TLDataBase0::kInspectionsNotReady;
+    }
+    if (problem != 0) {
+      failed(problem);
+      continue;
+    }
+    writes.Begin();
+    std::unique_ptr<Vis2Report> graph, report;
+    TALVOModelFromDao& model = *CurrentModel();
+    if (!model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
+                                           model.GetModelType() > 1, nullptr))
+      failed(TLDataBase0::kDecisionFailed);
+  }
+  writes.Keep();
+  return result;
 }
 
 class ViewsDecisionReport : public DecisionReportMaker {

@@ -167,8 +167,7 @@ bool TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
     return false;
   }
 
-  std::string rows = "DELETE FROM " + dao::BracketName(kDecisionsTable) + " WHERE " +
-                     FieldIs("ModelName", GetModelName()) + " AND " + FieldIs("UnitName", unit);
+  std::string rows = " WHERE " + FieldIs("ModelName", GetModelName()) + " AND " + FieldIs("UnitName", unit);
   if (integratedModel != nullptr)
     rows += " AND " + FieldIs(kIntegratedField, integratedModel);
   else if (integratedField)
@@ -181,8 +180,10 @@ bool TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Deci
   try {
     TableBuildTransaction transaction(database);
     {
-      database.Execute(rows);
-      const std::unique_ptr<dao::Recordset> rs = database.OpenRecordset(kDecisionsTable, dao::dbOpenDynaset);
+      database.Execute("DELETE FROM " + dao::BracketName(kDecisionsTable) + rows);
+      // The unit's rows, none left: adding to them reads no other row.
+      const std::unique_ptr<dao::Recordset> rs =
+          database.OpenRecordset("SELECT * FROM " + dao::BracketName(kDecisionsTable) + rows, dao::dbOpenDynaset);
       rs->AddNew();
       const auto set = [&rs](const char* field, const dao::Variant& value) { rs->SetFieldValue(field, value); };
       set("UnitName", unit);

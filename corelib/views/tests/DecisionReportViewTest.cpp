@@ -25,6 +25,7 @@
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PdfFiles.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/AppFixture.h"
 #include "plotlib/Vis2Report.h"
@@ -412,6 +413,45 @@ void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60) {
   model->GetStatModel()->meanHistoryLength = storedHistoryLength;
   model->SetTALVODBase(&f.db);
   EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+}
+
+// The Decisions rows of units W1 and W3 with every number in full.
+std::vector<std::string> ExactDecisionRows(TLDataBase0& db) {
+  std::vector<std::string> rows;
+  dao::Statement s(db.GetDaoDatabase()->GetHandle(),
+                   "SELECT UnitName, ModelName, IntegratedModelName, printf('%.17g', TimeToReplace), "
+                   "printf('%.17g', HistoryStartDate), printf('%.17g', SampleDate), printf('%.17g', UnitWorkingAge), "
+                   "printf('%.17g', HistoryWorkingAge), printf('%.17g', CompositeCovar), Decision, DecisionType, "
+                   "CurrentStatus FROM Decisions WHERE UnitName IN ('W1', 'W3') ORDER BY UnitName, ModelName");
+  while (s.Step()) {
+    std::string row;
+    for (int i = 0; i < 12; ++i) row += (s.ColumnIsNull(i) ? std::string("NULL") : s.ColumnText(i)) + ";";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A batch of several units writes each unit's row exactly as the batch of
+// that unit alone writes it, goes on past a unit without inspections and
+// answers its result.
+TEST(DecisionReportView, ABatchOfSeveralUnitsWritesWhatEachUnitAloneWrites) {
+  for (const char* model : {"Fans", "Pumps"}) {
+    Fixture f;
+    if (std::string(model) == "Pumps") SaveProportionalHazardsModel(f);
+    for (const char* unit : {"W1", "W3"}) {
+      std::vector<std::string> u{unit}, m{model};
+      ASSERT_EQ(f.db.MakeReportOnDecisionView(u, m, true, true, nullptr, 1), TLDataBase0::kReportDone) << unit;
+    }
+    const std::vector<std::string> alone = ExactDecisionRows(f.db);
+    ASSERT_EQ(alone.size(), 2u) << model;
+    data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3')");
+    std::vector<std::string> units{"W1", "W4", "W3"}, models(3, model);
+    EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kNoInspections)
+        << model;
+    EXPECT_EQ(ExactDecisionRows(f.db), alone) << model;
+    EXPECT_EQ(units, (std::vector<std::string>{"W1", "W4", "W3"}));
+    EXPECT_EQ(f.db.GetMultiReportView(), nullptr);
+  }
 }
 
 TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAProportionalHazardsModel) {

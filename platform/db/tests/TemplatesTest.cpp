@@ -55,6 +55,11 @@ TEST(Templates, FieldsHaveTheTypesTheDataLayerWrites) {
   d.Open("Decisions");
   EXPECT_TRUE(d.GetFieldInfo("IntegratedModelName").allowZeroLength);
   EXPECT_EQ(d.GetFieldInfo("DecisionType").type, dbLong);
+  // A unit's decisions and its model are found through an index.
+  EXPECT_EQ(d.GetIndexInfo("UnitIndex").fields.size(), 2u);
+  TableDef units(decisions);
+  units.Open("UnitToModel");
+  EXPECT_EQ(units.GetIndexInfo("UnitIndex").fields.size(), 2u);
 }
 
 }  // namespace

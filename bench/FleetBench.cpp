@@ -1,0 +1,739 @@
+// The road of a fleet, stage by stage, headless, on a simulated fleet of
+// 1,000 and 10,000 units (the argument) with two covariates, Fe and Cu.
+// Every unit has two histories: one ended by a failure or a planned
+// suspension, and the running one seen up to its last inspection.  The
+// database is a copy of the decision-mode template (modelling and decision
+// tables in one file).
+//
+//   BM_ModelInputTables     C_Events and C_Inspections of complete data
+//   BM_ModelInputTablesSql  floor: the same rows by bare SQL statements
+//   BM_WorkingFile          the fit's working file from those tables
+//   BM_WorkingFileCApi      floor: one ordered C API pass writing the
+//                           same records with fwrite
+//   BM_Fit                  the fit from its start values (it writes the
+//                           records and the likelihood's start for
+//                           bench/fit_reference.py, the scipy reference)
+//   BM_TransitionModel      the band transitions (Fe and Cu, 3 bands each)
+//   BM_DecisionModel        the optimal policy (OptModelPH::Create)
+//   BM_UnitDecisionsWQ      the W/Q computation of every unit's decision
+//                           alone, from its last reading
+//   BM_AllUnitDecisions     every unit's decision written to Decisions,
+//                           one batch run of the decision mode per unit
+//   BM_DecisionsCApi        floor: one ordered pass over the units' last
+//                           inspections and one insert per unit
+//   BM_DecisionReport100    the multi-unit decision report of 100 units
+//                           (decision, failure risk and conditional
+//                           reliability: 300 pages built, not shown)
+//
+// The stages before a benchmark's own are run once, outside the timing.
+// After the runs the ratios of the goals are printed: growth from the
+// smaller fleet to the larger, each database stage over its floor, and the
+// decisions of every unit over their W/Q computation alone.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "corelib/data/ModelType.h"
+#include "corelib/data/TLDataBase0.h"
+#include "corelib/data/WorkingRecords.h"
+#include "corelib/decision/DecReport.h"
+#include "corelib/decision/OptModelPH.h"
+#include "corelib/stat/StatModel.h"
+#include "corelib/stat/TransitionModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
+#include "platform/db/Dao.h"
+#include "platform/db/Statement.h"
+#include "platform/sys/Prompter.h"
+#include "platform/sys/ProgramDir.h"
+#include "platform/sys/TempFiles.h"
+
+namespace {
+
+// The fleet sizes; with --small a small pair (set by main before the
+// benchmarks are registered).
+bool g_small = false;
+int SmallFleet() { return g_small ? 20 : 1000; }
+int LargeFleet() { return g_small ? 200 : 10000; }
+int ReportUnits() { return g_small ? 5 : 100; }
+constexpr const char* kModel = "Fleet";
+constexpr double kInterval = 20;
+
+// A uniform number in (0, 1) from a 64-bit linear congruential generator,
+// the same on every platform.
+class Uniform {
+ public:
+  explicit Uniform(std::uint64_t seed) : m_state(seed) {}
+  double operator()() {
+    m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (static_cast<double>(m_state >> 11) + 0.5) / 9007199254740992.0;
+  }
+
+ private:
+  std::uint64_t m_state;
+};
+
+struct Reading {
+  double age, fe, cu;
+};
+
+// One history of a unit: readings from age 0 to its end (or its last
+// inspection when it runs).  The hazard is
+//   h(t | z) = (beta/eta) (t/eta)^(beta-1) exp(0.5 Fe + 0.3 Cu),
+// beta 2.5, eta 100, with the readings held between inspections every 20;
+// at each inspection Fe moves up by 1 with probability 0.4 and down (not
+// below 0) with 0.3, Cu up with 0.3 and down with 0.3.
+struct History {
+  std::vector<Reading> readings;
+  bool failed = false, running = false;
+};
+
+History Draw(bool running, Uniform& u) {
+  const double beta = 2.5, eta = 100;
+  History h;
+  h.running = running;
+  h.readings.push_back({0, 0, 0});
+  const double target = running ? 1e300 : -std::log(u());
+  const double planned = running ? 1e300 : 70 + 110 * u();
+  const double openEnd = running ? kInterval * (1 + std::floor(6 * u())) : 1e300;
+  double cumulative = 0, s = 0, fe = 0, cu = 0;
+  for (;;) {
+    const double t = s + kInterval;
+    const double scale = std::exp(0.5 * fe + 0.3 * cu);
+    const double step = scale * (std::pow(t / eta, beta) - std::pow(s / eta, beta));
+    double failure = 1e300;
+    if (cumulative + step >= target)
+      failure = eta * std::pow(std::pow(s / eta, beta) + (target - cumulative) / scale, 1 / beta);
+    if (planned < failure && planned <= t) {
+      h.readings.push_back({planned, fe, cu});
+      return h;
+    }
+    if (failure <= t) {
+      h.readings.push_back({failure, fe, cu});
+      h.failed = true;
+      return h;
+    }
+    cumulative += step;
+    s = t;
+    const double a = u(), b = u();
+    if (a < 0.4) fe += 1;
+    else if (a > 0.7 && fe > 0) fe -= 1;
+    if (b < 0.3) cu += 1;
+    else if (b > 0.7 && cu > 0) cu -= 1;
+    h.readings.push_back({t, fe, cu});
+    if (t >= openEnd) return h;
+  }
+}
+
+std::string UnitName(int u) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U%05d", u + 1);
+  return name;
+}
+
+// The facade on the fleet's database.
+class FleetDb : public TLDataBase0 {
+ public:
+  explicit FleetDb(const std::string& path) {
+    m_DBPath = path;
+    m_daoDB.Open(path, false, false, "");
+  }
+};
+
+// Writes the fleet of `units` units into a new copy of the template; the
+// last reading of every unit's running history goes to `last`.
+std::string MakeFleetDatabase(int units, std::vector<Reading>& last) {
+  const std::string path = sys::TempFolder() + "/fleet-bench-" + std::to_string(units) + ".dbq";
+  std::filesystem::remove(path);
+  std::filesystem::copy_file(sys::ProgramDirectory() + "/TLTemplD.dbq", path);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  dao::Exec(db,
+            "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE; ALTER TABLE Inspections ADD COLUMN Cu DOUBLE;"
+            "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE; ALTER TABLE CovariatesOnEvent ADD COLUMN Cu DOUBLE;"
+            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Cu DOUBLE;"
+            "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', 'ppm'), ('Cu', 'ppm');"
+            "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) VALUES ('B', 0, 100000, 0, 0);"
+            "BEGIN");
+  dao::Statement event(db, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (?1, ?2, ?3, ?4)");
+  dao::Statement inspection(db, "INSERT INTO Inspections (Ident, Date, WorkingAge, Fe, Cu) VALUES (?1, ?2, ?3, ?4, ?5)");
+  Uniform u(20261215);
+  last.clear();
+  for (int i = 0; i < units; ++i) {
+    const std::string unit = UnitName(i);
+    double start = 0;
+    for (const bool running : {false, true}) {
+      const History h = Draw(running, u);
+      const auto row = [&](dao::Statement& s, double age) {
+        s.Reset();
+        s.BindText(1, unit);
+        s.BindDouble(2, 36526 + start + age);
+        s.BindDouble(3, start + age);
+      };
+      row(event, 0);
+      event.BindText(4, "B");
+      event.Step();
+      const size_t inspected = h.running ? h.readings.size() : h.readings.size() - 1;
+      for (size_t r = 1; r < inspected; ++r) {
+        row(inspection, h.readings[r].age);
+        inspection.BindDouble(4, h.readings[r].fe);
+        inspection.BindDouble(5, h.readings[r].cu);
+        inspection.Step();
+      }
+      if (!h.running) {
+        row(event, h.readings.back().age);
+        event.BindText(4, h.failed ? "EF" : "ES");
+        event.Step();
+      } else {
+        last.push_back(h.readings.back());
+      }
+      start += h.readings.back().age + 1;
+    }
+  }
+  event.Finalize();
+  inspection.Finalize();
+  dao::Exec(db, "COMMIT");
+  sqlite3_close(db);
+  return path;
+}
+
+// Answers every message with its default button and counts them.
+class CountingPrompter : public sys::Prompter {
+ public:
+  int messageBox(const std::string& text, const std::string&, unsigned flags) override {
+    ++count;
+    lastText = text;
+    return sys::DefaultButton(flags);
+  }
+  int count = 0;
+  std::string lastText;
+};
+
+CountingPrompter& Prompts() {
+  static CountingPrompter prompter;
+  return prompter;
+}
+
+// The road of one fleet; each stage is made once when a later stage needs
+// it.
+struct Road {
+  int units = 0;
+  std::string path;
+  std::vector<Reading> last;  // every unit's last reading
+  std::unique_ptr<FleetDb> db;
+  std::unique_ptr<TALVOModelFromDao> model;
+  int stage = 0;
+
+  enum Stage { kTables = 1, kWorkingFile, kFit, kTransitions, kDecisionModel, kStored };
+
+  StatModel& Stat() { return *model->GetStatModel(); }
+  OptModelPH& Policy() { return *dynamic_cast<OptModelPH*>(model->GetOptModel()); }
+
+  // Runs stage `s` (the stages before it run first); false when it fails.
+  bool Run(int s);
+  bool Reach(int s) {
+    while (stage < s)
+      if (!Run(stage + 1)) return false;
+    return true;
+  }
+};
+
+bool Road::Run(int s) {
+  switch (s) {
+    case kTables:
+      if (!db->CreateModelTables(kPHMComplete)) return false;
+      break;
+    case kWorkingFile: {
+      if (!model->ReadInputData()) return false;
+      StatModel& stat = Stat();
+      const auto column = [&](const char* name) {
+        for (int i = 0; i < stat.workingTable->NFields(); ++i)
+          if (stat.workingTable->Name(i) == name) return i;
+        return -1;
+      };
+      VariableChoice choice;
+      choice.timeColumn = 1;  // the working age and the record type
+      choice.eventColumn = 0;
+      choice.covariateColumns = {column("Fe"), column("Cu")};
+      if (!stat.DefineVariables(choice)) return false;
+      break;
+    }
+    case kFit:
+      Stat().Optimize(0);
+      if (!Stat().ParametersEstimated()) return false;
+      break;
+    case kTransitions: {
+      StatModel& stat = Stat();
+      const double fe[] = {0, 2, 4}, cu[] = {0, 1, 3};
+      stat.Covariates()[0].SetBands(fe, 3);
+      stat.Covariates()[1].SetBands(cu, 3);
+      stat.AcceptBands();
+      stat.ComputeTranFrequences();
+      if (!stat.FqMatrixEstimated()) return false;
+      if (!model->InitializeOptModel(stat.GetTransitionModel().GetHyperIndex())) return false;
+      break;
+    }
+    case kDecisionModel: {
+      // As the parameters dialog leaves it: new unit, costs, inspections
+      // every 20 days, no regular maintenance.
+      OptModelPH& policy = Policy();
+      if (policy.GetInitialState().Depth() == 0) policy.SetInitialState(policy.GetHyperIndex());
+      if (policy.GetStateMaintPnt()->Depth() == 0) policy.InitStateMaint();
+      policy.SetStrategy(DMT_BASIC_COST);
+      policy.SetReplCost(1000);
+      policy.SetFailureCost(6000);
+      policy.SetCostAndDowntime(0, 0, 0, 0, 0, 0);
+      policy.SetInspInterval(kInterval);
+      policy.SetMinPrevTime(0);
+      policy.SetRegularMaintenance(policy.GetRegularMaintenanceInterval(), false);
+      if (!policy.Create()) return false;
+      break;
+    }
+    case kStored:
+      if (db->SaveDecisionData(1, model.get()) != TLDataBase0::DDB_DONE) return false;
+      break;
+  }
+  stage = s;
+  return true;
+}
+
+// The road of the fleet of `units`, made once per run.
+Road& FleetRoad(int units) {
+  static std::map<int, std::unique_ptr<Road>> roads;
+  std::unique_ptr<Road>& road = roads[units];
+  if (!road) {
+    road = std::make_unique<Road>();
+    road->units = units;
+    road->path = MakeFleetDatabase(units, road->last);
+    road->db = std::make_unique<FleetDb>(road->path);
+    road->model = std::make_unique<TALVOModelFromDao>();
+    road->model->SetModelName(kModel);
+    road->model->SetModelTypePHM(kPHMComplete);
+    road->model->SetTALVODBase(road->db.get());
+  }
+  return *road;
+}
+
+// The road of the benchmark's fleet at stage `s`, or null after an error.
+Road* RoadAt(benchmark::State& state, int s) {
+  Road& road = FleetRoad(static_cast<int>(state.range(0)));
+  const int before = Prompts().count;
+  if (!road.Reach(s)) {
+    state.SkipWithError(("the road stopped before stage " + std::to_string(s) + ": " + Prompts().lastText).c_str());
+    return nullptr;
+  }
+  if (Prompts().count != before) {
+    state.SkipWithError(("the road asked: " + Prompts().lastText).c_str());
+    return nullptr;
+  }
+  return &road;
+}
+
+// Fails the benchmark when a message was shown since `before`.
+void CheckSilent(benchmark::State& state, int before) {
+  if (Prompts().count != before) state.SkipWithError(("a message was shown: " + Prompts().lastText).c_str());
+}
+
+void Fleets(benchmark::internal::Benchmark* b) {
+  b->ArgName("units")->Arg(SmallFleet())->Arg(LargeFleet())->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+// The fit: the mean of 5.
+void Fits(benchmark::internal::Benchmark* b) {
+  b->ArgName("units")->Arg(SmallFleet())->Arg(LargeFleet())->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+// A query's single number.
+double Scalar(sqlite3* db, const std::string& sql) {
+  dao::Statement s(db, sql);
+  return s.Step() ? s.ColumnDouble(0) : -1;
+}
+
+void BM_ModelInputTables(benchmark::State& state) {
+  Road* road = RoadAt(state, 0);
+  if (!road) return;
+  const int before = Prompts().count;
+  for (auto _ : state)
+    if (!road->Run(Road::kTables)) state.SkipWithError("the model input tables were not built");
+  CheckSilent(state, before);
+  state.counters["rows"] = Scalar(road->db->GetDaoDatabase()->GetHandle(), "SELECT COUNT(*) FROM C_Inspections");
+}
+
+// The same tables by bare SQL in one transaction: the events with their
+// history numbers by a window over each unit's rows, the inspections
+// together with the beginnings' covariates, numbered the same way, the
+// end rows of the open histories, and the indexes.
+void BM_ModelInputTablesSql(benchmark::State& state) {
+  Road* road = RoadAt(state, 0);
+  if (!road) return;
+  sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
+  for (auto _ : state) {
+    dao::Exec(db,
+              "BEGIN;"
+              "DROP TABLE IF EXISTS F_Events; DROP TABLE IF EXISTS F_Inspections;"
+              "CREATE TABLE F_Events AS SELECT e.Ident, e.Date, e.WorkingAge, "
+              "  SUM(e.Event = 'B') OVER (PARTITION BY e.Ident ORDER BY e.Date, e.WorkingAge, d.Precedence "
+              "  ROWS UNBOUNDED PRECEDING) AS HN, d.Precedence, e.Event "
+              "  FROM Events e LEFT JOIN EventsDescription d ON e.Event = d.EventName;"
+              "CREATE INDEX F_Events_Prim ON F_Events (Ident, HN, WorkingAge, Precedence);"
+              "CREATE TABLE F_Inspections AS WITH r AS ("
+              "  SELECT Ident, Date, WorkingAge, 0 AS Precedence, '*' AS Event, Fe, Cu FROM Inspections "
+              "  UNION ALL SELECT e.Ident, e.Date, e.WorkingAge, e.Precedence, e.Event, c.Fe, c.Cu "
+              "  FROM F_Events e JOIN CovariatesOnEvent c ON e.Event = c.Event "
+              "  AND e.Date >= c.StartingDate AND e.Date < c.EndingDate) "
+              "SELECT Ident, Date, WorkingAge, SUM(Event = 'B') OVER (PARTITION BY Ident ORDER BY Date, WorkingAge, "
+              "  Precedence ROWS UNBOUNDED PRECEDING) AS HN, Precedence, 0 AS Error, Event, Fe, Cu FROM r;"
+              "INSERT INTO F_Inspections SELECT i.Ident, i.Date, i.WorkingAge, i.HN, 0, 0, '*ES', i.Fe, i.Cu "
+              "  FROM F_Inspections i WHERE i.rowid IN (SELECT MAX(rowid) FROM F_Inspections GROUP BY Ident, HN) "
+              "  AND NOT EXISTS (SELECT 1 FROM F_Events e WHERE e.Ident = i.Ident AND e.HN = i.HN "
+              "  AND e.Event IN ('EF', 'ES'));"
+              "INSERT INTO F_Inspections SELECT e.Ident, e.Date, e.WorkingAge, e.HN, e.Precedence, 0, e.Event, "
+              "  NULL, NULL FROM F_Events e WHERE e.Event IN ('EF', 'ES');"
+              "CREATE INDEX F_Inspections_Prim ON F_Inspections (Ident, HN, WorkingAge, Precedence);"
+              "COMMIT");
+  }
+  state.counters["rows"] = Scalar(db, "SELECT COUNT(*) FROM F_Inspections");
+}
+
+void BM_WorkingFile(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kTables);
+  if (!road) return;
+  const int before = Prompts().count;
+  for (auto _ : state)
+    if (!road->Run(Road::kWorkingFile)) state.SkipWithError("the working file was not written");
+  CheckSilent(state, before);
+  const BinaryTable& table = *road->Stat().workingTable;
+  state.counters["records"] =
+      static_cast<double>(std::filesystem::file_size(table.FileName()) / static_cast<std::uintmax_t>(table.RecordSize()));
+}
+
+// One ordered pass over the model input tables through the C API, each
+// record's numbers written with fwrite.
+void BM_WorkingFileCApi(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kTables);
+  if (!road) return;
+  sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
+  const std::string file = sys::TempFolder() + "/fleet-bench-floor.bin";
+  long records = 0;
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    dao::Statement rows(db,
+                        "SELECT HN, WorkingAge, Event, Fe, Cu FROM C_Inspections "
+                        "ORDER BY Ident, HN, WorkingAge, Precedence");
+    records = 0;
+    while (rows.Step()) {
+      const std::string event = rows.ColumnText(2);
+      const double record[5] = {rows.ColumnDouble(0), rows.ColumnDouble(1),
+                                event == "EF" ? 100.0 : event == "*" || event == "B" ? 0.0 : 1.0,
+                                rows.ColumnDouble(3), rows.ColumnDouble(4)};
+      std::fwrite(record, sizeof record, 1, out);
+      ++records;
+    }
+    std::fclose(out);
+  }
+  std::filesystem::remove(file);
+  state.counters["records"] = static_cast<double>(records);
+}
+
+// The records of the fit for the reference fit (bench/fit_reference.py),
+// in the folder named by $TALVO_FIT_RECORDS when that is set: a line
+// "tbar", "means", "sds", "start" and "fitted" each (the working
+// parameters alpha', beta, gamma' at the start and at the end of the
+// fit), then one line per record: event code, time, covariates.
+void WriteFitRecords(Road& road, double startEta, double startBeta) {
+  const char* folder = std::getenv("TALVO_FIT_RECORDS");
+  if (folder == nullptr || *folder == 0) return;
+  StatModel& stat = road.Stat();
+  std::vector<int> columns;
+  for (int k = 0; k < stat.NCov(); ++k) columns.push_back(stat.Covariates()[k].column);
+  WorkingRecords records;
+  stat.workingTable->Close();
+  stat.workingTable->Open();
+  records.Load(*stat.workingTable, stat.timeColumn, stat.eventColumn, columns);
+  std::ofstream out(std::string(folder) + "/fleet-" + std::to_string(road.units) + ".txt");
+  out.precision(17);
+  const auto line = [&](const char* name, const std::vector<double>& values) {
+    out << name;
+    for (const double v : values) out << " " << v;
+    out << "\n";
+  };
+  const auto working = [&] {
+    std::vector<double> x{stat.alphaWorking, stat.beta};
+    for (int k = 0; k < stat.NCov(); ++k) x.push_back(stat.Covariates()[k].workingGamma);
+    return x;
+  };
+  std::vector<double> means, sds;
+  for (int k = 0; k < stat.NCov(); ++k) {
+    means.push_back(stat.Covariates()[k].mean);
+    sds.push_back(stat.Covariates()[k].sd);
+  }
+  line("tbar", {stat.meanHistoryLength});
+  line("means", means);
+  line("sds", sds);
+  const std::vector<double> fitted = working();
+  const double eta = stat.eta, beta = stat.beta;
+  std::vector<double> gammas;
+  for (int k = 0; k < stat.NCov(); ++k) gammas.push_back(stat.Covariates()[k].gamma);
+  stat.eta = startEta;
+  stat.beta = startBeta;
+  for (int k = 0; k < stat.NCov(); ++k) stat.Covariates()[k].gamma = 0;
+  stat.ComputeWorkingVariables();
+  line("start", working());
+  line("fitted", fitted);
+  stat.eta = eta;
+  stat.beta = beta;
+  for (int k = 0; k < stat.NCov(); ++k) stat.Covariates()[k].gamma = gammas[k];
+  stat.ComputeWorkingVariables();
+  for (std::size_t i = 0; i < records.Size(); ++i) {
+    out << records.Codes()[i] << " " << records.Times()[i];
+    for (int k = 0; k < stat.NCov(); ++k) out << " " << records.Values(k)[i];
+    out << "\n";
+  }
+}
+
+void BM_Fit(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kWorkingFile);
+  if (!road) return;
+  StatModel& stat = road->Stat();
+  const double eta = stat.eta, beta = stat.beta;
+  const int before = Prompts().count;
+  const auto fit = [&] {
+    stat.eta = eta;
+    stat.beta = beta;
+    for (int k = 0; k < stat.NCov(); ++k) stat.Covariates()[k].gamma = 0;
+    return road->Run(Road::kFit);
+  };
+  // A first fit, untimed, warms the heap as the reference's runs do.
+  fit();
+  const long passes = stat.LikelihoodPasses();
+  for (auto _ : state)
+    if (!fit()) state.SkipWithError("the fit did not converge");
+  CheckSilent(state, before);
+  state.counters["iterations"] = stat.iterations;
+  state.counters["passes"] =
+      static_cast<double>(stat.LikelihoodPasses() - passes) / static_cast<double>(state.iterations());
+  state.counters["beta"] = stat.Beta();
+  state.counters["eta"] = stat.Eta();
+  state.counters["gamma_Fe"] = stat.Covariates()[0].gamma;
+  state.counters["gamma_Cu"] = stat.Covariates()[1].gamma;
+  WriteFitRecords(*road, eta, beta);
+}
+
+void BM_TransitionModel(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kFit);
+  if (!road) return;
+  const int before = Prompts().count;
+  for (auto _ : state)
+    if (!road->Run(Road::kTransitions)) state.SkipWithError("the transition model was not estimated");
+  CheckSilent(state, before);
+  state.counters["states"] = static_cast<double>(road->Stat().GetTransitionModel().GetHyperIndex().StateCount());
+}
+
+void BM_DecisionModel(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kTransitions);
+  if (!road) return;
+  const int before = Prompts().count;
+  for (auto _ : state)
+    if (!road->Run(Road::kDecisionModel)) state.SkipWithError("the decision model was not built");
+  CheckSilent(state, before);
+}
+
+// Each unit's decision from its last reading, as its decision computes it
+// (the expected time to replacement and the time left), without the
+// database.
+void BM_UnitDecisionsWQ(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kStored);
+  if (!road) return;
+  OptModelPH& policy = road->Policy();
+  StatModel& stat = road->Stat();
+  int replace = 0;
+  for (auto _ : state) {
+    replace = 0;
+    for (const Reading& r : road->last) {
+      HyperIndex index = policy.GetHyperIndex();
+      const double values[2] = {r.fe, r.cu};
+      double z = 0;
+      for (int k = 0; k < 2; ++k) {
+        const Covar& c = stat.Covariates()[k];
+        z += c.gamma * values[k];
+        index[k] = static_cast<char>(TransitionModel::FindIx(c.Bands(), values[k]));
+      }
+      double rest = 0, expected = 0;
+      int intervals = 0;
+      if (policy.ReplacementDecision(r.age, z, rest, intervals, expected, index, true) != 3) ++replace;
+    }
+  }
+  state.counters["to replace"] = replace;
+}
+
+void BM_AllUnitDecisions(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kStored);
+  if (!road) return;
+  const int before = Prompts().count;
+  int failed = 0;
+  for (auto _ : state) {
+    std::vector<std::string> units, models(static_cast<size_t>(road->units), kModel);
+    for (int i = 0; i < road->units; ++i) units.push_back(UnitName(i));
+    if (road->db->MakeReportOnDecisionView(units, models, true, true, nullptr, DecReport::kDecision) !=
+        TLDataBase0::kReportDone)
+      ++failed;
+  }
+  if (failed) state.SkipWithError(("not every unit got its decision: " + Prompts().lastText).c_str());
+  CheckSilent(state, before);
+  sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
+  state.counters["rows"] = Scalar(db, "SELECT COUNT(*) FROM Decisions");
+  state.counters["to replace"] = Scalar(db, "SELECT COUNT(*) FROM Decisions WHERE DecisionType <> 3");
+}
+
+// The database work of the decisions at its floor: one ordered pass over
+// the inspections that reads every unit's last one, and one prepared
+// insert per unit in one transaction.
+void BM_DecisionsCApi(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kStored);
+  if (!road) return;
+  sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
+  dao::Exec(db, "DROP TABLE IF EXISTS F_Decisions; CREATE TABLE F_Decisions AS SELECT * FROM Decisions WHERE 0");
+  long rows = 0;
+  for (auto _ : state) {
+    dao::Exec(db, "BEGIN; DELETE FROM F_Decisions");
+    dao::Statement read(db, "SELECT Ident, WorkingAge, Fe, Cu, Date FROM Inspections ORDER BY Ident, Date, WorkingAge");
+    dao::Statement insert(db,
+                          "INSERT INTO F_Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge, "
+                          "CompositeCovar, SampleDate, Decision, DecisionType) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    rows = 0;
+    std::string unit, ident;
+    double age = 0, z = 0, date = 0;
+    const auto flush = [&] {
+      if (unit.empty()) return;
+      insert.Reset();
+      insert.BindText(1, unit);
+      insert.BindText(2, kModel);
+      insert.BindDouble(3, age);
+      insert.BindDouble(4, age);
+      insert.BindDouble(5, z);
+      insert.BindDouble(6, date);
+      insert.BindText(7, "Don't intervene.");
+      insert.BindInt(8, 3);
+      insert.Step();
+      ++rows;
+    };
+    while (read.Step()) {
+      ident = read.ColumnText(0);
+      if (ident != unit) {
+        flush();
+        unit = ident;
+      }
+      age = read.ColumnDouble(1);
+      z = 0.5 * read.ColumnDouble(2) + 0.3 * read.ColumnDouble(3);
+      date = read.ColumnDouble(4);
+    }
+    flush();
+    read.Finalize();
+    insert.Finalize();
+    dao::Exec(db, "COMMIT");
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_DecisionReport100(benchmark::State& state) {
+  Road* road = RoadAt(state, Road::kStored);
+  if (!road) return;
+  const int before = Prompts().count;
+  int pages = 0;
+  for (auto _ : state) {
+    std::vector<std::string> units, models;
+    for (int i = 0; i < ReportUnits() && i < road->units; ++i) {
+      units.push_back(UnitName(i * (road->units / ReportUnits())));
+      models.push_back(kModel);
+    }
+    const int parts = DecReport::kDecision | DecReport::kFailureRisk | DecReport::kConditionalDistribution;
+    if (road->db->MakeReportOnDecisionView(units, models, false, true, nullptr, parts) != TLDataBase0::kReportDone)
+      state.SkipWithError(("the report was not made: " + Prompts().lastText).c_str());
+    pages = static_cast<int>(units.size());
+    state.PauseTiming();
+    if (auto* model = dynamic_cast<TALVOModel*>(road->db->Model())) model->CloseViews();
+    state.ResumeTiming();
+  }
+  CheckSilent(state, before);
+  state.counters["pages"] = pages;
+}
+
+// Keeps the time of every run and prints the ratios of the goals.
+class GoalReporter : public bench::Reporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string& args = run.run_name.args;
+      const auto colon = args.find(':');
+      if (run.iterations > 0 && !run.error_occurred && colon != std::string::npos)
+        m_seconds[run.run_name.function_name][std::stoi(args.substr(colon + 1))] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    Reporter::ReportRuns(runs);
+  }
+  void PrintGoals() const {
+    std::printf("\nGrowth from %d to %d units (aim: at most 12):\n", SmallFleet(), LargeFleet());
+    for (const auto& [name, times] : m_seconds) {
+      const double a = Seconds(name, SmallFleet()), b = Seconds(name, LargeFleet());
+      if (a > 0 && b > 0) std::printf("  %-26s %6.2f\n", name.c_str(), b / a);
+    }
+    std::printf("Ratios:\n");
+    const auto ratio = [&](const char* what, const char* a, const char* b, const char* aim) {
+      for (const int units : {SmallFleet(), LargeFleet()}) {
+        const double x = Seconds(a, units), y = Seconds(b, units);
+        if (x > 0 && y > 0) std::printf("  %-42s %6d units: %7.2f (aim: %s)\n", what, units, x / y, aim);
+      }
+    };
+    ratio("model input tables / bare SQL", "BM_ModelInputTables", "BM_ModelInputTablesSql", "at most 5");
+    ratio("working file / C API", "BM_WorkingFile", "BM_WorkingFileCApi", "at most 5");
+    ratio("all-unit decisions / their W/Q alone", "BM_AllUnitDecisions", "BM_UnitDecisionsWQ", "at most 3");
+    ratio("all-unit decisions / C API database floor", "BM_AllUnitDecisions", "BM_DecisionsCApi", "shown only");
+  }
+
+ private:
+  double Seconds(const std::string& name, int units) const {
+    const auto p = m_seconds.find(name);
+    if (p == m_seconds.end()) return 0;
+    const auto t = p->second.find(units);
+    return t == p->second.end() ? 0 : t->second;
+  }
+  std::map<std::string, std::map<int, double>> m_seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  sys::ScopedPrompter prompter(Prompts());
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--small") g_small = true;
+  benchmark::RegisterBenchmark("BM_ModelInputTables", BM_ModelInputTables)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_ModelInputTablesSql", BM_ModelInputTablesSql)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_WorkingFile", BM_WorkingFile)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_WorkingFileCApi", BM_WorkingFileCApi)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_Fit", BM_Fit)->Apply(Fits);
+  benchmark::RegisterBenchmark("BM_TransitionModel", BM_TransitionModel)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_DecisionModel", BM_DecisionModel)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_UnitDecisionsWQ", BM_UnitDecisionsWQ)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_AllUnitDecisions", BM_AllUnitDecisions)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_DecisionsCApi", BM_DecisionsCApi)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_DecisionReport100", BM_DecisionReport100)->Apply(Fleets);
+  GoalReporter reporter;
+  const int status = bench::Run(argc, argv, reporter);
+  reporter.PrintGoals();
+  return status;
+}
