@@ -225,6 +225,7 @@ void CHistoryGraphView::SelectUnit(const std::string& unit) {
   if (unit.empty() || unit == m_currentUnit) return;
   m_currentUnit = unit;
   LoadGraphs(m_units);
+  ScrollToUnit(unit);
 }
 
 void CHistoryGraphView::MoveDateAgeLines(double x) {
@@ -268,13 +269,23 @@ void CHistoryGraphView::OnLButtonDown(unsigned flags, QPoint point) {
 }
 
 void CHistoryGraphView::OnSelectUnit(int index) {
-  if (m_table == nullptr || m_unitBox == nullptr || index < 0) return;
+  if (m_unitBox == nullptr || index < 0) return;
   const std::string unit = m_unitBox->itemText(index).toStdString();
+  if (std::find(m_units.begin(), m_units.end(), unit) == m_units.end()) return;
+  m_currentUnit = unit;
+  ScrollToUnit(unit);
+}
+
+void CHistoryGraphView::ScrollToUnit(const std::string& unit) {
+  if (m_table == nullptr) return;
   const auto it = std::find(m_units.begin(), m_units.end(), unit);
   if (it == m_units.end()) return;
   Vis2Graph* graph = m_table->GetGraph(0, static_cast<int>(it - m_units.begin()));
   const Mapping* map = GetDrawing() != nullptr ? GetDrawing()->Map() : nullptr;
   if (graph == nullptr || map == nullptr) return;
+  // A table just built places its cells when it is first drawn: place
+  // them now, so the graph stands where it will be drawn.
+  m_table->SetSize(draw::Size());
   // The graph's upper edge at the top of the window.
   const draw::Rect r = map->ToLogical(graph->AbsRect());
   ScrollToPosition(draw::Point(GetScrollPosition().x, std::min(r.top, r.bottom)));

@@ -37,7 +37,7 @@ class CHistoryGraphView : public CVisView {
 
   // Builds the graphs of the current type, one per unit of `units`.
   void LoadGraphs(std::vector<std::string> units);
-  // A new current unit rebuilds the graphs.
+  // A new current unit rebuilds the graphs and brings its own into sight.
   void SelectUnit(const std::string& unit);
   // Moves the date/age line of every graph to x (pinned to its range).
   void MoveDateAgeLines(double x);
@@ -82,6 +82,8 @@ class CHistoryGraphView : public CVisView {
   void ShowLifetimePages(const std::vector<struct EventGraphRow>& records, int kind, double xMax, double xMin,
                          const char* title, int rightMargin);
   void Redraw();
+  // Scrolls the graph of `unit` to the top of the window.
+  void ScrollToUnit(const std::string& unit);
 
   int m_type = 1;
   std::vector<std::string> m_units;

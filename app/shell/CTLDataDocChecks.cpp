@@ -4,8 +4,10 @@
 #include "app/shell/DataCheck.h"
 #include "app/shell/ShellIds.h"
 #include "app/shell/TableDesignCheck.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/ChildFrame.h"
 #include "plotlib/Vis2Tools.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -32,6 +34,12 @@ void CTLDataDoc::OnCheckData() {
   std::vector<std::unique_ptr<Vis2Tools>> pages = DataCheckReport(check.Summary());
   std::unique_ptr<Vis2Tools> shown = std::move(pages.front());
   pages.erase(pages.begin());
-  if (TALVOModel* model = GetCurrentModel()) model->MakeVis2View(std::move(shown), std::move(pages));
-  else MakeVis2View(std::move(shown), std::move(pages));
+  TALVOModel* model = GetCurrentModel();
+  CVis2View* view = model != nullptr ? model->MakeVis2View(std::move(shown), std::move(pages))
+                                     : MakeVis2View(std::move(shown), std::move(pages));
+  // The window carries the report's name, not its document's.
+  if (ui::ChildFrame* frame = view != nullptr ? view->GetParentFrame() : nullptr) {
+    frame->SetAddToTitle(false);
+    frame->SetWindowText(kDataCheckReportName);
+  }
 }

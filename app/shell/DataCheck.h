@@ -106,5 +106,7 @@ class DataCheck {
   std::vector<std::string> m_eventCodes;
 };
 
-// The report "Summary of Data Check" of a finished check, one page or more.
+// The report of a finished check, one page or more, and its name, which
+// heads the first page and names the report's window.
+inline constexpr const char* kDataCheckReportName = "Summary of Data Check";
 std::vector<std::unique_ptr<Vis2Tools>> DataCheckReport(const DataCheckSummary& summary);

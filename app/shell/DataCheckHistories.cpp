@@ -44,8 +44,8 @@ class HistoryWalk {
   void Take(const Record& r) {
     Count(r.event);
     if (!m_previous || !SameText(m_previous->ident, r.ident)) NewUnit();
-    // Working age runs on over a unit's histories.
-    if (m_previous && r.workingAge < m_previous->workingAge) Add(r, kAgeOutOfOrder);
+    // Working age runs on within one history; a B starts it again.
+    if (m_previous && !Is(r, "B") && r.workingAge < m_previous->workingAge) Add(r, kAgeOutOfOrder);
     if (m_previous && SameText(m_previous->event, r.event) && m_previous->workingAge == r.workingAge &&
         std::fabs(m_previous->date.AsDouble() - r.date.AsDouble()) < kHalfSecond)
       Add(r, kRepeated);

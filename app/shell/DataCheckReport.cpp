@@ -70,7 +70,7 @@ std::unique_ptr<Vis2Tools> Page(const DataCheckSummary& s) {
   };
 
   column->Add(report::SoftwareLine(Extent(kWidth / 2, 240), t.tableValues));
-  line("Summary of Data Check", t.reportTitle, 5);
+  line(kDataCheckReportName, t.reportTitle, 5);
   line(s.database, t.subTitles, 5);
 
   if (s.rowWise) {

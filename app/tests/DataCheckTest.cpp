@@ -14,6 +14,8 @@
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/View.h"
 #include "plotlib/Vis2Tools.h"
 
 namespace {
@@ -113,6 +115,30 @@ TEST(DataCheck, ColumnWiseDatabaseGivesItsDataCheckRowsAndStatistics) {
   EXPECT_EQ(Rows("SELECT Ident, WorkingAge FROM Incomplete_Records"), std::vector<std::string>{"U1|50"});
 }
 
+// Each history counts its working age from its own B: a unit's next
+// history starting again at 0 is in order, a fall inside one history is not.
+TEST(DataCheck, WorkingAgeFallsOnlyWithinOneHistory) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                        "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 340, 'EF'),"
+                        " ('U1', 36561, 0, 'B'), ('U1', 36606, 450, 'ES'), ('U1', 36607, 0, 'B'),"
+                        " ('U2', 36526, 0, 'B');"
+                        "INSERT INTO Inspections VALUES ('U1', 36536, 100, 1), ('U1', 36571, 100, 2),"
+                        " ('U1', 36581, 90, 3), ('U2', 36536, 20, 4);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  DataCheck check(g_pCurrentDoc->GetDataBase());
+  ASSERT_TRUE(check.Run()) << app.prompter.last();
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, Event, Description FROM DataCheck"),
+            std::vector<std::string>{
+                "U1|02/25/2000|90|IN|The working age of this record is less than the working age of the record "
+                "before it."});
+  EXPECT_EQ(check.Summary().problems, 1);
+}
+
 TEST(DataCheck, TheMenuCommandShowsTheSummaryReport) {
   const std::string path = shelltest::NewDatabase();
   shelltest::ExecSqlite(path, kStandard);
@@ -122,12 +148,16 @@ TEST(DataCheck, TheMenuCommandShowsTheSummaryReport) {
   ASSERT_NE(model, nullptr);
   const size_t views = model->GetViews().size();
   app.Command(talvo::ID_CHECK_DATA);
-  EXPECT_EQ(model->GetViews().size(), views + 1);
+  ASSERT_EQ(model->GetViews().size(), views + 1);
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
   // The model stays current, and its commands work from the report.
   EXPECT_EQ(g_pCurrentDoc->GetCurrentModel(), model);
   EXPECT_TRUE(app.Enabled(talvo::ID_MODELING));
   EXPECT_TRUE(app.Enabled(talvo::ID_SET_DEFAULT_SUBMODEL));
+  // The report's window is named after the report.
+  ui::ChildFrame* frame = model->GetViews().back()->GetParentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetWindowText(), "Summary of Data Check");
   EXPECT_TRUE(Exists("DataCheck"));
   EXPECT_TRUE(Exists("Histories"));
   // The report pages build for any summary, an empty one too.

@@ -1,7 +1,10 @@
 // The events and histories windows: the events view loading by unit and by
 // history, following hints, the history view's graphs, and the document's
 // View Events and View Histories commands.
+#include <algorithm>
+
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
@@ -15,8 +18,10 @@
 #include "app/shell/ShellIds.h"
 #include "app/dataviews/tests/EventFixtures.h"
 #include "app/tests/ShellTestSupport.h"
+#include "plotlib/Mapping.h"
 #include "plotlib/Vis2GraphTable.h"
 #include "plotlib/Vis2PointArray.h"
+#include "plotlib/Vis2Tools.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocTemplate.h"
 
@@ -207,6 +212,62 @@ TEST(HistoriesWindow, OpensOnceWithOneGraphPerUnitAndFailsWithoutTheTables) {
   EXPECT_EQ(g_pCurrentDoc->GetHistoriesWindow(), nullptr);
   EXPECT_EQ(app.prompter.last(),
             "Histories table can't be created. Please check\nthe Events and Inspections tables are exist or linked");
+}
+
+// The window holds a few graphs of a long column: a unit picked in the box
+// or followed from another window comes into sight.
+TEST(HistoriesWindow, ShowsTheGraphOfTheUnitPickedOrFollowed) {
+  const std::string path = shelltest::NewDatabase();
+  std::string rows;
+  for (int i = 0; i < 12; ++i)
+    rows += std::string(i ? ", " : "") + "('U" + (i < 10 ? "0" : "") + std::to_string(i) + "', " + Day(10) +
+            ", 0, 'B'), ('U" + (i < 10 ? "0" : "") + std::to_string(i) + "', " + Day(40) + ", " +
+            std::to_string(100 + i) + ", 'EF')";
+  shelltest::ExecSqlite(path, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES " + rows + ";");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  app.Command(talvo::ID_VIEW_HISTORIES);
+  auto* frame = dynamic_cast<CHistoryFrame*>(g_pCurrentDoc->GetHistoriesWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->resize(500, 400);
+  QCoreApplication::processEvents();
+  CHistoryGraphView* view = frame->GetGraphView();
+  ASSERT_EQ(view->Units().size(), 12u);
+  // The client y of the upper or lower edge of unit `row`'s graph.
+  const auto edge = [view](int row, bool upper) {
+    Vis2Graph* graph = view->GraphTable()->GetGraph(0, row);
+    const draw::Rect r = view->GetDrawing()->Map()->ToLogical(graph->AbsRect());
+    const int y = upper ? std::min(r.top, r.bottom) : std::max(r.top, r.bottom);
+    return view->LogicalToClient(draw::Point(r.left, y)).y();
+  };
+  const auto top = [&edge](int row) { return edge(row, true); };
+  const int height = view->Viewport()->height();
+  ASSERT_GT(top(11), height);  // the column is longer than the window
+
+  const struct {
+    const char* unit;
+    bool byHint;
+  } cases[] = {{"U09", false}, {"U05", true}, {"U11", true}, {"U00", false}, {"U07", true}};
+  for (const auto& c : cases) {
+    if (c.byHint) {
+      SelectionHint hint;
+      hint.unit = c.unit;
+      view->OnUpdate(nullptr, hint.AsHint(), nullptr);
+    } else {
+      const int index = view->UnitBox()->findText(c.unit);
+      view->UnitBox()->setCurrentIndex(index);
+      emit view->UnitBox()->activated(index);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->UnitBox()->currentText().toStdString(), c.unit);
+    const int row = std::stoi(std::string(c.unit).substr(1));
+    auto* graph = dynamic_cast<Vis2EventGraph*>(view->GraphTable()->GetGraph(0, row));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->Title(), c.unit);
+    EXPECT_GE(top(row), 0) << c.unit;
+    EXPECT_LE(edge(row, false), height) << c.unit;
+  }
+  frame->DestroyWindow();
 }
 
 TEST(HistoriesWindow, DisabledWithoutInspectionsInAnyForm) {
