@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "app/decision/CDecisionListView.h"
+#include "app/decision/CDecisionView.h"
 #include "app/shell/CDaoTreeFrame.h"
 #include "app/shell/CDaoTreeView.h"
 #include "app/shell/CMainFrame.h"
@@ -73,10 +75,12 @@ CTALVODataApp::~CTALVODataApp() { CloseSplash(false); }
 bool CTALVODataApp::InitInstance() {
   SetRegistryKey(sys::kProfileOrganisation);
   LoadStdProfileSettings(kRecentFiles);
-  // The decision frame and its list view come with the decision document;
-  // until then a decision database opens in the database tree window.
-  AddDocTemplate(ui::DocTemplate::Make<CTLDataDoc, CDaoTreeFrame, CDaoTreeView>(
-      DECISION_MODE ? talvo::IDR_DECISION_MENU : talvo::IDR_MODELLING_MENU));
+  // A modelling database opens in the database tree window, a decision
+  // database in the decision frame.
+  if (DECISION_MODE)
+    AddDocTemplate(ui::DocTemplate::Make<CTLDataDoc, CDecisionView, CDecisionListView>(talvo::IDR_DECISION_MENU));
+  else
+    AddDocTemplate(ui::DocTemplate::Make<CTLDataDoc, CDaoTreeFrame, CDaoTreeView>(talvo::IDR_MODELLING_MENU));
 
   m_frame = std::make_unique<CMainFrame>();
   if (!m_frame->LoadFrame(talvo::IDR_NODOC_MENU)) {

@@ -20,6 +20,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 
+class CDecisionView;
 class CGridView;
 class CTableCommandView;
 class CTvItem;
@@ -143,10 +144,12 @@ class CTLDataDoc : public ui::Document {
   void OnSelectCurrentModel();
   void OnStoreDecisionModel();
   void OnCompactDatabase();
-  // View Model Report: the model's report in the modelling mode (the
-  // document's first view is the database tree).
+  // View Model Report: the current model's report in the modelling mode,
+  // the decision frame's in the decision mode.
   void ViewModelReport();
   bool IsModellingMode() const;
+  // The decision frame showing the document, or null.
+  CDecisionView* DecisionFrame() const;
   // Opens a program window on the stored script `name`.
   void OpenScript(const std::string& name);
   // Opens a fresh program window of `type` (1 SQL, 2 command language).

@@ -5,8 +5,9 @@
 // doing nothing.
 #include <filesystem>
 
-#include "app/shell/CDaoTreeView.h"
+#include "app/decision/CDecisionView.h"
 #include "app/shell/CTLDataDoc.h"
+#include "app/shell/DecisionMode.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/CDlgModelSubmodel.h"
@@ -66,11 +67,13 @@ void CTLDataDoc::MapCommands() {
     cmdUI.Enable(HasView(GetCurrentModel(), TALVOModel::kEventsEntry));
   });
 
-  // The model's report, in the modelling mode (whose first view is the
-  // database tree) when there is a current model.
+  // The model's report: in the modelling mode the current model's; in the
+  // decision mode the decision frame's choice.
   OnCommand(ID_VIEW_MODEL_REPORT, [this] { ViewModelReport(); });
   OnUpdateCommand(ID_VIEW_MODEL_REPORT, [this](ui::CmdUI& cmdUI) {
     if (IsModellingMode()) cmdUI.Enable(GetCurrentModel() != nullptr);
+    else if (CDecisionView* frame = DecisionFrame()) frame->OnUpdateViewModelReport(cmdUI);
+    else cmdUI.Enable(false);
   });
 
   // The decision model.
@@ -114,13 +117,20 @@ void CTLDataDoc::MapCommands() {
   MapEventWindowCommands();
 }
 
-bool CTLDataDoc::IsModellingMode() const {
-  return !GetViews().empty() && dynamic_cast<CDaoTreeView*>(GetViews().front()) != nullptr;
+// The mode is the build's: which windows the user closed says nothing about
+// it (a document whose tree window is closed stays in the modelling mode
+// while its other windows are open).
+bool CTLDataDoc::IsModellingMode() const { return !DECISION_MODE; }
+
+CDecisionView* CTLDataDoc::DecisionFrame() const {
+  for (ui::View* view : GetViews())
+    if (CDecisionView* frame = CDecisionView::Of(view)) return frame;
+  return nullptr;
 }
 
 void CTLDataDoc::ViewModelReport() {
-  // The decision mode's own report command belongs to its decision view.
   if (IsModellingMode()) ShowModelReport();
+  else if (CDecisionView* frame = DecisionFrame()) frame->OnViewModelReport();
 }
 
 void CTLDataDoc::ShowModelReport() {

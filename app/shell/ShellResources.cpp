@@ -1,5 +1,6 @@
 #include "app/shell/ShellResources.h"
 
+#include "app/decision/DecisionIds.h"
 #include "app/shell/ShellIds.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Resources.h"
@@ -118,7 +119,8 @@ MenuResource DecisionMenu() {
                                    Cmd("&Delete From Report List", ID_DELETE_FROM_LIST),
                                    Cmd("Create &New Report List", ID_CREATE_NEW_REPORT_LIST), Sep(),
                                    Cmd("Create &Reports", ID_CREATE_REPORTS),
-                                   Cmd("Process New Units", ID_PROCESS_NEW_UNITS)}),
+                                   Cmd("Process New Units", ID_PROCESS_NEW_UNITS),
+                                   Cmd("Process All Units", ID_PROCESS_ALL_UNITS)}),
       MenuItem::Popup("&View", std::vector<MenuItem>{Cmd("Large Icons", ID_VIEW_LARGE_ICONS),
                                                      Cmd("Small Icons", ID_VIEW_SMALL_ICONS),
                                                      Cmd("List", ID_VIEW_LIST), Cmd("Details", ID_VIEW_DETAILS),
@@ -234,6 +236,7 @@ const std::map<unsigned, std::string>& Prompts() {
       {ID_DELETE_FROM_LIST, "Delete the selected units from the report list\nDelete From List"},
       {ID_CREATE_NEW_REPORT_LIST, "Create a new report list\nNew Report List"},
       {ID_PROCESS_NEW_UNITS, "Compute the decisions of the units not processed yet\nProcess New Units"},
+      {ID_PROCESS_ALL_UNITS, "Compute the decisions of every unit allocated to a model\nProcess All Units"},
       {ID_INPUT_DATABASE_FOR_MODEL, "Choose the input database of the selected model\nInput Database"},
       {ID_EDIT_UNIT_LIST, "Edit the units of the selected model\nEdit Unit List"},
       {ID_VIEW_MODEL_REPORT, "Display the report of the current model\nView Model Report"},

@@ -224,6 +224,33 @@ TEST(DocumentCommands, ViewModelReportOpensAWindowPerRequestWithTheReportAsItsPa
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 
+// The command follows the program's mode, not the window the user opened
+// first: with the tree window closed and a program window of the document
+// still open, it is enabled and opens the report.
+TEST(DocumentCommands, ViewModelReportWorksWithTheTreeWindowClosed) {
+  ShellApp app({shelltest::NewDatabase()});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  const CTLDataDoc* document = g_pCurrentDoc;
+  app.Command(talvo::ID_SQL_COMMAND);
+  QMdiArea* mdi = app.App().GetFrame()->MdiClient();
+  QMdiSubWindow* tree = nullptr;
+  for (QMdiSubWindow* window : mdi->subWindowList())
+    if (auto* frame = dynamic_cast<ui::ChildFrame*>(window))
+      if (frame->GetActiveView() == document->GetViews().front()) tree = window;
+  ASSERT_NE(tree, nullptr);
+  tree->close();
+  uitest::FlushDeletes();
+  ASSERT_EQ(g_pCurrentDoc, document);
+  ASSERT_FALSE(mdi->subWindowList().contains(tree));
+  EXPECT_TRUE(app.Enabled(talvo::ID_VIEW_MODEL_REPORT));
+  app.Command(talvo::ID_VIEW_MODEL_REPORT);
+  int reports = 0;
+  for (QMdiSubWindow* window : mdi->subWindowList())
+    if (auto* frame = dynamic_cast<ui::ChildFrame*>(window))
+      if (dynamic_cast<CVis2View*>(frame->GetActiveView())) ++reports;
+  EXPECT_EQ(reports, 1);
+}
+
 // The labels of the progress begins sent while it lives.
 class ProgressLabels {
  public:

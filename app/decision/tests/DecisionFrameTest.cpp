@@ -1,0 +1,318 @@
+// The decision frame on a decision database: its three panes, the trees
+// built from the database, the enable rules of its commands, its clipboard
+// and the report lists it keeps.
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include "app/decision/CDecisionListView.h"
+#include "app/decision/CDecisionReportTreeView.h"
+#include "app/decision/CDecisionTreeView.h"
+#include "app/decision/CDecisionView.h"
+#include "app/decision/DecisionDialogs.h"
+#include "app/decision/DecisionIds.h"
+#include "app/decision/tests/DecisionFixture.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/CTableCommandView.h"
+#include <QPlainTextEdit>
+#include "app/shell/ShellIds.h"
+#include "platform/db/Dao.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+
+namespace {
+
+using dectest::FrameApp;
+using ui::HTREEITEM;
+
+// The tree's items below `item` as "text" lines indented by depth.
+void Describe(const ui::TreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::string>& lines) {
+  for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    lines.push_back(std::string(2 * depth, ' ') + tree.GetItemText(item) + " #" +
+                    std::to_string(tree.GetItemData(item)));
+    Describe(tree, tree.GetChildItem(item), depth + 1, lines);
+  }
+}
+
+std::vector<std::string> Lines(const ui::TreeCtrl& tree) {
+  std::vector<std::string> lines;
+  Describe(tree, tree.GetChildItem(tree.GetRootItem()), 0, lines);
+  return lines;
+}
+
+// The item reached from the root by the texts of `path`.
+HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path) {
+  HTREEITEM item = tree.GetRootItem();
+  for (const std::string& text : path) {
+    HTREEITEM child = tree.GetChildItem(item);
+    while (child != nullptr && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
+    if (child == nullptr) return nullptr;
+    item = child;
+  }
+  return item;
+}
+
+void Select(CDecisionView* frame, ui::View* pane, const std::vector<std::string>& path) {
+  auto* tree = dynamic_cast<ui::TreeView*>(pane);
+  ASSERT_NE(tree, nullptr);
+  HTREEITEM item = Find(tree->GetTreeCtrl(), path);
+  ASSERT_NE(item, nullptr) << path.back();
+  frame->SetActiveView(pane);
+  tree->GetTreeCtrl().SelectItem(item);
+}
+
+std::vector<std::string> ListColumn(CDecisionListView* view, int column) {
+  std::vector<std::string> texts;
+  const ui::ListCtrl& list = view->GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, column));
+  return texts;
+}
+
+// View Model Report as the decision program's document asks the frame.
+bool ModelReportEnabled(CDecisionView* frame) {
+  ui::StateCmdUI state(talvo::ID_VIEW_MODEL_REPORT);
+  frame->OnUpdateViewModelReport(state);
+  return state.enabled;
+}
+
+TEST(DecisionFrame, ShowsBothTreesAndTheListBesideThem) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetListView(), nullptr);
+  const ui::TreeCtrl& models = frame->GetModelTree()->GetTreeCtrl();
+  EXPECT_EQ(models.GetItemText(models.GetRootItem()), app.Doc()->GetDataBase().GetDBPath());
+  // Models sorted with their units; the integrated model groups its rows
+  // whatever their case, named as its first row.
+  EXPECT_EQ(Lines(models), (std::vector<std::string>{"Fans #2", "  F1 #3", "Pumps #2", "  P1 #3", "  P10 #3",
+                                                     "  P2 #3", "Plant #6", "  Fans #2", "    F1 #3", "  Pumps #2",
+                                                     "    P1 #3", "    P10 #3", "    P2 #3"}));
+  const ui::TreeCtrl& lists = frame->GetReportTree()->GetTreeCtrl();
+  EXPECT_EQ(lists.GetItemText(lists.GetRootItem()), "Report Lists");
+  // A first start: the left column 200 wide.
+  int width = 0, minimum = 0;
+  frame->GetMainSplitter()->GetColumnInfo(0, width, minimum);
+  EXPECT_NEAR(width, 200, 8);
+}
+
+TEST(DecisionFrame, ARebuildKeepsTheExpandedItemsOpen) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionTreeView* tree = app.Frame()->GetModelTree();
+  ui::TreeCtrl& ctrl = tree->GetTreeCtrl();
+  ctrl.Expand(Find(ctrl, {"Pumps"}), ui::TVE_EXPAND);
+  ctrl.Expand(Find(ctrl, {"Fans"}), ui::TVE_COLLAPSE);
+  tree->Rebuild();
+  EXPECT_NE(ctrl.GetItemState(Find(ctrl, {"Pumps"}), ui::TVIS_EXPANDED), 0u);
+  EXPECT_EQ(ctrl.GetItemState(Find(ctrl, {"Fans"}), ui::TVIS_EXPANDED), 0u);
+}
+
+TEST(DecisionFrame, TheListShowsWhatTheTreesSelect) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  CDecisionListView* list = frame->GetListView();
+  // A model: its units outside integrated models, with their decisions
+  // (an empty time to replace shows 0).
+  Select(frame, frame->GetModelTree(), {"Pumps"});
+  EXPECT_EQ(list->GetViewType(), kModelType);
+  EXPECT_EQ(list->GetListCtrl().GetColumnCount(), 10);
+  EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"P1", "P2"}));
+  EXPECT_EQ(ListColumn(list, 3), (std::vector<std::string>{"Replace", "Continue"}));
+  EXPECT_EQ(ListColumn(list, 4), (std::vector<std::string>{"3", "0"}));
+  // The same model within the integrated model: that model's decisions there.
+  Select(frame, frame->GetModelTree(), {"Plant", "Pumps"});
+  EXPECT_EQ(ListColumn(list, 3), std::vector<std::string>{"Replace soon"});
+  EXPECT_EQ(ListColumn(list, 2), std::vector<std::string>{"Plant"});
+  // The integrated model: every member's decisions.
+  Select(frame, frame->GetModelTree(), {"Plant"});
+  EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"F1", "P1"}));
+  // A unit under the integrated model: its record as a property list.
+  Select(frame, frame->GetModelTree(), {"Plant", "Pumps", "P1"});
+  EXPECT_EQ(list->GetViewType(), kUnitType);
+  EXPECT_EQ(list->GetListCtrl().GetColumnCount(), 2);
+  const std::vector<std::string> labels = ListColumn(list, 0);
+  const std::vector<std::string> values = ListColumn(list, 1);
+  ASSERT_EQ(labels.size(), 13u);
+  EXPECT_EQ(labels[4], "Expect to Replace in [Days]");
+  EXPECT_EQ(values[2], "Plant");
+  EXPECT_EQ(values[3], "Replace soon");
+  // A model without decisions says so in the list.
+  Select(frame, frame->GetModelTree(), {"Fans"});
+  EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"Cannot find any unit(s) with", "model name (Fans)",
+                                                           "in Decisions or UnitToModel Table,",
+                                                           "please supply the information",
+                                                           "in Decisions or/and UnitToModel table."}));
+  // The database item empties it.
+  Select(frame, frame->GetModelTree(), {});
+  EXPECT_EQ(list->GetViewType(), kDatabaseType);
+  EXPECT_EQ(list->GetListCtrl().GetItemCount(), 0);
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+TEST(DecisionFrame, CommandsFollowTheSelectionOfTheActivePane) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  ASSERT_TRUE(frame->GetReportTree()->CreateList("Weekly"));
+  struct Case {
+    const char* what;
+    ui::View* pane;
+    std::vector<std::string> path;
+    bool copy, paste, modelReport, unitList;
+  };
+  const Case cases[] = {
+      {"database", frame->GetModelTree(), {}, false, true, false, false},
+      {"model", frame->GetModelTree(), {"Pumps"}, true, true, true, true},
+      {"unit", frame->GetModelTree(), {"Pumps", "P2"}, true, true, true, false},
+      {"integrated", frame->GetModelTree(), {"Plant"}, true, true, false, false},
+      {"report lists", frame->GetReportTree(), {}, false, false, false, false},
+      {"report list", frame->GetReportTree(), {"Weekly"}, true, true, false, false},
+  };
+  // Paste and its kin follow the report-list tree, whatever pane is active.
+  Select(frame, frame->GetReportTree(), {"Weekly"});
+  for (const Case& c : cases) {
+    Select(frame, c.pane, c.path);
+    EXPECT_EQ(app.Enabled(ui::ID_EDIT_COPY), c.copy) << c.what;
+    EXPECT_EQ(app.Enabled(ui::ID_EDIT_PASTE), c.paste) << c.what;
+    EXPECT_EQ(app.Enabled(talvo::ID_ADD_TO_REPORT_LIST), c.paste) << c.what;
+    EXPECT_EQ(ModelReportEnabled(frame), c.modelReport) << c.what;
+    EXPECT_EQ(app.Enabled(talvo::ID_EDIT_UNIT_LIST), c.unitList) << c.what;
+    EXPECT_EQ(app.Enabled(talvo::ID_INPUT_DATABASE_FOR_MODEL), c.unitList) << c.what;
+  }
+  // The list with rows of two models: no model report, no last history.
+  Select(frame, frame->GetModelTree(), {"Plant"});
+  CDecisionListView* list = frame->GetListView();
+  frame->SetActiveView(list);
+  list->GetListCtrl().SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_FALSE(ModelReportEnabled(frame));
+  EXPECT_FALSE(app.Enabled(talvo::ID_VIEW_LAST_HISTORY));
+  // One row: both enabled; the styles never while the list is active.
+  list->GetListCtrl().SetItemState(-1, 0, ui::LVIS_SELECTED);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+  EXPECT_TRUE(ModelReportEnabled(frame));
+  EXPECT_TRUE(app.Enabled(talvo::ID_VIEW_LAST_HISTORY));
+  EXPECT_FALSE(app.Enabled(ui::ID_VIEW_DETAILS));
+  Select(frame, frame->GetModelTree(), {"Pumps"});
+  EXPECT_TRUE(app.Enabled(ui::ID_VIEW_DETAILS));
+}
+
+TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  ASSERT_TRUE(frame->GetReportTree()->CreateList("Tom's list"));
+  // An integrated model: every unit of every member, with the integrated name.
+  Select(frame, frame->GetModelTree(), {"Plant"});
+  app.Command(ui::ID_EDIT_COPY);
+  EXPECT_EQ(frame->GetClipboard().units, (std::vector<std::string>{"F1", "P1", "P10", "P2"}));
+  EXPECT_EQ(frame->GetClipboard().models, (std::vector<std::string>{"Fans", "Pumps", "Pumps", "Pumps"}));
+  EXPECT_EQ(frame->GetClipboard().integrated, "Plant");
+  Select(frame, frame->GetReportTree(), {"Tom's list"});
+  app.Command(ui::ID_EDIT_PASTE);
+  // The placeholder went; the units are entries of the integrated model.
+  EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists ORDER BY UnitName"),
+            (std::vector<std::string>{"Tom's list|F1|((Plant))", "Tom's list|P1|((Plant))",
+                                      "Tom's list|P10|((Plant))", "Tom's list|P2|((Plant))"}));
+  // A plain model copied, then a collection with an integrated name: the
+  // paste keeps the plain model's kind.
+  Select(frame, frame->GetModelTree(), {"Fans"});
+  app.Command(ui::ID_EDIT_COPY);
+  EXPECT_EQ(frame->GetClipboard().integrated, "");
+  Select(frame, frame->GetModelTree(), {"Plant", "Pumps", "P1"});
+  Select(frame, frame->GetReportTree(), {"Tom's list"});
+  app.Command(ui::ID_EDIT_PASTE);
+  EXPECT_EQ(app.Rows("SELECT UnitName, ModelName FROM ReportLists WHERE UnitName = 'F1' ORDER BY ModelName"),
+            (std::vector<std::string>{"F1|((Plant))", "F1|Fans"}));
+  const ui::TreeCtrl& lists = frame->GetReportTree()->GetTreeCtrl();
+  EXPECT_NE(Find(lists, {"Tom's list", "F1 <<Fans>>"}), nullptr);
+  EXPECT_NE(Find(lists, {"Tom's list", "F1 ((Plant))"}), nullptr);
+  // Cut on an entry takes it out of the list and keeps it for a paste.
+  Select(frame, frame->GetReportTree(), {"Tom's list", "F1 <<Fans>>"});
+  app.Command(ui::ID_EDIT_CUT);
+  EXPECT_EQ(app.Rows("SELECT ModelName FROM ReportLists WHERE UnitName = 'F1'"), std::vector<std::string>{"((Plant))"});
+  EXPECT_EQ(frame->GetClipboard().units, std::vector<std::string>{"F1"});
+  EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>{"Fans"});
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+TEST(DecisionFrame, ReportListsTakeNamesWithApostrophesAndGoWithTheirLastEntry) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  CDecisionReportTreeView* lists = frame->GetReportTree();
+  ASSERT_TRUE(lists->CreateList("O'Neil's"));
+  EXPECT_FALSE(lists->CreateList("O'Neil's"));
+  EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists"), std::vector<std::string>{"O'Neil's||"});
+  // A new list shows its placeholder as a blank entry.
+  EXPECT_NE(Find(lists->GetTreeCtrl(), {"O'Neil's", " "}), nullptr);
+  Select(frame, lists, {"O'Neil's"});
+  lists->AddToList({"P'1", "P2"}, {"Pump's", "Pumps"}, false, std::nullopt);
+  EXPECT_EQ(app.Rows("SELECT UnitName, ModelName FROM ReportLists ORDER BY UnitName"),
+            (std::vector<std::string>{"P'1|Pump's", "P2|Pumps"}));
+  // Adding again keeps one entry; with removal a unit leaves other lists.
+  ASSERT_TRUE(lists->CreateList("Other"));
+  Select(frame, lists, {"Other"});
+  lists->AddToList({"P2"}, {"Pumps"}, true, std::nullopt);
+  EXPECT_EQ(app.Rows("SELECT ListName, UnitName FROM ReportLists ORDER BY ListName, UnitName"),
+            (std::vector<std::string>{"O'Neil's|P'1", "Other|P2"}));
+  // Deleting one entry keeps the list while rows remain; the list with all
+  // its entries deleted goes.
+  Select(frame, lists, {"O'Neil's", "P'1 <<Pump's>>"});
+  app.Command(talvo::ID_DELETE_FROM_LIST);
+  EXPECT_EQ(app.Rows("SELECT ListName FROM ReportLists"), std::vector<std::string>{"Other"});
+  EXPECT_EQ(Find(lists->GetTreeCtrl(), {"O'Neil's"}), nullptr);
+  Select(frame, lists, {"Other"});
+  app.Command(talvo::ID_DELETE_FROM_LIST);
+  EXPECT_TRUE(app.Rows("SELECT * FROM ReportLists").empty());
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// Input Database for Selected Model: the model's set-up script in a program
+// window, stored back for that model; the connection script goes to the
+// program store and leaves the models' scripts alone.
+TEST(DecisionFrame, AModelsSetUpScriptIsEditedAndStoredForThatModel) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  Select(frame, frame->GetModelTree(), {"Pumps"});
+  app.Command(talvo::ID_INPUT_DATABASE_FOR_MODEL);
+  auto* view = dynamic_cast<CTableCommandView*>(app.Doc()->GetViews().back());
+  ASSERT_NE(view, nullptr) << app.Prompter().last();
+  EXPECT_EQ(view->GetParentFrame()->GetWindowText(), CTableCommandView::kModelSetupTitle);
+  view->TextEdit()->setPlainText("// pumps input\n");
+  view->OnExecute();
+  TLDataBase0& db = app.Doc()->GetDataBase();
+  EXPECT_EQ(db.GetModelSetupScript("Pumps", nullptr, "DecModels", 1).value_or(""), "// pumps input\n");
+  EXPECT_NE(db.GetModelSetupScript("Fans", nullptr, "DecModels", 1).value_or(""), "// pumps input\n");
+
+  Select(frame, frame->GetModelTree(), {"Fans"});
+  app.Command(talvo::ID_CONNECT_MODEL_DB_SCRIPT);
+  auto* connect = dynamic_cast<CTableCommandView*>(app.Doc()->GetViews().back());
+  ASSERT_NE(connect, nullptr);
+  connect->TextEdit()->setPlainText("// nothing to attach\n");
+  connect->OnExecute();
+  EXPECT_NE(db.GetModelSetupScript("Fans", nullptr, "DecModels", 1).value_or(""), "// nothing to attach\n");
+  std::string stored;
+  EXPECT_NE(db.LoadProgram("ModelDBAttachScript", stored), 0);
+  EXPECT_EQ(stored, "// nothing to attach\n");
+}
+
+TEST(DecisionFrame, AFailingReportListStoreKeepsTheOldRows) {
+  const std::string path = dectest::StandardDatabase();
+  // The database refuses the unit "Bad".
+  shelltest::ExecSqlite(path,
+                        "CREATE TRIGGER RefuseBad BEFORE INSERT ON ReportLists WHEN NEW.UnitName = 'Bad' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  FrameApp app(path);
+  CDecisionView* frame = app.Frame();
+  CDecisionReportTreeView* lists = frame->GetReportTree();
+  ASSERT_TRUE(lists->CreateList("Weekly"));
+  Select(frame, lists, {"Weekly"});
+  lists->AddToList({"P1"}, {"Pumps"}, false, std::nullopt);
+  // The second unit is refused: nothing of the change stays.
+  Select(frame, lists, {"Weekly"});
+  lists->AddToList({"P2", "Bad"}, {"Pumps", "Pumps"}, true, std::nullopt);
+  EXPECT_EQ(app.Rows("SELECT UnitName FROM ReportLists"), std::vector<std::string>{"P1"});
+  ASSERT_EQ(app.Prompter().shown().size(), 1u);
+  EXPECT_EQ(app.Prompter().last().rfind("Can't execute SQL command", 0), 0u) << app.Prompter().last();
+}
+
+}  // namespace

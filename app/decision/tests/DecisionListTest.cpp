@@ -1,0 +1,189 @@
+// The decision list: its two column sets, sorting by a column head, the
+// printed short decision report, and the Process commands that fill
+// Decisions.
+#include <algorithm>
+#include <cmath>
+
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include "app/decision/CDecisionListView.h"
+#include "app/decision/CDecisionReportTreeView.h"
+#include "app/decision/CDecisionTreeView.h"
+#include "app/decision/CDecisionView.h"
+#include "app/decision/DecisionIds.h"
+#include "app/decision/tests/DecisionFixture.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "corelib/views/tests/FansModel.h"
+#include "platform/draw/RecordingDC.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/PrintInfo.h"
+#include "platform/ui/TreeCtrl.h"
+
+namespace {
+
+using dectest::FrameApp;
+
+std::vector<std::string> Column(CDecisionListView* view, int column) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < view->GetListCtrl().GetItemCount(); ++i) texts.push_back(view->GetListCtrl().GetItemText(i, column));
+  return texts;
+}
+
+// Seven decision records of unit P1 under Pumps (ages 1 to 7) and one of P2.
+std::string SevenRecords() {
+  std::string sql =
+      "INSERT INTO DecModels (Model, \"Default\", TimeUnit) VALUES ('Pumps', -1, 'Hours');"
+      "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('P1', 'Pumps'), ('P2', 'Pumps');"
+      "INSERT INTO Decisions (UnitName, ModelName, Decision, UnitWorkingAge) VALUES ('P2', 'Pumps', 'Later', 9)";
+  for (int age = 1; age <= 7; ++age)
+    sql += ", ('P1', 'Pumps', 'Record " + std::to_string(age) + "', " + std::to_string(age) + ")";
+  return dectest::DecisionDatabase(sql + ";");
+}
+
+void Show(CDecisionListView* list, int type, const char* unit, const char* key) {
+  list->SetViewType(type, unit ? std::optional<std::string>(unit) : std::nullopt,
+                    key ? std::optional<std::string>(key) : std::nullopt, std::nullopt);
+}
+
+TEST(DecisionList, SortsByTheClickedColumnAndKeepsTheChoice) {
+  FrameApp app(SevenRecords());
+  CDecisionListView* list = app.Frame()->GetListView();
+  ui::Application* program = ui::AfxGetApp();
+  program->WriteProfileInt("Unit List View", "Order Column", 12);  // out of range: by unit
+  program->WriteProfileInt("Unit List View", "Order Type", 0);
+  Show(list, kModelType, nullptr, "Pumps");
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 8);
+  EXPECT_EQ(Column(list, 0).front(), "P1");
+  EXPECT_EQ(Column(list, 0).back(), "P2");
+  // The age column: ascending, then descending on a second click.
+  list->GetManager()->OnColumnClick(7);
+  EXPECT_EQ(Column(list, 7).front(), "1");
+  list->GetManager()->OnColumnClick(7);
+  EXPECT_EQ(Column(list, 7).front(), "9");
+  EXPECT_EQ(program->GetProfileInt("Unit List View", "Order Column", -1), 7);
+  EXPECT_EQ(program->GetProfileInt("Unit List View", "Order Type", -1), 1);
+  // Another column: ascending.
+  list->GetManager()->OnColumnClick(3);
+  EXPECT_EQ(Column(list, 3).front(), "Later");
+  // The columns switch with the kind shown and keep their stored widths.
+  list->GetManager()->StoreColumnWidth(0, 133);
+  Show(list, kUnitType, "P1", "Pumps");
+  EXPECT_EQ(list->GetListCtrl().GetColumnCount(), 2);
+  EXPECT_EQ(list->GetListCtrl().GetItemText(0, 0), "Unit");
+  // Seven records: thirteen rows each, a blank row between them.
+  EXPECT_EQ(list->GetListCtrl().GetItemCount(), 7 * 13 + 6);
+  Show(list, kModelType, nullptr, "Pumps");
+  EXPECT_EQ(list->GetListCtrl().GetColumnCount(), 10);
+  EXPECT_EQ(list->GetListCtrl().GetColumnWidth(0), 133);
+  program->WriteProfileInt("Unit List View", "Order Column", 0);
+  program->WriteProfileInt("Unit List View", "Order Type", 0);
+  program->WriteProfileInt("Unit List View", "Unit", 100);
+}
+
+// The texts drawn between each StartPage and EndPage.
+std::vector<std::vector<std::string>> PageTexts(const draw::Recording& recording) {
+  std::vector<std::vector<std::string>> pages;
+  for (const draw::Recording::Call& call : recording.Calls()) {
+    if (call.op == draw::Recording::Op::StartPage) pages.emplace_back();
+    else if (!pages.empty() && (call.op == draw::Recording::Op::DrawText || call.op == draw::Recording::Op::TextOut ||
+                                call.op == draw::Recording::Op::ExtTextOut))
+      pages.back().push_back(call.text);
+  }
+  return pages;
+}
+
+draw::DeviceCaps Paper() {
+  return draw::DeviceCaps::Printer(300, draw::Size(2480, 3508), draw::Rect(0, 0, 2480, 3508));
+}
+
+TEST(DecisionList, SevenRecordsOfAUnitPrintThreeToAPage) {
+  FrameApp app(SevenRecords());
+  CDecisionListView* list = app.Frame()->GetListView();
+  Show(list, kUnitType, "P1", "Pumps");
+  ui::PrintInfo info;
+  info.m_pdfPath = shelltest::NewPath(".pdf");  // no dialog
+  ASSERT_TRUE(list->OnPreparePrinting(info));
+  EXPECT_EQ(info.GetMaxPage(), 3u);
+  draw::RecordingDC dc(Paper());
+  ASSERT_TRUE(list->PrintPages(dc, info));
+  const auto pages = PageTexts(dc.GetRecording());
+  ASSERT_EQ(pages.size(), 3u);
+  const std::size_t counts[] = {3, 3, 1};
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(std::count(pages[p].begin(), pages[p].end(), "Model Name"), static_cast<long>(counts[p])) << p;
+    EXPECT_EQ(std::count(pages[p].begin(), pages[p].end(), "Short Decision Report     Unit: P1"), 1) << p;
+  }
+  EXPECT_NE(std::find(pages[2].begin(), pages[2].end(), "Record 7"), pages[2].end());
+  EXPECT_NE(std::find(pages[0].begin(), pages[0].end(), "Expect to Replace in [Hours]"), pages[0].end());
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+TEST(DecisionList, AModelsUnitsPrintAsATable) {
+  FrameApp app(SevenRecords());
+  CDecisionListView* list = app.Frame()->GetListView();
+  Show(list, kModelType, nullptr, "Pumps");
+  ui::PrintInfo info;
+  info.m_pdfPath = shelltest::NewPath(".pdf");
+  ASSERT_TRUE(list->OnPreparePrinting(info));
+  draw::RecordingDC dc(Paper());
+  ASSERT_TRUE(list->PrintPages(dc, info));
+  const auto pages = PageTexts(dc.GetRecording());
+  ASSERT_GE(pages.size(), 1u);
+  const auto has = [&](const std::string& text) {
+    return std::find(pages[0].begin(), pages[0].end(), text) != pages[0].end();
+  };
+  EXPECT_TRUE(has("TALVO Software"));
+  EXPECT_TRUE(has("IntegratedModelName"));
+  EXPECT_TRUE(has("Record 7"));
+  EXPECT_TRUE(has("Later"));
+  // Nothing to print while the database item is selected.
+  Show(list, kDatabaseType, "", nullptr);
+  EXPECT_FALSE(app.Enabled(ui::ID_FILE_PRINT));
+}
+
+// Units W1 (last history 20 long) and W3 (30 long) of the plain Weibull
+// model Fans stored for every unit.
+std::string FansDatabase() {
+  return dectest::DecisionDatabase(
+      "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+      "('W1', 43466, 0, 'B'), ('W1', 43800, 100, 'EF'), ('W1', 43831, 100, 'B'), ('W1', 43851, 120, 'ES'), "
+      "('W3', 43466, 0, 'B'), ('W3', 43496, 30, 'ES');"
+      "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43851, 120), ('W3', 43496, 30);");
+}
+
+TEST(DecisionFrameProcess, ProcessAllWritesEveryUnitsDecisionAndProcessNewOnlyTheNewOnes) {
+  FrameApp app(FansDatabase());
+  fans_model::Store(app.Doc()->GetDataBase());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  app.Frame()->GetModelTree()->Rebuild();
+  app.Prompter().clear();
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  const std::vector<std::string> rows =
+      app.Rows("SELECT UnitName, ModelName, HistoryWorkingAge, Decision FROM Decisions ORDER BY UnitName");
+  EXPECT_EQ(rows, (std::vector<std::string>{"W1|Fans|20|Don't intervene.", "W3|Fans|30|Don't intervene."}));
+  const std::vector<std::string> times = app.Rows("SELECT TimeToReplace FROM Decisions ORDER BY UnitName");
+  ASSERT_EQ(times.size(), 2u);
+  // The time left to the optimal age from each history's age.
+  const double tStar = fans_model::OptimalAge();
+  EXPECT_NEAR(std::stod(times[0]), tStar - 20, 1e-3 * tStar);
+  EXPECT_NEAR(std::stod(times[1]), tStar - 30, 1e-3 * tStar);
+  // Every unit has its decision: Process New makes no report.
+  const auto reportWindows = [&] { return app.App().App().GetFrame()->MdiClient()->subWindowList().size(); };
+  const auto before = reportWindows();
+  app.Command(talvo::ID_PROCESS_NEW_UNITS);
+  EXPECT_EQ(reportWindows(), before);
+  // A new unit: only it is processed.
+  app.Doc()->GetDataBase().GetDaoDatabase()->Execute("DELETE FROM Decisions WHERE UnitName = 'W3'");
+  app.Doc()->GetDataBase().GetDaoDatabase()->Execute("UPDATE Decisions SET Decision = 'kept'");
+  app.Command(talvo::ID_PROCESS_NEW_UNITS);
+  EXPECT_EQ(app.Rows("SELECT UnitName, Decision FROM Decisions ORDER BY UnitName"),
+            (std::vector<std::string>{"W1|kept", "W3|Don't intervene."}));
+}
+
+}  // namespace
