@@ -71,13 +71,18 @@ class DeferredPlacement : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_viewport && m_viewport->isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-      auto* frame = static_cast<ChildFrame*>(parent());
+      // The area shows before its layout has given it its size: the frame
+      // is placed once the events of the showing have been handled.
       m_viewport->removeEventFilter(this);
-      setObjectName(QString());  // PlaceInClient must not find (and delete) this placement
-      deleteLater();
-      frame->PlaceInClient(m_fractions.left(), m_fractions.top(), m_fractions.right(), m_fractions.bottom());
+      QMetaObject::invokeMethod(this, [this] { Place(); }, Qt::QueuedConnection);
     }
     return false;
+  }
+  void Place() {
+    auto* frame = static_cast<ChildFrame*>(parent());
+    setObjectName(QString());  // PlaceInClient must not find (and delete) this placement
+    deleteLater();
+    frame->PlaceInClient(m_fractions.left(), m_fractions.top(), m_fractions.right(), m_fractions.bottom());
   }
 
  private:
@@ -237,11 +242,15 @@ void ChildFrame::PlaceInClient(double left, double top, double right, double bot
   delete findChild<QObject*>(QStringLiteral("deferredPlacement"), Qt::FindDirectChildrenOnly);
   if (!area->viewport()->isVisible())
     new DeferredPlacement(this, area->viewport(), QRectF(QPointF(left, top), QPointF(right, bottom)));
-  const QRect client = area->viewport()->rect();
-  const auto x = [&](double f) { return static_cast<int>(client.width() * f); };
-  const auto y = [&](double f) { return static_cast<int>(client.height() * f); };
+  const QSize client = area->viewport()->size();
   if (isMaximized()) showNormal();
-  setGeometry(QRect(QPoint(x(left), y(top)), QPoint(x(right) - 1, y(bottom) - 1)));
+  if (!(right > left && bottom > top)) {
+    setGeometry(QRect(QPoint(0, 0), client));
+    return;
+  }
+  const auto cut = [](int length, double f) { return static_cast<int>(length * f); };
+  setGeometry(cut(client.width(), left), cut(client.height(), top), cut(client.width(), right - left),
+              cut(client.height(), bottom - top));
 }
 
 void ChildFrame::ActivateFrame() {

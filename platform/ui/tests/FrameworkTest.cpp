@@ -255,8 +255,8 @@ TEST(DocTemplates, OwnedTemplateOpensFramesAndAutoDeleteOffKeepsTheDocument) {
   shown->SetCreateMaximized(false);
   shown->PlaceInClient(1.0 / 3, 0, 1, 1);
   const QRect client = s.frame().MdiClient()->viewport()->rect();
-  EXPECT_EQ(shown->geometry().left(), client.width() / 3);
-  EXPECT_EQ(shown->geometry().right(), client.width() - 1);
+  EXPECT_EQ(shown->geometry(), QRect(static_cast<int>(client.width() * (1.0 / 3)), 0,
+                                     static_cast<int>(client.width() * (1 - 1.0 / 3)), client.height()));
   EXPECT_EQ(s.frame().MDIGetActive(), shown);
   owned.OnCloseDocument();
   FlushDeletes();
