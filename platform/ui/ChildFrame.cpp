@@ -57,6 +57,19 @@ void SizeToViews(ChildFrame& frame) {
   frame.resize(want.boundedTo(room).expandedTo(frame.minimumSizeHint()));
 }
 
+// A frame that the MDI area placed where it overlaps the other windows
+// least may reach past the area's right or bottom edge: it moves back
+// inside, as far as it needs to.
+void KeepInsideArea(ChildFrame& frame) {
+  QMdiArea* area = frame.mdiArea();
+  if (!area) return;
+  const QSize room = area->viewport()->size();
+  QRect r = frame.geometry();
+  r.setSize(r.size().boundedTo(room));
+  r.moveTo(std::clamp(r.x(), 0, room.width() - r.width()), std::clamp(r.y(), 0, room.height() - r.height()));
+  if (r != frame.geometry()) frame.setGeometry(r);
+}
+
 // A frame placed at fractions of the MDI area while the main window is
 // still hidden (a database opened from the command line opens its windows
 // before the main window shows) is placed again when the area first has
@@ -257,8 +270,10 @@ void ChildFrame::ActivateFrame() {
   if (m_createMaximized && !isVisible()) {
     showMaximized();
   } else if (!isVisible()) {
-    if (property(kAreaSize).toSize() == size()) SizeToViews(*this);
+    const bool unplaced = property(kAreaSize).toSize() == size();
+    if (unplaced) SizeToViews(*this);
     show();
+    if (unplaced) KeepInsideArea(*this);
   }
   setProperty(kAreaSize, QVariant());
   BringToTop();

@@ -172,6 +172,14 @@ TEST(DocTemplates, ANewFrameOpensAtTheSizeItsViewAsksForWithinTheClientArea) {
   EXPECT_GE(child->widget()->width(), std::min(document.width(), room.width() - 60));
   EXPECT_GE(child->widget()->height(), std::min(document.height(), room.height() - 60))
       << "frame " << child->width() << "x" << child->height() << " room " << room.width() << "x" << room.height();
+  // The windows that follow stand where they overlap the others least, yet
+  // never reach past the area's edges.
+  for (int k = 0; k < 4; ++k) {
+    frame.SendCommand(ui::ID_FILE_NEW);
+    const QRect placed = frame.MDIGetActive()->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed))
+        << k << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  }
 }
 
 // A frame of a document that has no title yet is never titled ":2".
