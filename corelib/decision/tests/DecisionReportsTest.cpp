@@ -371,14 +371,10 @@ std::vector<uitest::TextRun> Drawn(std::unique_ptr<Vis2Tools> page, const std::s
   Vis2Main root;
   root.Add(page.release());
   std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
-  std::vector<std::string> faults;
-  for (const std::string& fault : uitest::TextLayoutFaults(runs))
-    for (const char* named : {"intervene", "Intervene", "Remaining Age", "replacement cost", "failure cost", "Iron ="})
-      if (fault.find(named) != std::string::npos) {
-        faults.push_back(fault);
-        break;
-      }
-  EXPECT_EQ(faults, std::vector<std::string>{}) << what;
+  EXPECT_EQ(uitest::TextLayoutFaults(
+                runs, {"intervene", "Intervene", "Remaining Age", "replacement cost", "failure cost", "Iron ="}),
+            std::vector<std::string>{})
+      << what;
   return runs;
 }
 

@@ -213,11 +213,7 @@ TEST(SurvivalReports, SettingsAreWholeAndApart) {
   Vis2Main root;
   root.Add(report.release());
   const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
-  std::vector<std::string> faults;
-  for (const std::string& fault : uitest::TextLayoutFaults(runs))
-    if (fault.find("Working Age") != std::string::npos || fault.find("Interval") != std::string::npos)
-      faults.push_back(fault);
-  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Working Age", "Interval"}), std::vector<std::string>{});
   EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
                           [](const uitest::TextRun& r) { return r.text == "Current Working Age = 1229.78 [Days]"; }));
 }

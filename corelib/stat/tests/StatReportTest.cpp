@@ -159,14 +159,9 @@ TEST(StatModelReport, TextsAreWholeAndApart) {
     root.Add(report.release());
     const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
     // The headings of the sample and parameter tables.
-    std::vector<std::string> faults;
-    for (const std::string& fault : uitest::TextLayoutFaults(runs))
-      for (const char* named : {"Censored", "DF", "Sample Size", "Failed", "Wald", "Standard", "Estimate"})
-        if (fault.find(named) != std::string::npos) {
-          faults.push_back(fault);
-          break;
-        }
-    EXPECT_EQ(faults, std::vector<std::string>{}) << (covariates ? "PHM" : "Weibull");
+    EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Censored", "DF", "Sample Size", "Failed", "Wald", "Standard", "Estimate"}),
+              std::vector<std::string>{})
+        << (covariates ? "PHM" : "Weibull");
     bool censored = false;
     for (const uitest::TextRun& run : runs) censored = censored || run.text == "Censored (Def)";
     EXPECT_TRUE(censored);
