@@ -7,16 +7,28 @@
 #include "platform/draw/RecordingDC.h"
 #include "plotlib/DrawFont.h"
 
-int MeasureTextWidth(const DrawFont* font, const std::string& text) {
-  if (font == nullptr) return 0;
-  // A device of 1000 pixels per inch measures in drawing units.
-  constexpr int kUnitsPerInch = 1000;
-  draw::RecordingDC dc(draw::DeviceCaps::Display(draw::Size(1, 1), kUnitsPerInch));
-  draw::LogFont lf = font->Description();
-  lf.lfHeight = -draw::MulDiv(font->PtSize10(), kUnitsPerInch, 720);
+namespace {
+
+// A device of 1000 pixels per inch measures in drawing units.
+constexpr int kUnitsPerInch = 1000;
+
+// `font` as the measuring device writes it: upright, at its point size.
+draw::Font MeasuredFont(const DrawFont& font) {
+  draw::LogFont lf = font.Description();
+  lf.lfHeight = -draw::MulDiv(font.PtSize10(), kUnitsPerInch, 720);
   lf.lfWidth = 0;
   lf.lfEscapement = lf.lfOrientation = 0;
-  const draw::Font measured(lf);
+  return draw::Font(lf);
+}
+
+draw::DeviceCaps MeasuringDevice() { return draw::DeviceCaps::Display(draw::Size(1, 1), kUnitsPerInch); }
+
+}  // namespace
+
+int MeasureTextWidth(const DrawFont* font, const std::string& text) {
+  if (font == nullptr) return 0;
+  draw::RecordingDC dc(MeasuringDevice());
+  const draw::Font measured = MeasuredFont(*font);
   dc.SelectObject(&measured);
   int widest = 0;
   std::size_t start = 0;
@@ -28,4 +40,14 @@ int MeasureTextWidth(const DrawFont* font, const std::string& text) {
     if (start == std::string::npos) break;
   }
   return widest;
+}
+
+int MeasureLineHeight(const DrawFont* font) {
+  if (font == nullptr) return 0;
+  draw::RecordingDC dc(MeasuringDevice());
+  const draw::Font measured = MeasuredFont(*font);
+  dc.SelectObject(&measured);
+  draw::TextMetric metrics;
+  dc.GetTextMetrics(&metrics);
+  return metrics.tmHeight;
 }

@@ -11,4 +11,7 @@ class DrawFont;
 // Width of `text` (its longest line) written in `font`, in drawing units
 // (1/1000 inch at zoom 1); 0 without a font.
 int MeasureTextWidth(const DrawFont* font, const std::string& text);
+// Height of one line written in `font` (its ascent and descent), in
+// drawing units; 0 without a font.
+int MeasureLineHeight(const DrawFont* font);
 

@@ -639,6 +639,19 @@ class OptModel : public serial::Object {
   // A framed text box from one base unit to three above q, as wide as the
   // text times k base units and moved left to end at the plot's right edge.
   void AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::Point& q, const char* text, double k, int font);
+  // A legend row from `at` (the top of the plot, drawing units): per entry
+  // a square of one base unit in its colour (outlined with `pen`) and,
+  // after a gap, its text in `font` as wide as that font writes it, the
+  // next entry two base units on.  A row that would pass the graph's right
+  // edge starts further left, as far as the graph's left edge allows, and
+  // where it then reaches over the y axis's labels it rises above the top
+  // one.
+  struct LegendEntry {
+    int colour;
+    const char* text;
+  };
+  void AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Point& at, int font, int pen,
+                 const std::vector<LegendEntry>& entries);
   // A sensitivity table of the relative column widths and rows styled as
   // the reports style them (heading row and data rows).
   std::unique_ptr<Vis2TextTable> SensitivityTableFrame(const std::vector<int>& widths, int rows) const;

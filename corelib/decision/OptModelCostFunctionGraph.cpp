@@ -307,15 +307,8 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
   const int software = Tool(kFontSoftwareTitle);
   const char* entries[2][2] = {{"Preventive replacement cost", "Replacement at failure cost"},
                                {"Preventive downtime %", "Failure downtime %"}};
-  const int colours[2] = {Tool(kColorPreventiveArea), Tool(kColorFailureArea)};
-  const int low = corner.y + static_cast<int>(0.4 * H), high = corner.y + static_cast<int>(1.4 * H);
-  for (int k = 0; k < 2; ++k) {
-    const char* text = entries[availability ? 1 : 0][k];
-    graph->Add(new Vis2Rect(draw::Rect(corner.x, low, corner.x + H, high), inner, colours[k]));
-    const int n = static_cast<int>(std::strlen(text));
-    graph->Add(new Vis2Text(text, draw::Rect(corner.x + 2 * H, low, corner.x + 2 * H + n * H * 3 / 4, high), software,
-                            kLeftMiddle));
-    corner.x += static_cast<int>(22.5 * H);
-  }
+  AddLegend(graph, tools.get(), size, corner, software, inner,
+            {{Tool(kColorPreventiveArea), entries[availability ? 1 : 0][0]},
+             {Tool(kColorFailureArea), entries[availability ? 1 : 0][1]}});
   return tools;
 }

@@ -12,6 +12,7 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PointArray.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -85,6 +86,39 @@ void OptModel::AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::
   }
   graph->Add(new Vis2Text(text, draw::Rect(x0, q.y + H, x1, q.y + 3 * H), font, kCentreBoth, 0,
                           Tool(kPenLinesInside), Tool(kColorTextRectangles)));
+}
+
+void OptModel::AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Point& at, int font,
+                         int pen, const std::vector<LegendEntry>& entries) {
+  const int H = m_reportSizes[kBaseUnit];
+  DrawFont* drawFont = tools->Font(font);
+  std::vector<int> widths;
+  int total = 0;
+  for (const LegendEntry& e : entries) {
+    widths.push_back(MeasureTextWidth(drawFont, e.text) + H / 2);
+    total += (total > 0 ? 2 * H : 0) + 2 * H + widths.back();
+  }
+  int square = std::max(std::min(at.x, size.cx - H - total), H);
+  // The row's middle, and the height of its texts (which may exceed the
+  // squares' base unit).
+  int middle = at.y + static_cast<int>(0.9 * H);
+  const int textHeight = std::max(H, MeasureLineHeight(drawFont));
+  if (square < graph->LeftMargin()) {
+    // Over the y axis's labels: above the top one, which stands centred
+    // on the plot's top edge.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    graph->GetFloatRect(x0, y0, x1, y1);
+    const int label = MeasureLineHeight(tools->Font(graph->ToolIndex(5)));
+    middle = std::max(middle, graph->F2R(x0, y1).y + label / 2 + textHeight / 2 + H / 10);
+  }
+  for (size_t k = 0; k < entries.size(); ++k) {
+    graph->Add(new Vis2Rect(draw::Rect(square, middle - H / 2, square + H, middle + H / 2), pen, entries[k].colour));
+    const int box = square + 2 * H;
+    graph->Add(new Vis2Text(entries[k].text,
+                            draw::Rect(box, middle - textHeight / 2, box + widths[k], middle + textHeight / 2), font,
+                            kLeftMiddle));
+    square = box + widths[k] + 2 * H;
+  }
 }
 
 int OptModel::RegisterHistorySymbol(Vis2Tools* tools) {
@@ -169,30 +203,12 @@ std::unique_ptr<Vis2Tools> OptModelPH::GraphOptimumPolicyWithHistory(const draw:
     p.x -= 450;
     p.y += 90;
   }
-  const int textWidth = static_cast<int>(2.92 * H * std::strlen("Don't intervene"));
-  int square = p.x, box = p.x + 2 * H;
-  const auto entry = [&](int colour, const char* legend) {
-    graph->Add(new Vis2Rect(draw::Rect(square, p.y + static_cast<int>(0.4 * H), square + H,
-                                       p.y + static_cast<int>(1.4 * H)),
-                            lines, colour));
-    graph->Add(new Vis2Text(legend, draw::Rect(box, p.y + static_cast<int>(0.4 * H), box + textWidth,
-                                               p.y + static_cast<int>(1.4 * H)),
-                            Tool(kFontNote), kLeftMiddle));
-  };
-  if (m_beta < 1) {
-    entry(Tool(kColorMinReplacementArea), "Don't intervene");
-    square += 11 * H;
-    box += 11 * H;
-  }
-  entry(Tool(kColorPreventiveArea), "Don't intervene");
-  if (m_objective == DMT_BASIC_COST && m_beta > 1) {
-    square += (layout ? 13 : 11) * H;
-    box += (layout ? 13 : 11) * H;
-    entry(Tool(kColorTextRectangles), "Expect to intervene");
-  }
-  square += layout ? 16 * H : static_cast<int>(13.5 * H);
-  box += static_cast<int>((layout ? 15.5 : 13.5) * H);
-  entry(Tool(kColorFailureArea), "Intervene immediately");
+  std::vector<LegendEntry> legend;
+  if (m_beta < 1) legend.push_back({Tool(kColorMinReplacementArea), "Don't intervene"});
+  legend.push_back({Tool(kColorPreventiveArea), "Don't intervene"});
+  if (m_objective == DMT_BASIC_COST && m_beta > 1) legend.push_back({Tool(kColorTextRectangles), "Expect to intervene"});
+  legend.push_back({Tool(kColorFailureArea), "Intervene immediately"});
+  AddLegend(graph, tools.get(), size, p, Tool(kFontNote), lines, legend);
 
   graph->Add(new Vis2Text(CompoundCovariateFormula().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 
@@ -290,25 +306,10 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
     p.x -= 450;
     p.y += 90;
   }
-  const int textWidth = 2 * H * static_cast<int>(std::strlen("Intervene immediately"));
-  int square = p.x, box = p.x + 2 * H;
-  const auto entry = [&](int colour, const char* legend) {
-    graph->Add(new Vis2Rect(draw::Rect(square, p.y + static_cast<int>(0.4 * H), square + H,
-                                       p.y + static_cast<int>(1.4 * H)),
-                            lines, colour));
-    graph->Add(new Vis2Text(legend, draw::Rect(box, p.y + static_cast<int>(0.4 * H), box + textWidth,
-                                               p.y + static_cast<int>(1.4 * H)),
-                            axisFont, kLeftMiddle));
-  };
-  entry(prevent, "Don't intervene");
-  if (text) {
-    square += layout ? 14 * H : static_cast<int>(12.5 * H);
-    box += static_cast<int>((layout ? 13.5 : 12.5) * H);
-    entry(remaining, "Remaining Age");
-  }
-  square += static_cast<int>((layout ? 15.3 : 13.5) * H);
-  box += layout ? 15 * H : static_cast<int>(13.5 * H);
-  entry(fail, "Intervene immediately");
+  std::vector<LegendEntry> legend = {{prevent, "Don't intervene"}};
+  if (text) legend.push_back({remaining, "Remaining Age"});
+  legend.push_back({fail, "Intervene immediately"});
+  AddLegend(graph, tools.get(), size, p, axisFont, lines, legend);
   graph->Add(new Vis2Text(PolicyLine().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 
   if (text) {

@@ -11,6 +11,7 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -113,19 +114,29 @@ std::string Title(const char* first, const Covar& shown, int covariates) {
   return title;
 }
 
-// The 2 x 2 settings table; `observation` is the window shown.
-void AddSettings(Vis2Column* column, const Tools& m, const DispSurvivalDescriptor& d, double observation,
-                 const std::string& unit) {
-  auto* table = new Vis2TextTable(2, 2);
-  table->SetStyle(0, 1, 0, 1, Vis2Text("", Extent(3000, 240), m.subTitles, 4));
-  table->Cell(0, 0)->SetTextString(sys::strprintf("Current Working Age = %0.2f [%s]", d.workingAge, unit.c_str()));
-  table->Cell(1, 0)->SetTextString(d.initialAge == kNotUsed
-                                       ? std::string("Initial Working Age = Not Used")
-                                       : sys::strprintf("Initial Working Age = %0.2f [%s]", d.initialAge, unit.c_str()));
-  table->Cell(0, 1)->SetTextString(sys::strprintf("Observation Interval = %0.2f [%s]", observation, unit.c_str()));
-  table->Cell(1, 1)->SetTextString(
+// The settings table, two by two; `observation` is the window shown.  Its
+// cells are as wide as the widest setting is written (at least 3000); when
+// two of them do not fit side by side under the page's title, the settings
+// go one under the other.
+void AddSettings(Vis2Tools* root, Vis2Column* column, const Tools& m, const DispSurvivalDescriptor& d,
+                 double observation, const std::string& unit) {
+  const std::string texts[4] = {
+      sys::strprintf("Current Working Age = %0.2f [%s]", d.workingAge, unit.c_str()),
+      d.initialAge == kNotUsed ? std::string("Initial Working Age = Not Used")
+                               : sys::strprintf("Initial Working Age = %0.2f [%s]", d.initialAge, unit.c_str()),
+      sys::strprintf("Observation Interval = %0.2f [%s]", observation, unit.c_str()),
       d.maintenanceOn ? sys::strprintf("Regular Maintenance Interval = %0.2f [%s]", d.maintenanceInterval, unit.c_str())
-                      : std::string("Regular Maintenance Interval = Not Used"));
+                      : std::string("Regular Maintenance Interval = Not Used")};
+  int width = 3000;
+  for (const std::string& text : texts) width = std::max(width, MeasureTextWidth(root->Font(m.subTitles), text) + 150);
+  const bool sideBySide = 2 * width <= 6500;
+  auto* table = sideBySide ? new Vis2TextTable(2, 2) : new Vis2TextTable(1, 4);
+  table->SetStyle(0, sideBySide ? 1 : 0, 0, sideBySide ? 1 : 3, Vis2Text("", Extent(width, 240), m.subTitles, 4));
+  for (int i = 0; i < 4; ++i) {
+    // Side by side: the ages on the first row, the intervals on the second.
+    const int c = sideBySide ? i % 2 : 0, r = sideBySide ? i / 2 : i;
+    table->Cell(c, r)->SetTextString(texts[i]);
+  }
   column->Add(table);
 }
 
@@ -244,7 +255,7 @@ std::unique_ptr<Vis2Tools> SurvivalReports::CndDensityFunReport(
              model, description, unitCounter, totalCounter, counterLabel);
   const double h = density.first.at(1) * density.first.at(2);
   const size_t samples = density.second.size();
-  AddSettings(column, m, d, h * (samples > 0 ? static_cast<double>(samples - 1) : 0.0), unit);
+  AddSettings(root.get(), column, m, d, h * (samples > 0 ? static_cast<double>(samples - 1) : 0.0), unit);
   AddStateTable(column, m, d, cov, false);
 
   column->Add(Box("", Extent(7000, 140), m.subTitles, 0));
@@ -312,7 +323,7 @@ std::unique_ptr<Vis2Tools> SurvivalReports::SurvivalReport(const DispSurvivalDes
     line(d.maintenanceOn ? sys::strprintf("Regular Maintenance Interval = %0.2f [%s]", d.maintenanceInterval, unit.c_str())
                          : std::string("Regular Maintenance Interval = Not Used"));
   } else {
-    AddSettings(column, m, d, d.observationInterval, unit);
+    AddSettings(root.get(), column, m, d, d.observationInterval, unit);
   }
   if (covariates >= 1) AddStateTable(column, m, d, cov, survivalProbabilities);
 

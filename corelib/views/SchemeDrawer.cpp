@@ -59,11 +59,19 @@ void SchemeDrawer::Rectangle(const draw::Rect& r, COLORREF top, COLORREF bottom,
   m_dc->FillRect(draw::Rect(r.left + w, r.bottom, r.right + w, r.bottom + w), draw::Brush(shadow));
 }
 
-void SchemeDrawer::Oval(const draw::Rect& r, std::string_view text, COLORREF fill, COLORREF textColor,
+void SchemeDrawer::Oval(const draw::Rect& place, std::string_view text, COLORREF fill, COLORREF textColor,
                         COLORREF shadow, int shadowOffset) const {
   const SavedState saved(*m_dc);
   m_dc->SelectStockObject(draw::NULL_PEN);
-  const int height = r.bottom - r.top;
+  const int height = place.bottom - place.top;
+  // The oval widens about its centre where its text, as the font writes
+  // it, would reach into the rounded ends.
+  draw::Rect r = place;
+  const int need = text.empty() ? 0 : m_dc->GetTextExtent(text).cx + height - (r.right - r.left);
+  if (need > 0) {
+    r.left -= need / 2;
+    r.right += need - need / 2;
+  }
   const draw::Point corner(2 * height, height);
   if (shadowOffset > 0) {
     const draw::Brush shadowBrush(shadow);

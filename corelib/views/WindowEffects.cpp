@@ -77,13 +77,7 @@ class WindowEffects : public DataLayerUi {
       sys::MessageBox("No Frame");
       return;
     }
-    const int width = client->viewport()->width();
-    const int height = client->viewport()->height();
-    if (right > left && bottom > top)
-      frame->setGeometry(static_cast<int>(width * left), static_cast<int>(height * top),
-                         static_cast<int>(width * (right - left)), static_cast<int>(height * (bottom - top)));
-    else
-      frame->setGeometry(0, 0, width, height);
+    frame->PlaceInClient(left, top, right, bottom);
     frame->repaint();
   }
 

@@ -62,6 +62,19 @@ void SizeToViews(ChildFrame& frame) {
   frame.move(corner);
 }
 
+// A frame that the MDI area placed where it overlaps the other windows
+// least may reach past the area's right or bottom edge: it moves back
+// inside, as far as it needs to.
+void KeepInsideArea(ChildFrame& frame) {
+  QMdiArea* area = frame.mdiArea();
+  if (!area) return;
+  const QSize room = area->viewport()->size();
+  QRect r = frame.geometry();
+  r.setSize(r.size().boundedTo(room));
+  r.moveTo(std::clamp(r.x(), 0, room.width() - r.width()), std::clamp(r.y(), 0, room.height() - r.height()));
+  if (r != frame.geometry()) frame.setGeometry(r);
+}
+
 // A frame placed at fractions of the MDI area while the main window is
 // still hidden (a database opened from the command line opens its windows
 // before the main window shows) is placed again when the area first has
@@ -76,13 +89,18 @@ class DeferredPlacement : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_viewport && m_viewport->isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-      auto* frame = static_cast<ChildFrame*>(parent());
+      // The area shows before its layout has given it its size: the frame
+      // is placed once the events of the showing have been handled.
       m_viewport->removeEventFilter(this);
-      setObjectName(QString());  // PlaceInClient must not find (and delete) this placement
-      deleteLater();
-      frame->PlaceInClient(m_fractions.left(), m_fractions.top(), m_fractions.right(), m_fractions.bottom());
+      QMetaObject::invokeMethod(this, [this] { Place(); }, Qt::QueuedConnection);
     }
     return false;
+  }
+  void Place() {
+    auto* frame = static_cast<ChildFrame*>(parent());
+    setObjectName(QString());  // PlaceInClient must not find (and delete) this placement
+    deleteLater();
+    frame->PlaceInClient(m_fractions.left(), m_fractions.top(), m_fractions.right(), m_fractions.bottom());
   }
 
  private:
@@ -242,19 +260,25 @@ void ChildFrame::PlaceInClient(double left, double top, double right, double bot
   delete findChild<QObject*>(QStringLiteral("deferredPlacement"), Qt::FindDirectChildrenOnly);
   if (!area->viewport()->isVisible())
     new DeferredPlacement(this, area->viewport(), QRectF(QPointF(left, top), QPointF(right, bottom)));
-  const QRect client = area->viewport()->rect();
-  const auto x = [&](double f) { return static_cast<int>(client.width() * f); };
-  const auto y = [&](double f) { return static_cast<int>(client.height() * f); };
+  const QSize client = area->viewport()->size();
   if (isMaximized()) showNormal();
-  setGeometry(QRect(QPoint(x(left), y(top)), QPoint(x(right) - 1, y(bottom) - 1)));
+  if (!(right > left && bottom > top)) {
+    setGeometry(QRect(QPoint(0, 0), client));
+    return;
+  }
+  const auto cut = [](int length, double f) { return static_cast<int>(length * f); };
+  setGeometry(cut(client.width(), left), cut(client.height(), top), cut(client.width(), right - left),
+              cut(client.height(), bottom - top));
 }
 
 void ChildFrame::ActivateFrame() {
   if (m_createMaximized && !isVisible()) {
     showMaximized();
   } else if (!isVisible()) {
-    if (property(kAreaSize).toSize() == size()) SizeToViews(*this);
+    const bool unplaced = property(kAreaSize).toSize() == size();
+    if (unplaced) SizeToViews(*this);
     show();
+    if (unplaced) KeepInsideArea(*this);
   }
   setProperty(kAreaSize, QVariant());
   BringToTop();

@@ -70,7 +70,11 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
 
-  // Moves the frame to the rectangle given as fractions of the MDI client area.
+  // Moves the frame to the rectangle given as fractions of the MDI client
+  // area: x = W * left, y = H * top, width W * (right - left), height
+  // H * (bottom - top), each cut toward zero; without right > left and
+  // bottom > top the frame fills the area.  While the area is not on the
+  // screen yet, the frame is placed again once it shows with its size.
   void PlaceInClient(double left, double top, double right, double bottom);
   // The frame shows maximised when it is first shown.
   void SetCreateMaximized(bool on) { m_createMaximized = on; }

@@ -1,15 +1,20 @@
 // The report pages of a policy, a sample decision and a unit's decision, as
 // drawings: their sections, rows and graphs, the figures against the
 // survival function and the cost rate minimised here.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/tests/DecisionFixture.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Tools.h"
 
 using namespace decision_testing;
@@ -354,4 +359,85 @@ TEST(DecisionReportsTest, PlainWeibullRefusalsAndReplacementAtFailureOnly) {
   ASSERT_NE(risk, nullptr);
   EXPECT_TRUE(HasText(risk.get(), "Fan: Age-Based Replacement Policy - Sample Failure Risk"));
   EXPECT_NEAR(Value(*TableOf(risk.get(), "Recommendation:"), 2), 1 - m.S(70) / m.S(30), 1e-5);
+}
+
+namespace {
+
+// The texts of a drawn page, after checking that the legends and the
+// readings are whole and apart from every other text.
+std::vector<uitest::TextRun> Drawn(std::unique_ptr<Vis2Tools> page, const std::string& what) {
+  EXPECT_NE(page, nullptr) << what;
+  if (!page) return {};
+  Vis2Main root;
+  root.Add(page.release());
+  std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
+  EXPECT_EQ(uitest::TextLayoutFaults(
+                runs, {"intervene", "Intervene", "Remaining Age", "replacement cost", "failure cost", "Iron ="}),
+            std::vector<std::string>{})
+      << what;
+  return runs;
+}
+
+bool Shows(const std::vector<uitest::TextRun>& runs, const std::string& text) {
+  return std::any_of(runs.begin(), runs.end(), [&](const uitest::TextRun& r) { return r.text == text; });
+}
+
+}  // namespace
+
+// Drawn, the pages' texts are whole and apart (the legends of the policy
+// graphs are as wide as their font writes them), and a unit's page shows
+// its readings with the band each lies in.
+TEST(DecisionReportsTest, PagesShowTheirTextsWholeAndApart) {
+  for (const double beta : {2.5, 0.8}) {
+    PHModel m(beta);
+    Database d;
+    const std::string b = sys::strprintf(" (beta %g)", beta);
+    const auto policy = Drawn(m.model->ReportOptimumPolicy(), "policy" + b);
+    EXPECT_TRUE(Shows(policy, "Don't intervene")) << b;
+    EXPECT_TRUE(Shows(policy, "Intervene immediately")) << b;
+    Drawn(m.model->GraphFI(draw::Size(5000, 4000)), "cost function" + b);
+    Unit unit("U7", {0, 10}, {0, 0.5}, "Don't intervene.", &d.db, {"Iron"}, {15});
+    const auto decision = Drawn(m.model->ReportDecision(unit, -1, true, nullptr, nullptr, false, nullptr), "decision" + b);
+    // Limits 10 [Low] and 20 [High]: 15 lies below the second.
+    EXPECT_TRUE(Shows(decision, "Iron = 15 [High]")) << b;
+  }
+  // The plain Weibull policy, alone and with a unit's history.
+  SWModel sw(100, 2.5);
+  const auto policy = Drawn(sw.model.ReportOptimumPolicy(), "plain Weibull policy");
+  EXPECT_TRUE(Shows(policy, "Intervene immediately"));
+  Drawn(sw.model.GraphFI(draw::Size(5000, 4000)), "plain Weibull cost function");
+  Unit unit("Fan 2", {0, 30}, {1, 1}, "Don't intervene.");
+  unit.SetTimes(40, 0.2);
+  const auto decision = Drawn(sw.model.ReportDecision(unit, -1, false, nullptr, nullptr, false, nullptr),
+                              "plain Weibull decision");
+  EXPECT_TRUE(Shows(decision, "Remaining Age"));
+}
+
+// A print in colour (a PDF file among them) keeps the colours of the
+// screen: the section headings come out in their blue, not in the grey made
+// for paper without colour, which a print in shades of grey still takes.
+TEST(DecisionReportsTest, APrintInColourKeepsTheColoursOfTheScreen) {
+  PHModel m(2.5);
+  Database d;
+  const auto colours = [&](bool colour) {
+    Unit unit("U7", {0, 10}, {0, 0.5}, "Don't intervene.", &d.db, {"Iron"}, {15});
+    Vis2Main root;
+    root.Add(m.model->ReportDecision(unit, -1, true, nullptr, nullptr, false, nullptr).release());
+    draw::DeviceCaps caps = draw::DeviceCaps::Printer(600, draw::Size(5100, 6600), draw::Rect(0, 0, 5100, 6600));
+    if (!colour) caps.bitsPixel = 1;  // a printer without colour
+    draw::RecordingDC dc(caps);
+    root.PrepareMappingFor(&dc, nullptr, 0, 0);
+    root.Draw(&dc);
+    std::set<draw::COLORREF> used;
+    for (const draw::Recording::Call& c : dc.GetRecording().Calls()) {
+      if (c.op == draw::Recording::Op::SelectBrush) used.insert(static_cast<draw::COLORREF>(c.args[1]));
+      if (c.op == draw::Recording::Op::FillRect) used.insert(static_cast<draw::COLORREF>(c.args[5]));
+    }
+    return used;
+  };
+  const draw::COLORREF heading = draw::RGB(128, 128, 192), grey = draw::RGB(128, 128, 128);
+  const std::set<draw::COLORREF> inColour = colours(true), inGrey = colours(false);
+  EXPECT_EQ(inColour.count(heading), 1u);
+  EXPECT_EQ(inGrey.count(heading), 0u);
+  EXPECT_EQ(inGrey.count(grey), 1u);
 }

@@ -2,6 +2,7 @@
 // drawings, on models whose covariates never move: a unit in a state of
 // composite covariate z then survives from t0 to t1 with probability
 //   R = exp(-e^z ((t1/eta)^beta - (t0/eta)^beta)).
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -12,8 +13,10 @@
 #include "corelib/decision/SurvivalReports.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Row.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
@@ -32,6 +35,12 @@ std::vector<std::vector<std::string>> Texts(Vis2TextTable& table) {
   for (int r = 0; r < table.Rows(); ++r)
     for (int c = 0; c < table.Columns(); ++c) rows[r].push_back(table.Cell(c, r) ? table.Cell(c, r)->GetText() : "");
   return rows;
+}
+// The texts of the settings table, row by row.
+std::vector<std::string> Settings(Vis2TextTable& table) {
+  std::vector<std::string> texts;
+  for (const auto& row : Texts(table)) texts.insert(texts.end(), row.begin(), row.end());
+  return texts;
 }
 // The first element of `kind` in the column from `from` on.
 template <class T>
@@ -116,10 +125,12 @@ TEST(SurvivalReports, ConditionalReliabilityWithRemainingLife) {
   const auto bar = Texts(As<Vis2TextTable>(column, 0));
   EXPECT_EQ(bar[0], (std::vector<std::string>{" Fleet A", " Unit 7: 2 / 3 (Total: 5 / 9) "}));
   EXPECT_EQ(Texts(As<Vis2TextTable>(column, 1))[0][0], " TALVO, Condition - Based Maintenance Software");
-  EXPECT_EQ(Texts(As<Vis2TextTable>(column, 5)),
-            (std::vector<std::vector<std::string>>{
-                {"Current Working Age = 10.00 [days]", "Initial Working Age = Not Used"},
-                {"Observation Interval = 20.00 [days]", "Regular Maintenance Interval = Not Used"}}));
+  // The settings, two by two or one under the other as their font lets
+  // them, in reading order.
+  EXPECT_EQ(Settings(As<Vis2TextTable>(column, 5)),
+            (std::vector<std::string>{"Current Working Age = 10.00 [days]", "Initial Working Age = Not Used",
+                                      "Observation Interval = 20.00 [days]",
+                                      "Regular Maintenance Interval = Not Used"}));
   const auto states = Texts(As<Vis2TextTable>(column, 7));
   EXPECT_EQ(states[1], (std::vector<std::string>{"c0", "0", "[0, 10] (#0)", "Not Used", "Not Used"}));
   EXPECT_EQ(states[2][2], "[4, Unlimited]");
@@ -168,7 +179,7 @@ TEST(SurvivalReports, ConditionalDensityReport) {
   EXPECT_EQ(TextOf(column, 3), "Markov Chain Model Conditional Density Function\r\n(Based on Transition Rates and PHM)\r\n"
                                "Covariate: c0 (Group 0)");
   const double h = density.first[1] * density.first[2];
-  EXPECT_EQ(Texts(As<Vis2TextTable>(column, 5))[1][0],
+  EXPECT_EQ(Settings(As<Vis2TextTable>(column, 5)).at(2),
             sys::strprintf("Observation Interval = %0.2f [days]", h * static_cast<double>(density.second.size() - 1)));
   auto* drawing = Find<Vis2Tools>(column);
   ASSERT_NE(drawing, nullptr);
@@ -184,4 +195,25 @@ TEST(SurvivalReports, ConditionalDensityReport) {
   EXPECT_EQ(tableA[7][0], "99%");
   EXPECT_EQ(tableB[0], (std::vector<std::string>{"Mean \xC2\xB1 k*StdDev", "Interval", "Probability"}));
   EXPECT_EQ(tableB.size(), 8u);
+}
+
+// Drawn, the settings of the conditional pages stay whole and apart, each
+// setting in a cell as wide as its font writes it.
+TEST(SurvivalReports, SettingsAreWholeAndApart) {
+  Still s;
+  s.d.workingAge = 1229.78;
+  s.d.maintenanceOn = true;
+  SurvivalReports reports(s.stat->GetTransitionModel());
+  SurvivalReports::RemainingLifeRecord life;
+  life.first = 400;
+  SurvivalReports::DensityRecord density;
+  std::unique_ptr<Vis2Tools> report = reports.SurvivalReport(s.d, "Fleet A", "Pumps", "bearings", "Days", false,
+                                                             &life, nullptr, nullptr, nullptr, &density);
+  ASSERT_NE(report, nullptr);
+  Vis2Main root;
+  root.Add(report.release());
+  const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
+  EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Working Age", "Interval"}), std::vector<std::string>{});
+  EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
+                          [](const uitest::TextRun& r) { return r.text == "Current Working Age = 1229.78 [Days]"; }));
 }

@@ -11,6 +11,8 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/tests/StatReportSupport.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/testing/TextLayout.h"
+#include "plotlib/Vis2Main.h"
 
 using namespace report_testing;
 
@@ -83,14 +85,18 @@ TEST(StatModelReport, CovariateTable) {
       {"p - Value", "-", pText(6.25), pText(9), pText(1)},
       {"Exp of\nEstimate", "-", "-", "1.822", "0.9048"},
   };
-  const int widths[] = {1289, 737, 368, 737, 737, 184, 737, 737};
+  // The columns share the page's 7000 units; how, follows the fonts (the
+  // texts stay whole: TextsAreWholeAndApart).
+  int total = 0;
   for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(ColumnTexts(row, c), expected[c]) << c;
-    EXPECT_EQ(As<Vis2TextTable>(row, c).Cell(0, 0)->Size(), draw::Size(widths[c], 480)) << c;
+    EXPECT_EQ(As<Vis2TextTable>(row, c).Cell(0, 0)->Size().cy, 480) << c;
+    total += As<Vis2TextTable>(row, c).Cell(0, 0)->Size().cx;
   }
   auto& interval = As<Vis2Column>(row, 8);
   EXPECT_EQ(As<Vis2TextTable>(interval, 0).Cell(0, 0)->GetText(), "95 % CI");
-  EXPECT_EQ(As<Vis2TextTable>(interval, 0).Cell(0, 0)->Size(), draw::Size(1474, 240));
+  EXPECT_EQ(As<Vis2TextTable>(interval, 0).Cell(0, 0)->Size().cy, 240);
+  EXPECT_EQ(total + As<Vis2TextTable>(interval, 0).Cell(0, 0)->Size().cx, 7000);
   auto& limits = As<Vis2Row>(interval, 1);
   EXPECT_EQ(ColumnTexts(limits, 0), (std::vector<std::string>{"Lower", "421.6", "1.108", "0.208", "-0.296"}));
   EXPECT_EQ(ColumnTexts(limits, 1), (std::vector<std::string>{"Upper", "578.4", "1.892", "0.992", "0.096"}));
@@ -138,4 +144,26 @@ TEST(StatModelReport, InvalidWaldStatisticNamesThisModelsCovariate) {
     EXPECT_EQ(prompter.last(), c.text);
   }
   StatModel::currentModel = nullptr;
+}
+
+// The estimation report lays its tables out with the metrics of their
+// fonts: drawn, no two of its texts overlap and none is cut ("Censored
+// (Def)", "DF" and the other headings stay whole in their cells).
+TEST(StatModelReport, TextsAreWholeAndApart) {
+  for (const bool covariates : {false, true}) {
+    auto model = covariates ? FittedModel(500, 1.5, {{"Iron", 0.6}, {"Lead", -0.1}}, {40, 0.2, 0.2, 0.1})
+                            : FittedModel(1000, 2, {}, {50, 0.5});
+    std::unique_ptr<Vis2Tools> report = model->Report("Fleet A", "Pumps", "bearings");
+    ASSERT_NE(report, nullptr);
+    Vis2Main root;
+    root.Add(report.release());
+    const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
+    // The headings of the sample and parameter tables.
+    EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Censored", "DF", "Sample Size", "Failed", "Wald", "Standard", "Estimate"}),
+              std::vector<std::string>{})
+        << (covariates ? "PHM" : "Weibull");
+    bool censored = false;
+    for (const uitest::TextRun& run : runs) censored = censored || run.text == "Censored (Def)";
+    EXPECT_TRUE(censored);
+  }
 }

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSchemeGeneral.h"
+#include "corelib/views/CViewDecMdlScheme.h"
 #include "corelib/views/SchemeDrawer.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/SchemeTesting.h"
@@ -62,6 +64,26 @@ TEST(SchemeDrawer, AGradientCoversItsRectangleWithBandsFromTheTopColourDown) {
   EXPECT_EQ(static_cast<draw::COLORREF>(bands[31].args[5]), draw::RGB(247, 124, 62));  // 255*31/32 = 247.03
 }
 
+// An oval too narrow for its text, as the font writes it, widens about its
+// centre so that the text stays inside it; one wide enough keeps its place.
+TEST(SchemeDrawer, AnOvalWidensToHoldItsText) {
+  const std::string text = "Full Statistical Model";
+  for (const int right : {160, 1000}) {
+    draw::RecordingDC dc;
+    const SchemeDrawer drawer(&dc);
+    const int width = dc.GetTextExtent(text).cx;
+    drawer.Oval(draw::Rect(100, 10, right, 30), text, kRed, kBlack, kBlack, 0);
+    const auto ovals = Calls(dc, Recording::Op::RoundRect);
+    ASSERT_EQ(ovals.size(), 1u);
+    const auto& a = ovals[0].args;
+    EXPECT_GE(a[2] - a[0], std::max(width + 20, right - 100)) << right;
+    EXPECT_NEAR(a[0] + a[2], 100 + right, 1) << right;
+    if (right == 1000) {
+      EXPECT_EQ(a[0], 100);
+    }
+  }
+}
+
 TEST(SchemeDrawer, APaintRampsTheFourCornerColours) {
   draw::RecordingDC dc;
   const SchemeDrawer drawer(&dc);
@@ -92,11 +114,11 @@ TEST(SchemeDrawer, ABoxWithAShadowAddsStripsAlongTheRightAndBottomEdges) {
 
 TEST(SchemeDrawer, AnOvalPaintsItsShadowFirstAndCentresItsText) {
   draw::RecordingDC dc;
-  SchemeDrawer(&dc).Oval(draw::Rect(0, 0, 100, 20), "Working Data", Palette::kPending, kBlack, kBlack, 6);
+  SchemeDrawer(&dc).Oval(draw::Rect(0, 0, 160, 20), "Working Data", Palette::kPending, kBlack, kBlack, 6);
   const auto boxes = Calls(dc, Recording::Op::RoundRect);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].args, (std::vector<std::int32_t>{6, 6, 106, 26, 40, 20}));
-  EXPECT_EQ(boxes[1].args, (std::vector<std::int32_t>{0, 0, 100, 20, 40, 20}));
+  EXPECT_EQ(boxes[0].args, (std::vector<std::int32_t>{6, 6, 166, 26, 40, 20}));
+  EXPECT_EQ(boxes[1].args, (std::vector<std::int32_t>{0, 0, 160, 20, 40, 20}));
   const auto texts = Calls(dc, Recording::Op::DrawText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "Working Data");
@@ -378,6 +400,21 @@ TEST(CSVWModellingCovar, ProcedureButtonsOpenTheSchemeOfTheModelType) {
   EXPECT_EQ(f.OpenedSlots(), (std::vector<std::string>{"data preparation", "wphm", "transition", "decision",
                                                        "estimation without covariates", "decision without covariates"}));
   EXPECT_EQ(SchemeFixture::survivalDisplays, 1);
+}
+
+// The buttons of the decision schemes stand inside the group they belong
+// to, none drawn over its edge.
+TEST(DecisionSchemes, ButtonsStandInsideTheirGroup) {
+  for (const unsigned id : {static_cast<unsigned>(CViewDecMdlScheme::IDD), static_cast<unsigned>(CSVWDecisionModelS::IDD)}) {
+    const ui::DialogTemplate* t = ui::Resources::FindDialog(id);
+    ASSERT_NE(t, nullptr) << id;
+    const auto group = std::find_if(t->controls.begin(), t->controls.end(),
+                                    [](const ui::ControlTemplate& c) { return c.id == CSchemeGeneral::IDC_FRAME; });
+    ASSERT_NE(group, t->controls.end());
+    const QRect inside(group->x, group->y, group->cx, group->cy);
+    for (const ui::ControlTemplate& c : t->controls)
+      if (c.kind == ui::ControlKind::Button) EXPECT_TRUE(inside.contains(QRect(c.x, c.y, c.cx, c.cy))) << c.text;
+  }
 }
 
 }  // namespace

@@ -144,4 +144,12 @@ std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs) {
   return faults;
 }
 
+std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs, const std::vector<std::string>& names) {
+  std::vector<std::string> named;
+  for (const std::string& fault : TextLayoutFaults(runs))
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fault.find(n) != std::string::npos; }))
+      named.push_back(fault);
+  return named;
+}
+
 }  // namespace uitest

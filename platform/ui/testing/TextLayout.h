@@ -26,5 +26,7 @@ std::vector<TextRun> TextRuns(const draw::Recording& recording);
 // "a" / "b" for every two runs that overlap, and "cut: a" for every run
 // that the clip cuts: empty when the texts are whole and apart.
 std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs);
+// Those of the faults that name one of `names` (a part of a run's text).
+std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs, const std::vector<std::string>& names);
 
 }  // namespace uitest

@@ -172,6 +172,14 @@ TEST(DocTemplates, ANewFrameOpensAtTheSizeItsViewAsksForWithinTheClientArea) {
   EXPECT_GE(child->widget()->width(), std::min(document.width(), room.width() - 60));
   EXPECT_GE(child->widget()->height(), std::min(document.height(), room.height() - 60))
       << "frame " << child->width() << "x" << child->height() << " room " << room.width() << "x" << room.height();
+  // The windows that follow stand where they overlap the others least, yet
+  // never reach past the area's edges.
+  for (int k = 0; k < 4; ++k) {
+    frame.SendCommand(ui::ID_FILE_NEW);
+    const QRect placed = frame.MDIGetActive()->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed))
+        << k << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  }
 }
 
 // However the area places the frames it opens, each lies wholly in it.
@@ -271,8 +279,8 @@ TEST(DocTemplates, OwnedTemplateOpensFramesAndAutoDeleteOffKeepsTheDocument) {
   shown->SetCreateMaximized(false);
   shown->PlaceInClient(1.0 / 3, 0, 1, 1);
   const QRect client = s.frame().MdiClient()->viewport()->rect();
-  EXPECT_EQ(shown->geometry().left(), client.width() / 3);
-  EXPECT_EQ(shown->geometry().right(), client.width() - 1);
+  EXPECT_EQ(shown->geometry(), QRect(static_cast<int>(client.width() * (1.0 / 3)), 0,
+                                     static_cast<int>(client.width() * (1 - 1.0 / 3)), client.height()));
   EXPECT_EQ(s.frame().MDIGetActive(), shown);
   owned.OnCloseDocument();
   FlushDeletes();
