@@ -28,8 +28,8 @@ namespace {
 // The size the MDI area gave a frame that nobody has placed since.
 constexpr const char* kAreaSize = "talvoAreaSize";
 
-// A frame opens at the size its view asks for, wholly within the main
-// window's client area: a scroll view (a report, a scheme, a graph) asks for its
+// A frame opens at the size its view asks for, within the main window's
+// client area: a scroll view (a report, a scheme, a graph) asks for its
 // whole document; other clients for their size hint; a client that asks
 // for nothing gets three quarters of the area.
 void SizeToViews(ChildFrame& frame) {
@@ -55,11 +55,6 @@ void SizeToViews(ChildFrame& frame) {
   const int title = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
   want += QSize(2 * border, title + border);
   frame.resize(want.boundedTo(room).expandedTo(frame.minimumSizeHint()));
-  // The area placed the frame for its first, smaller size: the frame goes
-  // back as far as it must to lie wholly in the area.
-  const QPoint corner(std::max(0, std::min(frame.x(), room.width() - frame.width())),
-                      std::max(0, std::min(frame.y(), room.height() - frame.height())));
-  frame.move(corner);
 }
 
 // A frame that the MDI area placed where it overlaps the other windows
