@@ -1,10 +1,12 @@
-// The modelling document's launcher of the descriptive statistics of one
-// variable: the modal selection dialog stores the query of the chosen
+// The modelling document's launchers of the descriptive statistics of one
+// variable (the modal selection dialog stores the query of the chosen
 // fields, then the conditions dialog studies them as the current model's
-// modeless tool dialog.  A launcher does not look for a tool dialog open
+// modeless tool dialog) and of Integrate Models (its dialog becomes the
+// tool dialog).  A launcher does not look for a tool dialog open
 // already: the new one becomes the current one.
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
+#include "app/decisions/CDlgIntegratingModels.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "platform/ui/Application.h"
@@ -16,6 +18,7 @@ constexpr const char* kOneVariableQuery = "Descriptive_Statistics_One_Variable";
 
 void CTLDataDoc::MapStatisticsCommands() {
   OnCommand(talvo::ID_STATISTICS_ONE_VARIABLE, [this] { OnStatisticsOneVariable(); });
+  OnCommand(talvo::ID_INTEGRATE_MODELS, [this] { CDlgIntegratingModels::Open(m_database); });
 }
 
 void CTLDataDoc::OnStatisticsOneVariable() {
