@@ -68,7 +68,8 @@ std::string Interval(double value) {
 CDlgIntegratingModels::CDlgIntegratingModels(TLDataBase& db, QWidget* parent) : ui::Dialog(IDD, parent), m_db(db) {
   SetAutoDelete(true);
   SetCloseNotify(WM_MODELESS_DIALOG_CLOSED);
-  if (TALVOModel* model = m_db.GetCurrentModel()) {
+  // A model without a name is neither stored nor loaded again.
+  if (TALVOModel* model = m_db.GetCurrentModel(); model && !Trim(model->GetModelName()).empty()) {
     model->Save();
     m_modelName = model->GetModelName();
     m_submodelName = model->GetSubmodelName();
@@ -223,6 +224,7 @@ bool CDlgIntegratingModels::OnInitDialog() {
   }
   Combo base(this, IDC_BASE);
   for (const std::string& name : bases) base.AddString(name);
+  base.SetCurSel(-1);
 
   m_images.Create(16, 16);
   m_images.AddResource(talvo::IDI_EMPTY_BOX);
@@ -251,6 +253,7 @@ void CDlgIntegratingModels::FillProcedureList(bool all) {
     const int at = combo.AddString(kProcedures[p]);
     combo.SetItemData(at, p + 1);
   }
+  combo.SetCurSel(-1);
 }
 
 void CDlgIntegratingModels::ShowLowerGroup(bool show) {
