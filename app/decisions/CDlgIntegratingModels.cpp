@@ -830,6 +830,7 @@ void CDlgIntegratingModels::ApplyReport() {
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(IntegratedCostReport(*item, rows, m_sizes));
   m_lastCostReport = doc->MakeVis2View(IntegratedCostReport(*item, rows, m_sizes), std::move(pages));
+  if (m_lastCostReport) m_lastCostReport->AdjustSizeToContents();
 }
 
 void CDlgIntegratingModels::ApplyDecisionReports() {
