@@ -1,12 +1,14 @@
 // The modelling document's launchers of the descriptive statistics of one
-// and of two variables: the modal selection dialog stores the query of the
+// and of two variables (the modal selection dialog stores the query of the
 // chosen fields, then the conditions dialog studies them as the current
-// model's modeless tool dialog.  A launcher does not look for a tool dialog open
+// model's modeless tool dialog) and of Integrate Models (its dialog becomes
+// the tool dialog).  A launcher does not look for a tool dialog open
 // already: the new one becomes the current one.
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
 #include "app/dataviews/CDesStatistics2.h"
 #include "app/dataviews/CDesStatistics2Con2.h"
+#include "app/decision/CDlgIntegratingModels.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "platform/ui/Application.h"
@@ -20,6 +22,7 @@ constexpr const char* kTwoVariableQuery = "Descriptive_Statistics_Two_Variable";
 void CTLDataDoc::MapStatisticsCommands() {
   OnCommand(talvo::ID_STATISTICS_ONE_VARIABLE, [this] { OnStatisticsOneVariable(); });
   OnCommand(talvo::ID_STATISTICS_TWO_VARIABLES, [this] { OnStatisticsTwoVariables(); });
+  OnCommand(talvo::ID_INTEGRATE_MODELS, [this] { CDlgIntegratingModels::Open(m_database); });
 }
 
 void CTLDataDoc::OnStatisticsOneVariable() {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corelib/data/ModelDocument.h"
@@ -62,6 +63,10 @@ class TLDataBase0 : public serial::Object {
   // the model the facade owned before is deleted.  The decision data
   // count as not loaded for the new model.
   void SetCurrentModel(std::unique_ptr<ModelDocument> model);
+  // Lets `model` (not owned) stand as the current model while the decisions
+  // of a model loaded apart are made; returns the model it stands for,
+  // which the caller puts back through the same call.
+  ModelDocument* StandInModel(ModelDocument* model) { return std::exchange(m_pTALVOModel, model); }
   const std::string& GetDBPath() const { return m_DBPath; }
   bool GetDecisionMode() const { return m_DecisionMode; }
   void SetDecisionMode(bool decisionMode) { m_DecisionMode = decisionMode; }

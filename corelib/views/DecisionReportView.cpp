@@ -38,6 +38,7 @@
 #include "corelib/decision/SurvivalReports.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/IntegratedDecisionReport.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Quote.h"
@@ -64,19 +65,6 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
                                             DecReport::kConditionalDistribution, DecReport::kConditionalDensity};
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
-
-// Room for one conditional distribution curve per band of the display
-// covariate of `descriptor`.
-SurvivalReports::CurveSet DisplayCurves(const StatModel& stat, const DispSurvivalDescriptor& descriptor) {
-  return SurvivalReports::CurveSet(static_cast<size_t>(stat.covariates.at(descriptor.displayIndex).NBands()));
-}
-
-// The time after working age t within which a plain Weibull unit (scale
-// eta, shape beta) fails with probability 1/4: the x with
-// 1 - R(t + x) / R(t) = 1/4, R(s) = exp(-(s / eta)^beta).
-double QuarterFailureOffset(double eta, double beta, double t) {
-  return eta * std::pow(std::pow(t / eta, beta) + std::log(4.0 / 3.0), 1 / beta) - t;
-}
 
 // "Field = 'value'" with the value quoted.
 std::string Is(const char* field, const std::string& value) {
@@ -184,9 +172,6 @@ class Report {
   // The conditional distribution and density rows of that group at the
   // unit's working age (the age-and-state record its decision filled).
   void IntegratedConditional(TALVOModelFromDao& model, const ConditionalRows& rows);
-  // The descriptor takes the unit's covariate band states from the
-  // age-and-state record, which is emptied.
-  void TakeBandStates(DispSurvivalDescriptor& descriptor);
   void SummaryPages(DecReportEntry& entry);
   // The inspection interval of a plain Weibull model for its failure-risk
   // rows: the one stored with the model, at least MTTF / 200 (written back
@@ -398,13 +383,6 @@ bool Report::PlainGroup(DecReportEntry& entry, size_t r) {
   return true;
 }
 
-void Report::TakeBandStates(DispSurvivalDescriptor& descriptor) {
-  const std::vector<unsigned char>& states = m_ageAndState.second;
-  for (size_t c = 0; c < states.size() && c < descriptor.fromBand.size(); ++c)
-    descriptor.fromBand[c] = static_cast<signed char>(states[c]);
-  m_ageAndState.second.clear();
-}
-
 void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, int part, int parts, bool density) {
   OptModel& opt = *model.GetOptModel();
   std::unique_ptr<DispSurvivalDescriptor> descriptor = model.GetADispSurvivalDescriptor(m_horizon);
@@ -434,7 +412,7 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
   // Proportional hazards: the survival of the unit's band state at t.
   StatModel* stat = model.GetStatModel();
   if (stat == nullptr) return;
-  TakeBandStates(*descriptor);
+  TakeBandStates(*descriptor, m_ageAndState);
   SurvivalReports reports(stat->GetTransitionModel());
   SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
   SurvivalReports::DensityRecord samples;
@@ -468,74 +446,7 @@ struct Report::ConditionalRows {
 };
 
 void Report::IntegratedConditional(TALVOModelFromDao& model, const ConditionalRows& rows) {
-  OptModel& opt = *model.GetOptModel();
-  std::unique_ptr<DispSurvivalDescriptor> descriptor = model.GetADispSurvivalDescriptor(m_horizon);
-  const double t = m_ageAndState.first;  // the unit's working age, set by its decision
-  descriptor->workingAge = t;
-  const std::string unit = opt.GettimeUnit();
-  // Points 5, 10 and 15 and the last of a conditional-probability table;
-  // a shorter table gives the points it has.
-  const auto pick = [](const std::vector<OptModel::Dim2>& table) {
-    std::vector<std::pair<double, double>> points;
-    for (size_t i : {size_t{5}, size_t{10}, size_t{15}})
-      if (i < table.size()) points.emplace_back(table[i].x, table[i].y);
-    if (!table.empty()) points.emplace_back(table.back().x, table.back().y);
-    return points;
-  };
-
-  if (opt.AgeBasedPolicy() != PHM_POLICY) {
-    const double x = QuarterFailureOffset(opt.GetAlpha(), opt.GetBeta(), t);
-    if (DecReport* row = rows.distribution) {
-      row->firstDrawing = opt.GraphCndDistriFun4SW(kSummaryGraph, t, x, false).release();
-      row->secondDrawing = opt.GraphCndDistriFun4SW(kSummaryGraph, t, x, true).release();
-      row->failureProbabilities = pick(opt.Cal_CPFtable_Values4SW(t, x));
-    }
-    if (DecReport* row = rows.density) {
-      row->firstDrawing = opt.GraphCndDensity4SW(kSummaryGraph, t, unit.c_str(), false).release();
-      row->secondDrawing = opt.GraphCndDensity4SW(kSummaryGraph, t, unit.c_str(), true).release();
-      row->equalTails = std::make_unique<DecReport::TextTable>(7);
-      row->meanCentred = std::make_unique<DecReport::TextTable>(7);
-      opt.ProbabilityIntervals4SW(t, opt.Cal_RULandStdDev4SW(t), *row->equalTails, *row->meanCentred, false);
-    }
-    return;
-  }
-
-  // Proportional hazards: the survival of the unit's band state at t.
-  StatModel* stat = model.GetStatModel();
-  if (stat == nullptr) return;
-  TakeBandStates(*descriptor);
-  try {
-    SurvivalReports reports(stat->GetTransitionModel());
-    if (DecReport* row = rows.distribution) {
-      SurvivalReports::CurveSet curves = DisplayCurves(*stat, *descriptor);
-      row->firstDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), false).release();
-      row->secondDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), true).release();
-      std::vector<OptModel::Dim2> table;
-      TransitionSurvival::Cal_CPFtable_Values(curves, table, *descriptor);
-      row->failureProbabilities = pick(table);
-    }
-    if (DecReport* row = rows.density) {
-      TransitionSurvival survival(stat->GetTransitionModel());
-      SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
-      SurvivalReports::DensityRecord samples;
-      survival.RemainingUsefulLife(*descriptor, remainingLife, &samples);
-      if (samples.second.size() < 2) return;
-      std::vector<float> x(samples.second.size() - 1), y(samples.second.size() - 1);
-      TransitionSurvival::CndDensityPoints(samples, x, y);
-      row->firstDrawing =
-          SurvivalReports::GraphDisCndDensity(kSummaryGraph, samples, x, y, unit.c_str(), false, false).release();
-      row->secondDrawing =
-          SurvivalReports::GraphDisCndDensity(kSummaryGraph, samples, x, y, unit.c_str(), false, true).release();
-      row->equalTails = std::make_unique<DecReport::TextTable>(7);
-      row->meanCentred = std::make_unique<DecReport::TextTable>(7);
-      TransitionSurvival::ProbabilityIntervals(*descriptor, samples, remainingLife.second, *row->equalTails,
-                                               *row->meanCentred, x, y, false);
-    }
-  } catch (const std::exception& e) {
-    // A band state outside the model's curves: the rows stay without
-    // drawings and read "Invalid Data".
-    sys::MessageBox(e.what());
-  }
+  FillConditionalRows(model, m_ageAndState, m_horizon, rows.distribution, rows.density);
 }
 
 void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {

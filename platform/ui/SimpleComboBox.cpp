@@ -1,5 +1,6 @@
 #include "platform/ui/SimpleComboBox.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +27,13 @@ SimpleComboBox::SimpleComboBox(QWidget* parent) : QComboBox(parent), m_list(new 
   });
   m_list->viewport()->installEventFilter(this);
   connect(this, &QComboBox::currentIndexChanged, this, [this] { FollowCurrent(); });
+  // Adding or removing items, or choosing one, lets the combo box lay its
+  // field over the whole control again: back on top.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { PlaceParts(); });
+  connect(this, &QComboBox::editTextChanged, this, [this] { PlaceParts(); });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { PlaceParts(); });
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { PlaceParts(); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] { PlaceParts(); });
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     const int match = FindItemPrefix(count(), [this](int i) { return itemText(i); }, -1, text.toStdString());
     if (match >= 0 && !text.isEmpty()) m_list->scrollTo(model()->index(match, modelColumn()), QAbstractItemView::PositionAtTop);

@@ -1,0 +1,211 @@
+// The Integrating Models dialog as the user meets it: opened by Integrate
+// Models, its procedures (New over an existing name, Delete, Edit), the
+// interval editing of Decision Reports written on OK, and the integrated
+// cost analysis report with its figures and its PDF.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "app/decision/CDlgIntegratingModels.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "app/tests/ShellTestSupport.h"
+#include "corelib/views/CVis2View.h"
+#include "corelib/views/TALVOModel.h"
+#include "corelib/views/tests/PdfFiles.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Prompter.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlIds.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListCtrl.h"
+
+namespace {
+
+using shelltest::ShellApp;
+using D = CDlgIntegratingModels;
+
+// Models A and B of base "Pump_CMOD_" with their cost analyses (A: minimal
+// interval 5 above its interval 3) and the integrated models "Drive" (B)
+// and "Mill" (A, B).
+std::string Database(bool integratedModels = true) {
+  const std::string path = shelltest::NewDatabase();
+  std::string sql =
+      "CREATE TABLE CostAnalysis (Model TEXT(50), Submodel TEXT(50), EditDate DATETIME, MinPrevTime DOUBLE, "
+      "MaintIntvl DOUBLE, AC DOUBLE, ACP DOUBLE, PerACP DOUBLE, ACF DOUBLE, PerACF DOUBLE, PerPR DOUBLE, "
+      "PerFR DOUBLE, ETBR DOUBLE, SW_MinInspIntervl DOUBLE);"
+      "INSERT INTO Models (Model, SubModel, InspectionInterval, FailureCost, ReplacementCost, TimeUnit, CostUnit) "
+      "VALUES ('Pump_CMOD_A', 's1', 3, 5, 10, 'days', '$'), ('Pump_CMOD_B', 's1', 7, 10, 30, 'days', '$'),"
+      "('Pump_CMOD_B', 's2', 0, 0, 0, 'days', '$');"
+      "INSERT INTO CostAnalysis VALUES ('Pump_CMOD_A', 's1', 40000, 50, -1, 0.2, 0.1, 0.5, 0.1, 0.5, 0.5, 0.5, "
+      "100, 5), ('Pump_CMOD_B', 's1', 40000, 80, 0, 0.3, 0.3, 1, 0, 0, 1, 0, 400, NULL);";
+  if (integratedModels)
+    sql += "INSERT INTO IntegratedModels VALUES ('Mill', 'Pump_CMOD_A', 's1', 40000), "
+           "('Mill', 'Pump_CMOD_B', 's1', 40000), ('Drive', 'Pump_CMOD_B', 's1', 40000);";
+  shelltest::ExecSqlite(path, sql);
+  return path;
+}
+
+D* OpenDialog(ShellApp& app) {
+  app.Command(talvo::ID_INTEGRATE_MODELS);
+  TALVOModel* model = g_pCurrentDoc ? g_pCurrentDoc->GetCurrentModel() : nullptr;
+  return model ? dynamic_cast<D*>(model->GetModelessDialog()) : nullptr;
+}
+
+std::vector<std::string> ComboItems(QWidget* d, unsigned id) {
+  ui::ComboBox combo;
+  combo.Attach(ui::GetDlgItem(d, id));
+  std::vector<std::string> items;
+  for (int i = 0; i < combo.GetCount(); ++i) items.push_back(combo.GetLBText(i));
+  return items;
+}
+
+std::vector<std::string> Row(QWidget* d, unsigned id, int row) {
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, id);
+  std::vector<std::string> cells;
+  for (int c = 0; list && c < list->GetColumnCount(); ++c) cells.push_back(list->GetItemText(row, c));
+  return cells;
+}
+
+void ChooseName(D& d, const std::string& name) {
+  ui::ComboBox names;
+  names.Attach(ui::GetDlgItem(&d, D::IDC_NAME));
+  const int at = names.FindStringExact(-1, name);
+  ASSERT_GE(at, 0) << name;
+  names.SetCurSel(at);
+  d.ChooseIntegratedModel(at);
+}
+
+// The rows of a statement on the open database, fields joined by ';'.
+std::vector<std::string> Rows(const std::string& select) {
+  std::vector<std::string> rows;
+  auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(select, dao::dbOpenSnapshot);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->GetFieldCount(); ++i) row += (i ? ";" : "") + rs->GetFieldValue(i).AsString();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> Stored() {
+  return Rows("SELECT IntegratedModelName, ModelName FROM IntegratedModels ORDER BY 1, 2");
+}
+
+}  // namespace
+
+TEST(IntegratingModels, ADatabaseWithoutIntegratedModelsOffersOnlyNew) {
+  ShellApp app({Database(false)});
+  ASSERT_TRUE(app.Enabled(talvo::ID_INTEGRATE_MODELS));
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(ComboItems(d, D::IDC_PROCEDURE), std::vector<std::string>{"New"});
+  EXPECT_EQ(ComboItems(d, D::IDC_BASE), std::vector<std::string>{"Pump_CMOD_"});
+  EXPECT_FALSE(d->LowerGroupShown());
+
+  // New "Line" of A's s1: the base, the model, then the submodel's mark.
+  d->ChooseProcedure(D::kNew);
+  ui::SetDlgItemText(d, D::IDC_NAME, "Line");
+  d->ChooseBase("Pump_CMOD_");
+  d->ToggleSubmodel(0);
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0), (std::vector<std::string>{"Pump_CMOD_A", "s1"}));
+  d->OnApply();
+  EXPECT_EQ(d->Procedure(), D::kNone);
+  // The procedures beyond New come once a model exists.
+  EXPECT_EQ(ComboItems(d, D::IDC_PROCEDURE).size(), 6u);
+  ASSERT_EQ(d->List().items.size(), 1u);
+  EXPECT_EQ(d->List().items[0].models[0].inspectionInterval, 10);  // twice the minimum 5
+  d->OnOK();
+  EXPECT_EQ(Stored(), std::vector<std::string>{"Line;Pump_CMOD_A"});
+}
+
+TEST(IntegratingModels, NewOverAnExistingNameAsksAndNoChangesNothing) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kNew);
+  ui::SetDlgItemText(d, D::IDC_NAME, "mill");
+  d->ChooseBase("Pump_CMOD_");
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
+  models.SetCurSel(1);
+  d->ChooseModel(1);  // Pump_CMOD_B: s1 usable, s2 without a decision model
+  d->ToggleSubmodel(1);
+  EXPECT_EQ(ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED)->GetItemCount(), 0);
+  d->ToggleSubmodel(0);
+
+  app.prompter.answer(sys::IDNO);
+  d->OnApply();
+  EXPECT_EQ(app.prompter.last(),
+            "The specified Integrated Model Name already exists, Press YES to overwrite,\nOtherwise Press NO");
+  EXPECT_EQ(d->Procedure(), D::kNew);
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0), (std::vector<std::string>{"Pump_CMOD_B", "s1"}));
+
+  app.prompter.answer(sys::IDYES);
+  d->OnApply();
+  d->OnOK();
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Drive;Pump_CMOD_B", "mill;Pump_CMOD_B"}));
+}
+
+TEST(IntegratingModels, AfterADeleteANameChoosesItsOwnModel) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDelete);
+  ChooseName(*d, "Drive");
+  app.prompter.answer(sys::IDYES);
+  d->OnApply();
+  EXPECT_EQ(app.prompter.last(), "Are you sure you want to delete IntegratedModel 'Drive'");
+
+  d->ChooseProcedure(D::kEdit);
+  EXPECT_EQ(ComboItems(d, D::IDC_NAME), std::vector<std::string>{"Mill"});
+  ChooseName(*d, "Mill");
+  ASSERT_NE(d->Current(), nullptr);
+  EXPECT_EQ(d->Current()->name, "Mill");
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 1), (std::vector<std::string>{"Pump_CMOD_B", "s1"}));
+  // Cancel writes nothing.
+  d->OnCancel();
+  EXPECT_EQ(Stored().size(), 3u);
+}
+
+TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  EXPECT_TRUE(d->LowerGroupShown());
+  ChooseName(*d, "Mill");
+  // The interval column (shown last) starts from twice A's minimum.
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0), (std::vector<std::string>{"10.00", "Pump_CMOD_A", "s1"}));
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 1), (std::vector<std::string>{"7.00", "Pump_CMOD_B", "s1"}));
+  d->EndIntervalEdit(0, "3");
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0)[0], "10.00");
+  d->EndIntervalEdit(0, "7");
+  EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0)[0], "7");
+  d->ChooseProcedure(D::kReport);
+  EXPECT_FALSE(d->LowerGroupShown());
+  d->OnOK();
+  EXPECT_EQ(Rows("SELECT InspectionInterval FROM Models WHERE SubModel = 's1' ORDER BY Model"),
+            (std::vector<std::string>{"7", "7"}));
+  // Mill was only looked at: its rows keep their date.
+  EXPECT_EQ(Rows("SELECT DISTINCT EditDate FROM IntegratedModels"),
+            std::vector<std::string>{"7/6/2009"});
+}
+
+TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kReport);
+  ChooseName(*d, "Mill");
+  d->OnApply();
+  CVis2View* view = d->LastCostReport();
+  ASSERT_NE(view, nullptr);
+  const std::string pdf = NewPdf("integratedcost");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+  d->OnCancel();
+}
