@@ -1,4 +1,4 @@
-// The inspections windows: what the specify dialog makes of the inspections
+// The inspections windows: what the covariate-choice dialog makes of the inspections
 // query, the multi-graph view's unit lists and covariate descriptions, the
 // graphs it builds, and the Inspections command with its rules.
 #include <gtest/gtest.h>
