@@ -244,13 +244,22 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
   dc.SetMapMode(draw::MM_TEXT);
   dc.SetBkMode(draw::TRANSPARENT);
   dc.SelectObject(&body);
-  const int L = static_cast<int>(dc.GetTextExtent("Ay").cy * 1.5);
   const int W = dc.GetDeviceCaps(draw::HORZRES);
+  // The margins and columns are laid out for a 600 dpi printer and scaled
+  // to the device, so that they sit on the paper at every resolution.
+  const int dpiX = dc.GetDeviceCaps(draw::LOGPIXELSX);
+  const auto X = [dpiX](int at600) { return draw::MulDiv(at600, dpiX, 600); };
+  const auto Y = [dpi](int at600) { return draw::MulDiv(at600, dpi, 600); };
+  // Rows one and a half lines high, closer where the heading and three
+  // records would not fit the paper.
+  constexpr int kRowsPerPage = 4 + kRecordsPerPage * 13;
+  const int L = std::min(static_cast<int>(dc.GetTextExtent("Ay").cy * 1.5),
+                         (dc.GetDeviceCaps(draw::VERTRES) - Y(50)) / kRowsPerPage);
   constexpr unsigned kCentred = draw::DT_CENTER | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX;
-  draw::Rect software(100, 50, W - 100, L + 50);
+  draw::Rect software(X(100), Y(50), W - X(100), L + Y(50));
   dc.DrawText("TALVO Software", &software, kCentred);
   dc.SelectObject(&title);
-  draw::Rect heading(100, 2 * L + 50, W - 100, 50 + static_cast<int>(3.3 * L));
+  draw::Rect heading(X(100), 2 * L + Y(50), W - X(100), Y(50) + static_cast<int>(3.3 * L));
   dc.DrawText("Short Decision Report     Unit: " + records[first][11], &heading, kCentred);
   dc.SelectObject(&body);
   const std::time_t now = std::time(nullptr);
@@ -264,15 +273,15 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
                                         "Composite Covariate", "Decision Type",         "Current Status",
                                         " "};
   constexpr unsigned kLeft = draw::DT_LEFT | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX;
-  int y = 4 * L + 50;
+  int y = 4 * L + Y(50);
   for (size_t r = first; r < std::min(records.size(), first + kRecordsPerPage); ++r) {
     const std::vector<std::string>& record = records[r];
     const std::vector<std::string> values{record[0], integrated.value_or(""), record[1], record[2], record[3],
                                           record[4], record[5],  record[6],   record[7], record[8],
                                           record[9], record[10], " "};
     for (size_t row = 0; row < labels.size(); ++row, y += L) {
-      draw::Rect label(half - 1100, y, half + 200, y + L);
-      draw::Rect value(half + 200, y, half + 1300, y + L);
+      draw::Rect label(half - X(1100), y, half + X(200), y + L);
+      draw::Rect value(half + X(200), y, half + X(1300), y + L);
       dc.DrawText(labels[row], &label, kLeft);
       dc.DrawText(values[row], &value, kLeft);
     }

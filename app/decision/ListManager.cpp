@@ -70,14 +70,18 @@ void ListManager::Initialize(CTLDataDoc* doc, TLDataBase0* database, ui::ListCtr
   m_list->DeleteAllItems();
   while (m_list->GetColumnCount() > 0) m_list->DeleteColumn(0);
   m_widths.clear();
+  m_chosen.clear();
   for (size_t i = 0; i < m_columns.size(); ++i) {
-    const int width = ProfileInt(m_section, m_columns[i].header, m_columns[i].width);
+    const int stored = ProfileInt(m_section, m_columns[i].header, -1);
+    const int width = stored > 0 ? stored : m_columns[i].width;
     m_widths.push_back(width);
+    m_chosen.push_back(stored > 0);
     m_list->InsertColumn(static_cast<int>(i), m_columns[i].header, ui::LVCFMT_LEFT, width);
   }
   if (viewType == kModelType || viewType == kUnitType || viewType == kReportListType ||
       viewType == kIntegratedModelType)
     PopulateColumns(integrated);
+  FitColumns();
   if (!m_small && !m_large) {
     m_small = std::make_unique<ui::ImageList>();
     m_small->Create(talvo::IDB_DECISION_TREE, 16, 5, draw::RGB(255, 0, 255));
@@ -100,7 +104,17 @@ void ListManager::SetStyle(int style) {
 void ListManager::StoreColumnWidth(int column, int width) {
   if (column < 0 || column >= static_cast<int>(m_columns.size())) return;
   if (column < static_cast<int>(m_widths.size())) m_widths[column] = width;
+  if (column < static_cast<int>(m_chosen.size())) m_chosen[column] = true;
   WriteProfileInt(m_section, m_columns[column].header, width);
+}
+
+void ListManager::FitColumns() {
+  if (m_list == nullptr) return;
+  for (int i = 0; i < m_list->GetColumnCount() && i < static_cast<int>(m_columns.size()); ++i) {
+    if (i < static_cast<int>(m_chosen.size()) && m_chosen[i]) continue;
+    m_list->SetColumnWidth(i, ui::LVSCW_AUTOSIZE_USEHEADER);
+    if (m_list->GetColumnWidth(i) < m_columns[i].width) m_list->SetColumnWidth(i, m_columns[i].width);
+  }
 }
 
 void ListManager::AddMessageRow(const std::string& text) {
@@ -133,6 +147,7 @@ void UnitListManager::Refresh(const std::optional<std::string>& integrated) {
   if (m_list == nullptr) return;
   m_list->DeleteAllItems();
   PopulateColumns(integrated);
+  FitColumns();
 }
 
 std::string UnitListManager::SortSuffix() {
@@ -308,6 +323,7 @@ void UnitDetailsManager::Refresh(const std::optional<std::string>& integrated) {
   if (m_list == nullptr) return;
   m_list->DeleteAllItems();
   PopulateColumns(integrated);
+  FitColumns();
 }
 
 std::vector<std::string> UnitDetailsManager::RowLabels(const std::string& timeLabel) {

@@ -87,6 +87,10 @@ class ListManager {
   ui::ListCtrl* GetListCtrl() const { return m_list; }
   // Writes the width of column `column` under its header text.
   void StoreColumnWidth(int column, int width);
+  // Widens every column whose width the user has not chosen to its header
+  // and its cells (never below the column's default width), so that no text
+  // of the rows is cut.
+  void FitColumns();
 
  protected:
   ListManager(const char* section, std::vector<Column> columns) : m_section(section), m_columns(std::move(columns)) {}
@@ -99,6 +103,8 @@ class ListManager {
   ui::ListCtrl* m_list = nullptr;
   int m_viewType = 0;
   std::vector<int> m_widths;
+  // Per column: the width comes from the profile (the user's choice).
+  std::vector<bool> m_chosen;
 
  private:
   const char* m_section;

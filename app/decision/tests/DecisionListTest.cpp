@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,53 @@ TEST(DecisionList, SortsByTheClickedColumnAndKeepsTheChoice) {
   program->WriteProfileInt("Unit List View", "Unit", 100);
 }
 
+// Every header and cell text of the list fits its column.
+void ExpectTextsFit(CDecisionListView* view) {
+  const ui::ListCtrl& list = view->GetListCtrl();
+  const QFontMetrics header = list.GetHeaderCtrl()->fontMetrics();
+  const QFontMetrics cells = list.fontMetrics();
+  for (int c = 0; c < list.GetColumnCount(); ++c) {
+    const std::string heading = view->GetManager()->GetColumns()[c].header;
+    EXPECT_GE(list.GetColumnWidth(c), header.horizontalAdvance(QString::fromStdString(heading))) << heading;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      EXPECT_GE(list.GetColumnWidth(c), cells.horizontalAdvance(QString::fromStdString(list.GetItemText(i, c))))
+          << list.GetItemText(i, c);
+  }
+}
+
+TEST(DecisionList, ColumnsWidenToTheirTextsUnlessTheUserChoseAWidth) {
+  FrameApp app(dectest::DecisionDatabase(
+      "INSERT INTO DecModels (Model, \"Default\", TimeUnit) VALUES ('Pumps', -1, 'Operating hours');"
+      "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('P1', 'Pumps');"
+      "INSERT INTO Decisions (UnitName, ModelName, Decision, CurrentStatus) VALUES "
+      "('P1', 'Pumps', 'Replace after 2.67731 operating hours', 'In operation since the last overhaul');"));
+  ui::Application* program = ui::AfxGetApp();
+  // No width chosen yet.
+  for (const char* column : {"Unit", "Model Name", "Integrated Model Name", "Decision", "Time to Repl", "Sample Date",
+                             "Decision Date", "Unit W. Age", "History W. Age", "Current Status"})
+    program->WriteProfileInt("Unit List View", column, 0);
+  for (const char* column : {"Property", "Value"}) program->WriteProfileInt("Unit Deatils View", column, 0);
+  CDecisionListView* list = app.Frame()->GetListView();
+  Show(list, kModelType, nullptr, "Pumps");
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 1);
+  ExpectTextsFit(list);
+  // A short text keeps the column's own width.
+  EXPECT_EQ(list->GetListCtrl().GetColumnWidth(1), 100);
+  // The unit's details, and the rows that say there is nothing to show.
+  Show(list, kUnitType, "P1", "Pumps");
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 13);
+  ExpectTextsFit(list);
+  Show(list, kModelType, nullptr, "Fans");
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), 5);
+  ExpectTextsFit(list);
+  // A width the user gave a column stays.
+  list->GetListCtrl().SetColumnWidth(3, 60);
+  list->GetManager()->StoreColumnWidth(3, 60);
+  Show(list, kModelType, nullptr, "Pumps");
+  EXPECT_EQ(list->GetListCtrl().GetColumnWidth(3), 60);
+  program->WriteProfileInt("Unit List View", "Decision", 0);
+}
+
 // The texts drawn between each StartPage and EndPage.
 std::vector<std::vector<std::string>> PageTexts(const draw::Recording& recording) {
   std::vector<std::vector<std::string>> pages;
@@ -122,6 +171,30 @@ TEST(DecisionList, SevenRecordsOfAUnitPrintThreeToAPage) {
   EXPECT_NE(std::find(pages[2].begin(), pages[2].end(), "Record 7"), pages[2].end());
   EXPECT_NE(std::find(pages[0].begin(), pages[0].end(), "Expect to Replace in [Hours]"), pages[0].end());
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+TEST(DecisionList, AUnitsPageStaysOnThePaperAtEveryResolution) {
+  FrameApp app(SevenRecords());
+  CDecisionListView* list = app.Frame()->GetListView();
+  Show(list, kUnitType, "P1", "Pumps");
+  for (const int dpi : {96, 300, 600, 1200}) {
+    // A4 paper.
+    const int width = dpi * 827 / 100, height = dpi * 1169 / 100;
+    ui::PrintInfo info;
+    info.m_pdfPath = shelltest::NewPath(".pdf");
+    ASSERT_TRUE(list->OnPreparePrinting(info));
+    draw::RecordingDC dc(draw::DeviceCaps::Printer(dpi, draw::Size(width, height), draw::Rect(0, 0, width, height)));
+    ASSERT_TRUE(list->PrintPages(dc, info));
+    int labels = 0;
+    for (const draw::Recording::Call& call : dc.GetRecording().Calls()) {
+      if (call.op != draw::Recording::Op::DrawText) continue;
+      EXPECT_GE(call.args[0], 0) << dpi << " dpi: " << call.text;
+      EXPECT_LE(call.args[2], width) << dpi << " dpi: " << call.text;
+      EXPECT_LE(call.args[3], height) << dpi << " dpi: " << call.text;
+      if (call.text == "Model Name") ++labels;
+    }
+    EXPECT_EQ(labels, 7) << dpi << " dpi";
+  }
 }
 
 TEST(DecisionList, AModelsUnitsPrintAsATable) {
