@@ -245,11 +245,11 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
   dc.SetBkMode(draw::TRANSPARENT);
   dc.SelectObject(&body);
   const int W = dc.GetDeviceCaps(draw::HORZRES);
-  // The margins and columns are laid out for a 600 dpi printer and scaled
-  // to the device, so that they sit on the paper at every resolution.
+  // The margins and columns are laid out for a 300 dpi printer and scaled
+  // to the device; the columns keep inside the margins on narrow paper.
   const int dpiX = dc.GetDeviceCaps(draw::LOGPIXELSX);
-  const auto X = [dpiX](int at600) { return draw::MulDiv(at600, dpiX, 600); };
-  const auto Y = [dpi](int at600) { return draw::MulDiv(at600, dpi, 600); };
+  const auto X = [dpiX](int at300) { return draw::MulDiv(at300, dpiX, 300); };
+  const auto Y = [dpi](int at300) { return draw::MulDiv(at300, dpi, 300); };
   // Rows one and a half lines high, closer where the heading and three
   // records would not fit the paper.
   constexpr int kRowsPerPage = 4 + kRecordsPerPage * 13;
@@ -258,13 +258,18 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
   constexpr unsigned kCentred = draw::DT_CENTER | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX;
   draw::Rect software(X(100), Y(50), W - X(100), L + Y(50));
   dc.DrawText("TALVO Software", &software, kCentred);
-  dc.SelectObject(&title);
   draw::Rect heading(X(100), 2 * L + Y(50), W - X(100), Y(50) + static_cast<int>(3.3 * L));
-  dc.DrawText("Short Decision Report     Unit: " + records[first][11], &heading, kCentred);
-  dc.SelectObject(&body);
   const std::time_t now = std::time(nullptr);
   char stamp[64] = {};
   std::strftime(stamp, sizeof stamp, "%I:%M %p %b %d, %Y", std::localtime(&now));
+  const int stampWidth = dc.GetTextExtent(stamp).cx;
+  dc.SelectObject(&title);
+  const std::string headline = "Short Decision Report     Unit: " + records[first][11];
+  // The title is centred unless it would run into the time beside it.
+  const int headlineWidth = dc.GetTextExtent(headline).cx;
+  const bool centred = (W + headlineWidth) / 2 + X(20) <= heading.right - stampWidth;
+  dc.DrawText(headline, &heading, centred ? kCentred : (kCentred & ~draw::DT_CENTER) | draw::DT_LEFT);
+  dc.SelectObject(&body);
   dc.DrawText(stamp, &heading, draw::DT_RIGHT | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
   const int half = W / 2;
   const std::vector<std::string> labels{"Model Name",          "Integrated Model Name", "Decision",
@@ -280,8 +285,8 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
                                           record[4], record[5],  record[6],   record[7], record[8],
                                           record[9], record[10], " "};
     for (size_t row = 0; row < labels.size(); ++row, y += L) {
-      draw::Rect label(half - X(1100), y, half + X(200), y + L);
-      draw::Rect value(half + X(200), y, half + X(1300), y + L);
+      draw::Rect label(std::max(X(100), half - X(1100)), y, half + X(200), y + L);
+      draw::Rect value(half + X(200), y, std::min(W - X(100), half + X(1300)), y + L);
       dc.DrawText(labels[row], &label, kLeft);
       dc.DrawText(values[row], &value, kLeft);
     }

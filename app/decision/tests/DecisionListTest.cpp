@@ -20,6 +20,7 @@
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/views/tests/FansModel.h"
+#include "platform/draw/Font.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
@@ -178,22 +179,46 @@ TEST(DecisionList, AUnitsPageStaysOnThePaperAtEveryResolution) {
   CDecisionListView* list = app.Frame()->GetListView();
   Show(list, kUnitType, "P1", "Pumps");
   for (const int dpi : {96, 300, 600, 1200}) {
-    // A4 paper.
-    const int width = dpi * 827 / 100, height = dpi * 1169 / 100;
+    // A4 paper with margins of a quarter inch: the printable area.
+    const int margin = dpi / 4;
+    const int width = dpi * 827 / 100 - 2 * margin, height = dpi * 1169 / 100 - 2 * margin;
     ui::PrintInfo info;
     info.m_pdfPath = shelltest::NewPath(".pdf");
     ASSERT_TRUE(list->OnPreparePrinting(info));
-    draw::RecordingDC dc(draw::DeviceCaps::Printer(dpi, draw::Size(width, height), draw::Rect(0, 0, width, height)));
+    draw::RecordingDC dc(draw::DeviceCaps::Printer(dpi, draw::Size(width + 2 * margin, height + 2 * margin),
+                                                   draw::Rect(margin, margin, margin + width, margin + height)));
     ASSERT_TRUE(list->PrintPages(dc, info));
+    // Where a text falls in its rectangle, measured in its font.
+    draw::RecordingDC probe(dc.GetRecording().Caps());
+    const draw::Font titleFont(-draw::MulDiv(14, dpi, 72), 0, 0, 0, 700, false, false, false, draw::ANSI_CHARSET, 0, 0,
+                               0, 0, "Arial");
+    const draw::Font bodyFont(-draw::MulDiv(12, dpi, 72), 0, 0, 0, draw::FW_NORMAL, false, false, false,
+                              draw::ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    const auto span = [&](const draw::Recording::Call& call, const draw::Font& font) {
+      probe.SelectObject(&font);
+      const int w = probe.GetTextExtent(call.text).cx;
+      const unsigned format = static_cast<unsigned>(call.args[4]);
+      const int left = (format & draw::DT_RIGHT)    ? call.args[2] - w
+                       : (format & draw::DT_CENTER) ? (call.args[0] + call.args[2] - w) / 2
+                                                    : call.args[0];
+      return std::pair(left, left + w);
+    };
     int labels = 0;
+    std::pair<int, int> title, time;
     for (const draw::Recording::Call& call : dc.GetRecording().Calls()) {
       if (call.op != draw::Recording::Op::DrawText) continue;
       EXPECT_GE(call.args[0], 0) << dpi << " dpi: " << call.text;
       EXPECT_LE(call.args[2], width) << dpi << " dpi: " << call.text;
       EXPECT_LE(call.args[3], height) << dpi << " dpi: " << call.text;
       if (call.text == "Model Name") ++labels;
+      if (call.text.rfind("Short Decision Report", 0) == 0) title = span(call, titleFont);
+      if (call.text.find(", 20") != std::string::npos) time = span(call, bodyFont);
+      // A label ends before its value begins.
+      if (call.text.rfind("Expect to Replace", 0) == 0) EXPECT_LE(span(call, bodyFont).second, call.args[2]) << dpi;
     }
     EXPECT_EQ(labels, 7) << dpi << " dpi";
+    // The title and the time beside it do not meet.
+    EXPECT_LT(title.second, time.first) << dpi << " dpi";
   }
 }
 
