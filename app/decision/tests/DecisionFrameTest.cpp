@@ -1,7 +1,9 @@
 // The decision frame on a decision database: its three panes, the trees
 // built from the database, the enable rules of its commands, its clipboard
 // and the report lists it keeps.
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include "app/shell/ShellIds.h"
 #include "platform/db/Dao.h"
+#include "platform/sys/Profile.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/TreeCtrl.h"
@@ -96,6 +99,53 @@ TEST(DecisionFrame, ShowsBothTreesAndTheListBesideThem) {
   int width = 0, minimum = 0;
   frame->GetMainSplitter()->GetColumnInfo(0, width, minimum);
   EXPECT_NEAR(width, 200, 8);
+}
+
+// Moves the first bar of `splitter` to `position`, as the user's drag does.
+void MoveBar(ui::Splitter* splitter, int position) {
+  auto* bars = splitter->findChild<QSplitter*>();
+  ASSERT_NE(bars, nullptr);
+  QList<int> sizes = bars->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  const int total = sizes[0] + sizes[1];
+  bars->setSizes({position, total - position});
+  QMetaObject::invokeMethod(bars, "splitterMoved", Qt::DirectConnection, Q_ARG(int, position), Q_ARG(int, 1));
+}
+
+TEST(DecisionFrame, APaneSizeTheUserGaveOpensTheNextFrame) {
+  const std::string path = dectest::StandardDatabase();
+  int width = 0, height = 0, minimum = 0;
+  // A first start: no sizes in the program's profile.
+  std::string program;
+  {
+    FrameApp app(path);
+    program = QCoreApplication::applicationName().toStdString();
+  }
+  sys::Profile(program).Remove(CDecisionView::kSection);
+  {
+    FrameApp app(path);
+    app.Frame()->GetMainSplitter()->GetColumnInfo(0, width, minimum);
+    EXPECT_NEAR(width, 200, 8);
+    app.Frame()->GetLeftSplitter()->GetRowInfo(0, height, minimum);
+    EXPECT_NEAR(height, 150, 8);
+    MoveBar(app.Frame()->GetMainSplitter(), 260);
+    MoveBar(app.Frame()->GetLeftSplitter(), 190);
+  }
+  {
+    FrameApp app(path);
+    app.Frame()->GetMainSplitter()->GetColumnInfo(0, width, minimum);
+    EXPECT_NEAR(width, 260, 8);
+    app.Frame()->GetLeftSplitter()->GetRowInfo(0, height, minimum);
+    EXPECT_NEAR(height, 190, 8);
+    // They stay when the frame grows.
+    app.Frame()->resize(app.Frame()->width() + 100, app.Frame()->height() + 100);
+    QCoreApplication::processEvents();
+    app.Frame()->GetMainSplitter()->GetColumnInfo(0, width, minimum);
+    EXPECT_NEAR(width, 260, 8);
+    app.Frame()->GetLeftSplitter()->GetRowInfo(0, height, minimum);
+    EXPECT_NEAR(height, 190, 8);
+  }
+  sys::Profile(program).Remove(CDecisionView::kSection);
 }
 
 TEST(DecisionFrame, ARebuildKeepsTheExpandedItemsOpen) {
