@@ -263,6 +263,9 @@ TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
   EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists ORDER BY UnitName"),
             (std::vector<std::string>{"Tom's list|F1|((Plant))", "Tom's list|P1|((Plant))",
                                       "Tom's list|P10|((Plant))", "Tom's list|P2|((Plant))"}));
+  // The list shows what it now holds: the units' decisions in Plant.
+  EXPECT_EQ(frame->GetListView()->GetViewType(), kReportListType);
+  EXPECT_EQ(ListColumn(frame->GetListView(), 0), (std::vector<std::string>{"F1", "P1"}));
   // A plain model copied, then a collection with an integrated name: the
   // paste keeps the plain model's kind.
   Select(frame, frame->GetModelTree(), {"Fans"});
