@@ -495,7 +495,10 @@ void CDlgIntegratingModels::ToggleSubmodel(int row) {
   if (!list || !incorporated || row < 0 || row >= list->GetItemCount()) return;
   const auto mark = static_cast<RowMark>(list->GetItemData(row));
   if (mark == kRowUnavailable) return;
-  if (IntegratedModelItem* item = Current(); item && item->state == kIntegratedStored) item->state = kIntegratedChanged;
+  // A new model made earlier in this session changes too, so that Edit
+  // takes its new choice (OK writes New and Changed models alike).
+  if (IntegratedModelItem* item = Current(); item && item->state != kIntegratedDeleted && !item->name.empty())
+    item->state = kIntegratedChanged;
   ListBoxOf models(this, IDC_MODELS);
   const int chosenModel = models.GetCurSel();
   const std::string model = chosenModel >= 0 ? models.GetText(chosenModel) : std::string();

@@ -118,8 +118,20 @@ TEST(IntegratingModels, ADatabaseWithoutIntegratedModelsOffersOnlyNew) {
   EXPECT_EQ(ComboItems(d, D::IDC_PROCEDURE).size(), 6u);
   ASSERT_EQ(d->List().items.size(), 1u);
   EXPECT_EQ(d->List().items[0].models[0].inspectionInterval, 10);  // twice the minimum 5
+
+  // Edit changes the new model before it was ever written: B's s1 joins.
+  d->ChooseProcedure(D::kEdit);
+  ChooseName(*d, "Line");
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
+  models.SetCurSel(1);
+  d->ChooseModel(1);
+  d->ToggleSubmodel(0);
+  d->OnApply();
+  ASSERT_EQ(d->List().items[0].models.size(), 2u);
+  EXPECT_EQ(d->List().items[0].models[1].model, "Pump_CMOD_B");
   d->OnOK();
-  EXPECT_EQ(Stored(), std::vector<std::string>{"Line;Pump_CMOD_A"});
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Line;Pump_CMOD_A", "Line;Pump_CMOD_B"}));
 }
 
 TEST(IntegratingModels, NewOverAnExistingNameAsksAndNoChangesNothing) {
