@@ -132,7 +132,7 @@ CDlgIntegratingModels::CDlgIntegratingModels(TLDataBase& db, QWidget* parent) : 
     // Only the interval cell of a row with a minimal interval is edited,
     // and only when the click opened it.
     const IntegratedModelItem* item = Current();
-    const bool editable = m_procedure == kDecisionReports && item && info.index >= 0 &&
+    const bool editable = m_openingInterval && m_procedure == kDecisionReports && item && info.index >= 0 &&
                           info.index < static_cast<int>(item->models.size()) &&
                           std::isfinite(item->models[info.index].minimalInterval);
     info.result = editable ? 0 : 1;
@@ -590,7 +590,12 @@ void CDlgIntegratingModels::ClickIncorporated(int row, int column) {
   SetIntervalHeading(row);
   if (column == kIntervalColumn && item && row < static_cast<int>(item->models.size()) &&
       std::isfinite(item->models[static_cast<size_t>(row)].minimalInterval)) {
-    if (QLineEdit* edit = list->EditLabel(row)) m_editHook.Install(edit, WM_CHAR, true);
+    // The list's own edit triggers (a click on the selected row, F2) are
+    // refused: the cell opens here, with its hook.
+    m_openingInterval = true;
+    QLineEdit* edit = list->EditLabel(row);
+    m_openingInterval = false;
+    if (edit) m_editHook.Install(edit, WM_CHAR, true);
   }
 }
 

@@ -152,6 +152,7 @@ class CDlgIntegratingModels : public ui::Dialog {
   bool m_historyMode = false;
   bool m_groupedByModel = false;  // ticked 1152: by ident and model name
   bool m_closing = false;
+  bool m_openingInterval = false;  // the click on an interval cell opens it
   std::string m_modelName, m_submodelName;  // the current model, reloaded on closing
   IntegratedReportSizes m_sizes;
   IntegratedHistoryList m_histories;

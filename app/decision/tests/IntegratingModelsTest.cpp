@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
 
 #include "app/decision/CDlgIntegratingModels.h"
 #include "app/shell/CTLDataDoc.h"
@@ -205,6 +208,31 @@ TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) 
   // Mill was only looked at: its rows keep their date.
   EXPECT_EQ(Rows("SELECT DISTINCT EditDate FROM IntegratedModels"),
             std::vector<std::string>{"7/6/2009"});
+}
+
+// Only the dialog's click opens an interval cell, and the cell takes only
+// digits and one decimal point; the list's own triggers (a click on the
+// row already selected, F2), which would open it without that rule, are
+// refused.
+TEST(IntegratingModels, AnIntervalCellOpensOnlyOnTheClickAndTakesANumber) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED);
+  auto* view = list->findChild<QTreeView*>();
+  ASSERT_NE(view, nullptr);
+  view->edit(view->model()->index(0, 0));
+  EXPECT_EQ(list->GetEditControl(), nullptr);
+
+  d->ClickIncorporated(0, 0);
+  QLineEdit* edit = list->GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "x12.5.y");
+  EXPECT_EQ(edit->text().toStdString(), "12.5");
+  d->OnCancel();
 }
 
 TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
