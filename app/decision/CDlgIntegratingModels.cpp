@@ -897,17 +897,27 @@ void CDlgIntegratingModels::ResetAfterApply() {
 // --- Closing ---
 
 void CDlgIntegratingModels::OnOK() {
+  // The model the user worked on is saved before the list is written, and
+  // not again when it comes back: its save would put its old inspection
+  // interval over the one written here.
+  TALVOModel* current = m_modelName.empty() ? nullptr : m_db.GetCurrentModel();
+  if (current) current->Save();
   m_list.WriteBack(m_db);
-  Close();
+  Close(current == nullptr);
 }
 
-void CDlgIntegratingModels::OnCancel() { Close(); }
+void CDlgIntegratingModels::OnCancel() { Close(true); }
 
-void CDlgIntegratingModels::Close() {
+void CDlgIntegratingModels::Close(bool saveCurrent) {
   m_closing = true;
   // The reports loaded other models: the model the user worked on comes back.
   if (!m_modelName.empty() && m_db.GetCurrentModel()) {
-    m_db.GetTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), 0);
+    if (saveCurrent) {
+      m_db.GetTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), 0);
+    } else if (std::unique_ptr<ModelDocument> loaded =
+                   m_db.LoadTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), "Models", 0, false)) {
+      m_db.SetCurrentModel(std::move(loaded));
+    }
     if (TALVOModel* model = m_db.GetCurrentModel()) model->OnGetGeneralScheme();
   }
   EndDialog(ui::IDCANCEL);

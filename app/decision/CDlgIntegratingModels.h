@@ -139,7 +139,9 @@ class CDlgIntegratingModels : public ui::Dialog {
   void ApplyReport();
   void ApplyDecisionReports();
   void ApplyStore();
-  void Close();
+  // Ends the dialog; the current model comes back, saved first with
+  // `saveCurrent`.
+  void Close(bool saveCurrent);
 
   TLDataBase& m_db;
   IntegratedModelList m_list;

@@ -18,6 +18,7 @@
 #include "app/tests/ShellTestSupport.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
@@ -208,6 +209,27 @@ TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) 
   // Mill was only looked at: its rows keep their date.
   EXPECT_EQ(Rows("SELECT DISTINCT EditDate FROM IntegratedModels"),
             std::vector<std::string>{"7/6/2009"});
+}
+
+// An interval written by OK stays when it belongs to the model the user
+// works on, which comes back when the dialog closes.
+TEST(IntegratingModels, OKKeepsTheIntervalOfTheCurrentModel) {
+  ShellApp app({Database()});
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  auto model = std::make_unique<TALVOModelFromDao>();
+  model->SetModelName("Pump_CMOD_A");
+  model->SetSubmodelName("s1", "");
+  TALVOModelFromDao* current = model.get();
+  db.SetCurrentModel(std::move(model));
+  current->SetDataBase(&db);
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  d->EndIntervalEdit(0, "7");
+  d->OnOK();
+  EXPECT_EQ(Rows("SELECT InspectionInterval FROM Models WHERE Model = 'Pump_CMOD_A' AND SubModel = 's1'"),
+            std::vector<std::string>{"7"});
 }
 
 // Only the dialog's click opens an interval cell, and the cell takes only
