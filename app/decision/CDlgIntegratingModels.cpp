@@ -573,8 +573,12 @@ void CDlgIntegratingModels::SetIntervalHeading(int row) {
   std::string heading = "Inspn Intl";
   if (std::isfinite(pair.minimalInterval) && std::isfinite(pair.inspectionInterval))
     heading += sys::strprintf(" (>=%0.2f)", pair.minimalInterval);
-  if (QHeaderView* header = list->GetHeaderCtrl())
+  if (QHeaderView* header = list->GetHeaderCtrl()) {
     if (auto* model = header->model()) model->setHeaderData(kIntervalColumn, Qt::Horizontal, QString::fromStdString(heading));
+    // The heading with its minimum is shown whole.
+    const int whole = header->sectionSizeHint(kIntervalColumn);
+    if (whole > list->GetColumnWidth(kIntervalColumn)) list->SetColumnWidth(kIntervalColumn, whole);
+  }
 }
 
 void CDlgIntegratingModels::ClickIncorporated(int row, int column) {

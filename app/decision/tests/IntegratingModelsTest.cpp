@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -197,6 +198,11 @@ TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) 
   // The interval column (shown last) starts from twice A's minimum.
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0), (std::vector<std::string>{"10.00", "Pump_CMOD_A", "s1"}));
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 1), (std::vector<std::string>{"7.00", "Pump_CMOD_B", "s1"}));
+  // The heading names the minimum, whole.
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED);
+  const QString heading = list->GetHeaderCtrl()->model()->headerData(0, Qt::Horizontal).toString();
+  EXPECT_EQ(heading.toStdString(), "Inspn Intl (>=5.00)");
+  EXPECT_GE(list->GetColumnWidth(0), list->GetHeaderCtrl()->fontMetrics().horizontalAdvance(heading) + 8);
   d->EndIntervalEdit(0, "3");
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0)[0], "10.00");
   d->EndIntervalEdit(0, "7");
