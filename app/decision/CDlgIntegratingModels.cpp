@@ -319,6 +319,9 @@ void CDlgIntegratingModels::FillNameBox() {
   names.ResetContent();
   for (const IntegratedModelItem& item : m_list.items)
     if (item.state != kIntegratedDeleted && !item.name.empty()) names.AddString(item.name);
+  // No name is chosen yet (the box would take its first entry as chosen,
+  // and a click on it would then change nothing).
+  names.SetCurSel(-1);
   SetNameText("");
 }
 

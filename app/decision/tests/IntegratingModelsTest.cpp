@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTreeView>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/SimpleComboBox.h"
 
 namespace {
 
@@ -236,6 +238,23 @@ TEST(IntegratingModels, OKKeepsTheIntervalOfTheCurrentModel) {
   d->OnOK();
   EXPECT_EQ(Rows("SELECT InspectionInterval FROM Models WHERE Model = 'Pump_CMOD_A' AND SubModel = 's1'"),
             std::vector<std::string>{"7"});
+}
+
+// The name box lists the names with none chosen, so that a click on the
+// first, as on any other, chooses it.
+TEST(IntegratingModels, TheNameBoxListsTheNamesWithNoneChosen) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  for (D::IntegratingProcedure p : {D::kDecisionReports, D::kReport, D::kEdit}) {
+    d->ChooseProcedure(p);
+    EXPECT_EQ(ComboItems(d, D::IDC_NAME), (std::vector<std::string>{"Drive", "Mill"})) << p;
+    auto* names = ui::GetDlgItemAs<ui::SimpleComboBox>(d, D::IDC_NAME);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->currentIndex(), -1) << p;
+    EXPECT_FALSE(names->ListView()->currentIndex().isValid()) << p;
+  }
+  d->OnCancel();
 }
 
 // Only the dialog's click opens an interval cell, and the cell takes only
