@@ -257,6 +257,19 @@ TEST(IntegratingModels, TheNameBoxListsTheNamesWithNoneChosen) {
   d->OnCancel();
 }
 
+// Every check box of the dialog is as tall as its box and text need.
+TEST(IntegratingModels, CheckBoxesShowTheirTextsWhole) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  for (unsigned id : {D::IDC_RISK, D::IDC_RELIABILITY, D::IDC_DENSITY, D::IDC_GROUPED}) {
+    QWidget* box = ui::GetDlgItem(d, id);
+    ASSERT_NE(box, nullptr) << id;
+    EXPECT_GE(box->height(), box->sizeHint().height()) << id;
+  }
+  d->OnCancel();
+}
+
 // Only the dialog's click opens an interval cell, and the cell takes only
 // digits and one decimal point; the list's own triggers (a click on the
 // row already selected, F2), which would open it without that rule, are
