@@ -132,7 +132,7 @@ CDlgIntegratingModels::CDlgIntegratingModels(TLDataBase& db, QWidget* parent) : 
     // Only the interval cell of a row with a minimal interval is edited,
     // and only when the click opened it.
     const IntegratedModelItem* item = Current();
-    const bool editable = m_procedure == kDecisionReports && item && info.index >= 0 &&
+    const bool editable = m_openingInterval && m_procedure == kDecisionReports && item && info.index >= 0 &&
                           info.index < static_cast<int>(item->models.size()) &&
                           std::isfinite(item->models[info.index].minimalInterval);
     info.result = editable ? 0 : 1;
@@ -319,6 +319,9 @@ void CDlgIntegratingModels::FillNameBox() {
   names.ResetContent();
   for (const IntegratedModelItem& item : m_list.items)
     if (item.state != kIntegratedDeleted && !item.name.empty()) names.AddString(item.name);
+  // No name is chosen yet (the box would take its first entry as chosen,
+  // and a click on it would then change nothing).
+  names.SetCurSel(-1);
   SetNameText("");
 }
 
@@ -495,7 +498,10 @@ void CDlgIntegratingModels::ToggleSubmodel(int row) {
   if (!list || !incorporated || row < 0 || row >= list->GetItemCount()) return;
   const auto mark = static_cast<RowMark>(list->GetItemData(row));
   if (mark == kRowUnavailable) return;
-  if (IntegratedModelItem* item = Current(); item && item->state == kIntegratedStored) item->state = kIntegratedChanged;
+  // A new model made earlier in this session changes too, so that Edit
+  // takes its new choice (OK writes New and Changed models alike).
+  if (IntegratedModelItem* item = Current(); item && item->state != kIntegratedDeleted && !item->name.empty())
+    item->state = kIntegratedChanged;
   ListBoxOf models(this, IDC_MODELS);
   const int chosenModel = models.GetCurSel();
   const std::string model = chosenModel >= 0 ? models.GetText(chosenModel) : std::string();
@@ -570,8 +576,12 @@ void CDlgIntegratingModels::SetIntervalHeading(int row) {
   std::string heading = "Inspn Intl";
   if (std::isfinite(pair.minimalInterval) && std::isfinite(pair.inspectionInterval))
     heading += sys::strprintf(" (>=%0.2f)", pair.minimalInterval);
-  if (QHeaderView* header = list->GetHeaderCtrl())
+  if (QHeaderView* header = list->GetHeaderCtrl()) {
     if (auto* model = header->model()) model->setHeaderData(kIntervalColumn, Qt::Horizontal, QString::fromStdString(heading));
+    // The heading with its minimum is shown whole.
+    const int whole = header->sectionSizeHint(kIntervalColumn);
+    if (whole > list->GetColumnWidth(kIntervalColumn)) list->SetColumnWidth(kIntervalColumn, whole);
+  }
 }
 
 void CDlgIntegratingModels::ClickIncorporated(int row, int column) {
@@ -587,7 +597,12 @@ void CDlgIntegratingModels::ClickIncorporated(int row, int column) {
   SetIntervalHeading(row);
   if (column == kIntervalColumn && item && row < static_cast<int>(item->models.size()) &&
       std::isfinite(item->models[static_cast<size_t>(row)].minimalInterval)) {
-    if (QLineEdit* edit = list->EditLabel(row)) m_editHook.Install(edit, WM_CHAR, true);
+    // The list's own edit triggers (a click on the selected row, F2) are
+    // refused: the cell opens here, with its hook.
+    m_openingInterval = true;
+    QLineEdit* edit = list->EditLabel(row);
+    m_openingInterval = false;
+    if (edit) m_editHook.Install(edit, WM_CHAR, true);
   }
 }
 
@@ -889,17 +904,27 @@ void CDlgIntegratingModels::ResetAfterApply() {
 // --- Closing ---
 
 void CDlgIntegratingModels::OnOK() {
+  // The model the user worked on is saved before the list is written, and
+  // not again when it comes back: its save would put its old inspection
+  // interval over the one written here.
+  TALVOModel* current = m_modelName.empty() ? nullptr : m_db.GetCurrentModel();
+  if (current) current->Save();
   m_list.WriteBack(m_db);
-  Close();
+  Close(current == nullptr);
 }
 
-void CDlgIntegratingModels::OnCancel() { Close(); }
+void CDlgIntegratingModels::OnCancel() { Close(true); }
 
-void CDlgIntegratingModels::Close() {
+void CDlgIntegratingModels::Close(bool saveCurrent) {
   m_closing = true;
   // The reports loaded other models: the model the user worked on comes back.
   if (!m_modelName.empty() && m_db.GetCurrentModel()) {
-    m_db.GetTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), 0);
+    if (saveCurrent) {
+      m_db.GetTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), 0);
+    } else if (std::unique_ptr<ModelDocument> loaded =
+                   m_db.LoadTALVOModel(m_modelName.c_str(), m_submodelName.c_str(), "Models", 0, false)) {
+      m_db.SetCurrentModel(std::move(loaded));
+    }
     if (TALVOModel* model = m_db.GetCurrentModel()) model->OnGetGeneralScheme();
   }
   EndDialog(ui::IDCANCEL);

@@ -139,7 +139,9 @@ class CDlgIntegratingModels : public ui::Dialog {
   void ApplyReport();
   void ApplyDecisionReports();
   void ApplyStore();
-  void Close();
+  // Ends the dialog; the current model comes back, saved first with
+  // `saveCurrent`.
+  void Close(bool saveCurrent);
 
   TLDataBase& m_db;
   IntegratedModelList m_list;
@@ -152,6 +154,7 @@ class CDlgIntegratingModels : public ui::Dialog {
   bool m_historyMode = false;
   bool m_groupedByModel = false;  // ticked 1152: by ident and model name
   bool m_closing = false;
+  bool m_openingInterval = false;  // the click on an interval cell opens it
   std::string m_modelName, m_submodelName;  // the current model, reloaded on closing
   IntegratedReportSizes m_sizes;
   IntegratedHistoryList m_histories;

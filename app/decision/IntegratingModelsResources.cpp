@@ -22,7 +22,9 @@ DialogTemplate IntegratingModels() {
            {ControlKind::ComboBox, D::IDC_PROCEDURE, "", 12, 28, 110, 120, cs::kDropDownList | cs::kVScroll},
            {ControlKind::Button, D::IDC_APPLY, "&Apply", 128, 24, 50, 14, cs::kDisabled},
            {ControlKind::GroupBox, IDC_STATIC, "Decision Report Options", 192, 7, 121, 43},
-           {ControlKind::CheckBox, D::IDC_RISK, "Report &Failure Risk", 198, 16, 111, 8, cs::kDisabled},
+           // The first option and the grouping box a little taller than
+           // their places in the template, so that box and text show whole.
+           {ControlKind::CheckBox, D::IDC_RISK, "Report &Failure Risk", 198, 14, 111, 12, cs::kDisabled},
            {ControlKind::CheckBox, D::IDC_RELIABILITY, "Report C&onditional Reliability", 198, 25, 111, 12,
             cs::kDisabled},
            {ControlKind::CheckBox, D::IDC_DENSITY, "Report Conditional &Density", 198, 36, 111, 12, cs::kDisabled},
@@ -43,7 +45,7 @@ DialogTemplate IntegratingModels() {
            {ControlKind::GroupBox, D::IDC_IDENT_GROUP, "Se&lect Ident", 7, 289, 306, 111},
            {ControlKind::CheckBox, D::IDC_GROUPED, "&Grouped by Ident and Model Name,\notherwise Ident and Integrated "
                                                    "History Number.",
-            19, 300, 175, 18, cs::kDisabled},
+            19, 299, 175, 20, cs::kDisabled},
            {ControlKind::Button, D::IDC_HISTORIES, "Selected &Histories", 205, 301, 78, 14, cs::kDisabled},
            {ControlKind::ListView, D::IDC_IDENTS, "", 16, 323, 294, 65,
             report | cs::kSingleSel | cs::kNoColumnHeader}}};

@@ -130,11 +130,16 @@ void AddParameters(Vis2Tools* tools, Vis2Column* column, const IntegratedModelIt
   const int n = static_cast<int>(rows.size());
   auto* table = new Vis2TextTable(6, n + 2);
   const int lines = report_tables::Pen(tools, "Table Lines");
-  table->SetStyle(0, 5, 0, 0,
-                  Prototype(1150, 400, Font(tools, "Table Headings"), kCentreMiddle, lines,
-                            report_tables::Color(tools, "Table Heading")));
-  table->SetStyle(0, 5, 1, n, Prototype(1150, 350, Font(tools, "Table Values"), kCentreMiddle, lines));
-  table->SetStyle(0, 5, n + 1, n + 1, Prototype(1150, 400, Font(tools, "Unit"), kCentreMiddle, lines));
+  // The last two columns as wide as their headings with a time unit need;
+  // the costs give them room (the table stays 6900 wide).
+  const int widths[] = {1100, 950, 950, 1100, 1400, 1400};
+  for (int col = 0; col < 6; ++col) {
+    table->SetStyle(col, col, 0, 0,
+                    Prototype(widths[col], 400, Font(tools, "Table Headings"), kCentreMiddle, lines,
+                              report_tables::Color(tools, "Table Heading")));
+    table->SetStyle(col, col, 1, n, Prototype(widths[col], 350, Font(tools, "Table Values"), kCentreMiddle, lines));
+    table->SetStyle(col, col, n + 1, n + 1, Prototype(widths[col], 400, Font(tools, "Unit"), kCentreMiddle, lines));
+  }
   const char* c = cost.c_str();
   const char* t = time.c_str();
   Put(*table, 0, 0,

@@ -34,11 +34,11 @@ constexpr const char* kIntegratedMarker = "_CMOD_";
 
 // A 2 x 1 bar on the heading colour: `left` in the project-title font,
 // `right` in the small section font, right-aligned.
-Vis2TextTable* TitleBar(const std::string& left, const std::string& right, const draw::Rect& cell, int leftFont,
-                        int rightFont, int fill) {
+Vis2TextTable* TitleBar(const std::string& left, const std::string& right, const draw::Rect& leftCell,
+                        const draw::Rect& rightCell, int leftFont, int rightFont, int fill) {
   auto* bar = new Vis2TextTable(2, 1);
-  bar->SetStyle(0, 0, 0, 0, Vis2Text("", cell, leftFont, kLeftMiddle, 0, -1, fill));
-  bar->SetStyle(1, 1, 0, 0, Vis2Text("", cell, rightFont, kRightMiddle, 0, -1, fill));
+  bar->SetStyle(0, 0, 0, 0, Vis2Text("", leftCell, leftFont, kLeftMiddle, 0, -1, fill));
+  bar->SetStyle(1, 1, 0, 0, Vis2Text("", rightCell, rightFont, kRightMiddle, 0, -1, fill));
   bar->Cell(0, 0)->SetTextString(left);
   bar->Cell(1, 0)->SetTextString(right);
   return bar;
@@ -117,7 +117,7 @@ void OptModel::AddStandardReportHeading(Vis2Tools* tools, Vis2Column* column, co
     const std::string label = colon == std::string::npos ? std::string() : fullTitle.substr(0, colon);
     const std::string barText = sys::strprintf(" %s: %d / %d  (Total: %d / %d)  ", label.c_str(), page->first,
                                                page->second, total->first, total->second);
-    column->Add(TitleBar(banner, barText, report::Extent(3000, 300), Tool(kFontProjectTitle),
+    column->Add(TitleBar(banner, barText, report::Extent(3000, 300), report::Extent(3000, 300), Tool(kFontProjectTitle),
                          Tool(kFontSectionHeadingS), Tool(kColorTableHeading)));
   } else {
     column->Add(report::Box(banner, report::Extent(6000, 300), Tool(kFontProjectTitle), kLeftMiddle,
@@ -144,7 +144,11 @@ void OptModel::AddStandardReportHeading(const std::string& integratedModel, cons
     std::string barText;
     if (unitNo && unitCount && totalNo && totalCount && label)
       barText = sys::strprintf("%s: %d / %d  (Total: %d / %d)  ", label, *unitNo, *unitCount, *totalNo, *totalCount);
-    column->Add(TitleBar(kIntegratedBar, barText, report::Extent(pageWidth / 2, 300), Tool(kFontProjectTitle),
+    // The title takes five eighths of the bar: in half of it, it would run
+    // under the page numbers' cell.
+    const int titleWidth = pageWidth * 5 / 8;
+    column->Add(TitleBar(kIntegratedBar, barText, report::Extent(titleWidth, 300),
+                         report::Extent(pageWidth - titleWidth, 300), Tool(kFontProjectTitle),
                          Tool(kFontSectionHeadingS), Tool(kColorTableHeading)));
     column->Add(report::SoftwareLine(report::Extent(4000, 2 * m_reportSizes[kUnitLineSize]), Tool(kFontTableValues)));
     column->Add(report::Box(" ", report::Extent(pageWidth, 100), Tool(kFontReportTitle), kCentreTop));

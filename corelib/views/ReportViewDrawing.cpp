@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QAbstractScrollArea>
+#include <QMdiArea>
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
@@ -73,7 +74,16 @@ int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {
     clientWidth = area->width() - 2 * area->frameWidth();
     clientHeight = area->height() - 2 * area->frameWidth();
   }
-  frame->resize(frame->width() - clientWidth + pixels.cx, frame->height() - clientHeight + pixels.cy);
+  QSize want(frame->width() - clientWidth + pixels.cx, frame->height() - clientHeight + pixels.cy);
+  // Within the main window's client area: a frame that grows where the
+  // area placed it moves back, and one larger than the area scrolls.
+  if (const QMdiArea* area = frame->mdiArea(); area && !area->viewport()->size().isEmpty()) {
+    const QSize room = area->viewport()->size();
+    want = want.boundedTo(room);
+    frame->move(std::clamp(frame->x(), 0, room.width() - want.width()),
+                std::clamp(frame->y(), 0, room.height() - want.height()));
+  }
+  frame->resize(want);
   return 1;
 }
 

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTreeView>
 
 #include "app/decision/CDlgIntegratingModels.h"
 #include "app/shell/CTLDataDoc.h"
@@ -15,6 +20,7 @@
 #include "app/tests/ShellTestSupport.h"
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
+#include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
@@ -22,6 +28,7 @@
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/SimpleComboBox.h"
 
 namespace {
 
@@ -118,8 +125,20 @@ TEST(IntegratingModels, ADatabaseWithoutIntegratedModelsOffersOnlyNew) {
   EXPECT_EQ(ComboItems(d, D::IDC_PROCEDURE).size(), 6u);
   ASSERT_EQ(d->List().items.size(), 1u);
   EXPECT_EQ(d->List().items[0].models[0].inspectionInterval, 10);  // twice the minimum 5
+
+  // Edit changes the new model before it was ever written: B's s1 joins.
+  d->ChooseProcedure(D::kEdit);
+  ChooseName(*d, "Line");
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
+  models.SetCurSel(1);
+  d->ChooseModel(1);
+  d->ToggleSubmodel(0);
+  d->OnApply();
+  ASSERT_EQ(d->List().items[0].models.size(), 2u);
+  EXPECT_EQ(d->List().items[0].models[1].model, "Pump_CMOD_B");
   d->OnOK();
-  EXPECT_EQ(Stored(), std::vector<std::string>{"Line;Pump_CMOD_A"});
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Line;Pump_CMOD_A", "Line;Pump_CMOD_B"}));
 }
 
 TEST(IntegratingModels, NewOverAnExistingNameAsksAndNoChangesNothing) {
@@ -181,6 +200,11 @@ TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) 
   // The interval column (shown last) starts from twice A's minimum.
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0), (std::vector<std::string>{"10.00", "Pump_CMOD_A", "s1"}));
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 1), (std::vector<std::string>{"7.00", "Pump_CMOD_B", "s1"}));
+  // The heading names the minimum, whole.
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED);
+  const QString heading = list->GetHeaderCtrl()->model()->headerData(0, Qt::Horizontal).toString();
+  EXPECT_EQ(heading.toStdString(), "Inspn Intl (>=5.00)");
+  EXPECT_GE(list->GetColumnWidth(0), list->GetHeaderCtrl()->fontMetrics().horizontalAdvance(heading) + 8);
   d->EndIntervalEdit(0, "3");
   EXPECT_EQ(Row(d, D::IDC_INCORPORATED, 0)[0], "10.00");
   d->EndIntervalEdit(0, "7");
@@ -193,6 +217,82 @@ TEST(IntegratingModels, IntervalsBelowTheMinimumAreIgnoredAndOthersWrittenOnOK) 
   // Mill was only looked at: its rows keep their date.
   EXPECT_EQ(Rows("SELECT DISTINCT EditDate FROM IntegratedModels"),
             std::vector<std::string>{"7/6/2009"});
+}
+
+// An interval written by OK stays when it belongs to the model the user
+// works on, which comes back when the dialog closes.
+TEST(IntegratingModels, OKKeepsTheIntervalOfTheCurrentModel) {
+  ShellApp app({Database()});
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  auto model = std::make_unique<TALVOModelFromDao>();
+  model->SetModelName("Pump_CMOD_A");
+  model->SetSubmodelName("s1", "");
+  TALVOModelFromDao* current = model.get();
+  db.SetCurrentModel(std::move(model));
+  current->SetDataBase(&db);
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  d->EndIntervalEdit(0, "7");
+  d->OnOK();
+  EXPECT_EQ(Rows("SELECT InspectionInterval FROM Models WHERE Model = 'Pump_CMOD_A' AND SubModel = 's1'"),
+            std::vector<std::string>{"7"});
+}
+
+// The name box lists the names with none chosen, so that a click on the
+// first, as on any other, chooses it.
+TEST(IntegratingModels, TheNameBoxListsTheNamesWithNoneChosen) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  for (D::IntegratingProcedure p : {D::kDecisionReports, D::kReport, D::kEdit}) {
+    d->ChooseProcedure(p);
+    EXPECT_EQ(ComboItems(d, D::IDC_NAME), (std::vector<std::string>{"Drive", "Mill"})) << p;
+    auto* names = ui::GetDlgItemAs<ui::SimpleComboBox>(d, D::IDC_NAME);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->currentIndex(), -1) << p;
+    EXPECT_FALSE(names->ListView()->currentIndex().isValid()) << p;
+  }
+  d->OnCancel();
+}
+
+// Every check box of the dialog is as tall as its box and text need.
+TEST(IntegratingModels, CheckBoxesShowTheirTextsWhole) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  for (unsigned id : {D::IDC_RISK, D::IDC_RELIABILITY, D::IDC_DENSITY, D::IDC_GROUPED}) {
+    QWidget* box = ui::GetDlgItem(d, id);
+    ASSERT_NE(box, nullptr) << id;
+    EXPECT_GE(box->height(), box->sizeHint().height()) << id;
+  }
+  d->OnCancel();
+}
+
+// Only the dialog's click opens an interval cell, and the cell takes only
+// digits and one decimal point; the list's own triggers (a click on the
+// row already selected, F2), which would open it without that rule, are
+// refused.
+TEST(IntegratingModels, AnIntervalCellOpensOnlyOnTheClickAndTakesANumber) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED);
+  auto* view = list->findChild<QTreeView*>();
+  ASSERT_NE(view, nullptr);
+  view->edit(view->model()->index(0, 0));
+  EXPECT_EQ(list->GetEditControl(), nullptr);
+
+  d->ClickIncorporated(0, 0);
+  QLineEdit* edit = list->GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "x12.5.y");
+  EXPECT_EQ(edit->text().toStdString(), "12.5");
+  d->OnCancel();
 }
 
 TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {

@@ -1,14 +1,17 @@
 // The pages of the multi-unit decision report: rows laid out with their
 // drawings and text blocks, what a row without a drawing and rows of each
 // report part show.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "corelib/decision/DecReport.h"
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2GraphTable.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Tools.h"
 
 using namespace decision_testing;
@@ -63,6 +66,42 @@ struct PH {
 };
 
 }  // namespace
+
+// Drawn, the integrated page's title bar shows its title within its own
+// cell (the cell on its right would cover the rest) and its page numbers
+// whole and apart from it.
+TEST(DecReportPagesTest, TheIntegratedTitleBarShowsItsTextsWhole) {
+  PH m;
+  auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.8, 1.6},
+                                                 4, 12.5);
+  std::vector<DecReport> rows;
+  rows.emplace_back("Plant", "Pump_CMOD_1", "S1", "Pump Station 12", true, DecReport::kDecision, false, decision);
+  rows.back().GetOptModelValue(m.model.get());
+  auto graphs = std::make_unique<Vis2Tools>();
+  Vis2Tools reports;
+  auto it = rows.begin();
+  const int unit = 12, units = 12, n = 300, total = 301;
+  m.model->PrepareDecReport(it, rows.end(), graphs.get(), &reports, 3, &unit, &units, &n, &total);
+  double share = 0;  // the title cell's share of the bar
+  for (Vis2TextTable* t : FindAll<Vis2TextTable>(graphs.get()))
+    if (t->Columns() == 2 && t->Cell(0, 0)->GetText() == " Integrated Model Cost Analysis")
+      share = double(t->Cell(0, 0)->Size().cx) / (t->Cell(0, 0)->Size().cx + t->Cell(1, 0)->Size().cx);
+  ASSERT_GT(share, 0);
+  Vis2Main root;
+  root.Add(graphs.release());
+  const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
+  EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Integrated Model Cost", "Total:"}), std::vector<std::string>{});
+  const auto find = [&](const std::string& part) {
+    return std::find_if(runs.begin(), runs.end(), [&](const uitest::TextRun& r) { return r.text.find(part) != std::string::npos; });
+  };
+  const auto title = find("Integrated Model Cost Analysis"), numbers = find("(Total: 300 / 301)");
+  ASSERT_NE(title, runs.end());
+  ASSERT_NE(numbers, runs.end());
+  // The bar spans the page from the title's left to the numbers' right.
+  const int bar = numbers->box.right - title->box.left;
+  EXPECT_LE(title->box.right - title->box.left, bar * share) << bar << " " << share;
+  EXPECT_LT(title->box.right, numbers->box.left);
+}
 
 TEST(DecReportPagesTest, RowsOfAProportionalHazardsUnit) {
   PH m;

@@ -10,6 +10,8 @@
 #include "corelib/data/IntegratedModels.h"
 #include "corelib/decision/IntegratedCostAnalysis.h"
 #include "corelib/decision/tests/DecisionFixture.h"
+#include "platform/ui/testing/TextLayout.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -107,4 +109,33 @@ TEST(IntegratedCostReport, RowsOfTheModelsAndTheIntegratedModel) {
   const Vis2TextTable& s = *summary[0];
   EXPECT_EQ(decision_testing::CellText(s, 2, 1), "0\n(37.5%)");
   EXPECT_EQ(decision_testing::CellText(s, 6, 4), "80");  // 1 / (1/100 + 1/400)
+}
+
+// Drawn, the page's texts are whole and apart: the headings with their
+// units fit their columns, and so do the figures.
+TEST(IntegratedCostReport, TextsAreWholeAndApart) {
+  IntegratedModelItem item;
+  item.name = "Mill";
+  item.baseName = "Pump_CMOD_";
+  std::vector<std::optional<ModelCostAnalysis>> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    rows[i] = M(37.7191019009146, 0.945593381239662, 100);
+    rows[i]->model = i ? "Pump_CMOD_2" : "Pump_CMOD_1";
+    rows[i]->submodel = "Bearing";
+    rows[i]->CFR = 1000;
+    rows[i]->costUnit = "$";
+    rows[i]->timeUnit = "months";
+    rows[i]->inspectionInterval = 0.893;
+    rows[i]->minPrevTime = 102.131042542142;
+    rows[i]->maintIntvl = -1;
+    rows[i]->AC = 3.94935063852666;
+    rows[i]->ACP = 0.820449190020446;
+    rows[i]->PerACP = 0.401664944173027;
+    rows[i]->ACF = 1.22217179888056;
+    rows[i]->PerACF = 0.598335123415716;
+    rows[i]->PerFR = 1 - rows[i]->PerPR;
+  }
+  Vis2Main root;
+  root.Add(IntegratedCostReport(item, rows).release());
+  EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(root.CreateMF(nullptr))), std::vector<std::string>{});
 }

@@ -159,7 +159,9 @@ TEST(ReportTools, IntegratedModelHeadingNamesTheBaseModel) {
     ASSERT_EQ(column->GetCount(), 5);
     EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->GetText(), " Integrated Model Cost Analysis");
     EXPECT_EQ(TableAt(*column, 0).Cell(1, 0)->GetText(), "Unit: 1 / 2  (Total: 300 / 400)  ");
-    EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->Size().cx, 4000);
+    // The title takes five eighths of the page, the numbers the rest.
+    EXPECT_EQ(TableAt(*column, 0).Cell(0, 0)->Size().cx, 5000);
+    EXPECT_EQ(TableAt(*column, 0).Cell(1, 0)->Size().cx, 3000);
     EXPECT_EQ(TextAt(*column, 3).GetText(), "Condition-Based Replacement Policy - Decision Report");
     EXPECT_EQ(TextAt(*column, 4).GetText(), std::string("Integrated Model: Integrated 1 (BaseName: ") + c.base + ")");
   }

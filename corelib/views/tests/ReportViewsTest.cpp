@@ -170,6 +170,30 @@ TEST(CVis2View, FitsItsFrameToTheDrawingUnlessMaximised) {
   EXPECT_EQ(view->GetParentFrame()->size(), maximised);
 }
 
+// A frame that grows to its drawing where the area placed it, near the
+// area's right edge, stays in the area: it moves back, and a drawing
+// larger than the area scrolls.
+TEST(CVis2View, FitsItsFrameWithinTheMainWindowsClientArea) {
+  Opened o;
+  o.app.Frame().resize(900, 700);
+  o.app.Frame().show();
+  QCoreApplication::processEvents();
+  CVis2View* view = o.model.MakeVis2View(Page(o.log, "graph", {4000, 3000}), std::unique_ptr<Vis2Report>());
+  ASSERT_NE(view, nullptr);
+  ui::ChildFrame* frame = view->GetParentFrame();
+  const QMdiArea* area = frame->mdiArea();
+  ASSERT_NE(area, nullptr);
+  const QRect room = area->viewport()->rect();
+  frame->setGeometry(room.width() - 150, 20, 120, 100);
+  ASSERT_EQ(view->AdjustSizeToContents(), 1);
+  EXPECT_TRUE(room.contains(frame->geometry())) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                                << frame->height() << " in " << room.width() << "x" << room.height();
+  EXPECT_GT(frame->width(), 120);
+  frame->resize(120, 100);
+  ASSERT_EQ(o.model.MakeVis2View(Page(o.log, "big", {40000, 30000}), std::unique_ptr<Vis2Report>())->AdjustSizeToContents(), 1);
+  for (ui::ChildFrame* f : o.app.Frame().GetChildFrames()) EXPECT_TRUE(room.contains(f->geometry()));
+}
+
 TEST(CVis2ViewMultiReport, CaptionsJoinTitlesAndSubtitlesOfAnyLength) {
   const struct {
     std::vector<std::string> titles, subtitles;
