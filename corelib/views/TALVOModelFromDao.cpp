@@ -89,6 +89,13 @@ int TALVOModelFromDao::ReadInputData() {
 
 bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch,
                                           bool weibullSwitch, const char* integratedModel) {
+  ModelDecisionDocument document(*this);
+  return WriteUnitDecision(unit, document, nullptr, historyNumber, covariatesSwitch, weibullSwitch, integratedModel);
+}
+
+bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter,
+                                          int historyNumber, bool covariatesSwitch, bool weibullSwitch,
+                                          const char* integratedModel) {
   const OptModel* model = GetOptModel();
   if (model == nullptr) return false;
   const bool covariates = model->AgeBasedPolicy() == PHM_POLICY;
@@ -97,8 +104,8 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNu
     decision = std::make_unique<DecisionPHM>();
   else
     decision = std::make_unique<DecisionSW>();
-  if (!MakeUnitDecision(*decision, unit, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
-                        nullptr))
+  if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
+                        filter, nullptr))
     return false;
   return UpdateDecisionsTable(unit, *decision, !covariates, integratedModel);
 }

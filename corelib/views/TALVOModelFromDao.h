@@ -50,6 +50,11 @@ class TALVOModelFromDao : public TALVOModel {
   // could not be made or written (after a message).
   bool WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch, bool weibullSwitch,
                          const char* integratedModel);
+  // The same through `document`, which builds the unit's last-history
+  // tables, the decision reading the rows of those tables under the SQL
+  // condition `filter` (null: every row).
+  bool WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter, int historyNumber,
+                         bool covariatesSwitch, bool weibullSwitch, const char* integratedModel);
   // Makes `decision` (of the decision model's kind) for `unit` from its
   // history `historyNumber` (-1 its last) with this model; see
   // Decision::Create.  False after the decision's message.
