@@ -686,12 +686,18 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
     TLDataBase0& db;
     ~HeldNames() { db.HoldCovariateNames(false); }
   } heldNames{m_db};
+  // The writer of the Decisions rows of that model; it goes before the
+  // database may be reopened (another model loaded, attached inspection
+  // tables merged).
+  std::unique_ptr<DecisionsWriter> writer;
   for (size_t i = 0; i < count; ++i) {
     writes.BeforeUnit(models[i]);
     const DecReport row("", models[i].c_str(), "", units[i].c_str(), m_timeToReplace, DecReport::kDecision, false,
                         nullptr);
-    const bool passes = historiesModel != nullptr && CurrentModel() == historiesModel &&
-                        historiesModel->GetModelName() == models[i] && passing.contains(BatchDecisionDocument::UnitKey(units[i]));
+    const bool sameModel = historiesModel != nullptr && CurrentModel() == historiesModel &&
+                           historiesModel->GetModelName() == models[i] && m_db.GetInspectionsAttached().empty();
+    if (!sameModel) writer.reset();
+    const bool passes = sameModel && passing.contains(BatchDecisionDocument::UnitKey(units[i]));
     const int problem = passes ? 0 : CheckGroup(row);
     if (problem == 1) {
       sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
@@ -721,11 +727,13 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
     }
     const bool held = histories->Holds(row.ident, inspections);
     const std::string filter = Is("Ident", row.ident);
+    if (!writer || !m_db.GetInspectionsAttached().empty()) writer = std::make_unique<DecisionsWriter>(model, nullptr);
     if (!model.WriteUnitDecision(row.ident, *histories, held ? filter.c_str() : nullptr, -1, m_timeToReplace,
-                                 readings, nullptr))
+                                 readings, *writer))
       failed(TLDataBase0::kDecisionFailed);
     if (held) lastHeld = row.ident;
   }
+  writer.reset();
   // The tables are left as the last unit's own build leaves them.
   if (histories && together && !histories->Stale() && !lastHeld.empty()) {
     try {
