@@ -479,12 +479,20 @@ TEST(DecisionReportView, ABatchWithOutputVariablesWritesWhatEachUnitAloneWrites)
   EXPECT_EQ(w3, (std::vector<std::string>{"W3;0;B;0", "W3;30;*;5"}));
   EXPECT_TRUE(f.prompts.texts().empty());
 
-  data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3'); DELETE FROM LH_Inspections");
-  std::vector<std::string> units{"W1", "W4", "W3"}, models(3, "Pumps");
-  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kNoInspections);
+  // W2's row of the model has no history: the batch asks about it (and
+  // deletes it), as a unit's own batch does; W4 has no inspections.
+  data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3'); DELETE FROM LH_Inspections;"
+                           "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W2', 'Pumps', 0, 0);");
+  std::vector<std::string> units{"W1", "W2", "W4", "W3"}, models(4, "Pumps");
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kNoHistory);
   EXPECT_EQ(ExactDecisionRows(f.db), alone);
   EXPECT_EQ(Rows(f.db, lastHistory), w3);
-  EXPECT_TRUE(f.prompts.texts().empty());
+  const std::vector<std::string> texts = f.prompts.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("There is no history for W2 of model Pumps.", 0), 0u) << texts[0];
+  EXPECT_EQ(Rows(f.db, "SELECT UnitName FROM Decisions WHERE ModelName = 'Pumps' AND UnitName IN ('W2', 'W4')"),
+            std::vector<std::string>{});
 }
 
 // A unit whose row can't be written in the middle of a batch: the error is
