@@ -107,7 +107,8 @@ void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, cons
 // The rows of `table` as `DeleteAfterLastInspection` leaves them, unit by
 // unit.
 void DeleteAfterEachLastInspection(dao::Database& db, const std::string& table) {
-  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) +
+                                 " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
                              dao::dbOpenDynaset);
   if (rs->IsEOF()) return;
   DBField ident(rs.get(), "Ident"), event(rs.get(), "Event"), precedence(rs.get(), "Precedence");

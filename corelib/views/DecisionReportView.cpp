@@ -723,7 +723,8 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
       withInspections = inspections;
       m_db.HoldCovariateNames(true);
       passing.clear();
-      for (const std::string& unit : PassingUnits(rest, models[i])) passing.insert(BatchDecisionDocument::UnitKey(unit));
+      for (const std::string& unit : PassingUnits(rest, models[i]))
+        passing.insert(BatchDecisionDocument::UnitKey(unit));
     }
     const bool held = histories->Holds(row.ident, inspections);
     const std::string filter = Is("Ident", row.ident);
