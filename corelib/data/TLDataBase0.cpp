@@ -367,6 +367,7 @@ void TLDataBase0::CheckDBFile(const std::string& fileName) {
 }
 
 void TLDataBase0::GetCovariates(dao::Database* database) {
+  if (m_covariateNamesHeld && m_covariateNamesRead) return;
   try {
     const std::unique_ptr<dao::Recordset> rs =
         database->OpenRecordset("SELECT VariableName FROM VarDescription WHERE VariableName <> 'WorkingAge'");
@@ -375,6 +376,7 @@ void TLDataBase0::GetCovariates(dao::Database* database) {
       const dao::Variant name = rs->GetFieldValue(0);
       if (name.GetType() == dao::Variant::vtString) m_Covariates.push_back(name.GetString());
     }
+    m_covariateNamesRead = true;
   } catch (const std::exception& e) {
     sys::MessageBox("Can't read covariate descriptions.\n" + ErrorText(e, 255), sys::MB_ICONERROR);
   }

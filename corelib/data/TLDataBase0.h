@@ -154,6 +154,13 @@ class TLDataBase0 : public serial::Object {
   // Reads the covariate names (VarDescription without WorkingAge) of
   // `database` into the facade's list; text values only.
   void GetCovariates(dao::Database* database);
+  // While held, GetCovariates(database) reads the names once and keeps
+  // them: for a batch of decisions over tables that don't change.  Holding
+  // again reads them afresh at the next call.
+  void HoldCovariateNames(bool hold) {
+    m_covariateNamesHeld = hold;
+    m_covariateNamesRead = false;
+  }
 
   // --- Stored programs (TableComputations) ---
 
@@ -301,6 +308,26 @@ class TLDataBase0 : public serial::Object {
   // was.
   unsigned char CreateLastHistoryTables(const std::string& model, const std::string& submodel,
                                         const std::string& unit, bool progress, int history, bool inspections);
+  // The last-history tables of several units at once, for a batch of
+  // their decisions: LH_Events and (with `inspections`) LH_Inspections hold
+  // together the rows that CreateLastHistoryTables(model, "", unit,
+  // progress, -1, inspections) gives each unit alone, every pass over them
+  // taken unit by unit.  Answers the units whose rows are there (as the
+  // database names them; a unit without a B, or whose history keeps no B
+  // row, is not: its own build tells why).  Built silently in one
+  // transaction; nullopt, with every table as it was, where the tables
+  // can't be built that way (attached inspection tables, suspended
+  // periods, model types 3 to 6 with inspections, or any message or
+  // error): the caller then builds unit by unit.
+  // The units among `units` for which the Jet condition `condition` holds,
+  // `[_LH_Units_].Unit` standing in it for the unit (compared as a literal
+  // unit name is, without regard to case); each unit once, as the first
+  // of its spellings in `units`.  Changes nothing; nullopt, without a
+  // message, when the condition can't be evaluated.
+  std::optional<std::vector<std::string>> UnitsWhere(const std::vector<std::string>& units,
+                                                     const std::string& condition);
+  std::optional<std::vector<std::string>> CreateLastHistoryTablesOfUnits(const std::vector<std::string>& units,
+                                                                        bool progress, bool inspections);
 
   // Merges the attached inspection tables with their description and
   // covariates-on-event tables into Inspections, VarDescription and
@@ -519,6 +546,7 @@ class TLDataBase0 : public serial::Object {
   std::string m_DBPath;
   dao::Database m_daoDB;
   std::vector<std::string> m_Covariates;
+  bool m_covariateNamesHeld = false, m_covariateNamesRead = false;
   unsigned char m_ReportFlag = 0;
   TalvoProgtype m_LastProgType = UNKN;
   std::vector<std::string> m_InspectionsAttached;

@@ -6,8 +6,10 @@
 
 #include "TLDataBase0.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
@@ -18,6 +20,7 @@
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
@@ -74,7 +77,197 @@ void DeleteAfterLastInspection(dao::Database& db, const std::string& table) {
   }
 }
 
+// The rows of `table` as `DeleteBeforeBeginning` leaves them, unit by
+// unit (rows in the order `order` within each unit); the units whose rows
+// have no B (every row of them gone) are added to `without`.
+void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, const char* order,
+                               std::vector<std::string>& without) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident," + order,
+                             dao::dbOpenDynaset);
+  DBField ident(rs.get(), "Ident"), event(rs.get(), "Event");
+  std::optional<std::string> unit;
+  bool begun = false;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const std::string u = ident;
+    if (!unit || !SameText(u, *unit)) {
+      if (unit && !begun) without.push_back(*unit);
+      unit = u;
+      begun = false;
+    }
+    if (begun) continue;
+    if (SameText(static_cast<std::string>(event), "B")) {
+      begun = true;
+      continue;
+    }
+    rs->Delete();
+  }
+  if (unit && !begun) without.push_back(*unit);
+}
+
+// The rows of `table` as `DeleteAfterLastInspection` leaves them, unit by
+// unit.
+void DeleteAfterEachLastInspection(dao::Database& db, const std::string& table) {
+  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) +
+                                 " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
+                             dao::dbOpenDynaset);
+  if (rs->IsEOF()) return;
+  DBField ident(rs.get(), "Ident"), event(rs.get(), "Event"), precedence(rs.get(), "Precedence");
+  std::optional<std::string> unit;
+  bool found = false;
+  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
+    const std::string u = ident;
+    if (!unit || !SameText(u, *unit)) {
+      unit = u;
+      found = false;
+    }
+    if (found) continue;
+    std::string e = rs->GetFieldValue(event.Index()).AsString();
+    e.erase(e.find_last_not_of(" \t\r\n") + 1);
+    found = e == "*" || SameText(e, "B") || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) == 0);
+    if (!found) rs->Delete();
+  }
+}
+
+// Takes the messages of a build that has to be silent: counts them and
+// answers the default button.
+class CountedMessages : public sys::Prompter {
+ public:
+  int messageBox(const std::string&, const std::string&, unsigned flags) override {
+    ++m_count;
+    return sys::DefaultButton(flags);
+  }
+  int numberQuestion(const std::string& text, const std::string& caption, std::string& number) override {
+    ++m_count;
+    return Prompter::numberQuestion(text, caption, number);
+  }
+  int Count() const { return m_count; }
+
+ private:
+  int m_count = 0;
+};
+
+const char* const kUnits = "_LH_Units_";
+
+// Table kUnits with one row per unit (units told apart without regard to
+// case) and an empty FirstDay.
+void MakeUnitsTable(dao::Database& db, const std::vector<std::string>& units) {
+  db.Execute(std::string("CREATE TABLE ") + kUnits + " (Unit TEXT(255) PRIMARY KEY, FirstDay TEXT(20))");
+  dao::Statement add(db.GetHandle(), std::string("INSERT OR IGNORE INTO ") + kUnits + " (Unit) VALUES (?1)");
+  for (const std::string& unit : units) {
+    add.Reset();
+    add.BindText(1, unit);
+    add.Step();
+  }
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> TLDataBase0::UnitsWhere(const std::vector<std::string>& units,
+                                                                const std::string& condition) {
+  dao::Database& db = m_daoDB;
+  std::vector<std::string> found;
+  try {
+    TableBuildTransaction build(db);
+    if (ExistsTable(kUnits)) db.DeleteTableDef(kUnits);
+    MakeUnitsTable(db, units);
+    {
+      auto rs = db.OpenRecordset(std::string("SELECT Unit FROM ") + kUnits + " WHERE " + condition,
+                                 dao::dbOpenSnapshot, dao::dbReadOnly);
+      for (; !rs->IsEOF(); rs->MoveNext()) found.push_back(rs->GetFieldValue(0).AsString());
+    }
+    // Nothing of the question stays.
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return found;
+}
+
+std::optional<std::vector<std::string>> TLDataBase0::CreateLastHistoryTablesOfUnits(
+    const std::vector<std::string>& units, bool progress, bool inspections) {
+  ModelDocument* document = Model();
+  if (!document || !m_InspectionsAttached.empty() || UsingSuspendedAnimation()) return std::nullopt;
+  const unsigned char modelType = document->GetModelType();
+  // The fill-up of type 3 and the interpolation of types 4 to 6 take a
+  // table of one history.
+  if (inspections && modelType != kSimpleWeibull && modelType != kPHMComplete) return std::nullopt;
+
+  CountedMessages messages;
+  sys::ScopedPrompter muted(messages);
+  dao::Database& db = m_daoDB;
+  std::vector<std::string> built;
+  try {
+    TableBuildTransaction build(db);
+    // The units and the day of their latest B, which opens the window of
+    // rows that CreateLastHistoryTables selects for each (HistoryFilter).
+    if (!DeleteTable(kUnits)) return std::nullopt;
+    MakeUnitsTable(db, units);
+    {
+      std::vector<std::pair<std::string, std::string>> days;
+      auto rs = db.OpenRecordset(std::string("SELECT u.Unit, e.Date FROM ") + kUnits +
+                                     " AS u INNER JOIN Events AS e ON e.Ident = u.Unit WHERE e.Event = 'B' "
+                                     "ORDER BY u.Unit, e.Date DESC, e.WorkingAge DESC",
+                                 dao::dbOpenSnapshot, dao::dbReadOnly);
+      std::optional<std::string> unit;
+      for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::string u = rs->GetFieldValue(0).AsString();
+        if (unit && *unit == u) continue;
+        unit = u;
+        try {
+          days.emplace_back(u, DateValueToISO(rs->GetFieldValue(1)));
+        } catch (const std::string&) {
+          // Not a date: the unit's own build tells.
+        }
+      }
+      rs.reset();
+      db.Execute(std::string("DELETE FROM ") + kUnits);
+      dao::Statement add(db.GetHandle(), std::string("INSERT INTO ") + kUnits + " (Unit, FirstDay) VALUES (?1, ?2)");
+      for (const auto& [u, day] : days) {
+        add.Reset();
+        add.BindText(1, u);
+        add.BindText(2, day);
+        add.Step();
+      }
+    }
+    const std::string filter = std::string("EXISTS (SELECT * FROM ") + kUnits + " WHERE Ident = " + kUnits +
+                               ".Unit AND Date >= DateAdd('s', -1, " + kUnits + ".FirstDay))";
+    std::vector<std::string> without;
+    if (!CreateTableCEvents("Events", kEvents, filter.c_str(), progress, -1)) return std::nullopt;
+    DeleteBeforeEachBeginning(db, kEvents, "Date,WorkingAge,Precedence ASC", without);
+    if (inspections) {
+      unsigned char form = 0;
+      if (!InspectionsTableIsReady(form, true)) return std::nullopt;
+      std::optional<HistoryComputation> outputs = OutputVariables();
+      BeginningValues values;
+      if (!CreateTableCInspections(kEvents, outputs ? kStaging : kInspections, filter.c_str(), &values, modelType,
+                                   progress))
+        return std::nullopt;
+      if (outputs) {
+        const int added =
+            AddExtendVariable(kStaging, nullptr, std::move(*outputs), kInspections, values, progress, modelType, false);
+        DeleteTable(kStaging);
+        if (!added) return std::nullopt;
+        DeleteAfterEachLastInspection(db, kInspections);
+      }
+      DeleteBeforeEachBeginning(db, kInspections,
+                                outputs ? "DATE,WorkingAge,Precedence ASC" : "Date,WorkingAge,Precedence ASC", without);
+    }
+    {
+      auto rs = db.OpenRecordset(std::string("SELECT Unit FROM ") + kUnits, dao::dbOpenSnapshot, dao::dbReadOnly);
+      for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::string u = rs->GetFieldValue(0).AsString();
+        if (std::none_of(without.begin(), without.end(), [&](const std::string& w) { return SameText(w, u); }))
+          built.push_back(u);
+      }
+    }
+    DeleteTable(kUnits);
+    if (messages.Count() > 0) return std::nullopt;
+    build.Commit();
+  } catch (...) {
+    return std::nullopt;
+  }
+  PostTablesChanged();
+  return built;
+}
 
 unsigned char TLDataBase0::CreateLastHistoryTables(const std::string& model, const std::string& submodel,
                                                     const std::string& unit, bool progress, int history,

@@ -1,5 +1,7 @@
 #include "corelib/decision/Decision.h"
 
+#include <strings.h>
+
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -112,11 +114,22 @@ bool Decision::ReadStatus(const char* filter, const char* selectWord) {
     m_lastEvent = "In operation";
     if (rs->IsEOF()) return true;
     rs->MoveLast();
-    const long hn = static_cast<long>(static_cast<double>(DBField(rs.get(), "HN")));
-    const std::string sameHistory = sys::strprintf("HN = %ld AND Event = ", hn);
-    if (rs->FindFirst(sameHistory + dao::QuoteValue("EF")))
+    const double hn = static_cast<double>(static_cast<long>(static_cast<double>(DBField(rs.get(), "HN"))));
+    // The history's end: an EF, else an ES, among the rows of the last
+    // row's history (events compare without regard to case, as the
+    // database compares them).
+    const int hnField = rs->FindField("HN"), eventField = rs->FindField("Event");
+    bool failed = false, suspended = false;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+      const dao::Variant h = rs->GetFieldValue(hnField), event = rs->GetFieldValue(eventField);
+      if (h.IsNull() || event.IsNull() || !h.IsNumeric() || h.AsDouble() != hn) continue;
+      const std::string code = event.AsString();
+      failed = failed || strcasecmp(code.c_str(), "EF") == 0;
+      suspended = suspended || strcasecmp(code.c_str(), "ES") == 0;
+    }
+    if (failed)
       m_lastEvent = "Failed";
-    else if (rs->FindFirst(sameHistory + dao::QuoteValue("ES")))
+    else if (suspended)
       m_lastEvent = "Suspended";
     return true;
   } catch (const std::exception& e) {

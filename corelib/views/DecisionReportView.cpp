@@ -25,6 +25,7 @@
 #include <regex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "corelib/data/DataLayerUi.h"
@@ -39,6 +40,7 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/IntegratedDecisionReport.h"
+#include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Quote.h"
@@ -65,6 +67,9 @@ constexpr DecReport::ReportType kParts[] = {DecReport::kDecision, DecReport::kFa
                                             DecReport::kConditionalDistribution, DecReport::kConditionalDensity};
 
 using Pages = std::vector<std::unique_ptr<Vis2Tools>>;
+
+// The answer of InspectionsTableIsReady without row-wise inspections.
+constexpr unsigned char kNoRowWiseSource = 255;
 
 // "Field = 'value'" with the value quoted.
 std::string Is(const char* field, const std::string& value) {
@@ -155,6 +160,12 @@ class Report {
  private:
   // The batch of several units (see FleetBatch below).
   int FleetBatch(const std::vector<std::string>& units, const std::vector<std::string>& models);
+  // The units among `units` whose checks (CheckGroup) pass without a
+  // word once a unit of `model` has passed them, the model loaded: those
+  // assigned to the model, with inspections, and without a Decisions row
+  // of the model that has no history; none with row-wise inspections
+  // (converted at every check) or when that can't be told.
+  std::vector<std::string> PassingUnits(const std::vector<std::string>& units, const std::string& model);
   // Why a unit's model group cannot be reported (0: it can).
   int CheckGroup(const DecReport& row);
   // The model of the facade once the unit's decision model is loaded.
@@ -633,6 +644,21 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   return TLDataBase0::kReportDone;
 }
 
+std::vector<std::string> Report::PassingUnits(const std::vector<std::string>& units, const std::string& model) {
+  // Row-wise inspections are converted again at every check.
+  unsigned char form = 0;
+  if (!m_db.InspectionsTableIsReady(form, false) || form != kNoRowWiseSource) return {};
+  const std::string unit = "[_LH_Units_].Unit", name = dao::QuoteValue(model);
+  std::string noHistory = "SELECT * FROM " + dao::BracketName(kDecisions) + " WHERE UnitName = " + unit +
+                          " AND ModelName = " + name;
+  if (HasIntegratedField()) noHistory += " AND " + IntegratedIs("");
+  noHistory += " AND (HistoryWorkingAge = 0 OR HistoryWorkingAge IS NULL)";
+  const std::string condition = "EXISTS (SELECT * FROM UnitToModel WHERE UnitName = " + unit +
+                                " AND ModelName = " + name + ") AND EXISTS (SELECT * FROM Inspections WHERE Ident = " +
+                                unit + ") AND NOT EXISTS (" + noHistory + ")";
+  return m_db.UnitsWhere(units, condition).value_or(std::vector<std::string>());
+}
+
 // The batch of several units: each unit's decision, checked, made and
 // written to Decisions as the batch of that unit alone makes it, all in one
 // transaction.  A unit without a decision goes as it goes alone and the
@@ -645,11 +671,34 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
   };
   RunWrites writes(m_db);
   const size_t count = std::min(units.size(), models.size());
+  // The last histories of the units of one model, built together for the
+  // units from the first of them on, and the model they were built for
+  // (none when they could only be built unit by unit).
+  std::unique_ptr<BatchDecisionDocument> histories;
+  const TALVOModelFromDao* historiesModel = nullptr;
+  bool together = false, withInspections = false;
+  std::string lastHeld;
+  // The units of that model whose checks pass as they passed for the
+  // first of them (see PassingUnits), in lower case.
+  std::unordered_set<std::string> passing;
+  // The covariate names are read once per model (HoldCovariateNames).
+  struct HeldNames {
+    TLDataBase0& db;
+    ~HeldNames() { db.HoldCovariateNames(false); }
+  } heldNames{m_db};
+  // The writer of the Decisions rows of that model; it goes before the
+  // database may be reopened (another model loaded, attached inspection
+  // tables merged).
+  std::unique_ptr<DecisionsWriter> writer;
   for (size_t i = 0; i < count; ++i) {
     writes.BeforeUnit(models[i]);
     const DecReport row("", models[i].c_str(), "", units[i].c_str(), m_timeToReplace, DecReport::kDecision, false,
                         nullptr);
-    const int problem = CheckGroup(row);
+    const bool sameModel = historiesModel != nullptr && CurrentModel() == historiesModel &&
+                           historiesModel->GetModelName() == models[i] && m_db.GetInspectionsAttached().empty();
+    if (!sameModel) writer.reset();
+    const bool passes = sameModel && passing.contains(BatchDecisionDocument::UnitKey(units[i]));
+    const int problem = passes ? 0 : CheckGroup(row);
     if (problem == 1) {
       sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
       return TLDataBase0::kInspectionsNotReady;
@@ -659,11 +708,43 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
       continue;
     }
     writes.Begin();
-    std::unique_ptr<Vis2Report> graph, report;
     TALVOModelFromDao& model = *CurrentModel();
-    if (!model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
-                                           model.GetModelType() > 1, nullptr))
+    const bool covariates = model.GetOptModel()->AgeBasedPolicy() == PHM_POLICY;
+    const bool readings = model.GetModelType() > 1, inspections = covariates || readings;
+    if (historiesModel != &model || (together && histories->Stale())) {
+      std::vector<std::string> rest;
+      for (size_t j = i; j < count; ++j)
+        if (models[j] == models[i]) rest.push_back(units[j]);
+      const auto built = m_db.CreateLastHistoryTablesOfUnits(rest, true, inspections);
+      together = built.has_value();
+      histories = std::make_unique<BatchDecisionDocument>(model, inspections,
+                                                          together ? *built : std::vector<std::string>());
+      historiesModel = &model;
+      withInspections = inspections;
+      m_db.HoldCovariateNames(true);
+      passing.clear();
+      for (const std::string& unit : PassingUnits(rest, models[i]))
+        passing.insert(BatchDecisionDocument::UnitKey(unit));
+    }
+    const bool held = histories->Holds(row.ident, inspections);
+    const std::string filter = Is("Ident", row.ident);
+    if (!writer || !m_db.GetInspectionsAttached().empty()) writer = std::make_unique<DecisionsWriter>(model, nullptr);
+    if (!model.WriteUnitDecision(row.ident, *histories, held ? filter.c_str() : nullptr, -1, m_timeToReplace,
+                                 readings, *writer))
       failed(TLDataBase0::kDecisionFailed);
+    if (held) lastHeld = row.ident;
+  }
+  writer.reset();
+  // The tables are left as the last unit's own build leaves them.
+  if (histories && together && !histories->Stale() && !lastHeld.empty()) {
+    try {
+      for (const char* table : {"LH_Events", "LH_Inspections"})
+        if (withInspections || std::string(table) == "LH_Events")
+          m_db.GetDaoDatabase()->Execute("DELETE FROM " + dao::BracketName(table) + " WHERE NOT (" +
+                                         Is("Ident", lastHeld) + ")");
+    } catch (const std::exception& e) {
+      sys::MessageBox(e.what());
+    }
   }
   writes.Keep();
   return result;

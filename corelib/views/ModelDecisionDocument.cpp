@@ -16,6 +16,30 @@ bool ModelDecisionDocument::CreateLastHistoryTables(const std::string& ident, bo
          db->CreateLastHistoryTables(GetModelName(), GetSubmodelName(), ident, announce, historyNumber, inspections) != 0;
 }
 
+std::string BatchDecisionDocument::UnitKey(std::string unit) {
+  for (char& c : unit)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return unit;
+}
+
+BatchDecisionDocument::BatchDecisionDocument(TALVOModel& model, bool inspections,
+                                             const std::vector<std::string>& built)
+    : ModelDecisionDocument(model), m_inspections(inspections) {
+  for (const std::string& unit : built) m_built.insert(UnitKey(unit));
+}
+
+bool BatchDecisionDocument::Holds(const std::string& ident, bool inspections) const {
+  return !m_stale && inspections == m_inspections && m_built.contains(UnitKey(ident));
+}
+
+bool BatchDecisionDocument::CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
+                                                    bool inspections) {
+  if (historyNumber == -1 && Holds(ident, inspections)) return true;
+  const bool built = ModelDecisionDocument::CreateLastHistoryTables(ident, announce, historyNumber, inspections);
+  if (built) m_stale = true;
+  return built;
+}
+
 BoundDecisionDocument::BoundDecisionDocument(TALVOModel& model)
     : m_document(model), m_decision(model.GetOptModel()), m_before(m_decision ? m_decision->GetDocument() : nullptr) {
   if (m_decision) m_decision->SetDocument(&m_document);

@@ -4,6 +4,10 @@
 // builds for a unit.  Bound to the decision model (OptModel::SetDocument)
 // for as long as a decision or a comparison needs it.
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "corelib/decision/OptModel.h"
 
 class TALVOModel;
@@ -21,6 +25,30 @@ class ModelDecisionDocument : public DecisionDocument {
 
  private:
   TALVOModel& m_model;
+};
+
+// The document of a batch of decisions whose units' last histories were
+// built together (TLDataBase0::CreateLastHistoryTablesOfUnits): the
+// tables of a unit among `built` are there already; any other unit's are
+// built alone, after which the tables hold that unit's only (Stale).
+class BatchDecisionDocument : public ModelDecisionDocument {
+ public:
+  BatchDecisionDocument(TALVOModel& model, bool inspections, const std::vector<std::string>& built);
+  bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
+                               bool inspections) override;
+  // Whether the tables hold the last history of `ident`, built as its own
+  // build with `inspections` makes it.
+  bool Holds(const std::string& ident, bool inspections) const;
+  bool Stale() const { return m_stale; }
+  // A unit's name in lower case: units are told apart without regard to
+  // case, as the database compares them.
+  static std::string UnitKey(std::string unit);
+
+ private:
+  bool m_inspections;
+  // The units held (UnitKey).
+  std::unordered_set<std::string> m_built;
+  bool m_stale = false;
 };
 
 // Binds a ModelDecisionDocument of `model` to its decision model while it

@@ -16,6 +16,7 @@
 #include "platform/db/OleDate.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
@@ -89,6 +90,14 @@ int TALVOModelFromDao::ReadInputData() {
 
 bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch,
                                           bool weibullSwitch, const char* integratedModel) {
+  ModelDecisionDocument document(*this);
+  DecisionsWriter writer(*this, integratedModel);
+  return WriteUnitDecision(unit, document, nullptr, historyNumber, covariatesSwitch, weibullSwitch, writer);
+}
+
+bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter,
+                                          int historyNumber, bool covariatesSwitch, bool weibullSwitch,
+                                          DecisionsWriter& writer) {
   const OptModel* model = GetOptModel();
   if (model == nullptr) return false;
   const bool covariates = model->AgeBasedPolicy() == PHM_POLICY;
@@ -97,10 +106,10 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNu
     decision = std::make_unique<DecisionPHM>();
   else
     decision = std::make_unique<DecisionSW>();
-  if (!MakeUnitDecision(*decision, unit, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
-                        nullptr))
+  if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
+                        filter, nullptr))
     return false;
-  return UpdateDecisionsTable(unit, *decision, !covariates, integratedModel);
+  return writer.Write(unit, *decision, !covariates);
 }
 
 bool TALVOModelFromDao::MakeUnitDecision(Decision& decision, const std::string& unit, bool announce,
@@ -149,60 +158,98 @@ bool TALVOModelFromDao::GetOptimumPolicyWithHistory(const std::string& unit, std
 
 bool TALVOModelFromDao::UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
                                              const char* integratedModel) {
-  TLDataBase0* db = GetTALVODBase();
-  if (db == nullptr) return false;
+  DecisionsWriter writer(*this, integratedModel);
+  return writer.Write(unit, decision, remainingTime);
+}
+
+DecisionsWriter::DecisionsWriter(TALVOModelFromDao& model, const char* integratedModel) : m_model(model) {
+  if (integratedModel != nullptr) m_integratedModel = integratedModel;
+  TLDataBase0* db = model.GetTALVODBase();
+  if (db == nullptr) return;
   dao::Database& database = *db->GetDaoDatabase();
-  bool integratedField = false;
   {
     dao::TableDef definition(database);
     try {
       definition.Open(kDecisionsTable);
     } catch (const std::exception&) {
-      return false;
+      return;
     }
-    integratedField = TLDataBase0::CheckFieldExist(definition, kIntegratedField, dao::dbText, true);
+    m_integratedField = TLDataBase0::CheckFieldExist(definition, kIntegratedField, dao::dbText, true);
   }
-  if (integratedModel != nullptr && !integratedField) {
+  m_database = &database;
+  // The database's own table: the old rows go through one statement (its
+  // columns compare as a condition on them compares).
+  try {
+    dao::Statement local(database.GetHandle(),
+                         "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    local.BindText(1, kDecisionsTable);
+    if (!local.Step()) return;
+    const std::string table = "main." + dao::QuoteIdentifier(local.ColumnText(0));
+    std::string sql = "DELETE FROM " + table + " WHERE \"ModelName\" = ?1 AND \"UnitName\" = ?2";
+    if (m_integratedModel)
+      sql += " AND \"IntegratedModelName\" = ?3";
+    else if (m_integratedField)
+      sql += " AND \"IntegratedModelName\" IS NULL";
+    m_delete = dao::Statement(database.GetHandle(), sql);
+  } catch (const std::exception&) {
+    m_delete = dao::Statement();
+  }
+}
+
+DecisionsWriter::~DecisionsWriter() = default;
+
+bool DecisionsWriter::Write(const std::string& unit, const Decision& decision, bool remainingTime) {
+  if (m_database == nullptr) return false;
+  if (m_integratedModel && !m_integratedField) {
     sys::MessageBox(ui::loadString(kIdsCreateIntegratedModelField));
     return false;
   }
-
-  std::string rows = " WHERE " + FieldIs("ModelName", GetModelName()) + " AND " + FieldIs("UnitName", unit);
-  if (integratedModel != nullptr)
-    rows += " AND " + FieldIs(kIntegratedField, integratedModel);
-  else if (integratedField)
-    rows += " AND " + dao::BracketName(kIntegratedField) + " IS NULL";
-
+  const std::string model = m_model.GetModelName();
   const double expected = decision.GetExpectedTime2Repl();
   const dao::Variant timeToReplace = expected == std::numeric_limits<double>::infinity()
                                          ? dao::Variant::MakeNull()
                                          : dao::Variant(remainingTime ? decision.GetTimeRest() : expected);
   try {
-    TableBuildTransaction transaction(database);
-    {
-      database.Execute("DELETE FROM " + dao::BracketName(kDecisionsTable) + rows);
-      // The unit's rows, none left: adding to them reads no other row.
-      const std::unique_ptr<dao::Recordset> rs =
-          database.OpenRecordset("SELECT * FROM " + dao::BracketName(kDecisionsTable) + rows, dao::dbOpenDynaset);
-      rs->AddNew();
-      const auto set = [&rs](const char* field, const dao::Variant& value) { rs->SetFieldValue(field, value); };
-      set("UnitName", unit);
-      set("ModelName", GetModelName());
-      if (integratedModel != nullptr) set(kIntegratedField, integratedModel);
-      set("TimeToReplace", timeToReplace);
-      set("HistoryStartDate", DateValue(decision.GetHistoryStarts()));
-      set("SampleDate", DateValue(decision.GetSampleDate()));
-      set("DecisionDate", dao::OleDate(std::floor(dao::OleDate::Now().Value())));
-      set("UnitWorkingAge", decision.GetUnitAge());
-      set("HistoryWorkingAge", decision.GetHistoryAge());
-      set("CompositeCovar", decision.GetCompositCov());
-      set("Decision", decision.GetDecisionString());
-      set("DecisionType", static_cast<int>(decision.GetDecisionType()));
-      set("CurrentStatus", decision.GetLastEvent());
-      rs->Update();
+    // No row: adding reads no other row.
+    if (!m_adding)
+      m_adding = m_database->OpenRecordset("SELECT * FROM " + dao::BracketName(kDecisionsTable) + " WHERE False",
+                                           dao::dbOpenDynaset);
+    TableBuildTransaction transaction(*m_database);
+    if (m_delete) {
+      m_delete.Reset();
+      m_delete.BindText(1, model);
+      m_delete.BindText(2, unit);
+      if (m_integratedModel) m_delete.BindText(3, *m_integratedModel);
+      m_delete.Step();
+      m_delete.Reset();
+    } else {
+      std::string rows = " WHERE " + FieldIs("ModelName", model) + " AND " + FieldIs("UnitName", unit);
+      if (m_integratedModel)
+        rows += " AND " + FieldIs(kIntegratedField, *m_integratedModel);
+      else if (m_integratedField)
+        rows += " AND " + dao::BracketName(kIntegratedField) + " IS NULL";
+      m_database->Execute("DELETE FROM " + dao::BracketName(kDecisionsTable) + rows);
     }
+    dao::Recordset& rs = *m_adding;
+    rs.AddNew();
+    const auto set = [&rs](const char* field, const dao::Variant& value) { rs.SetFieldValue(field, value); };
+    set("UnitName", unit);
+    set("ModelName", model);
+    if (m_integratedModel) set(kIntegratedField, *m_integratedModel);
+    set("TimeToReplace", timeToReplace);
+    set("HistoryStartDate", DateValue(decision.GetHistoryStarts()));
+    set("SampleDate", DateValue(decision.GetSampleDate()));
+    set("DecisionDate", dao::OleDate(std::floor(dao::OleDate::Now().Value())));
+    set("UnitWorkingAge", decision.GetUnitAge());
+    set("HistoryWorkingAge", decision.GetHistoryAge());
+    set("CompositeCovar", decision.GetCompositCov());
+    set("Decision", decision.GetDecisionString());
+    set("DecisionType", static_cast<int>(decision.GetDecisionType()));
+    set("CurrentStatus", decision.GetLastEvent());
+    rs.Update();
     transaction.Commit();
   } catch (const std::exception& e) {
+    m_adding.reset();
     sys::MessageBox("Can't update decisions table:\r\n" + ErrorText(e, 512), sys::MB_OK);
     return false;
   }

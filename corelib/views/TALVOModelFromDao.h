@@ -5,13 +5,21 @@
 // reads the model input tables into a new statistical model and stores
 // itself in its row of table Models.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/db/Statement.h"
 
 class Vis2Report;
+class DecisionsWriter;
+namespace dao {
+class Database;
+class Recordset;
+}  // namespace dao
 
 class TALVOModelFromDao : public TALVOModel {
   DECLARE_SERIAL(TALVOModelFromDao)
@@ -50,6 +58,11 @@ class TALVOModelFromDao : public TALVOModel {
   // could not be made or written (after a message).
   bool WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch, bool weibullSwitch,
                          const char* integratedModel);
+  // The same through `document`, which builds the unit's last-history
+  // tables, the decision reading the rows of those tables under the SQL
+  // condition `filter` (null: every row), and written by `writer`.
+  bool WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter, int historyNumber,
+                         bool covariatesSwitch, bool weibullSwitch, DecisionsWriter& writer);
   // Makes `decision` (of the decision model's kind) for `unit` from its
   // history `historyNumber` (-1 its last) with this model; see
   // Decision::Create.  False after the decision's message.
@@ -95,4 +108,29 @@ class TALVOModelFromDao : public TALVOModel {
 
  private:
   std::string m_extInputData;
+};
+
+// Writes units' rows of table Decisions for a model as
+// TALVOModelFromDao::UpdateDecisionsTable writes them, reading the table's
+// form once (a later change of the table's columns is not seen): for a
+// batch of decisions.  The old rows go through one prepared statement when
+// the table is the database's own, the new ones through one recordset.
+class DecisionsWriter {
+ public:
+  // For the rows of `model`, of `integratedModel` when not null.
+  DecisionsWriter(TALVOModelFromDao& model, const char* integratedModel);
+  ~DecisionsWriter();
+  DecisionsWriter(const DecisionsWriter&) = delete;
+  DecisionsWriter& operator=(const DecisionsWriter&) = delete;
+  // See TALVOModelFromDao::UpdateDecisionsTable.
+  bool Write(const std::string& unit, const Decision& decision, bool remainingTime);
+
+ private:
+  TALVOModelFromDao& m_model;
+  std::optional<std::string> m_integratedModel;
+  // Null without a table Decisions.
+  dao::Database* m_database = nullptr;
+  bool m_integratedField = false;
+  dao::Statement m_delete;
+  std::unique_ptr<dao::Recordset> m_adding;
 };

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ModelTablesFixture.h"
 #include "ScriptedBandStates.h"
+#include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
 
 using histtest::Execute;
@@ -35,6 +38,25 @@ std::vector<std::string> UnitA() {
       Inspection("A", "9/1/2000", 20, "7", "8"), Event("A", "10/1/2000", 30, "ES"),
       "INSERT INTO CovariatesOnEvent VALUES ('B', #1/1/1990#, #1/1/2050#, 0.5, 0.7)",
   };
+}
+
+// Every value of the rows of `unit` in `table`, numbers in full.
+std::vector<std::string> UnitRows(TLDataBase0& facade, const char* table, const std::string& unit) {
+  std::vector<std::string> rows;
+  auto rs = facade.GetDaoDatabase()->OpenRecordset(std::string("SELECT * FROM ") + table + " WHERE Ident = '" + unit +
+                                                       "' ORDER BY Date, WorkingAge, Precedence",
+                                                   dao::dbOpenSnapshot);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->GetFieldCount(); ++i) {
+      const dao::Variant v = rs->GetFieldValue(i);
+      char number[32];
+      std::snprintf(number, sizeof number, "%.17g", v.IsNumeric() ? v.AsDouble() : 0.0);
+      row += rs->GetFieldInfo(i).name + "=" + (v.IsNull() ? "Null" : v.IsNumeric() ? number : v.AsString()) + ";";
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 struct LastHistory {
@@ -177,4 +199,74 @@ TEST(CreateLastHistoryTables, FallingAgesAreRefusedByTheBuildAndByTheFillup) {
                                       "canceled for this history. You have to find\nit and fix the problem, and then "
                                       "start again.(4)"}));
   EXPECT_EQ(Rows(*h.facade, kInspections), unfilled);
+}
+
+// The last histories of several units built together hold, unit by unit,
+// every row each unit's own build gives, with and without output
+// variables (a running sum, and the end after the last inspection that
+// goes): unit C has a failed history before its last, and its
+// suspension comes after its last inspection.  A unit named twice (in
+// another case) is built once; units without a B (Nobody), without a date
+// for it (N) or without a beginning row (O) are left to their own build.
+TEST(CreateLastHistoryTables, OfSeveralUnitsHoldWhatEachUnitsOwnBuildHolds) {
+  for (const bool outputs : {false, true}) {
+    std::vector<std::string> rows = UnitA();
+    for (const std::string& row :
+         {Event("C", "1/1/2000", 0, "B"), Inspection("C", "2/1/2000", 10, "1", "1"),
+          Event("C", "3/1/2000", 20, "EF"), Event("C", "4/1/2000", 0, "B"), Inspection("C", "5/1/2000", 10, "2", "3"),
+          Inspection("C", "6/1/2000", 20, "4", "Null"), Event("C", "7/1/2000", 30, "ES"),
+          Event("O", "1/1/2060", 0, "B"), Inspection("O", "1/2/2060", 5, "1", "1"),
+          std::string("INSERT INTO Events (Ident, WorkingAge, Event) VALUES ('N', 0, 'B')")})
+      rows.push_back(row);
+    LastHistory h(rows, 2, outputs);
+    if (outputs) h.facade->SaveProgram("OutputVarScript", "Z = Cum(Fe)", XOUTP, 0);
+    std::vector<std::vector<std::string>> alone;
+    for (const char* unit : {"A", "C"}) {
+      ASSERT_EQ(h.Build(unit, -1), 2) << unit;
+      alone.push_back(UnitRows(*h.facade, "LH_Events", unit));
+      alone.push_back(UnitRows(*h.facade, "LH_Inspections", unit));
+    }
+    EXPECT_NE(alone[1], alone[3]);
+    EXPECT_EQ(alone[3].size(), outputs ? 3u : 4u);  // B, two inspections (the ES without outputs)
+    for (const char* unit : {"O", "N", "Nobody"}) EXPECT_EQ(h.Build(unit, -1), 0) << unit;
+
+    h.prompts.prompter.clear();
+    auto built = h.facade->CreateLastHistoryTablesOfUnits({"C", "O", "A", "N", "Nobody", "c"}, false, true);
+    ASSERT_TRUE(built.has_value()) << outputs;
+    std::sort(built->begin(), built->end());
+    EXPECT_EQ(*built, (std::vector<std::string>{"A", "C"}));
+    EXPECT_TRUE(h.prompts.texts().empty());
+    std::vector<std::vector<std::string>> together;
+    for (const char* unit : {"A", "C"}) {
+      together.push_back(UnitRows(*h.facade, "LH_Events", unit));
+      together.push_back(UnitRows(*h.facade, "LH_Inspections", unit));
+    }
+    EXPECT_EQ(together, alone) << outputs;
+    EXPECT_EQ(Rows(*h.facade, "SELECT DISTINCT Ident FROM LH_Inspections ORDER BY Ident"),
+              (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(h.facade->ExistsTable("_LH_Units_"));
+  }
+}
+
+// Rows that one unit's build refuses (working ages that fall) make the
+// build of several units give way without a word, every table as it was:
+// each unit is then built alone, which tells.
+TEST(CreateLastHistoryTables, OfSeveralUnitsGiveWaySilentlyToTheUnitsOwnBuilds) {
+  std::vector<std::string> rows = UnitA();
+  for (const std::string& row : {Event("F", "1/1/2000", 100, "B"), Inspection("F", "1/2/2000", 101, "1", "1"),
+                                 Inspection("F", "1/3/2000", 100.5, "1", "1")})
+    rows.push_back(row);
+  LastHistory h(rows);
+  ASSERT_EQ(h.Build("A", -1), 2);
+  const std::vector<std::string> events = Rows(*h.facade, kEvents), inspections = Rows(*h.facade, kInspections);
+  EXPECT_EQ(h.facade->CreateLastHistoryTablesOfUnits({"A", "F"}, false, true), std::nullopt);
+  EXPECT_TRUE(h.prompts.texts().empty());
+  EXPECT_EQ(Rows(*h.facade, kEvents), events);
+  EXPECT_EQ(Rows(*h.facade, kInspections), inspections);
+  EXPECT_FALSE(h.facade->ExistsTable("_LH_Units_"));
+
+  // Nor are they built together for incomplete data (filled one history
+  // at a time).
+  h.model.SetModelType(3);
+  EXPECT_EQ(h.facade->CreateLastHistoryTablesOfUnits({"A"}, false, true), std::nullopt);
 }

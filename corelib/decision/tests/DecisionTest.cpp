@@ -93,6 +93,7 @@ TEST(DecisionTest, StatusComesFromTheLastHistoryOnly) {
       {{{2, "B"}, {2, "ES"}}, "Suspended"},
       {{{2, "B"}, {2, "ES"}, {2, "EF"}}, "Failed"},
       {{{1, "B"}, {2, "B"}, {2, "EF"}}, "Failed"},
+      {{{2, "B"}, {2, "es"}}, "Suspended"},  // codes compare without regard to case
   };
   for (const Case& c : cases) {
     Fixture f;

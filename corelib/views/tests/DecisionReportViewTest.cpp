@@ -454,6 +454,91 @@ TEST(DecisionReportView, ABatchOfSeveralUnitsWritesWhatEachUnitAloneWrites) {
   }
 }
 
+// The same for a proportional-hazards model with output variables (a
+// running sum of Iron), whose units' last histories are cut at their last
+// inspection: W1's suspension at 120 comes after its last inspection at
+// 110 and goes, so its decision is made at 110 (history age 10), and W3's
+// suspension goes after its inspection at the same age.  The batch leaves
+// the last-history tables with its last unit's rows, as that unit's own
+// batch leaves them.
+TEST(DecisionReportView, ABatchWithOutputVariablesWritesWhatEachUnitAloneWrites) {
+  Fixture f;
+  data_testing::Exec(f.db, "DELETE FROM Inspections WHERE Ident = 'W1';"
+                           "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43841, 110);");
+  f.db.SaveProgram("OutputVarScript", "IronSum = Cum(Iron)", XOUTP, 0);
+  SaveProportionalHazardsModel(f);
+  const char* const lastHistory = "SELECT Ident, WorkingAge, Event, IronSum FROM LH_Inspections ORDER BY Date, "
+                                  "WorkingAge, Precedence";
+  for (const char* unit : {"W1", "W3"}) {
+    std::vector<std::string> u{unit}, m{"Pumps"};
+    ASSERT_EQ(f.db.MakeReportOnDecisionView(u, m, true, true, nullptr, 1), TLDataBase0::kReportDone) << unit;
+  }
+  const std::vector<std::string> alone = ExactDecisionRows(f.db), w3 = Rows(f.db, lastHistory);
+  ASSERT_EQ(alone.size(), 2u);
+  EXPECT_NE(alone[0].find(";110;10;"), std::string::npos) << alone[0];
+  EXPECT_EQ(w3, (std::vector<std::string>{"W3;0;B;0", "W3;30;*;5"}));
+  EXPECT_TRUE(f.prompts.texts().empty());
+
+  // W2's row of the model has no history: the batch asks about it (and
+  // deletes it), as a unit's own batch does; W4 has no inspections.
+  data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3'); DELETE FROM LH_Inspections;"
+                           "INSERT INTO Decisions (UnitName, ModelName, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W2', 'Pumps', 0, 0);");
+  std::vector<std::string> units{"W1", "W2", "W4", "W3"}, models(4, "Pumps");
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kNoHistory);
+  EXPECT_EQ(ExactDecisionRows(f.db), alone);
+  EXPECT_EQ(Rows(f.db, lastHistory), w3);
+  const std::vector<std::string> texts = f.prompts.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("There is no history for W2 of model Pumps.", 0), 0u) << texts[0];
+  EXPECT_EQ(Rows(f.db, "SELECT UnitName FROM Decisions WHERE ModelName = 'Pumps' AND UnitName IN ('W2', 'W4')"),
+            std::vector<std::string>{});
+}
+
+// A unit whose row can't be written in the middle of a batch: the error is
+// shown, the unit's old row stays, the other units' rows are written and
+// the batch answers that a decision failed.  Rows that a unit's own build
+// refuses (W5's working ages fall) are told once, by that unit's build.
+TEST(DecisionReportView, AFailureInTheMiddleOfABatchKeepsTheTableSound) {
+  Fixture f;
+  SaveProportionalHazardsModel(f);
+  for (const char* unit : {"W1", "W3"}) {
+    std::vector<std::string> u{unit}, m{"Pumps"};
+    ASSERT_EQ(f.db.MakeReportOnDecisionView(u, m, true, true, nullptr, 1), TLDataBase0::kReportDone) << unit;
+  }
+  const std::vector<std::string> alone = ExactDecisionRows(f.db);
+  ASSERT_EQ(alone.size(), 2u);
+  data_testing::Exec(f.db,
+                     "DELETE FROM Decisions WHERE UnitName = 'W1';"
+                     "UPDATE Decisions SET UnitWorkingAge = 1, HistoryWorkingAge = 1 WHERE UnitName = 'W3';"
+                     "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES ('W5', 43466, 100, 'B');"
+                     "INSERT INTO Inspections (Ident, Date, WorkingAge, Iron) VALUES ('W5', 43467, 101, 5), "
+                     "('W5', 43468, 100.5, 5);"
+                     "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('W5', 'Pumps');"
+                     "CREATE TRIGGER Refused BEFORE INSERT ON Decisions WHEN NEW.UnitName = 'W3' "
+                     "BEGIN SELECT RAISE(ABORT, 'W3 is locked'); END;");
+  const std::vector<std::string> before = ExactDecisionRows(f.db);
+  ASSERT_EQ(before.size(), 1u);
+  f.prompts.prompter.clear();
+  std::vector<std::string> units{"W3", "W1"}, models(2, "Pumps");
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kDecisionFailed);
+  std::vector<std::string> texts = f.prompts.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Can't update decisions table"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("W3 is locked"), std::string::npos) << texts[0];
+  EXPECT_EQ(ExactDecisionRows(f.db), (std::vector<std::string>{alone[0], before[0]}));
+
+  f.prompts.prompter.clear();
+  data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName = 'W1'");
+  units = {"W5", "W1"};
+  models = {"Pumps", "Pumps"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kDecisionFailed);
+  texts = f.prompts.texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("the working age falls from 101 to 100.5"), std::string::npos) << texts[0];
+  EXPECT_EQ(ExactDecisionRows(f.db), (std::vector<std::string>{alone[0], before[0]}));
+}
+
 TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAProportionalHazardsModel) {
   Fixture f;
   SaveProportionalHazardsModel(f);
