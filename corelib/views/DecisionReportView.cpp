@@ -485,7 +485,10 @@ void Report::IntegratedGroup(DecReportEntry& entry, size_t r) {
     if (row.IsThisReportType(DecReport::kDecision)) {
       row.firstDrawing = opt.GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
       row.secondDrawing = opt.GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
-      model.UpdateDecisionsTable(row.ident, decision, false, row.integratedModel.c_str());
+      // A plain Weibull decision keeps its failure probability where a
+      // proportional-hazards one keeps the expected time: it writes its
+      // remaining time, as outside an integrated model.
+      model.UpdateDecisionsTable(row.ident, decision, plainWeibull, row.integratedModel.c_str());
     } else if (row.IsThisReportType(DecReport::kFailureRisk)) {
       double h = row.inspectionInterval;
       if (plainWeibull) {

@@ -123,7 +123,9 @@ void Builder::AddDecision(TALVOModelFromDao& model, const IncorporatedModel& pai
     row.GetOptModelValue(opt);
     row.firstDrawing = opt->GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
     row.secondDrawing = opt->GraphOptimumPolicyWithHistory(kSummaryGraph, decision, true).release();
-    model.UpdateDecisionsTable(target.ident, decision, false, m_item.name.c_str());
+    // A plain Weibull decision writes its remaining time (its expected
+    // figure is a failure probability), as outside an integrated model.
+    model.UpdateDecisionsTable(target.ident, decision, plain, m_item.name.c_str());
     m_lastDecisionModel = opt;
   }
   const bool usable = target.history ? made : opt != nullptr;

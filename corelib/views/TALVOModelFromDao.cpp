@@ -262,7 +262,7 @@ void TALVOModelFromDao::saveRULnStdDev(const std::string& unit, double rul, doub
   try {
     db->ExecuteSQLSimple(sys::strprintf("UPDATE %s SET RUL=%.17g,StdDev=%.17g WHERE ",
                                         dao::BracketName(kDecisionsTable).c_str(), rul, stdDev) +
-                             FieldIs("UnitName", unit),
+                             FieldIs("UnitName", unit) + " AND " + FieldIs("ModelName", GetModelName()),
                          true);
   } catch (const std::exception& e) {
     sys::MessageBox(

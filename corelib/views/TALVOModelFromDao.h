@@ -103,7 +103,8 @@ class TALVOModelFromDao : public TALVOModel {
   bool UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,
                             const char* integratedModel);
   // Writes the remaining useful life and its standard deviation into the
-  // unit's rows of Decisions; a failure is shown.
+  // unit's rows of Decisions for this model (plain and integrated); the
+  // unit's rows under other models keep theirs.  A failure is shown.
   void saveRULnStdDev(const std::string& unit, double rul, double stdDev);
 
  private:

@@ -285,6 +285,12 @@ TEST(DecisionReportView, AnIntegratedModelSummarisesItsModelsThreeToAPage) {
   EXPECT_EQ(Rows(f.db, "SELECT HistoryWorkingAge FROM Decisions WHERE UnitName = 'W1' AND "
                        "IntegratedModelName = 'Plant'"),
             std::vector<std::string>{"20"});
+  // The plain Weibull decision's time to replace is, as outside an
+  // integrated model, the time left to the optimal age T*.
+  const std::vector<std::string> time =
+      Rows(f.db, "SELECT TimeToReplace FROM Decisions WHERE UnitName = 'W1' AND IntegratedModelName = 'Plant'");
+  ASSERT_EQ(time.size(), 1u);
+  EXPECT_NEAR(std::stod(time[0]), fans_model::OptimalAge() - 20, 1e-3 * fans_model::OptimalAge());
   ASSERT_TRUE(f.db.GetMultiReportView()->PrintToPdf(NewPdf("integratedreport")));
 
   std::vector<std::string> none{"W1"}, unknown{"((Mill))"};

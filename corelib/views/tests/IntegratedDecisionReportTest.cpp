@@ -151,20 +151,18 @@ TEST(IntegratedDecisionReport, TwoModelsAndThreeUnitsGiveAPagePerUnit) {
   EXPECT_EQ(pages.subtitles, std::vector<std::string>(3, "Mill"));
 
   // Each unit's decision under each model is its row of Decisions with the
-  // expected figure of the plain Weibull decision: the probability that the
-  // unit fails before the optimal age T*, 1 - R(T*) / R(a) at its age a
-  // (T* scales with eta: that of eta 200 is twice that of eta 100).
+  // time to replace of the plain Weibull decision: the time left from the
+  // unit's age a to the optimal age T* (T* scales with eta: that of eta 200
+  // is twice that of eta 100).
   const double tStar = fans_model::OptimalAge();
   const std::vector<std::string> rows = Rows(
       f.db, "SELECT UnitName, ModelName, IntegratedModelName, TimeToReplace FROM Decisions ORDER BY UnitName, ModelName");
   ASSERT_EQ(rows.size(), 6u);
   const double ages[] = {20, 20, 30, 30, 10, 10};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const double eta = i % 2 ? 200 : 100;
     const double T = i % 2 ? 2 * tStar : tStar;
-    const double expected = 1 - std::exp(std::pow(ages[i] / eta, 3) - std::pow(T / eta, 3));
     const size_t last = rows[i].rfind(';');
-    EXPECT_NEAR(std::stod(rows[i].substr(last + 1)), expected, 1e-3) << rows[i];
+    EXPECT_NEAR(std::stod(rows[i].substr(last + 1)), T - ages[i], 1e-3 * T) << rows[i];
     EXPECT_NE(rows[i].find(";Mill;"), std::string::npos) << rows[i];
   }
 
@@ -227,10 +225,8 @@ TEST(IntegratedDecisionReport, IntegratedHistoriesOfEveryModelAndAReportOnOne) {
       Rows(f.db, "SELECT ModelName, HistoryWorkingAge, TimeToReplace FROM Decisions ORDER BY ModelName");
   ASSERT_EQ(rows.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    const double eta = i ? 200 : 100, T = i ? 2 * tStar : tStar;
+    const double T = i ? 2 * tStar : tStar;
     EXPECT_NE(rows[i].find(";20;"), std::string::npos) << rows[i];
-    EXPECT_NEAR(std::stod(rows[i].substr(rows[i].rfind(';') + 1)),
-                1 - std::exp(std::pow(20 / eta, 3) - std::pow(T / eta, 3)), 1e-3)
-        << rows[i];
+    EXPECT_NEAR(std::stod(rows[i].substr(rows[i].rfind(';') + 1)), T - 20, 1e-3 * T) << rows[i];
   }
 }

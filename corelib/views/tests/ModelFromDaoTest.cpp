@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,28 @@ TEST(SaveRULnStdDev, WritesTheUnitsRowsAndNamesAMissingField) {
                                        "in the database scheme?\r\n",
                                        0),
             0u);
+}
+
+// The remaining life comes from this model's survival of the unit: the
+// unit's rows under another model keep theirs.
+TEST(SaveRULnStdDev, LeavesTheUnitsRowsOfOtherModels) {
+  DecisionsFixture f;
+  f.model.UpdateDecisionsTable("O'Neil", MadeDecision(120, 80, "x"), false, nullptr);
+  f.model.UpdateDecisionsTable("O'Neil", MadeDecision(120, 80, "x"), false, "Plant's mix");
+  Exec(f.db, "INSERT INTO Decisions (UnitName, ModelName, RUL, StdDev) VALUES ('O''Neil', 'Fans', 56.5, 22.75);");
+  f.model.saveRULnStdDev("O'Neil", 35.5, 19.5);
+  const auto rows = [&f](const std::string& model) {
+    std::vector<std::pair<double, double>> values;
+    auto rs = f.db.GetDaoDatabase()->OpenRecordset("SELECT RUL, StdDev FROM Decisions WHERE ModelName = " +
+                                                   dao::QuoteValue(model));
+    for (; !rs->IsEOF(); rs->MoveNext())
+      values.emplace_back(rs->GetFieldValue("RUL").AsDouble(), rs->GetFieldValue("StdDev").AsDouble());
+    return values;
+  };
+  using Values = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(rows("Pump's"), (Values{{35.5, 19.5}, {35.5, 19.5}}));
+  EXPECT_EQ(rows("Fans"), (Values{{56.5, 22.75}}));
+  EXPECT_TRUE(f.prompts.texts().empty());
 }
 
 // Model input tables made by hand, with or without a number covariate.
