@@ -62,6 +62,14 @@ std::vector<std::string> Codes(dao::Database& db) {
   return codes;
 }
 
+// The smallest rectangle holding the points of a drawn polygon.
+draw::Rect BoundsOf(const std::vector<draw::Point>& points) {
+  draw::Rect r(1 << 20, 1 << 20, -(1 << 20), -(1 << 20));
+  for (const draw::Point& p : points)
+    r = draw::Rect(std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y));
+  return r;
+}
+
 struct EventGraphTest : ::testing::Test {
   EventGraphTest() {
     path = EventsFixture();
@@ -221,10 +229,9 @@ TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
   // The failure symbol (red) is drawn centred there.
   const auto red = graphtest::Polygons(dc->GetRecording(), 0x0000FF);
   ASSERT_EQ(red.size(), 1u);
-  int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
-  for (const auto& p : red[0]) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  EXPECT_NEAR((minX + maxX) / 2.0, failure.x, 2);
-  EXPECT_NEAR((minY + maxY) / 2.0, failure.y, 2);
+  const draw::Rect drawn = BoundsOf(red[0]);
+  EXPECT_NEAR((drawn.left + drawn.right) / 2.0, failure.x, 2);
+  EXPECT_NEAR((drawn.top + drawn.bottom) / 2.0, failure.y, 2);
 
   MouseStatus status;
   status.button = 1;
@@ -262,11 +269,10 @@ TEST_F(EventGraphTest, TheMarkersAtTheEndsOfTheRangeShowWhole) {
   for (const draw::COLORREF colour : {draw::COLORREF{0x0000FF}, draw::COLORREF{0x00FF00}}) {
     const auto markers = graphtest::Polygons(dc->GetRecording(), colour);
     ASSERT_EQ(markers.size(), 1u) << colour;
-    int minX = 1 << 20, maxX = -(1 << 20);
-    for (const auto& p : markers[0]) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    EXPECT_GE(minX, 700) << colour;
-    EXPECT_LE(maxX, 5650) << colour;
-    EXPECT_GT(maxX - minX, 60) << colour;  // the whole marker of 70 units was drawn
+    const draw::Rect drawn = BoundsOf(markers[0]);
+    EXPECT_GE(drawn.left, 700) << colour;
+    EXPECT_LE(drawn.right, 5650) << colour;
+    EXPECT_GT(drawn.Width(), 60) << colour;  // the whole marker of 70 units was drawn
   }
   EXPECT_EQ(s.graph->XLabels(), (std::vector<double>{0, 50, 100, 150, 200, 250, 300}));
   double xMin, yMin, xMax, yMax;
