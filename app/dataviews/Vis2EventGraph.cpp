@@ -12,6 +12,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
 #include "plotlib/DrawPen.h"
+#include "plotlib/DrawSymbol.h"
+#include "plotlib/DrawSymbolTable.h"
 #include "plotlib/DrawingWindow.h"
 #include "plotlib/Vis2PointArray.h"
 
@@ -368,8 +370,30 @@ void Vis2EventGraph::FinishRows() {
 
 void Vis2EventGraph::FinishLoad() {
   AdjustXAxis(m_xMinData, m_xMaxData, 8, 1);
+  LeaveRoomForMarkers(Kind() == 7);
   EnsureLine(m_xMinData, Vis2VertLine::kNone);
   InvalidateWholeWindow(*this);
+}
+
+void Vis2EventGraph::LeaveRoomForMarkers(bool alongY) {
+  int widest = 70, tallest = 70;
+  if (const DrawSymbolTable* symbols = Symbols())
+    for (int i = 0; i < symbols->Size(); ++i)
+      if (const DrawSymbol* symbol = Symbol(i)) {
+        widest = std::max(widest, std::abs(symbol->Size().cx));
+        tallest = std::max(tallest, std::abs(symbol->Size().cy));
+      }
+  // Half a marker of the plot's length in graph units, as a share of the
+  // range that leaves it beyond both ends.
+  const auto widen = [](double& lo, double& hi, int plotLength, int marker) {
+    const int free = plotLength - marker;
+    if (free <= 0 || !(hi > lo)) return;
+    const double room = (hi - lo) * (marker / 2.0) / free;
+    lo -= room;
+    hi += room;
+  };
+  widen(m_xMin, m_xMax, Size().cx - LeftMargin() - RightMargin(), widest);
+  if (alongY) widen(m_yMin, m_yMax, Size().cy - TopMargin() - BottomMargin(), tallest);
 }
 
 void Vis2EventGraph::EnsureLine(double x, double y) {

@@ -131,6 +131,10 @@ class Vis2EventGraph : public Vis2Graph {
   void FinishRows();
   // x axis and the date/age line; the window repaints.
   void FinishLoad();
+  // Widens the world range beyond the axis labels by half the widest
+  // marker, so that a marker at either end of the range shows whole (the
+  // graph's margins are painted over whatever spills out of the plot).
+  void LeaveRoomForMarkers(bool alongY);
   void EnsureLine(double x, double y);
   // Drawing and printing steps (Vis2EventGraphDraw.cpp).
   struct Plot {

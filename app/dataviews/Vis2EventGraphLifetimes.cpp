@@ -43,6 +43,7 @@ void Vis2EventGraph::BuildLifetimesByWorkingAge(double xMax, const EventGraphRow
   SetCoord(0, 0, xMax, m_contentHeight);
   AdjustYAxis(0, m_contentHeight, count + 1, 1);
   AdjustXAxis(0, xMax, 8, 1);
+  LeaveRoomForMarkers(false);
   InvalidateWholeWindow(*this);
 }
 
@@ -101,5 +102,6 @@ void Vis2EventGraph::BuildLifetimesByCalendarTime(const EventGraphRow* records, 
   SetCoord(xMin, 0, xMax, m_contentHeight);
   AdjustYAxis(0, m_contentHeight, count + 1, 1);
   AdjustXAxis(xMin, xMax, 8, 1);
+  LeaveRoomForMarkers(false);
   InvalidateWholeWindow(*this);
 }

@@ -132,6 +132,8 @@ void StatModel::Serialize(serial::Archive& ar, unsigned char version) {
         Damaged("a matrix of size " + std::to_string(m->Size()) + " for " + std::to_string(covariateCount) +
                 " covariates");
     }
+    // An indefinite second-derivative matrix left a covariance of NaNs.
+    covarianceValid = parametersEstimated && covariance.Size() == dimension && covariance.IsFinite();
     covariates.assign(static_cast<std::size_t>(covariateCount), Covar{});
     for (Covar& c : covariates) c.Serialize(ar);
     CheckBandLimits(covariates);

@@ -90,22 +90,30 @@ void AddLifeDistribution(Vis2Column* column, const report::StatTools& t, StatMod
 }
 
 // The time intervals of the transition model: a heading over one cell per
-// interval.
-Vis2* TimeIntervals(const report::StatTools& t, const std::vector<double>& limits, const std::string& timeUnit) {
+// interval.  The cells are as wide as the widest of their texts needs, as
+// its font writes it, and together as wide as the heading needs.
+Vis2* TimeIntervals(Vis2Tools* tools, const report::StatTools& t, const std::vector<double>& limits,
+                    const std::string& timeUnit) {
   const int k = static_cast<int>(limits.size());
+  std::vector<std::string> texts;
+  for (int i = 0; i < k; ++i)
+    texts.push_back(i + 1 < k ? sys::strprintf("%lg - %lg", limits[i], limits[i + 1])
+                              : sys::strprintf("Above %lg", limits[i]));
+  const std::string heading = "Time Intervals [" + timeUnit + "]";
+  const int n = std::max(k, 1);
+  const int headingNeed = report::ColumnNeed(tools, t, heading, {});
+  const int cellWidth = std::max({k < 2 ? 1500 : 800, report::ColumnNeed(tools, t, "", texts),
+                                  (headingNeed + n - 1) / n});
   auto* outer = new Vis2Row(1);
   auto* stack = new Vis2Column(1);
   outer->Add(stack);
-  const std::string heading = "Time Intervals [" + timeUnit + "]";
-  stack->Add(new Vis2Text(heading.c_str(), Extent(k < 2 ? 1500 : k * 800, 300), t.tableHeadings, 5, 0, t.tableLines,
+  stack->Add(new Vis2Text(heading.c_str(), Extent(n * cellWidth, 300), t.tableHeadings, 5, 0, t.tableLines,
                           t.tableHeading));
   auto* cells = new Vis2Row(1);
   stack->Add(cells);
-  for (int i = 0; i < k; ++i) {
+  for (const std::string& text : texts) {
     auto* cell = new Vis2Column(1);
-    const std::string text =
-        i + 1 < k ? sys::strprintf("%lg - %lg", limits[i], limits[i + 1]) : sys::strprintf("Above %lg", limits[i]);
-    cell->Add(new Vis2Text(text.c_str(), Extent(k < 2 ? 1500 : 800, 300), t.tableValues, 5, 0, t.tableLines));
+    cell->Add(new Vis2Text(text.c_str(), Extent(cellWidth, 300), t.tableValues, 5, 0, t.tableLines));
     cells->Add(cell);
   }
   return outer;
@@ -162,7 +170,7 @@ std::unique_ptr<Vis2Tools> TALVOModel::Report() {
                        covariates[k].Group());
       column->Add(table);
       spacer();
-      column->Add(TimeIntervals(t, model->GetTransitionModel().GetTimeIntervals(), timeUnit));
+      column->Add(TimeIntervals(page.get(), t, model->GetTransitionModel().GetTimeIntervals(), timeUnit));
     } else if (n > 0) {
       line("Covariate Bands: Not calculated", 300, t.subTitles, 1);
     }

@@ -19,4 +19,8 @@ inline int Points(const Vis2EventGraph& graph, const std::string& code) {
   return -1;
 }
 
+// What a range of that width gains at each end so that half a marker of 70
+// units fits beyond it on a plot of that length: r / 35 = (range + 2 r) / plot.
+inline double MarkerRoom(double range, int plot) { return range * 35 / (plot - 70); }
+
 }  // namespace eventtest

@@ -24,6 +24,7 @@
 namespace {
 
 using eventtest::Day;
+using eventtest::MarkerRoom;
 using eventtest::Points;
 
 // Events of three units: P1 with a beginning, an inspection, an oil change
@@ -59,6 +60,14 @@ std::vector<std::string> Codes(dao::Database& db) {
   auto rs = db.OpenRecordset("SELECT DISTINCT Event FROM Events ORDER BY Event");
   for (; !rs->IsEOF(); rs->MoveNext()) codes.push_back(rs->GetFieldValue("Event").AsString());
   return codes;
+}
+
+// The smallest rectangle holding the points of a drawn polygon.
+draw::Rect BoundsOf(const std::vector<draw::Point>& points) {
+  draw::Rect r(1 << 20, 1 << 20, -(1 << 20), -(1 << 20));
+  for (const draw::Point& p : points)
+    r = draw::Rect(std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y));
+  return r;
 }
 
 struct EventGraphTest : ::testing::Test {
@@ -123,7 +132,8 @@ TEST_F(EventGraphTest, LoadsTheUnitsEventsIntoTheirRowsAndSizesTheGraph) {
   EXPECT_EQ(s.graph->Size(), draw::Size(6000, 1000));
   double xMin, yMin, xMax, yMax;
   s.graph->GetFloatRect(xMin, yMin, xMax, yMax);
-  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{0, 0, 300, 600}));
+  const double room = MarkerRoom(300, 6000 - 700 - 350);
+  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{-room, 0, 300 + room, 600}));
   ASSERT_NE(s.graph->Line(), nullptr);
   EXPECT_DOUBLE_EQ(s.graph->Line()->X(), 0);
 
@@ -194,10 +204,12 @@ TEST_F(EventGraphTest, InspectionTimesOfOneDayAtAgeZeroGetTenDaysAndTenUnitsOfAg
   EXPECT_EQ(s.graph->Rows()[0].series->NPoints(), 3u);
   double xMin, yMin, xMax, yMax;
   s.graph->GetFloatRect(xMin, yMin, xMax, yMax);
-  EXPECT_DOUBLE_EQ(xMin, 60);
-  EXPECT_DOUBLE_EQ(xMax, 70);
-  EXPECT_DOUBLE_EQ(yMin, 0);
-  EXPECT_DOUBLE_EQ(yMax, 10);
+  // Room for half a marker beyond each end of both axes.
+  const double across = MarkerRoom(10, 7000 - 700 - 1100), up = MarkerRoom(10, 2500);
+  EXPECT_DOUBLE_EQ(xMin, 60 - across);
+  EXPECT_DOUBLE_EQ(xMax, 70 + across);
+  EXPECT_DOUBLE_EQ(yMin, -up);
+  EXPECT_DOUBLE_EQ(yMax, 10 + up);
   EXPECT_EQ(s.graph->Size().cy, 100 + 300 + 2500);
   EXPECT_EQ(s.graph->GetSelectedEvent(), "");
 }
@@ -208,18 +220,18 @@ TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
   s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
   // Draw once, so that the plot corners are known: with the drawing mapped
   // one to one and y flipped over 1000, the plot runs from x 700 to
-  // 6000 - 350 and from y 1000 - 300 up to 100.  The failure at age 300
-  // lies at the right edge, on the row at y 150 of 600.
+  // 6000 - 350 and from y 1000 - 300 up to 100.  The failure at age 300,
+  // the end of the range, lies half its marker of 70 inside the right
+  // edge, on the row at y 150 of 600.
   auto dc = plottest::Screen(7000, 1000);
   s.root.Draw(dc.get());
-  const draw::Point failure(5650, 700 - 150);
+  const draw::Point failure(5650 - 35, 700 - 150);
   // The failure symbol (red) is drawn centred there.
   const auto red = graphtest::Polygons(dc->GetRecording(), 0x0000FF);
   ASSERT_EQ(red.size(), 1u);
-  int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
-  for (const auto& p : red[0]) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  EXPECT_NEAR((minX + maxX) / 2.0, failure.x, 2);
-  EXPECT_NEAR((minY + maxY) / 2.0, failure.y, 2);
+  const draw::Rect drawn = BoundsOf(red[0]);
+  EXPECT_NEAR((drawn.left + drawn.right) / 2.0, failure.x, 2);
+  EXPECT_NEAR((drawn.top + drawn.bottom) / 2.0, failure.y, 2);
 
   MouseStatus status;
   status.button = 1;
@@ -245,6 +257,30 @@ TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
   EXPECT_DOUBLE_EQ(s.graph->SelectedX(), 0);
 }
 
+// P1's beginning at age 0 and its failure at 300 are the ends of the x
+// range: both markers show whole inside the plot, which runs from x 700 to
+// 6000 - 350, and the axis still ends at the labels 0 and 300.
+TEST_F(EventGraphTest, TheMarkersAtTheEndsOfTheRangeShowWhole) {
+  Scene s(new Vis2EventGraph(0, 0));
+  std::vector<std::string> codes = Codes(db);
+  s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
+  auto dc = plottest::Screen(7000, 1000);
+  s.root.Draw(dc.get());
+  for (const draw::COLORREF colour : {draw::COLORREF{0x0000FF}, draw::COLORREF{0x00FF00}}) {
+    const auto markers = graphtest::Polygons(dc->GetRecording(), colour);
+    ASSERT_EQ(markers.size(), 1u) << colour;
+    const draw::Rect drawn = BoundsOf(markers[0]);
+    EXPECT_GE(drawn.left, 700) << colour;
+    EXPECT_LE(drawn.right, 5650) << colour;
+    EXPECT_GT(drawn.Width(), 60) << colour;  // the whole marker of 70 units was drawn
+  }
+  EXPECT_EQ(s.graph->XLabels(), (std::vector<double>{0, 50, 100, 150, 200, 250, 300}));
+  double xMin, yMin, xMax, yMax;
+  s.graph->GetFloatRect(xMin, yMin, xMax, yMax);
+  EXPECT_LT(xMin, 0);
+  EXPECT_GT(xMax, 300);
+}
+
 TEST_F(EventGraphTest, ComesBackFromAnArchiveByItsClass) {
   ASSERT_NE(serial::RuntimeClass::FromName("Vis2EventGraph"), nullptr);
   Scene s(new Vis2EventGraph(0, 0));
@@ -261,7 +297,8 @@ TEST_F(EventGraphTest, ComesBackFromAnArchiveByItsClass) {
   EXPECT_EQ(const_cast<Vis2EventGraph*>(graph)->Size(), s.graph->Size());
   double xMin, yMin, xMax, yMax;
   graph->GetFloatRect(xMin, yMin, xMax, yMax);
-  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{0, 0, 300, 600}));
+  const double room = MarkerRoom(300, 6000 - 700 - 350);
+  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{-room, 0, 300 + room, 600}));
   // The series of the six rows come back in the plot area.
   EXPECT_EQ(const_cast<Vis2EventGraph*>(graph)->PlotArea().GetCount(), 6);
 }

@@ -133,7 +133,8 @@ TEST(Lifetimes, AWorkingAgePageDrawsOneLinePerLifetimeTopDown) {
   EXPECT_EQ(graph->Size().cy, 300 + 100 + 200);
   double xMin, yMin, xMax, yMax;
   graph->GetFloatRect(xMin, yMin, xMax, yMax);
-  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{0, 0, 80, 300}));
+  const double room = eventtest::MarkerRoom(80, 7000 - 700 - 200);
+  EXPECT_EQ((std::vector<double>{xMin, yMin, xMax, yMax}), (std::vector<double>{-room, 0, 80 + room, 300}));
 }
 
 TEST(Lifetimes, ACalendarPageKeepsTheSelectedRowBetweenItsRows) {

@@ -21,6 +21,7 @@
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
+#include "platform/serial/Archive.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ControlIds.h"
@@ -482,6 +483,38 @@ TEST(StatModelFit, WaldMarksAndTheFitVerdict) {
   EXPECT_EQ(m.WeibullParamsString(0), "Not estimated.\r\nHypothesis\r\n'Model fits data': Rejected.");
   m.ksPValue = 0.2;
   EXPECT_EQ(m.WeibullParamsString(0), "Not estimated.\r\nHypothesis\r\n'Model fits data': Accepted.");
+}
+
+// The marks come from the stored covariance, so a model read back from its
+// record shows the marks it showed when it was fitted, and a model whose
+// second derivatives were indefinite still shows none.
+TEST(StatModelFit, AStoredModelReadsBackWithItsWaldMarks) {
+  Fitted f(Simulate(300, {150, 1.8, 0.5, -0.7}, 7), 2);
+  ASSERT_EQ(f.defined, 1);
+  f.model->Optimize(0);
+  ASSERT_TRUE(f.model->CovarianceValid());
+  const auto readBack = [](StatModel& model) {
+    serial::Archive out;
+    model.Serialize(out, 2);
+    const std::vector<std::uint8_t> bytes = out.TakeBytes();
+    serial::Archive in(bytes);
+    auto back = std::make_unique<StatModel>();
+    back->Serialize(in, 2);
+    EXPECT_EQ(in.Remaining(), 0u);
+    return back;
+  };
+  const std::string fitted = f.model->WeibullParamsString(0);
+  EXPECT_NE(fitted.find(" (S)\r\nGamma"), std::string::npos) << fitted;
+  auto back = readBack(*f.model);
+  EXPECT_TRUE(back->CovarianceValid());
+  EXPECT_EQ(back->WeibullParamsString(0), fitted);
+
+  f.model->hessianExternal[1][1] = -1;
+  ASSERT_EQ(f.model->FindInverse(), 0);
+  back = readBack(*f.model);
+  EXPECT_FALSE(back->CovarianceValid());
+  EXPECT_EQ(back->WeibullParamsString(0), f.model->WeibullParamsString(0));
+  EXPECT_NE(back->WeibullParamsString(0).find(" (NA)\r\nGamma"), std::string::npos);
 }
 
 namespace {

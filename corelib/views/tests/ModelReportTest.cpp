@@ -7,10 +7,13 @@
 
 #include "corelib/data/ModelType.h"
 #include "corelib/decision/DispSurvivalDescriptor.h"
+#include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Row.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
@@ -232,6 +235,52 @@ TEST(ModelReport, TransitionModelAndDecisionModel) {
   const std::vector<std::string> texts = Texts(elements);
   EXPECT_TRUE(Has(texts, "Decision Strategy"));
   EXPECT_EQ(texts.back().rfind("Optimal Preventive Replacement Time [h]: ", 0), 0u) << texts.back();
+}
+
+// The layout faults of the drawn page: texts that overlap or are cut, and
+// headings (white) that leave their coloured cells.
+std::vector<std::string> PageFaults(std::unique_ptr<Vis2Tools> page) {
+  Vis2Main root;
+  root.Add(page.release());
+  const draw::Recording drawn = root.CreateMF(nullptr);
+  std::vector<std::string> faults = uitest::TextLayoutFaults(uitest::TextRuns(drawn));
+  for (std::string& fault : uitest::TextsBeyondTheirFills(drawn, draw::RGB(96, 96, 128)))
+    faults.push_back(std::move(fault));
+  return faults;
+}
+
+// Drawn, the report's texts are whole and apart: the headings of every
+// table fit their cells, with one time interval, a few or many, and in the
+// sections of a proportional-hazards decision model.
+TEST(ModelReport, TextsAreWholeAndApart) {
+  for (const int intervals : {1, 2, 3, 8}) {
+    FittedModel f(2);
+    f.document.timeUnit = "days";
+    for (int k = 0; k < 2; ++k) {
+      const double limits[] = {0, 12.5, 25};
+      f.Model().covariates[k].SetBands(limits, 3);
+    }
+    std::vector<double> bounds;
+    for (int i = 0; i < intervals; ++i) bounds.push_back(1250.5 * i);
+    const int count = intervals;
+    f.Model().GetTransitionModel().SetTimeIntervals(bounds.data(), &count);
+    std::unique_ptr<Vis2Tools> page = f.document.Report();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Has(Texts(Elements(*page)), "Statistical Model (Transition Model)"));
+    EXPECT_EQ(PageFaults(std::move(page)), std::vector<std::string>{}) << intervals;
+  }
+  FittedModel plain(0);
+  plain.document.timeUnit = "days";
+  auto decision = std::make_unique<OptModelPH>();
+  decision->SetReplCost(1000);
+  decision->SetFailureCost(4000);
+  decision->SetStrategy(DMT_BASIC_COST);
+  decision->SetInspInterval(50);
+  decision->SetTexts("Plant", "Pumps", "", "days", "$");
+  plain.document.SetOptModel(std::move(decision));
+  std::unique_ptr<Vis2Tools> page = plain.document.Report();
+  ASSERT_TRUE(Has(Texts(Elements(*page)), "Decision Strategy"));
+  EXPECT_EQ(PageFaults(std::move(page)), std::vector<std::string>{});
 }
 
 TEST(ModelReport, TheSurvivalDisplayStartsFromTheModelsState) {

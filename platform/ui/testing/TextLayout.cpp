@@ -184,6 +184,35 @@ std::vector<TextRun> TextRuns(const draw::Recording& recording) {
   return runs;
 }
 
+std::vector<std::string> TextsBeyondTheirFills(const draw::Recording& recording, draw::COLORREF colour) {
+  std::vector<draw::Rect> fills;
+  draw::RecordingDC dc(recording.Caps());
+  std::deque<draw::Font> fonts;
+  std::vector<int> saved;
+  for (const draw::Recording::Call& call : recording.Calls()) {
+    PlayState(call, dc, fonts, saved);
+    if (call.op != Op::FillRect || call.args.size() < 6 || static_cast<draw::COLORREF>(call.args[5]) != colour)
+      continue;
+    draw::Rect r(call.args[0], call.args[1], call.args[2], call.args[3]);
+    dc.LPtoDP(&r);
+    r.NormalizeRect();
+    fills.push_back(r);
+  }
+  std::vector<std::string> faults;
+  for (const TextRun& run : TextRuns(recording)) {
+    const draw::Point centre((run.box.left + run.box.right) / 2, (run.box.top + run.box.bottom) / 2);
+    const draw::Rect* holder = nullptr;
+    for (const draw::Rect& f : fills)
+      if (f.left <= centre.x && centre.x <= f.right && f.top <= centre.y && centre.y <= f.bottom &&
+          (!holder || f.Width() * static_cast<long long>(f.Height()) <
+                          holder->Width() * static_cast<long long>(holder->Height())))
+        holder = &f;
+    if (holder && (run.box.left < holder->left - 1 || run.box.right > holder->right + 1))
+      faults.push_back("beyond its box: " + run.text);
+  }
+  return faults;
+}
+
 std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs) {
   std::vector<std::string> faults;
   for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/Gdi.h"
 #include "platform/draw/Geometry.h"
 
 namespace draw {
@@ -30,5 +31,10 @@ std::vector<TextRun> TextRuns(const draw::Recording& recording);
 std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs);
 // Those of the faults that name one of `names` (a part of a run's text).
 std::vector<std::string> TextLayoutFaults(const std::vector<TextRun>& runs, const std::vector<std::string>& names);
+// "beyond its box: a" for every run that reaches more than a pixel past
+// the sides of the smallest rectangle filled (FillRect) in `colour` that
+// holds its centre: a text written on a coloured cell, such as a table
+// heading in white, is lost where it leaves the cell.
+std::vector<std::string> TextsBeyondTheirFills(const draw::Recording& recording, draw::COLORREF colour);
 
 }  // namespace uitest
