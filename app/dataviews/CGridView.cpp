@@ -439,7 +439,15 @@ void CGridView::OnUpdate(ui::View* sender, std::intptr_t hintValue, ui::Hint*) {
     }
     --m_positioning;
   }
-  if (moved) SelectUnit(hint->unit);
+  if (!moved) return;
+  SelectUnit(hint->unit);
+  // The window names the unit of the row the grid went to.
+  if (sender == this || !LookupColumns()) return;
+  try {
+    SetTitleUnit(m_grid->GetFieldValue(m_unitColumn));
+  } catch (const dao::Exception&) {
+    // no current row: the title stays
+  }
 }
 
 // ---- Headings and edits

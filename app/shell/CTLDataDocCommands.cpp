@@ -11,6 +11,7 @@
 #include "app/shell/ShellIds.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/CDlgModelSubmodel.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModel.h"
 #include "plotlib/Vis2Tools.h"
@@ -142,7 +143,7 @@ void CTLDataDoc::ShowModelReport() {
   // full report.
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(model->Report());
-  model->MakeVis2View(std::move(report), std::move(pages));
+  model->NameReportWindow(model->MakeVis2View(std::move(report), std::move(pages)), "Model Report");
 }
 
 void CTLDataDoc::OnCompactDatabase() {

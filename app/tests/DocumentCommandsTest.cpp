@@ -221,6 +221,9 @@ TEST(DocumentCommands, ViewModelReportOpensAWindowPerRequestWithTheReportAsItsPa
   const std::vector<CVis2View*> views = reports();
   ASSERT_EQ(views.size(), 2u);
   for (CVis2View* view : views) EXPECT_EQ(view->GetPageCount(), 1);
+  // A model without a name yet: the windows are named after the report alone.
+  ASSERT_TRUE(g_pCurrentDoc->GetCurrentModel()->GetTitle().empty());
+  for (CVis2View* view : views) EXPECT_EQ(view->GetParentFrame()->GetWindowText(), "Model Report");
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
 }
 

@@ -203,6 +203,9 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   ASSERT_TRUE(stat->ParametersEstimated()) << app.prompter.last();
   ASSERT_EQ(model->GetViews().size(), viewsBeforeFit + 1);
   EXPECT_NE(dynamic_cast<CVis2View*>(model->GetViews().back()), nullptr);
+  // Report windows are named after their reports and the model.
+  EXPECT_EQ(model->GetViews().back()->GetParentFrame()->GetWindowText(),
+            "Parameter Estimation - " + model->GetModSubmodName());
   const DirectFit direct = MaximiseLikelihood(fixture.histories);
   // The fit is the likelihood's maximum, near the model the histories
   // were drawn from (a small sample: within a few standard errors).
@@ -243,6 +246,7 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   // The cost-function graph opened, and the cost analysis has its row.
   ASSERT_EQ(model->GetViews().size(), viewsBeforeDecision + 1);
   EXPECT_NE(dynamic_cast<CVis2View*>(model->GetViews().back()), nullptr);
+  EXPECT_EQ(model->GetViews().back()->GetParentFrame()->GetWindowText(), "Cost Function - " + model->GetModSubmodName());
   {
     auto rows = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset(
         "SELECT COUNT(*) AS N FROM CostAnalysis WHERE Model = 'Pumps'");

@@ -5,6 +5,7 @@
 // unit's history and its decision text.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -165,7 +166,12 @@ std::unique_ptr<Vis2Tools> OptModelPH::GraphOptimumPolicyWithHistory(const draw:
   const int titleY = text && layout ? size.cy - H / 2 : size.cy - 3 * H / 2;
   graph->Add(new Vis2Text(text ? "Replacement Decision" : "Optimal Replacement Age", draw::Point(xc, titleY), labels,
                           kCentre));
-  const std::string yTitle = text ? sys::strprintf("Composite Covariate Z = %lg", zs[n - 1]) : "Composite Covariate Z";
+  std::string yTitle = text ? sys::strprintf("Composite Covariate Z = %lg", zs[n - 1]) : "Composite Covariate Z";
+  // The title stands along the plot's height; one too long for it goes on
+  // two lines, the unit's value on the second.
+  const int plotHeight = std::abs(graph->F2R(aMin, yMin).y - graph->F2R(aMin, yMax).y);
+  if (text && MeasureTextWidth(tools->Font(labels), yTitle) > plotHeight)
+    yTitle = sys::strprintf("Composite Covariate\nZ = %lg", zs[n - 1]);
   graph->Add(new Vis2Text(yTitle.c_str(), draw::Point(left / 2 - 2 * H, (size.cy - top + bottom) / 2), labels,
                           kCentreBoth, 900));
 

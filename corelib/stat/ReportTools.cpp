@@ -1,9 +1,13 @@
 #include "corelib/stat/ReportTools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <numeric>
 
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
@@ -89,6 +93,27 @@ StatTools RegisterStatTools(Vis2Tools* tools) {
   t.tableLines = Register(tools, {K::kPen, "Table Lines", 0, 2, false, kGrey, kGrey});
   t.tableHeading = Register(tools, {K::kColor, "Table Heading", 0, 0, false, draw::RGB(96, 96, 128), kGrey});
   return t;
+}
+
+int ColumnNeed(Vis2Tools* tools, const StatTools& t, const std::string& header, const std::vector<std::string>& values) {
+  int widest = MeasureTextWidth(tools->Font(t.tableHeadings), header);
+  for (const std::string& v : values) widest = std::max(widest, MeasureTextWidth(tools->Font(t.tableValues), v));
+  return widest + 120;
+}
+
+std::vector<int> FittedWidths(std::vector<int> widths, const std::vector<int>& needs) {
+  double deficit = 0, spare = 0;
+  for (size_t i = 0; i < widths.size(); ++i)
+    (needs[i] > widths[i] ? deficit : spare) += std::abs(needs[i] - widths[i]);
+  if (deficit == 0 || spare == 0) return widths;
+  const int total = std::accumulate(widths.begin(), widths.end(), 0);
+  const double given = std::min(1.0, spare / deficit), taken = std::min(1.0, deficit / spare);
+  for (size_t i = 0; i < widths.size(); ++i)
+    widths[i] += static_cast<int>(needs[i] > widths[i] ? given * (needs[i] - widths[i])
+                                                       : -taken * (widths[i] - needs[i]));
+  // What rounding left over goes to the widest column.
+  *std::max_element(widths.begin(), widths.end()) += total - std::accumulate(widths.begin(), widths.end(), 0);
+  return widths;
 }
 
 Vis2Text HeaderCell(const StatTools& t, int width, int height) {

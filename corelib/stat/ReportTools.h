@@ -79,6 +79,14 @@ StatTools RegisterStatTools(Vis2Tools* tools);
 // The cells of the statistical tables: a header cell is white bold text on
 // the heading colour, a value cell plain text; both centred both ways and
 // framed with the table lines.
+// The width a table column's header lines and values take, as their fonts
+// write them, with a margin on either side.
+int ColumnNeed(Vis2Tools* tools, const StatTools& t, const std::string& header, const std::vector<std::string>& values);
+// The widths of a row's columns: each as given where its texts fit, and a
+// column whose texts need more takes it from the columns with room to
+// spare, in proportion to their room, so that the row keeps its width.
+// (When the room is short, the columns in need share what there is.)
+std::vector<int> FittedWidths(std::vector<int> widths, const std::vector<int>& needs);
 Vis2Text HeaderCell(const StatTools& t, int width, int height);
 Vis2Text ValueCell(const StatTools& t, int width, int height);
 

@@ -43,34 +43,6 @@ double GammaFunction(double x) { return std::exp(LogGamma(static_cast<float>(x))
 // A lower confidence limit of the scale or shape: never below 0 (nor NaN).
 double NonNegative(double x) { return x > 0 ? x : 0; }
 
-// The width a column's header lines and values take, as their fonts
-// write them, with a margin on either side.
-int Need(Vis2Tools* tools, const report::StatTools& t, const std::string& header,
-         const std::vector<std::string>& values) {
-  int widest = MeasureTextWidth(tools->Font(t.tableHeadings), header);
-  for (const std::string& v : values) widest = std::max(widest, MeasureTextWidth(tools->Font(t.tableValues), v));
-  return widest + 120;
-}
-
-// The widths of a row's columns: each as given where its texts fit, and a
-// column whose texts need more takes it from the columns with room to
-// spare, in proportion to their room, so that the row keeps its width.
-// (When the room is short, the columns in need share what there is.)
-std::vector<int> FittedWidths(std::vector<int> widths, const std::vector<int>& needs) {
-  double deficit = 0, spare = 0;
-  for (size_t i = 0; i < widths.size(); ++i)
-    (needs[i] > widths[i] ? deficit : spare) += std::abs(needs[i] - widths[i]);
-  if (deficit == 0 || spare == 0) return widths;
-  const int total = std::accumulate(widths.begin(), widths.end(), 0);
-  const double given = std::min(1.0, spare / deficit), taken = std::min(1.0, deficit / spare);
-  for (size_t i = 0; i < widths.size(); ++i)
-    widths[i] += static_cast<int>(needs[i] > widths[i] ? given * (needs[i] - widths[i])
-                                                       : -taken * (widths[i] - needs[i]));
-  // What rounding left over goes to the widest column.
-  *std::max_element(widths.begin(), widths.end()) += total - std::accumulate(widths.begin(), widths.end(), 0);
-  return widths;
-}
-
 // A column of one header cell over value cells, all `width` wide.
 Vis2TextTable* TextColumn(const report::StatTools& t, int width, int headerHeight, int valueHeight,
                           const std::string& header, const std::vector<std::string>& values) {
@@ -109,8 +81,8 @@ int StatModel::AddSampleTable(Vis2Tools* tools, Vis2Set* set) {
   auto* row = new Vis2Row();
   const auto columns = SampleSummaryColumns("AddSampleTable", "% Censored", "%.1lf");
   std::vector<int> needs;
-  for (const auto& [header, value] : columns) needs.push_back(Need(tools, t, header, {value}));
-  const std::vector<int> widths = FittedWidths(std::vector<int>(columns.size(), 1150), needs);
+  for (const auto& [header, value] : columns) needs.push_back(report::ColumnNeed(tools, t, header, {value}));
+  const std::vector<int> widths = report::FittedWidths(std::vector<int>(columns.size(), 1150), needs);
   for (size_t c = 0; c < columns.size(); ++c)
     row->Add(TextColumn(t, widths[c], 240, 240, columns[c].first, {columns[c].second}));
   set->Add(row);
@@ -219,9 +191,9 @@ std::unique_ptr<Vis2Tools> StatModel::Report(const char* projectTitle, const cha
     std::vector<int> widths, needs;
     for (int c = 0; c < 10; ++c) {
       widths.push_back(draw::MulDiv(weights[c], 7000, 38));
-      needs.push_back(Need(root.get(), t, c < 8 ? headers[c] : c == 8 ? "Lower" : "Upper", columns[c]));
+      needs.push_back(report::ColumnNeed(root.get(), t, c < 8 ? headers[c] : c == 8 ? "Lower" : "Upper", columns[c]));
     }
-    widths = FittedWidths(widths, needs);
+    widths = report::FittedWidths(widths, needs);
     auto* row = new Vis2Row();
     for (int c = 0; c < 8; ++c) row->Add(TextColumn(t, widths[c], 480, 240, headers[c], columns[c]));
     auto* interval = new Vis2Column();

@@ -211,7 +211,12 @@ std::unique_ptr<Vis2Column> StatModel::ReportSummary(Vis2Tools* tools, const dra
   auto* sample = new Vis2Column();
   sample->Add(title("Summary of Events and Censoring Values"));
   auto* sampleRow = new Vis2Row();
-  for (const auto& [header, value] : SampleSummaryColumns("RepoertSummary", "% censored", "%5.1lf")) sampleRow->Add(cellColumn(w / 6, 3 * t, 2 * t, header, value));
+  const auto columns = SampleSummaryColumns("RepoertSummary", "% censored", "%5.1lf");
+  std::vector<int> needs;
+  for (const auto& [header, value] : columns) needs.push_back(report::ColumnNeed(tools, st, header, {value}));
+  const std::vector<int> widths = report::FittedWidths(std::vector<int>(columns.size(), w / 6), needs);
+  for (size_t c = 0; c < columns.size(); ++c)
+    sampleRow->Add(cellColumn(widths[c], 3 * t, 2 * t, columns[c].first, columns[c].second));
   sample->Add(sampleRow);
   sample->Add(blankLine(2 * t));
 

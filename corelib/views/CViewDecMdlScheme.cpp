@@ -127,12 +127,16 @@ void CViewDecMdlScheme::OnParameters() {
   model->UpdateAllViews(nullptr);
 }
 
-void CViewDecMdlScheme::ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page) {
+void CViewDecMdlScheme::ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page,
+                                  const std::string& name) {
   TALVOModel* model = GetTalvoModel();
   if (!model || !graph) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(std::move(page));
-  if (CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages))) view->AdjustSizeToContents();
+  CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages));
+  if (!view) return;
+  view->AdjustSizeToContents();
+  model->NameReportWindow(view, name);
 }
 
 void CViewDecMdlScheme::OnCostFunction() {
@@ -140,7 +144,7 @@ void CViewDecMdlScheme::OnCostFunction() {
   if (!OptimizedModel()) return;
   std::unique_ptr<Vis2Tools> graph = m_optModel->GraphFI(kGraphSize);
   if (!graph) return;
-  ShowGraph(std::move(graph), m_optModel->ReportFI(kGraphSize));
+  ShowGraph(std::move(graph), m_optModel->ReportFI(kGraphSize), "Cost Function");
 }
 
 void CViewDecMdlScheme::OnOptimalPolicy() {
@@ -148,7 +152,7 @@ void CViewDecMdlScheme::OnOptimalPolicy() {
   if (!m_optModel) return;
   std::unique_ptr<Vis2Tools> graph = m_optModel->GraphOptimumPolicy(kPolicyGraphSize, 0, 0, nullptr);
   if (!graph) return;
-  ShowGraph(std::move(graph), m_optModel->ReportOptimumPolicy());
+  ShowGraph(std::move(graph), m_optModel->ReportOptimumPolicy(), "Optimal Replacement Policy");
 }
 
 bool CViewDecMdlScheme::ChooseRatio(HAZARD_RATIO_TYPE& type) {
@@ -168,7 +172,8 @@ void CViewDecMdlScheme::OnSensitivity(bool cost) {
   std::unique_ptr<Vis2Tools> graph = cost ? m_optModel->GraphSensitivityCost(kGraphSize, xmax, type)
                                           : m_optModel->GraphSensitivity(kGraphSize, xmax, type);
   if (!graph) return;
-  ShowGraph(std::move(graph), cost ? m_optModel->ReportSensitivityCost(type) : m_optModel->ReportSensitivity(type));
+  ShowGraph(std::move(graph), cost ? m_optModel->ReportSensitivityCost(type) : m_optModel->ReportSensitivity(type),
+            cost ? "Cost Sensitivity" : "Hazard Sensitivity");
 }
 
 void CViewDecMdlScheme::OnCostComparison() {

@@ -14,6 +14,7 @@
 // objective and "Cost ..." otherwise (also without a decision model).
 
 #include <memory>
+#include <string>
 
 #include "corelib/decision/OptModel.h"
 #include "corelib/views/CSchemeGeneral.h"
@@ -82,7 +83,8 @@ class CViewDecMdlScheme : public CSchemeGeneral {
   virtual bool ComparesInspections() const { return true; }
   // A graph with its page in a report view fitted to its contents;
   // nothing without the graph.
-  void ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page);
+  // Shows the graph with its page in a report window named `name`.
+  void ShowGraph(std::unique_ptr<Vis2Tools> graph, std::unique_ptr<Vis2Tools> page, const std::string& name);
 
   OptModel* m_optModel = nullptr;
 

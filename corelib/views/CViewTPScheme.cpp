@@ -10,6 +10,7 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
 #include "corelib/views/CDlgDispMatrix.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/SchemeDrawer.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/draw/Geometry.h"
@@ -167,7 +168,7 @@ void CViewTPScheme::OnDisplayMatrix() {
                                            model->description.c_str(), model->GetTimeUnit().c_str(),
                                            draw::Size(7000, 10000));
   std::unique_ptr<Vis2Tools> drawing = screen.empty() ? nullptr : std::move(screen.front());
-  model->MakeVis2View(std::move(drawing), std::move(printed));
+  model->NameReportWindow(model->MakeVis2View(std::move(drawing), std::move(printed)), "Transition Probability Matrix");
 }
 
 void CViewTPScheme::OnTestReport(bool homogeneity) {
@@ -185,5 +186,6 @@ void CViewTPScheme::OnTestReport(bool homogeneity) {
   std::unique_ptr<Vis2Tools> drawing = report();
   Pages page;
   page.push_back(report());
-  model->MakeVis2View(std::move(drawing), std::move(page));
+  model->NameReportWindow(model->MakeVis2View(std::move(drawing), std::move(page)),
+                          homogeneity ? "Test of Homogeneity" : "Test of Grouping");
 }

@@ -202,7 +202,7 @@ void CViewWPHMScheme::OnDetails() {
   if (!drawing) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(stat->Report(model->projectTitle.c_str(), title.c_str(), model->description.c_str()));
-  model->MakeVis2View(std::move(drawing), std::move(pages));
+  model->NameReportWindow(model->MakeVis2View(std::move(drawing), std::move(pages)), "Parameter Estimation");
 }
 
 void CViewWPHMScheme::OnResidualGraph(int kind) {
@@ -219,7 +219,12 @@ void CViewWPHMScheme::OnResidualGraph(int kind) {
   if (!report) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(std::move(report));
-  if (CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages))) view->AdjustSizeToContents();
+  CVis2View* view = model->MakeVis2View(std::move(graph), std::move(pages));
+  if (!view) return;
+  view->AdjustSizeToContents();
+  static const char* const kinds[] = {"Residuals in Order of Appearance", "Residuals Against Exponential",
+                                      "Transformed Residuals", "Variance Stabilized Residuals"};
+  model->NameReportWindow(view, kind >= 1 && kind <= 4 ? kinds[kind - 1] : "Residuals");
 }
 
 void CViewWPHMScheme::OnResidualSummary() {
@@ -237,7 +242,7 @@ void CViewWPHMScheme::OnResidualSummary() {
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(summary());
   if (!pages.back()) return;
-  model->MakeVis2View(std::move(drawing), std::move(pages));
+  model->NameReportWindow(model->MakeVis2View(std::move(drawing), std::move(pages)), "Residual Analysis Summary");
 }
 
 std::vector<ui::MenuItem> CViewWPHMScheme::DerivedCovariatesMenu() const {

@@ -117,7 +117,7 @@ void CSchemeGeneral::OnCompReport() {
     sys::MessageBox("Some problems occured in the comparative report", sys::MB_OK | sys::MB_ICONWARNING);
     return;
   }
-  model->MakeVis2View(std::move(screen.front()), std::move(printed));
+  model->NameReportWindow(model->MakeVis2View(std::move(screen.front()), std::move(printed)), "Comparative Report");
 }
 
 namespace {

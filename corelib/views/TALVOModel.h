@@ -276,6 +276,9 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
                                      std::vector<std::unique_ptr<Vis2Tools>> reports,
                                      const std::vector<std::string>* titles, bool& decisionMenu,
                                      const std::vector<std::string>* subtitles);
+  // Titles the frame of `view` (a report window of this model) after its
+  // report: `report`, then " - " and the model's title when it has one.
+  void NameReportWindow(ui::View* view, const std::string& report) const;
   // Closes the frame of every view of the model; the model stays.
   void CloseViews();
   // Closes the frames of the model's views without asking to save.

@@ -133,6 +133,13 @@ CVis2ViewMultiReport* TALVOModel::MakeVis2View(std::vector<std::unique_ptr<Vis2T
   return view;
 }
 
+void TALVOModel::NameReportWindow(ui::View* view, const std::string& report) const {
+  ui::ChildFrame* frame = view ? view->GetParentFrame() : nullptr;
+  if (!frame) return;
+  frame->SetAddToTitle(false);
+  frame->SetWindowText(GetTitle().empty() ? report : report + " - " + GetTitle());
+}
+
 void TALVOModel::CloseViews() {
   while (!GetViews().empty()) {
     ui::View* view = GetViews().front();

@@ -45,9 +45,32 @@ std::map<std::string, TemplateControlFactory>& Factories() {
 
 int MulDiv(int a, int b, int c) { return static_cast<int>((static_cast<long long>(a) * b + c / 2) / c); }
 
+// A multi-line edit that shows whole lines only: the part of its height
+// below the last whole line stays empty (it scrolls by lines, so the last
+// line, scrolled to, shows whole too).
+class MultiLineEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPlainTextEdit::resizeEvent(event);
+    const int line = fontMetrics().lineSpacing();
+    const int height = viewport()->height() + m_remainder - static_cast<int>(document()->documentMargin());
+    const int remainder = line > 0 && height > line ? height % line : 0;
+    if (remainder == m_remainder) return;
+    m_remainder = remainder;
+    setViewportMargins(0, 0, 0, remainder);
+  }
+
+ private:
+  int m_remainder = 0;
+};
+
 QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   if (c.style & cs::kMultiLine) {
-    auto* e = new QPlainTextEdit(parent);
+    auto* e = new MultiLineEdit(parent);
+    e->setBackgroundRole(QPalette::Base);
     e->setLineWrapMode((c.style & cs::kHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     e->setReadOnly(c.style & cs::kReadOnly);
     e->setPlainText(QString::fromStdString(c.text));

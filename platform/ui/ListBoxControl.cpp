@@ -64,6 +64,8 @@ class ListBoxControl::TabDelegate : public QStyledItemDelegate {
 
 ListBoxControl::ListBoxControl(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The strip under the last whole row looks like the list's empty part.
+  setBackgroundRole(QPalette::Base);
 }
 
 void ListBoxControl::SetHorizontalExtent(int pixels) {
@@ -112,13 +114,28 @@ std::vector<int> ListBoxControl::TabPositions(int width) const {
   return TabStopPositions(m_tabStops.empty() ? std::vector<int>{kDefaultTabStop} : m_tabStops, units, width);
 }
 
+void ListBoxControl::KeepWholeRows() {
+  const int row = !m_multiColumn && count() > 0 ? sizeHintForRow(0) + 2 * spacing() : 0;
+  const int height = viewport()->height() + m_rowRemainder;
+  const int remainder = row > 0 && height > row ? height % row : 0;
+  if (remainder == m_rowRemainder) return;
+  m_rowRemainder = remainder;
+  setViewportMargins(0, 0, 0, remainder);
+}
+
 void ListBoxControl::updateGeometries() {
+  KeepWholeRows();
   QListWidget::updateGeometries();
   if (m_multiColumn) return;
   // Sideways scrolling follows the extent, not the items' widths.
   QScrollBar* bar = horizontalScrollBar();
   bar->setRange(0, std::max(0, m_extent - viewport()->width()));
   bar->setPageStep(std::max(1, viewport()->width()));
+}
+
+void ListBoxControl::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  KeepWholeRows();
 }
 
 void ListBoxControl::changeEvent(QEvent* event) {

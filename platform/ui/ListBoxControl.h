@@ -11,6 +11,10 @@
 // in columns of one width (SetColumnWidth; by default 16 average
 // characters of its font) and scrolls sideways from column to column.
 //
+// Whole rows.  A one-column list box shows only whole rows: the part of
+// its height below the last whole row stays empty (it scrolls by rows, so
+// the last item, scrolled to, shows whole too).
+//
 // Tab stops.  A list box that uses tab stops expands the tabs of its item
 // texts to its stops, in dialog units of its font: none set, every 32
 // units; one, every that many units; several, at those positions.
@@ -42,15 +46,19 @@ class ListBoxControl : public QListWidget {
 
  protected:
   void updateGeometries() override;
+  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   class TabDelegate;
   void UpdateGrid();
+  // The empty strip under the last whole row (see above).
+  void KeepWholeRows();
 
   int m_extent = 0;
   bool m_multiColumn = false;
   int m_columnWidth = 0;  // 0: the default
+  int m_rowRemainder = 0;  // the height of the strip under the last whole row
   bool m_useTabStops = false;
   std::vector<int> m_tabStops;  // dialog units
 };

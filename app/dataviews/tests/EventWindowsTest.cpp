@@ -72,10 +72,13 @@ TEST(EventsWindow, OpensOnceShowsTheFirstUnitAndFollowsTheUnitBox) {
   // Picking P2 in the unit box reloads the graph for P2.
   QComboBox* units = view->UnitBox();
   ASSERT_EQ(units->count(), 2);
+  EXPECT_EQ(frame->GetWindowText(), "Events (P1)");
   view->OnSelectUnit(1);
   EXPECT_EQ(graph->ShownUnit(), "P2");
   EXPECT_EQ(Points(*graph, "ES"), 1);
   EXPECT_EQ(Points(*graph, "OC"), 0);
+  // The grid went to P2 with it, and the window says so.
+  EXPECT_EQ(frame->GetWindowText(), "Events (P2)");
 
   // A hint of P1 at age 350 from another view: the graph goes back to P1,
   // the box follows; on the calendar axis the line stands at the last event

@@ -1,7 +1,10 @@
 // The last-history window that the decision frame opens for chosen units
 // of a stored decision model: the units' last histories in graphs beside
 // their Inspections rows, one window at a time.
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QToolBar>
 
 #include "app/dataviews/CGridView.h"
 #include "app/dataviews/CMultiGraphView.h"
@@ -14,6 +17,7 @@
 #include "corelib/views/TALVOModel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/CToolBarPsComboBox.h"
 
 namespace {
 
@@ -42,6 +46,9 @@ TEST(LastHistoryWindow, ShowsTheLastHistoriesOfTheChosenUnitsAndIsReused) {
   model->SetModelName("Pumps");
   ASSERT_TRUE(g_pCurrentDoc->GetDataBase().SaveTALVOModel(*model, "DecModels", 1)) << app.prompter.last();
   app.prompter.clear();
+  // A main window as wide as a common screen.
+  app.App().GetFrame()->resize(1280, 900);
+  QCoreApplication::processEvents();
 
   auto* frame = dynamic_cast<CTabGraphFrame*>(g_pCurrentDoc->OpenLastHistoryView({"A", "C", "B"}, "Pumps"));
   ASSERT_NE(frame, nullptr) << app.prompter.last();
@@ -61,6 +68,18 @@ TEST(LastHistoryWindow, ShowsTheLastHistoriesOfTheChosenUnitsAndIsReused) {
   EXPECT_EQ(grid->GetSQL(),
             "SELECT * FROM Inspections WHERE (Ident = 'A' AND Date >= #2001-03-20# ) OR (Ident = 'B' AND Date >= "
             "#2000-12-20# ) ORDER BY Ident,Date,WorkingAge");
+
+  // The graph pane holds its toolbar whole: the unit, covariate and axis
+  // boxes show beside the buttons, none behind the overflow button.
+  QCoreApplication::processEvents();
+  QToolBar* bar = graphs->ToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LE(bar->mapTo(graphs, QPoint(bar->width(), 0)).x(), graphs->width());
+  for (QComboBox* box : {graphs->UnitBox(), graphs->CovariateBox(), graphs->AxisBox()}) {
+    EXPECT_TRUE(box->isVisible()) << box->objectName().toStdString();
+    EXPECT_TRUE(bar->rect().contains(QRect(box->mapTo(bar, QPoint(0, 0)), box->size())))
+        << box->objectName().toStdString();
+  }
 
   // A second request only brings the window forward, whatever its units.
   EXPECT_EQ(g_pCurrentDoc->OpenLastHistoryView({"B"}, "Pumps"), frame);

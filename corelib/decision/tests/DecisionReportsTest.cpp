@@ -3,7 +3,9 @@
 // survival function and the cost rate minimised here.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "corelib/data/tests/DataTestSupport.h"
@@ -378,6 +380,35 @@ std::vector<uitest::TextRun> Drawn(std::unique_ptr<Vis2Tools> page, const std::s
   return runs;
 }
 
+// The y axis's title (the runs beginning with `lines`) stands within the
+// height its labels take (the top one centred on the plot's top edge, the
+// lowest on its bottom edge) and left of them: the labels are the numbers
+// that end at one right edge.
+void ExpectTheYTitleWithinItsAxis(const std::vector<uitest::TextRun>& runs, const std::vector<std::string>& lines,
+                                  const std::string& what) {
+  std::map<int, std::vector<const uitest::TextRun*>> numbersByRight;
+  for (const uitest::TextRun& r : runs) {
+    char* end = nullptr;
+    std::strtod(r.text.c_str(), &end);
+    if (!r.text.empty() && *end == '\0') numbersByRight[r.box.right].push_back(&r);
+  }
+  const auto axis = std::max_element(numbersByRight.begin(), numbersByRight.end(),
+                                     [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  ASSERT_NE(axis, numbersByRight.end()) << what;
+  ASSERT_GE(axis->second.size(), 3u) << what;
+  draw::Rect labels = axis->second.front()->box;
+  for (const uitest::TextRun* label : axis->second) labels.UnionRect(labels, label->box);
+  for (const std::string& line : lines) {
+    const auto turned = std::find_if(runs.begin(), runs.end(), [&](const uitest::TextRun& r) {
+      return r.text.rfind(line, 0) == 0 && r.box.Height() > r.box.Width();
+    });
+    ASSERT_TRUE(turned != runs.end()) << what << ": no turned line " << line;
+    EXPECT_GE(turned->box.top, labels.top) << what << ": " << turned->text;
+    EXPECT_LE(turned->box.bottom, labels.bottom) << what << ": " << turned->text;
+    EXPECT_LE(turned->box.right, labels.left) << what << ": " << turned->text;
+  }
+}
+
 bool Shows(const std::vector<uitest::TextRun>& runs, const std::string& text) {
   return std::any_of(runs.begin(), runs.end(), [&](const uitest::TextRun& r) { return r.text == text; });
 }
@@ -396,8 +427,11 @@ TEST(DecisionReportsTest, PagesShowTheirTextsWholeAndApart) {
     EXPECT_TRUE(Shows(policy, "Don't intervene")) << b;
     EXPECT_TRUE(Shows(policy, "Intervene immediately")) << b;
     Drawn(m.model->GraphFI(draw::Size(5000, 4000)), "cost function" + b);
-    Unit unit("U7", {0, 10}, {0, 0.5}, "Don't intervene.", &d.db, {"Iron"}, {15});
+    Unit unit("U7", {0, 10}, {0, 0.709112}, "Don't intervene.", &d.db, {"Iron"}, {15});
     const auto decision = Drawn(m.model->ReportDecision(unit, -1, true, nullptr, nullptr, false, nullptr), "decision" + b);
+    // "Composite Covariate Z = 0.709112" is longer than the plot is high.
+    ExpectTheYTitleWithinItsAxis(decision, {"Composite Covariate", "Z = 0.709112"}, "decision" + b);
+    ExpectTheYTitleWithinItsAxis(policy, {"Composite Covariate Z"}, "policy" + b);
     // Limits 10 [Low] and 20 [High]: 15 lies below the second.
     EXPECT_TRUE(Shows(decision, "Iron = 15 [High]")) << b;
   }

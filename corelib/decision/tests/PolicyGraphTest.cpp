@@ -90,7 +90,8 @@ TEST(PolicyGraphTest, WearOutWithAUnitsHistory) {
   const auto texts = Texts(graph);
   EXPECT_EQ(Count(texts, "Replacement Decision"), 1);
   EXPECT_EQ(Count(texts, "Working Age = 40 [days]"), 1);
-  EXPECT_EQ(Count(texts, "Composite Covariate Z = 1.6"), 1);
+  // Longer than the plot is high, the y axis's title takes two lines.
+  EXPECT_EQ(Count(texts, "Composite Covariate\nZ = 1.6"), 1);
   EXPECT_EQ(Count(texts, "Don't intervene"), 1);
   EXPECT_EQ(Count(texts, "Expect to intervene"), 1);
   EXPECT_EQ(Count(texts, "Intervene immediately"), 1);

@@ -75,6 +75,7 @@ TEST(ComparativeReport, SubmodelsAgainstTheBase) {
   // Column widths: weights 3 and 1 of 28 over 7000.
   EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(page), 6), 0).Cell(0, 1)->Size(), draw::Size(750, 803));
   EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(page), 6), 3).Cell(0, 0)->Size(), draw::Size(250, 480));
+  EXPECT_EQ(DrawnLayoutFaults(std::move(pages[0])), std::vector<std::string>{});
 }
 
 TEST(ComparativeReport, TitleFollowsTheBaseAndAFixedShapeShowsNoTest) {

@@ -157,4 +157,8 @@ TEST(ResidualReport, ReportWithAndWithoutTheGraph) {
   ASSERT_EQ(page2.GetCount(), 9);
   auto& graph = As<Vis2Graph>(As<Vis2Tools>(page2, 6), 0);
   EXPECT_TRUE(Contains(GraphTexts(graph), "Ordered Residuals Against Expectations"));
+
+  // Drawn, both reports show their texts whole and apart.
+  EXPECT_EQ(DrawnLayoutFaults(std::move(summaryOnly)), std::vector<std::string>{});
+  EXPECT_EQ(DrawnLayoutFaults(std::move(withGraph)), std::vector<std::string>{});
 }

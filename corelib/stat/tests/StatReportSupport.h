@@ -9,7 +9,9 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/tests/WorkingTable.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
+#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Row.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
@@ -91,5 +93,12 @@ inline std::vector<std::vector<std::string>> TableTexts(Vis2TextTable& table) {
   return rows;
 }
 inline std::string Near4(double x) { return sys::strprintf("%.4lg", x); }
+// The layout faults of a drawn page (see uitest::TextLayoutFaults): none
+// when its texts are whole and apart.
+inline std::vector<std::string> DrawnLayoutFaults(std::unique_ptr<Vis2Tools> page) {
+  Vis2Main root;
+  root.Add(page.release());
+  return uitest::TextLayoutFaults(uitest::TextRuns(root.CreateMF(nullptr)));
+}
 
 }  // namespace report_testing

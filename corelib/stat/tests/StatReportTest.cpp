@@ -159,8 +159,7 @@ TEST(StatModelReport, TextsAreWholeAndApart) {
     root.Add(report.release());
     const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
     // The headings of the sample and parameter tables.
-    EXPECT_EQ(uitest::TextLayoutFaults(runs, {"Censored", "DF", "Sample Size", "Failed", "Wald", "Standard", "Estimate"}),
-              std::vector<std::string>{})
+    EXPECT_EQ(uitest::TextLayoutFaults(runs), std::vector<std::string>{})
         << (covariates ? "PHM" : "Weibull");
     bool censored = false;
     for (const uitest::TextRun& run : runs) censored = censored || run.text == "Censored (Def)";

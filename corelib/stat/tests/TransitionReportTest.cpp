@@ -92,6 +92,7 @@ TEST(TransitionReport, OnePageForOneInterval) {
     for (int j = 0; j < 2; ++j)
       EXPECT_NEAR(std::stod(cells[i + 1][j + 1]), kY.P(i, j, 3), 1e-5) << i << j;
   EXPECT_EQ(page.GetCount(), 11);
+  EXPECT_EQ(DrawnLayoutFaults(std::move(pages[0])), std::vector<std::string>{});
 }
 
 TEST(TransitionReport, IntervalsThatDoNotFitStartNewPages) {

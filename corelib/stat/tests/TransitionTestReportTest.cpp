@@ -54,6 +54,7 @@ TEST(TransitionTestReport, HomogeneityAndGroupingPages) {
     auto& test = As<Vis2Column>(page, 18);
     auto& intervals = As<Vis2Column>(As<Vis2Row>(test, 0), 1);
     EXPECT_EQ(As<Vis2Row>(intervals, 1).GetCount(), 2);
+    EXPECT_EQ(DrawnLayoutFaults(std::move(report)), std::vector<std::string>{}) << c.hypothesis;
   }
 }
 

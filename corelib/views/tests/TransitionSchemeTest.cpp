@@ -140,12 +140,19 @@ TEST(TransitionScheme, AnalysesOpenTheirReports) {
   auto* matrix = dynamic_cast<CVis2View*>(f.model.GetViews().back());
   ASSERT_NE(matrix, nullptr);
   EXPECT_GE(matrix->GetPageCount(), 1);
+  // Each report window is named after its report.
+  const auto named = [&](ui::View* v, const std::string& report) {
+    EXPECT_EQ(v->GetParentFrame()->GetWindowText(),
+              f.model.GetTitle().empty() ? report : report + " - " + f.model.GetTitle());
+  };
+  named(matrix, "Transition Probability Matrix");
   // The homogeneity and grouping reports, each printed whole.
   for (const unsigned button : {V::IDC_TEST_HOMOGENEITY, V::IDC_TEST_GROUPING}) {
     uitest::ClickButton(view, button);
     auto* report = dynamic_cast<CVis2View*>(f.model.GetViews().back());
     ASSERT_NE(report, nullptr) << button;
     EXPECT_EQ(report->GetPageCount(), 1);
+    named(report, button == V::IDC_TEST_HOMOGENEITY ? "Test of Homogeneity" : "Test of Grouping");
     const std::string pdf = NewPdf(button == V::IDC_TEST_HOMOGENEITY ? "homogeneity" : "grouping");
     ASSERT_TRUE(report->PrintToPdf(pdf)) << button;
     EXPECT_GE(PdfPages(pdf), 1) << button;

@@ -1,7 +1,9 @@
 #pragma once
 // What a drawing's texts look like to the reader, read from its recording:
-// runs of characters written one after another on one line, each with the
-// rectangle its glyphs take on the device (rotated texts are left out).
+// runs of characters written one after another on one baseline (turned or
+// not), each with the device rectangle that holds its glyphs: the length
+// of its baseline by the em square of its font (a line's cell without the
+// internal leading over the capitals, which only accents reach into).
 // The layout tests ask for no two runs overlapping, no run cut by the clip
 // in force and no run wider than the box it belongs to.
 

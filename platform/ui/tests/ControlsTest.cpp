@@ -516,6 +516,35 @@ TEST(ListBox, AMultiColumnBoxFillsColumnsOfOneWidthAndScrollsSideways) {
   EXPECT_GT(widget->horizontalScrollBar()->maximum(), 0);
 }
 
+// A list box shows whole rows only: at any height, scrolled or not, the
+// last row it shows ends within its viewport, and scrolled to the end it
+// shows the last item whole.
+TEST(ListBox, ShowsWholeRowsOnly) {
+  Owner owner;
+  owner.resize(300, 400);
+  auto* widget = new ui::ListBoxControl(&owner);
+  owner.show();
+  ui::ListBox box;
+  box.Attach(widget);
+  for (int i = 0; i < 40; ++i) box.AddString("U0" + std::to_string(i / 8) + "[" + std::to_string(i % 8) + "]");
+  const int row = widget->sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  for (int height = 5 * row; height < 7 * row; height += row / 3 + 1) {
+    widget->resize(120, height);
+    QCoreApplication::sendPostedEvents();
+    const int shown = widget->viewport()->height();
+    EXPECT_EQ(shown % row, 0) << "height " << height;
+    // The rows end at the viewport's bottom edge or above it.
+    const int bottom = widget->viewport()->rect().bottom();
+    const QModelIndex lowest = widget->indexAt(QPoint(2, bottom));
+    ASSERT_TRUE(lowest.isValid()) << "height " << height;
+    EXPECT_LE(widget->visualRect(lowest).bottom(), bottom) << "height " << height;
+    widget->scrollToBottom();
+    EXPECT_LE(widget->visualRect(widget->model()->index(39, 0)).bottom(), bottom) << "height " << height;
+    widget->scrollToTop();
+  }
+}
+
 TEST(Edit, TabStopsAreInDialogUnitsOfItsFont) {
   Owner owner;
   auto* text = new QPlainTextEdit(&owner);

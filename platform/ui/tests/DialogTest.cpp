@@ -1,11 +1,14 @@
 // Dialogs: data exchange both ways, validation with the standard messages,
 // modal and modeless use.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include "TestSupport.h"
 #include "platform/sys/Prompter.h"
@@ -256,6 +259,29 @@ TEST(Dialog, TemplateWithAnUnknownControlClassCannotBeCreated) {
   EXPECT_TRUE(present.Create(nullptr, false));
   EXPECT_NE(present.GetDlgItem(1058), nullptr);
   ui::UnregisterControlClass("RecSheet");
+}
+
+// A multi-line edit of a template shows whole lines only, at any height.
+TEST(Dialog, AMultiLineEditShowsWholeLinesOnly) {
+  const ui::DialogTemplate t{"Edit", 100, 50, 0, "", 8,
+                             {{ui::ControlKind::Edit, 1001, "", 0, 0, 100, 50,
+                               ui::cs::kMultiLine | ui::cs::kReadOnly | ui::cs::kVScroll}}};
+  QWidget host;
+  host.resize(400, 400);
+  ASSERT_TRUE(ui::BuildControls(&host, t, ui::DialogUnits()));
+  auto* edit = host.findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setPlainText("Scale = 653.829\nShape = 2.98245 (S)\nGamma\n  Iron = 0.0402921 (NS)\nLead\nCopper\nTin");
+  host.show();
+  const int line = edit->fontMetrics().lineSpacing();
+  for (int height = 3 * line; height < 5 * line; height += line / 4 + 1) {
+    edit->resize(200, height);
+    QCoreApplication::sendPostedEvents();
+    // The lowest line that shows at all shows whole.
+    const QRect shown = edit->viewport()->rect();
+    const QTextCursor lowest = edit->cursorForPosition(QPoint(2, shown.bottom()));
+    EXPECT_LE(edit->cursorRect(lowest).bottom(), shown.bottom()) << "height " << height;
+  }
 }
 
 TEST(Dialog, ACustomControlFactoryMayReadItsStoredProperties) {

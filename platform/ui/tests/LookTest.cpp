@@ -1,6 +1,8 @@
 // The pinned look: one style and one font for every widget, dialogs in
 // their templates' fonts, sizes in dialog units, and toolbar buttons that
 // show pictures or words.
+#include <cmath>
+
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -182,4 +184,82 @@ TEST(TextLayout, FindsOverlappingAndCutTexts) {
   clipped.TextOut(10, 10, "Censored (Def)");
   EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(clipped.GetRecording())),
             std::vector<std::string>{"cut: Censored (Def)"});
+}
+
+namespace {
+
+// Writes `text` one character at a time on a baseline turned by the
+// selected font's escapement, each character where the whole line puts it
+// (so kerning pairs draw into each other), as the drawing library does.
+void WriteByCharacters(draw::DC& dc, int x, int y, const std::string& text, int escapement) {
+  const double theta = escapement / 10.0 * 3.14159265358979 / 180;
+  const int whole = dc.GetTextExtent(text).cx;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int d = whole - dc.GetTextExtent(text.substr(i)).cx;
+    dc.TextOut(x + static_cast<int>(d * std::cos(theta)), y - static_cast<int>(d * std::sin(theta)), text.substr(i, 1));
+  }
+}
+
+draw::Font Face(int height, int escapement = 0) {
+  draw::LogFont lf;
+  lf.lfHeight = -height;
+  lf.lfEscapement = lf.lfOrientation = escapement;
+  lf.SetFaceName("Arial");
+  return draw::Font(lf);
+}
+
+}  // namespace
+
+// A text is one run however its characters are written: kerned characters
+// that reach into the one before, and characters on a turned baseline.
+// Lines as far apart as their font's em square do not overlap (the cell
+// above the em only holds accents); a turned text that runs into another
+// does.
+TEST(TextLayout, ReadsKernedTurnedAndStackedTextsAsTheReaderSeesThem) {
+  draw::RecordingDC dc;
+  draw::Font big = Face(200);
+  dc.SelectObject(&big);
+  ASSERT_LT(dc.GetTextExtent("Ty").cx, dc.GetTextExtent("T").cx + dc.GetTextExtent("y").cx - 4)
+      << "the font kerns T and y";
+  WriteByCharacters(dc, 0, 0, "Type:", 0);
+  std::vector<uitest::TextRun> runs = uitest::TextRuns(dc.GetRecording());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, "Type:");
+
+  // Rows one em apart, and rows closer than that.
+  draw::RecordingDC rows;
+  draw::Font small = Face(20);
+  rows.SelectObject(&small);
+  draw::TextMetric metrics;
+  rows.GetTextMetrics(&metrics);
+  ASSERT_GT(metrics.tmHeight, 20) << "the cell is taller than the em";
+  for (int r = 0; r < 3; ++r) WriteByCharacters(rows, 0, 20 * r, "Type: Basic Cost " + std::to_string(r), 0);
+  WriteByCharacters(rows, 300, 0, "Gap", 0);
+  WriteByCharacters(rows, 300, 15, "Jog", 0);
+  EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(rows.GetRecording())), std::vector<std::string>{"Gap / Jog"});
+
+  // A title turned upwards, centred on a plot's left edge, beside the
+  // axis's labels, and the same title too long for the plot.
+  draw::RecordingDC turned;
+  draw::Font label = Face(20);
+  draw::Font up = Face(20, 900);
+  const auto axis = [&](draw::RecordingDC& d, const std::string& title) {
+    d.SelectObject(&label);
+    d.SetTextAlign(draw::TA_LEFT | draw::TA_TOP);
+    WriteByCharacters(d, 25, 90, "0.5", 0);
+    WriteByCharacters(d, 25, 290, "0.0", 0);
+    d.SelectObject(&up);
+    WriteByCharacters(d, 10, 200 + d.GetTextExtent(title).cx / 2, title, 900);
+  };
+  axis(turned, "Z = 0.5");
+  runs = uitest::TextRuns(turned.GetRecording());
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[2].text, "Z = 0.5");
+  EXPECT_GT(runs[2].box.Height(), runs[2].box.Width());
+  EXPECT_EQ(uitest::TextLayoutFaults(runs), std::vector<std::string>{});
+  draw::RecordingDC tooLong;
+  axis(tooLong, "Composite Covariate Z = 0.5 and more");
+  EXPECT_EQ(uitest::TextLayoutFaults(uitest::TextRuns(tooLong.GetRecording())),
+            (std::vector<std::string>{"0.5 / Composite Covariate Z = 0.5 and more",
+                                      "0.0 / Composite Covariate Z = 0.5 and more"}));
 }
