@@ -19,6 +19,7 @@
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/FrameMessages.h"
 #include "corelib/views/IntegratedDecisionReport.h"
+#include "corelib/views/ReportViewDrawing.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Quote.h"
@@ -845,7 +846,9 @@ void CDlgIntegratingModels::ApplyReport() {
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(IntegratedCostReport(*item, rows, m_sizes));
   m_lastCostReport = doc->MakeVis2View(IntegratedCostReport(*item, rows, m_sizes), std::move(pages));
-  if (m_lastCostReport) m_lastCostReport->AdjustSizeToContents();
+  if (!m_lastCostReport) return;
+  m_lastCostReport->AdjustSizeToContents();
+  reportview::NameReportWindow(m_lastCostReport, "Integrated Model Cost Analysis", item->name);
 }
 
 void CDlgIntegratingModels::ApplyDecisionReports() {
@@ -865,7 +868,7 @@ void CDlgIntegratingModels::ApplyDecisionReports() {
           doc->MakeVis2View(std::move(pages.graphs), std::move(pages.reports), &pages.titles, &pages.subtitles);
       if (m_lastDecisionReport) {
         m_lastDecisionReport->AdjustSizeToContents();
-        if (ui::ChildFrame* frame = m_lastDecisionReport->GetParentFrame()) frame->SetWindowText(caption);
+        reportview::NameReportWindow(m_lastDecisionReport, caption, "");
       }
     }
     // The assignment of this run is not the next one's.

@@ -428,6 +428,14 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
     // The old rows go and the new one comes together, or nothing changes.
     TableBuildTransaction transaction(m_daoDB);
     {
+      // A plain Weibull decision model keeps no inspection interval of its
+      // own: the one its row holds (set by the decision dialogs) stays.
+      double inspectionInterval = model.GetInspInterval();
+      if (type == kSimpleWeibull && model.HasDecisionModel()) {
+        const std::unique_ptr<dao::Recordset> old =
+            m_daoDB.OpenRecordset("SELECT InspectionInterval FROM " + replaced, dao::dbOpenSnapshot);
+        if (!old->IsEOF()) inspectionInterval = static_cast<double>(DBField(old.get(), "InspectionInterval"));
+      }
       m_daoDB.Execute("DELETE FROM " + replaced);
       if (makeDefault)
         m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " + FieldIs("Model", name));
@@ -446,7 +454,7 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
         set("SubDescription", subDescription.empty() ? " " : subDescription);
       }
       model.SetDefault(makeDefault ? 1 : 0);
-      set("InspectionInterval", model.GetInspInterval());
+      set("InspectionInterval", inspectionInterval);
       set("FailureCost", model.GetFailureCost());
       set("ReplacementCost", model.GetReplCost());
       set("ModelType", ModelTypeText(type));

@@ -9,7 +9,9 @@
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
 #include "plotlib/Mapping.h"
 
 namespace reportview {
@@ -62,6 +64,15 @@ void PrintOnPage(Vis2Main& root, draw::DC* dc) {
   PrepareOneToOne(root, dc, draw::Point(0, 0));
   root.SetWindow(nullptr);
   root.Draw(dc);
+}
+
+void NameReportWindow(ui::View* view, const std::string& report, const std::string& subject) {
+  ui::ChildFrame* frame = view ? view->GetParentFrame() : nullptr;
+  if (!frame) return;
+  frame->SetAddToTitle(false);
+  frame->SetWindowNumber(0);
+  if (ui::Document* doc = view->GetDocument()) doc->UpdateFrameCounts();
+  frame->SetWindowText(subject.empty() ? report : report + " - " + subject);
 }
 
 int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {

@@ -15,6 +15,7 @@ class Vis2;
 
 namespace ui {
 class ScrollView;
+class View;
 }
 
 namespace reportview {
@@ -47,6 +48,10 @@ void PrintOnPage(Vis2Main& root, draw::DC* dc);
 // Resizes the view's frame, keeping its place, so that the view's client
 // area becomes `pixels`; 1.  0 when the frame is maximised or missing.
 int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels);
+// Titles the frame of a report window after its report: `report`, then
+// " - " and `subject` (the model the report is about) when there is one.
+// The frame keeps the title and takes no number of its document.
+void NameReportWindow(ui::View* view, const std::string& report, const std::string& subject);
 
 // Command 32810 and its texts.
 inline constexpr unsigned kViewFullReport = 32810;

@@ -19,6 +19,7 @@
 #include "corelib/views/CVis2View.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/CorelibResources.h"
+#include "corelib/views/ReportViewDrawing.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
@@ -134,10 +135,7 @@ CVis2ViewMultiReport* TALVOModel::MakeVis2View(std::vector<std::unique_ptr<Vis2T
 }
 
 void TALVOModel::NameReportWindow(ui::View* view, const std::string& report) const {
-  ui::ChildFrame* frame = view ? view->GetParentFrame() : nullptr;
-  if (!frame) return;
-  frame->SetAddToTitle(false);
-  frame->SetWindowText(GetTitle().empty() ? report : report + " - " + GetTitle());
+  reportview::NameReportWindow(view, report, GetTitle());
 }
 
 void TALVOModel::CloseViews() {

@@ -152,9 +152,10 @@ void Document::UpdateAllViews(View* sender, std::intptr_t hint, Hint* hintObject
 }
 
 void Document::UpdateFrameCounts() {
+  // Only the frames captioned with the document's title are numbered.
   std::vector<ChildFrame*> frames;
   for (View* v : m_views)
-    if (ChildFrame* f = v->GetParentFrame(); f && !f->IsDestroyed() &&
+    if (ChildFrame* f = v->GetParentFrame(); f && !f->IsDestroyed() && f->GetAddToTitle() &&
                                              std::find(frames.begin(), frames.end(), f) == frames.end())
       frames.push_back(f);
   int n = frames.size() > 1 ? 1 : 0;

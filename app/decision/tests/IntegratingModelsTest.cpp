@@ -24,6 +24,7 @@
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
@@ -304,6 +305,14 @@ TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
   d->OnApply();
   CVis2View* view = d->LastCostReport();
   ASSERT_NE(view, nullptr);
+  // Named after its report and the integrated model; the database's other
+  // windows keep their titles unnumbered.
+  ui::ChildFrame* frame = view->GetParentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetWindowText(), "Integrated Model Cost Analysis - Mill");
+  for (ui::View* other : g_pCurrentDoc->GetViews())
+    if (other->GetParentFrame() != frame && other->GetParentFrame()->GetAddToTitle())
+      EXPECT_EQ(other->GetParentFrame()->GetWindowText(), g_pCurrentDoc->GetTitle());
   const std::string pdf = NewPdf("integratedcost");
   ASSERT_TRUE(view->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 1);

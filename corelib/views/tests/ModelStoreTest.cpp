@@ -185,6 +185,32 @@ TEST(ModelStore, InDecModelsAModelKeepsOneRowWhateverItsSubmodel) {
   EXPECT_TRUE(p.texts().empty());
 }
 
+// The decision dialogs write a plain Weibull model's inspection interval into
+// its row (its decision model keeps none): saving the model again keeps it,
+// in Models and in DecModels.
+TEST(ModelStore, SavingAPlainWeibullModelKeepsTheIntervalOfItsRow) {
+  Prompts p;
+  StoreDataBase db(NewTemplateCopy("TLTemplD.dbq"));
+  auto model = FittedModel(db, "M", "A");
+  for (const char* table : {"Models", "DecModels"}) {
+    SCOPED_TRACE(table);
+    ASSERT_TRUE(db.SaveTALVOModel(*model, table, 1));
+    EXPECT_EQ(RowsOf(db, table, "M").at(0).inspection, 0);
+    Exec(db, std::string("UPDATE ") + table + " SET InspectionInterval = 12.5 WHERE Model = 'M'");
+    ASSERT_TRUE(db.SaveTALVOModel(*model, table, 1));
+    const std::vector<Row> rows = RowsOf(db, table, "M");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].inspection, 12.5);
+    EXPECT_EQ(rows[0].failure, 900);
+    // A model saved under another submodel starts without one.
+    if (std::string(table) == "Models") {
+      ASSERT_TRUE(db.SaveTALVOModel(*FittedModel(db, "M", "B"), table, 0));
+      for (const Row& row : RowsOf(db, table, "M")) EXPECT_EQ(row.inspection, row.submodel == "B" ? 0 : 12.5);
+    }
+  }
+  EXPECT_TRUE(p.texts().empty());
+}
+
 TEST(ModelStore, AFailedSaveKeepsTheRowsAndTheModifiedFlagAndSaysSo) {
   Prompts p;
   StoreDataBase db(NewTemplateCopy());

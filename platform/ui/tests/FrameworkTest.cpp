@@ -207,6 +207,26 @@ TEST(DocTemplates, AFrameOfADocumentWithoutATitleIsNamedAllTheSame) {
   EXPECT_NE(title.front(), ':');
 }
 
+// A frame with a caption of its own takes no number: the document's only
+// other frame keeps the bare title.
+TEST(DocTemplates, AFrameWithItsOwnCaptionLeavesTheOthersUnnumbered) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.SendCommand(ui::ID_WINDOW_NEW);
+  ASSERT_EQ(frame.GetChildFrames().size(), 2u);
+  ui::ChildFrame* own = frame.GetChildFrames()[1];
+  own->SetAddToTitle(false);
+  own->GetActiveDocument()->UpdateFrameCounts();
+  own->SetWindowText("Report - Sample1");
+  EXPECT_EQ(frame.GetChildFrames()[0]->GetWindowText(), "Sample1");
+  EXPECT_EQ(own->GetWindowText(), "Report - Sample1");
+  frame.SendCommand(ui::ID_WINDOW_NEW);
+  ASSERT_EQ(frame.GetChildFrames().size(), 3u);
+  EXPECT_EQ(frame.GetChildFrames()[0]->GetWindowText(), "Sample1:1");
+  EXPECT_EQ(frame.GetChildFrames()[2]->GetWindowText(), "Sample1:2");
+  EXPECT_EQ(own->GetWindowText(), "Report - Sample1");
+}
+
 TEST(DocTemplates, UpdateAllViewsSkipsTheSenderAndCarriesTypedHints) {
   Started s;
   ui::MainFrame& frame = s.frame();
