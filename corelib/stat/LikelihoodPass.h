@@ -14,8 +14,8 @@
 // (two exponentials; the power once for each distinct u, which many
 // intervals share where inspections follow a grid) and adds the interval's
 // terms to the sums, a block of intervals at a time and every sum in
-// kLanes lanes, so that all of it runs as vector code.  The second
-// derivatives (once per fit) are summed record by record.
+// kLanes lanes, so that all of it runs as vector code; the second
+// derivatives too (once per fit).
 //
 // Intervals: every record of a history after its first one closes the
 // interval from the record before it; a history starts at the first record
@@ -71,6 +71,8 @@ class LikelihoodPass {
   };
 
  private:
+  void FindDistinctCovariates();
+
   int m_n = 0;
   // Per interval.
   std::vector<double> m_lnU;              // ln u, 0 when u <= 0
@@ -86,7 +88,13 @@ class LikelihoodPass {
   std::vector<double> m_distinctLnU;
   std::vector<std::uint32_t> m_powerOf;
   std::vector<double> m_powers;
+  // Where intervals share their covariate vectors: the distinct vectors
+  // (per covariate), each interval's index among them and their factors
+  // e^c in a pass; empty otherwise.
+  std::vector<std::vector<double>> m_distinctZ;
+  std::vector<std::uint32_t> m_factorOf;
+  std::vector<double> m_factors;
   std::size_t m_intervals = 0;
   Block m_block;
-  std::vector<double> m_laneB;
+  std::vector<double> m_laneB, m_laneCBeta, m_laneC;
 };
