@@ -142,9 +142,9 @@ def main():
         header, rows = read_records(os.path.join(folder, "fleet-%d.txt" % units))
         ref, result = reference_seconds(header, rows, repeats)
         fitted = np.array(header["fitted"])
-        print("%6d units, %d records: fit %.4f s (mean of the runs %.4f s), scipy L-BFGS-B %.4f s (%d evaluations):"
+        print("%6d units, %d records: fit %.3f ms (mean of the runs %.3f ms), scipy L-BFGS-B %.3f ms (%d evaluations):"
               " %.2fx (aim: at least 4)"
-              % (units, len(rows), seconds, sum(fits) / len(fits), ref, result.nfev, ref / seconds))
+              % (units, len(rows), 1000 * seconds, 1000 * sum(fits) / len(fits), 1000 * ref, result.nfev, ref / seconds))
         print("       optimum: fit %s, scipy %s" % (np.array2string(fitted, precision=5),
                                                     np.array2string(result.x, precision=5)))
         if not np.allclose(fitted, result.x, rtol=1e-2, atol=1e-2):
