@@ -6,13 +6,15 @@
 // StatModel.h for the model and its normalised units).
 //
 // Everything of a record that does not depend on the parameters is worked
-// out once, by Prepare, when a fit begins: the normalised time since the
-// history's start and its logarithm, the trapezoid of the standardised
-// covariates over the interval the record closes, and the failure sums
-// (failure count, sum of ln u, sum of the covariates at failures).  A pass
-// then takes, per interval, the covariate factor e^c and the power u^beta
-// (two exponentials; the power once for each distinct u, which many
-// intervals share where inspections follow a grid) and adds the interval's
+// out once, by Prepare (when the model's variables are defined): the
+// normalised time since the history's start and its logarithm, the
+// trapezoid of the standardised covariates over the interval the record
+// closes, and the failure sums (failure count, sum of ln u, sum of the
+// covariates at failures).  A pass then takes, per interval, the covariate
+// factor e^c and the power u^beta (two exponentials; the power once for
+// each distinct u, which many intervals share where inspections follow a
+// grid, and the factor once for each distinct covariate vector where
+// readings repeat, as on a coarse scale) and adds the interval's
 // terms to the sums, a block of intervals at a time and every sum in
 // kLanes lanes, so that all of it runs as vector code; the second
 // derivatives too (once per fit).
