@@ -236,6 +236,7 @@ struct Road {
   std::unique_ptr<FleetDb> db;
   std::unique_ptr<TALVOModelFromDao> model;
   int stage = 0;
+  double startEta = 0, startBeta = 0;  // the fit's start, as the definition leaves it
 
   enum Stage { kTables = 1, kWorkingFile, kFit, kTransitions, kDecisionModel, kStored };
 
@@ -269,6 +270,8 @@ bool Road::Run(int s) {
       choice.eventColumn = 0;
       choice.covariateColumns = {column("Fe"), column("Cu")};
       if (!stat.DefineVariables(choice)) return false;
+      startEta = stat.eta;
+      startBeta = stat.beta;
       break;
     }
     case kFit:
@@ -508,7 +511,8 @@ void BM_Fit(benchmark::State& state) {
   Road* road = RoadAt(state, Road::kWorkingFile);
   if (!road) return;
   StatModel& stat = road->Stat();
-  const double eta = stat.eta, beta = stat.beta;
+  // From the start the definition gave, also in a repeated run.
+  const double eta = road->startEta, beta = road->startBeta;
   const int before = Prompts().count;
   const auto fit = [&] {
     stat.eta = eta;

@@ -1,7 +1,8 @@
 // The statistical core on a simulated fleet: 1000 histories with about
 // 20 000 inspection intervals and 3 covariates, complete-data model, shape
-// estimated.  The fit reads the working file once and then passes over the
-// records in memory: BM_LikelihoodPass is one value-and-gradient pass
+// estimated.  The model reads the working file into memory when its
+// variables are defined, and a fit passes over the records there (it reads
+// no file): BM_LikelihoodPass is one value-and-gradient pass
 // (its time per record is printed), on the fleet's inspections every 7.5
 // units and on irregular inspections (every power u^beta of its own);
 // BM_FitHeadless is a whole fit without windows.  Two fits run with the

@@ -8,7 +8,8 @@ same F = -ln L over the same records with scipy.optimize.minimize
 start, and prints both times and their ratio.  Everything runs on one core
 (the process pins itself and bench_fleet inherits it).  The reference is
 timed with a warm heap: the best of several runs, the records prepared
-once outside the timing, as the fit prepares them before its passes.
+once outside the timing, as the model prepares them when its variables
+are defined; the fit is timed as the best of as many runs of BM_Fit.
 
     bench/fit_reference.py [path/to/bench_fleet] [--small]
 
@@ -122,18 +123,28 @@ def main():
     env = dict(os.environ, TALVO_FIT_RECORDS=folder, QT_QPA_PLATFORM="offscreen", OMP_NUM_THREADS="1",
                OPENBLAS_NUM_THREADS="1")
     results = os.path.join(folder, "fit.json")
-    command = [exe, "--benchmark_filter=BM_Fit", "--benchmark_out=" + results, "--benchmark_out_format=json"]
+    repeats = 3 if small else 7
+    # The fit is timed as the reference is: the best of `repeats` runs (each
+    # run of BM_Fit the mean of its fits), so that a run slowed by another
+    # process on the core counts on neither side.
+    command = [exe, "--benchmark_filter=BM_Fit", "--benchmark_repetitions=%d" % repeats,
+               "--benchmark_out=" + results, "--benchmark_out_format=json"]
     subprocess.run(command + (["--small"] if small else []), env=env, check=True, capture_output=True)
     with open(results) as f:
-        runs = json.load(f)["benchmarks"]
+        runs = [r for r in json.load(f)["benchmarks"] if r.get("run_type", "iteration") == "iteration"]
+    times = {}
     for run in runs:
         units = int(run["name"].split("units:")[1].split("/")[0])
         seconds = run["real_time"] / 1000 if run["time_unit"] == "ms" else run["real_time"]
+        times.setdefault(units, []).append(seconds)
+    for units, fits in sorted(times.items()):
+        seconds = min(fits)
         header, rows = read_records(os.path.join(folder, "fleet-%d.txt" % units))
-        ref, result = reference_seconds(header, rows, 3 if small else 7)
+        ref, result = reference_seconds(header, rows, repeats)
         fitted = np.array(header["fitted"])
-        print("%6d units, %d records: fit %.4f s, scipy L-BFGS-B %.4f s (%d evaluations): %.2fx (aim: at least 4)"
-              % (units, len(rows), seconds, ref, result.nfev, ref / seconds))
+        print("%6d units, %d records: fit %.3f ms (mean of the runs %.3f ms), scipy L-BFGS-B %.3f ms (%d evaluations):"
+              " %.2fx (aim: at least 4)"
+              % (units, len(rows), 1000 * seconds, 1000 * sum(fits) / len(fits), 1000 * ref, result.nfev, ref / seconds))
         print("       optimum: fit %s, scipy %s" % (np.array2string(fitted, precision=5),
                                                     np.array2string(result.x, precision=5)))
         if not np.allclose(fitted, result.x, rtol=1e-2, atol=1e-2):

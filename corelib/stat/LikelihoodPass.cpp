@@ -31,6 +31,38 @@ void Powers(std::size_t count, const double* lnU, double beta, double* __restric
   for (std::size_t j = 0; j < count; ++j) powers[j] = VectorExp(beta * lnU[j]);
 }
 
+// f_i = e^min(c_i, 100), c_i = sum_k gamma'_k z_k,i, of `count` covariate
+// vectors, with c as room for the sums.
+inline void CovariateFactors(std::size_t count, int n, const double* const* z, const double* gammas,
+                             double* __restrict c, double* __restrict f) {
+  if (n == 0) {
+    for (std::size_t i = 0; i < count; ++i) c[i] = 0.0;
+  } else {
+    const double g = gammas[0];
+    const double* zk = z[0];
+    for (std::size_t i = 0; i < count; ++i) c[i] = g * zk[i];
+  }
+  for (int k = 1; k < n; ++k) {
+    const double g = gammas[k];
+    const double* zk = z[k];
+    for (std::size_t i = 0; i < count; ++i) c[i] += g * zk[i];
+  }
+  for (std::size_t i = 0; i < count; ++i) f[i] = VectorExp(c[i] > 100.0 ? 100.0 : c[i]);
+}
+
+// The covariate factors of the distinct covariate vectors, a block at a
+// time.
+TALVO_VECTOR_CLONES
+void DistinctFactors(std::size_t count, int n, const std::vector<std::vector<double>>& z, const double* gammas,
+                     LikelihoodPass::Block& b, double* factors) {
+  std::vector<const double*> at(n);
+  for (std::size_t from = 0; from < count; from += LikelihoodPass::Block::kSize) {
+    const std::size_t size = std::min(LikelihoodPass::Block::kSize, count - from);
+    for (int k = 0; k < n; ++k) at[k] = z[k].data() + from;
+    CovariateFactors(size, n, at.data(), gammas, b.c, factors + from);
+  }
+}
+
 // Per interval i of a block (padded to whole lanes): the covariate factor
 // f_i = e^min(c_i, 100) with c_i = sum_k gamma'_k zBar_k,i, the power P_i =
 // u_i^beta (0 when u_i <= 0), and the terms of the sums:
@@ -40,8 +72,11 @@ void Powers(std::size_t count, const double* lnU, double beta, double* __restric
 // the first), L = ln u.  Then adds the terms to the lane sums: lane j
 // takes the intervals i = j mod kLanes.
 
+// With `factorOf`, f_i is factors[factorOf[i]], worked out before for each
+// distinct covariate vector in the same way.
 TALVO_VECTOR_CLONES
-void Terms(std::size_t count, int n, const double* const* zBar, const double* gammas, const double* lnU,
+void Terms(std::size_t count, int n, const double* const* zBar, const double* gammas,
+           const std::uint32_t* __restrict factorOf, const double* __restrict factors, const double* lnU,
            const std::uint32_t* __restrict powerOf, const double* __restrict powers, const std::uint8_t* positive,
            const std::uint8_t* first, double pBefore, double lBefore, LikelihoodPass::Block& b,
            double* __restrict laneA, double* __restrict laneBeta, double* __restrict laneB) {
@@ -53,19 +88,11 @@ void Terms(std::size_t count, int n, const double* const* zBar, const double* ga
   double* __restrict dA = b.dA;
   double* __restrict dB = b.dB;
   double* __restrict dBeta = b.dBeta;
-  if (n == 0) {
-    for (std::size_t i = 0; i < count; ++i) c[i] = 0.0;
+  if (factorOf != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) f[i] = factors[factorOf[i]];
   } else {
-    const double g = gammas[0];
-    const double* z = zBar[0];
-    for (std::size_t i = 0; i < count; ++i) c[i] = g * z[i];
+    CovariateFactors(count, n, zBar, gammas, c, f);
   }
-  for (int k = 1; k < n; ++k) {
-    const double g = gammas[k];
-    const double* z = zBar[k];
-    for (std::size_t i = 0; i < count; ++i) c[i] += g * z[i];
-  }
-  for (std::size_t i = 0; i < count; ++i) f[i] = VectorExp(c[i] > 100.0 ? 100.0 : c[i]);
   for (std::size_t i = 0; i < count; ++i) P[i] = powers[powerOf[i]];
   pPrev[0] = first[0] ? 0.0 : pBefore;
   lPrev[0] = first[0] ? 0.0 : lBefore;
@@ -91,6 +118,42 @@ void Terms(std::size_t count, int n, const double* const* zBar, const double* ga
     for (std::size_t i = 0; i < count; i += LikelihoodPass::kLanes)
       for (std::size_t j = 0; j < LikelihoodPass::kLanes; ++j) lane[j] += dB[i + j] * z[i + j];
   }
+}
+
+// The second-derivative terms of the block that Terms has just worked out,
+// added to their lane sums as Terms adds its own: per interval with u > 0
+//   cBetaBeta: f (L^2 P - L_prev^2 P_prev),  cBeta_k: dBeta z_k,
+//   C_jk (j <= k): dB z_j z_k,
+// with dB = f (P - P_prev) and dBeta = f (L P - L_prev P_prev) as Terms
+// left them (0 where u <= 0).
+TALVO_VECTOR_CLONES
+void SecondTerms(std::size_t count, int n, const double* const* zBar, const double* lnU, const std::uint8_t* positive,
+                 bool shapeEstimated, const LikelihoodPass::Block& b, double* __restrict laneBetaBeta,
+                 double* __restrict laneCBeta, double* __restrict laneC) {
+  constexpr std::size_t lanes = LikelihoodPass::kLanes;
+  if (shapeEstimated) {
+    for (std::size_t i = 0; i < count; i += lanes)
+      for (std::size_t j = 0; j < lanes; ++j) {
+        const std::size_t r = i + j;
+        const double L = lnU[r], lPrevious = b.lPrev[r];
+        const double t = b.f[r] * (L * L * b.P[r] - lPrevious * lPrevious * b.pPrev[r]);
+        laneBetaBeta[j] += positive[r] ? t : 0.0;
+      }
+    for (int k = 0; k < n; ++k) {
+      const double* z = zBar[k];
+      double* __restrict lane = laneCBeta + k * lanes;
+      for (std::size_t i = 0; i < count; i += lanes)
+        for (std::size_t j = 0; j < lanes; ++j) lane[j] += b.dBeta[i + j] * z[i + j];
+    }
+  }
+  for (int j = 0; j < n; ++j)
+    for (int k = j; k < n; ++k) {
+      const double* zj = zBar[j];
+      const double* zk = zBar[k];
+      double* __restrict lane = laneC + (j * n + k) * lanes;
+      for (std::size_t i = 0; i < count; i += lanes)
+        for (std::size_t l = 0; l < lanes; ++l) lane[l] += b.dB[i + l] * zj[i + l] * zk[i + l];
+    }
 }
 
 // The sum of the lanes, in a fixed order.
@@ -176,6 +239,55 @@ void LikelihoodPass::Prepare(const WorkingRecords& records, double tbar, const s
     m_powerOf[i] = at->second;
   }
   m_powers.assign(m_distinctLnU.size(), 0.0);
+  FindDistinctCovariates();
+}
+
+// Where readings repeat (counts, readings on a coarse scale), many intervals
+// share their covariate vector zBar, and a pass works out its factor once.
+// Kept only where they are at most a quarter of the intervals: otherwise
+// every interval's factor is worked out in the pass.
+void LikelihoodPass::FindDistinctCovariates() {
+  const int n = m_n;
+  m_factorOf.clear();
+  m_distinctZ.assign(n, {});
+  m_factors.clear();
+  const std::size_t padded = m_lnU.size();
+  if (n == 0 || padded == 0) return;
+  const std::size_t most = padded / 4;
+  std::size_t capacity = 64;
+  while (capacity < 2 * most + 2) capacity *= 2;
+  int shift = 64;
+  for (std::size_t c = capacity; c > 1; c >>= 1) --shift;
+  constexpr std::uint32_t kEmpty = 0xffffffffu;
+  std::vector<std::uint32_t> slots(capacity, kEmpty);
+  std::vector<std::uint32_t> factorOf(padded);
+  std::vector<std::vector<double>> distinct(n);
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  for (std::size_t i = 0; i < padded; ++i) {
+    std::uint64_t h = 0;
+    for (int k = 0; k < n; ++k) h = (h ^ bits(m_zBar[k][i])) * 0x9e3779b97f4a7c15ULL;
+    std::size_t slot = static_cast<std::size_t>(h >> shift);
+    for (;;) {
+      const std::uint32_t d = slots[slot];
+      if (d == kEmpty) {
+        if (distinct[0].size() >= most) return;  // too many: no sharing
+        slots[slot] = static_cast<std::uint32_t>(distinct[0].size());
+        factorOf[i] = slots[slot];
+        for (int k = 0; k < n; ++k) distinct[k].push_back(m_zBar[k][i]);
+        break;
+      }
+      bool same = true;
+      for (int k = 0; k < n && same; ++k) same = bits(distinct[k][d]) == bits(m_zBar[k][i]);
+      if (same) {
+        factorOf[i] = d;
+        break;
+      }
+      slot = (slot + 1) & (capacity - 1);
+    }
+  }
+  m_factorOf = std::move(factorOf);
+  m_distinctZ = std::move(distinct);
+  m_factors.assign(m_distinctZ[0].size(), 0.0);
 }
 
 void LikelihoodPass::Run(int level, double beta, bool shapeEstimated, const double* gammas, Sums& sums) {
@@ -189,39 +301,35 @@ void LikelihoodPass::Run(int level, double beta, bool shapeEstimated, const doub
   sums.cBeta.assign(n, 0.0);
   sums.C.assign(static_cast<std::size_t>(n) * n, 0.0);
 
-  double laneA[kLanes] = {}, laneBeta[kLanes] = {};
+  double laneA[kLanes] = {}, laneBeta[kLanes] = {}, laneBetaBeta[kLanes] = {};
   m_laneB.assign(static_cast<std::size_t>(n) * kLanes, 0.0);
+  m_laneCBeta.assign(static_cast<std::size_t>(n) * kLanes, 0.0);
+  m_laneC.assign(static_cast<std::size_t>(n) * n * kLanes, 0.0);
   std::vector<const double*> zBar(n);
   double pBefore = 0, lBefore = 0;
   const std::size_t padded = m_lnU.size();
   if (m_powers.empty()) return;  // nothing prepared: no records
   Powers(m_powers.size() - 1, m_distinctLnU.data() + 1, beta, m_powers.data() + 1);
+  if (!m_factorOf.empty()) DistinctFactors(m_factors.size(), n, m_distinctZ, gammas, m_block, m_factors.data());
   for (std::size_t from = 0; from < padded; from += kBlock) {
     const std::size_t count = std::min(kBlock, padded - from);
     for (int k = 0; k < n; ++k) zBar[k] = m_zBar[k].data() + from;
-    Terms(count, n, zBar.data(), gammas, m_lnU.data() + from, m_powerOf.data() + from, m_powers.data(),
+    Terms(count, n, zBar.data(), gammas, m_factorOf.empty() ? nullptr : m_factorOf.data() + from, m_factors.data(),
+          m_lnU.data() + from, m_powerOf.data() + from, m_powers.data(),
           m_positive.data() + from, m_first.data() + from, pBefore, lBefore, m_block, laneA, laneBeta,
           m_laneB.data());
     pBefore = m_block.P[count - 1];
     lBefore = m_lnU[from + count - 1];
-    if (level >= 2) {
-      // The second derivatives, once per fit: record by record.
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t r = from + i;
-        if (!m_positive[r]) continue;
-        const double f = m_block.f[i], P = m_block.P[i], L = m_lnU[r];
-        const double pPrevious = m_block.pPrev[i], lPrevious = m_block.lPrev[i];
-        const double dLP = L * P - lPrevious * pPrevious, dP = P - pPrevious;
-        if (shapeEstimated) {
-          sums.cBetaBeta += f * (L * L * P - lPrevious * lPrevious * pPrevious);
-          for (int k = 0; k < n; ++k) sums.cBeta[k] += f * dLP * zBar[k][i];
-        }
-        for (int j = 0; j < n; ++j)
-          for (int k = j; k < n; ++k) sums.C[j * n + k] += f * dP * zBar[j][i] * zBar[k][i];
-      }
-    }
+    if (level >= 2)
+      SecondTerms(count, n, zBar.data(), m_lnU.data() + from, m_positive.data() + from, shapeEstimated, m_block,
+                  laneBetaBeta, m_laneCBeta.data(), m_laneC.data());
   }
   sums.A = SumOfLanes(laneA);
   if (shapeEstimated) sums.bBeta = SumOfLanes(laneBeta);
   for (int k = 0; k < n; ++k) sums.B[k] = SumOfLanes(&m_laneB[k * kLanes]);
+  if (level < 2) return;
+  sums.cBetaBeta = SumOfLanes(laneBetaBeta);
+  for (int k = 0; k < n; ++k) sums.cBeta[k] = SumOfLanes(&m_laneCBeta[k * kLanes]);
+  for (int j = 0; j < n; ++j)
+    for (int k = j; k < n; ++k) sums.C[j * n + k] = SumOfLanes(&m_laneC[(j * n + k) * kLanes]);
 }

@@ -6,16 +6,18 @@
 // StatModel.h for the model and its normalised units).
 //
 // Everything of a record that does not depend on the parameters is worked
-// out once, by Prepare, when a fit begins: the normalised time since the
-// history's start and its logarithm, the trapezoid of the standardised
-// covariates over the interval the record closes, and the failure sums
-// (failure count, sum of ln u, sum of the covariates at failures).  A pass
-// then takes, per interval, the covariate factor e^c and the power u^beta
-// (two exponentials; the power once for each distinct u, which many
-// intervals share where inspections follow a grid) and adds the interval's
+// out once, by Prepare (when the model's variables are defined): the
+// normalised time since the history's start and its logarithm, the
+// trapezoid of the standardised covariates over the interval the record
+// closes, and the failure sums (failure count, sum of ln u, sum of the
+// covariates at failures).  A pass then takes, per interval, the covariate
+// factor e^c and the power u^beta (two exponentials; the power once for
+// each distinct u, which many intervals share where inspections follow a
+// grid, and the factor once for each distinct covariate vector where
+// readings repeat, as on a coarse scale) and adds the interval's
 // terms to the sums, a block of intervals at a time and every sum in
-// kLanes lanes, so that all of it runs as vector code.  The second
-// derivatives (once per fit) are summed record by record.
+// kLanes lanes, so that all of it runs as vector code; the second
+// derivatives too (once per fit).
 //
 // Intervals: every record of a history after its first one closes the
 // interval from the record before it; a history starts at the first record
@@ -71,6 +73,8 @@ class LikelihoodPass {
   };
 
  private:
+  void FindDistinctCovariates();
+
   int m_n = 0;
   // Per interval.
   std::vector<double> m_lnU;              // ln u, 0 when u <= 0
@@ -86,7 +90,13 @@ class LikelihoodPass {
   std::vector<double> m_distinctLnU;
   std::vector<std::uint32_t> m_powerOf;
   std::vector<double> m_powers;
+  // Where intervals share their covariate vectors: the distinct vectors
+  // (per covariate), each interval's index among them and their factors
+  // e^c in a pass; empty otherwise.
+  std::vector<std::vector<double>> m_distinctZ;
+  std::vector<std::uint32_t> m_factorOf;
+  std::vector<double> m_factors;
   std::size_t m_intervals = 0;
   Block m_block;
-  std::vector<double> m_laneB;
+  std::vector<double> m_laneB, m_laneCBeta, m_laneC;
 };

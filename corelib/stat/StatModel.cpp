@@ -56,6 +56,11 @@ int StatModel::Define(int timeCol, int eventCol, const int* covariateColumns, in
   parametersEstimated = 0;
   residuals.clear();
   residualCount = residualCapacity = 0;
+  // The fits to come take the records from memory.
+  if (result == 1)
+    KeepRecords();
+  else
+    m_keptRecords.reset();
   return result;
 }
 
@@ -100,6 +105,7 @@ int StatModel::SetBinTable(std::unique_ptr<AInTable> input) {
 
 int StatModel::UseBinTable(std::unique_ptr<BinaryTable> table) {
   workingTable.reset();
+  m_keptRecords.reset();
   if (!table) {
     tableSelected = 0;
     SetChanged(1);

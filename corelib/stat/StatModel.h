@@ -484,7 +484,7 @@ class StatModel {
   // The working records of a fit with their per-record constants, and the
   // point whose sums `sums` holds.
   struct Fit {
-    LikelihoodPass pass;
+    std::shared_ptr<LikelihoodPass> pass;
     LikelihoodPass::Sums sums;
     bool evaluated = false;
     double alpha = 0, beta = 0;
@@ -494,6 +494,25 @@ class StatModel {
   // open; when it cannot be, shows "Can't open the file named %s." and
   // throws).
   void LoadRecords(Fit& fit);
+  // What the per-record constants of the likelihood are worked out from:
+  // the working table (the object, its file and the file's identity, size
+  // and times), the columns and the standardisation.
+  struct RecordsSource {
+    const BinaryTable* table = nullptr;
+    std::string file;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    int timeColumn = 0, eventColumn = 0;
+    std::vector<int> columns;
+    std::vector<double> standardisation;  // Tbar, then each covariate's mean and sd
+    bool operator==(const RecordsSource&) const = default;
+  };
+  // The source of the records as the model stands; false when its working
+  // table is not open or its file cannot be looked at.
+  bool CurrentRecordsSource(RecordsSource& source) const;
+  // Reads and prepares the records for the fits to come (after the
+  // variables are defined), so that a fit reads no file.
+  void KeepRecords();
   // A pass over the fit's records at the model's working parameters, with
   // the results of level `published` taken into the model.
   void Evaluate(Fit& fit, int level, int published);
@@ -518,6 +537,11 @@ class StatModel {
 
   // Set while Optimize runs a complete-data fit.
   std::unique_ptr<Fit> m_fit;
+  // The records prepared when the variables were defined, and their
+  // source: a fit takes them while the source is the same, and reads the
+  // table otherwise.
+  std::shared_ptr<LikelihoodPass> m_keptRecords;
+  RecordsSource m_keptSource;
   // Set while OptimizeMD runs.
   std::unique_ptr<incomplete::Fit> m_incompleteFit;
   long m_likelihoodPasses = 0;

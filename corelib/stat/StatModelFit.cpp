@@ -1,5 +1,7 @@
 // Likelihood, derivatives, fit, covariance and Wald tests of the
 // statistical model.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -264,14 +266,49 @@ void StatModel::LoadRecords(Fit& fit) {
   }
   WorkingRecords records;
   records.Load(*workingTable, timeColumn, eventColumn, columns);
-  fit.pass.Prepare(records, meanHistoryLength, mean, sd);
+  fit.pass = std::make_shared<LikelihoodPass>();
+  fit.pass->Prepare(records, meanHistoryLength, mean, sd);
   fit.evaluated = false;
+}
+
+bool StatModel::CurrentRecordsSource(RecordsSource& source) const {
+  if (!workingTable || !workingTable->IsOpen()) return false;
+  struct stat file {};
+  if (::stat(workingTable->FileName().c_str(), &file) != 0) return false;
+  source.table = workingTable.get();
+  source.file = workingTable->FileName();
+  source.device = static_cast<std::uint64_t>(file.st_dev);
+  source.inode = static_cast<std::uint64_t>(file.st_ino);
+  source.size = static_cast<std::uint64_t>(file.st_size);
+  source.modified = static_cast<std::int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+  source.changed = static_cast<std::int64_t>(file.st_ctim.tv_sec) * 1000000000 + file.st_ctim.tv_nsec;
+  source.timeColumn = timeColumn;
+  source.eventColumn = eventColumn;
+  source.columns.clear();
+  source.standardisation = {meanHistoryLength};
+  for (const Covar& c : covariates) {
+    source.columns.push_back(c.column);
+    source.standardisation.push_back(c.mean);
+    source.standardisation.push_back(c.sd);
+  }
+  return true;
+}
+
+void StatModel::KeepRecords() {
+  m_keptRecords.reset();
+  RecordsSource source;
+  if (!CurrentRecordsSource(source)) return;
+  Fit fit;
+  LoadRecords(fit);
+  m_keptRecords = std::move(fit.pass);
+  // Reading closed and opened the file again: its times as they now stand.
+  if (!CurrentRecordsSource(m_keptSource)) m_keptRecords.reset();
 }
 
 void StatModel::Evaluate(Fit& fit, int level, int published) {
   fit.gammas.resize(covariateCount);
   for (int k = 0; k < covariateCount; ++k) fit.gammas[k] = covariates[k].workingGamma;
-  fit.pass.Run(level, beta, !shapeFixed, fit.gammas.data(), fit.sums);
+  fit.pass->Run(level, beta, !shapeFixed, fit.gammas.data(), fit.sums);
   ++m_likelihoodPasses;
   fit.evaluated = true;
   fit.alpha = alphaWorking;
@@ -387,7 +424,11 @@ void StatModel::Optimize(int pass) {
   try {
     if (pass == 0) {
       auto fit = std::make_unique<Fit>();
-      LoadRecords(*fit);
+      RecordsSource source;
+      if (m_keptRecords && CurrentRecordsSource(source) && source == m_keptSource)
+        fit->pass = m_keptRecords;
+      else
+        LoadRecords(*fit);
       m_fit = std::move(fit);
     }
     dfpmin(p.data(), n, 1e-4f, &iterations, &fret, ObjectiveCallback, GradientCallback, pass);

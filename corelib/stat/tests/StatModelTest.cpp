@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -13,7 +14,10 @@
 #include "WorkingTable.h"
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/stat/EstimationObserver.h"
+#include "corelib/data/WorkingRecords.h"
 #include "corelib/stat/Gamma.h"
+#include "corelib/stat/LikelihoodPass.h"
+#include "corelib/stat/VectorExp.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CDlgMess.h"
 #include "corelib/views/CIterForm.h"
@@ -245,6 +249,173 @@ TEST(StatModelLikelihood, CovariateTermIsCappedAt100FromAboveOnly) {
   f.Evaluate({10, 1, 1});
   // Cumulative hazards: e^100 (capped), e^-1000 (not), 1; failures add -1000 + 1000.
   EXPECT_NEAR(f.model->objective / (std::exp(100.0) + 1), 1.0, 1e-12);
+}
+
+namespace {
+
+// The sums of a likelihood pass worked out record by record, in plain
+// scalar code: each sum both in the order the pass documents (interval i
+// into lane i mod 8, the lanes added in order) and in the order of the
+// records.
+struct ReferenceSums {
+  static constexpr int kLanes = 8;
+  int failures = 0;
+  double sLn = 0;
+  std::vector<double> S;
+  // Per sum: the lanes and the sum in record order.  Sums: A, bBeta,
+  // cBetaBeta, then B_k, cBeta_k and C_jk (j <= k, at j n + k).
+  std::vector<std::vector<double>> lanes;
+  std::vector<double> inOrder;
+  int n;
+  int B(int k) const { return 3 + k; }
+  int CBeta(int k) const { return 3 + n + k; }
+  int C(int j, int k) const { return 3 + 2 * n + j * n + k; }
+  double Lanes(int sum) const {
+    double s = 0;
+    for (const double x : lanes[sum]) s += x;
+    return s;
+  }
+
+  ReferenceSums(const std::vector<Rec>& records, const StatModel& m, double beta, const std::vector<double>& gammas)
+      : n(m.NCov()) {
+    S.assign(n, 0.0);
+    lanes.assign(3 + 2 * n + n * n, std::vector<double>(kLanes, 0.0));
+    inOrder.assign(lanes.size(), 0.0);
+    bool started = false, first = false;
+    double uStart = 0, pPrevious = 0, lPrevious = 0;
+    std::vector<double> z(n), zPrevious(n);
+    int interval = 0;
+    const auto add = [&](int sum, double term, bool counted) {
+      lanes[sum][interval % kLanes] += counted ? term : 0.0;
+      if (counted) inOrder[sum] += term;
+    };
+    for (const Rec& r : records) {
+      const int code = EventCodeOf(r.code);
+      const bool ends = code == 1 || code == 100;
+      const double uRecord = r.age / m.meanHistoryLength;
+      for (int k = 0; k < n; ++k) z[k] = (r.z[k] - m.covariates[k].mean) / m.covariates[k].sd;
+      if (!started) {
+        if (code == 10) continue;
+        started = !ends;
+        uStart = uRecord;
+        zPrevious = z;
+        first = true;
+        continue;
+      }
+      const double u = uRecord - uStart;
+      const bool positive = u > 0;
+      const double L = positive ? std::log(u) : 0.0;
+      const double P = positive ? VectorExp(beta * L) : 0.0;
+      const double pp = first ? 0.0 : pPrevious, lp = first ? 0.0 : lPrevious;
+      std::vector<double> zBar(n);
+      double c = 0;
+      for (int k = 0; k < n; ++k) {
+        zBar[k] = (zPrevious[k] + z[k]) / 2;
+        c = k == 0 ? gammas[0] * zBar[0] : c + gammas[k] * zBar[k];
+      }
+      const double f = VectorExp(c > 100.0 ? 100.0 : c);
+      const double dA = f * (P - pp), dBeta = f * (L * P - lp * pp);
+      add(0, dA, true);
+      add(1, dBeta, positive);
+      add(2, f * (L * L * P - lp * lp * pp), positive);
+      for (int k = 0; k < n; ++k) {
+        add(B(k), dA * zBar[k], positive);
+        add(CBeta(k), dBeta * zBar[k], positive);
+        for (int j = 0; j <= k; ++j) add(C(j, k), dA * zBar[j] * zBar[k], positive);
+      }
+      if (code == 100 && positive) {
+        ++failures;
+        sLn += L;
+        for (int k = 0; k < n; ++k) S[k] += z[k];
+      }
+      ++interval;
+      first = false;
+      pPrevious = P;
+      lPrevious = L;
+      zPrevious = z;
+      if (ends) started = false;
+    }
+  }
+};
+
+// Covariates on a coarse scale: every history's readings step by whole
+// units at inspections every 20, so that many intervals share theirs.
+std::vector<Rec> SteppedReadings(int histories) {
+  Random random(11);
+  std::vector<Rec> records;
+  for (int h = 0; h < histories; ++h) {
+    double fe = 0, cu = 0;
+    const double end = 30 + 150 * random.Uniform();
+    for (double t = 0; t < end; t += 20) {
+      records.push_back({0, t, {fe, cu}});
+      fe += random.Uniform() < 0.4 ? 1 : 0;
+      cu = std::max(0.0, cu + (random.Uniform() < 0.3 ? 1 : 0) - (random.Uniform() < 0.3 ? 1 : 0));
+    }
+    records.push_back({random.Uniform() < 0.6 ? 100.0 : 1.0, end, {fe, cu}});
+  }
+  return records;
+}
+
+}  // namespace
+
+TEST(StatModelLikelihood, PassSumsAreTheRecordByRecordSumsInLaneOrder) {
+  // Readings that change at every record (each interval has its own
+  // covariate factor), constant in each history and on a coarse scale
+  // (factors shared by many intervals); histories across the blocks of
+  // the pass, code-10 records, intervals of length 0.
+  std::vector<Rec> changing;
+  Random random(5);
+  for (int h = 0; h < 300; ++h) {
+    const double end = 20 + 200 * random.Uniform();
+    double t = 0;
+    for (; t < end; t += 15 + 10 * random.Uniform()) {
+      changing.push_back({0, t, {random.Normal(), 3 * random.Uniform()}});
+      if (random.Uniform() < 0.05) changing.push_back({0, t, {random.Normal(), 1}});
+      if (random.Uniform() < 0.05) changing.push_back({10, t + 1, {random.Normal(), 2}});
+    }
+    changing.push_back({random.Uniform() < 0.5 ? 100.0 : 1.0, end, {random.Normal(), 1}});
+  }
+  const std::vector<std::vector<Rec>> fixtures = {kHistories, changing, Simulate(400, {150, 1.8, 0.5, -0.7}, 3),
+                                                  SteppedReadings(500)};
+  for (const std::vector<Rec>& records : fixtures) {
+    Fitted f(records, 2);
+    ASSERT_EQ(f.defined, 1);
+    StatModel& m = *f.model;
+    WorkingRecords working;
+    const int columns[] = {4, 5};
+    ASSERT_TRUE(working.Load(*m.workingTable, 1, 0, columns));
+    LikelihoodPass pass;
+    pass.Prepare(working, m.meanHistoryLength, {m.covariates[0].mean, m.covariates[1].mean},
+                 {m.covariates[0].sd, m.covariates[1].sd});
+    for (const std::vector<double>& point : {std::vector<double>{1.7, 0.3, -0.2}, {0.8, 1.1, 0.6}, {2.5, 40, 45}}) {
+      const double beta = point[0];
+      const std::vector<double> gammas = {point[1], point[2]};
+      LikelihoodPass::Sums sums;
+      pass.Run(2, beta, true, gammas.data(), sums);
+      const ReferenceSums r(records, m, beta, gammas);
+      const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+      // Value and gradient: the same bits as the record-by-record sums in
+      // lane order.
+      EXPECT_EQ(sums.failures, r.failures);
+      EXPECT_EQ(sums.sLn, r.sLn);
+      EXPECT_EQ(sums.A, r.Lanes(0));
+      EXPECT_EQ(sums.bBeta, r.Lanes(1));
+      EXPECT_EQ(sums.cBetaBeta, r.Lanes(2));
+      EXPECT_TRUE(near(sums.cBetaBeta, r.inOrder[2])) << sums.cBetaBeta << " " << r.inOrder[2];
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(sums.S[k], r.S[k]);
+        EXPECT_EQ(sums.B[k], r.Lanes(r.B(k))) << k;
+        // The second derivatives: the same bits in lane order, and within
+        // 1e-12 of the sums in record order.
+        EXPECT_EQ(sums.cBeta[k], r.Lanes(r.CBeta(k))) << k;
+        EXPECT_TRUE(near(sums.cBeta[k], r.inOrder[r.CBeta(k)])) << k;
+        for (int j = 0; j <= k; ++j) {
+          EXPECT_EQ(sums.C[j * 2 + k], r.Lanes(r.C(j, k))) << j << k;
+          EXPECT_TRUE(near(sums.C[j * 2 + k], r.inOrder[r.C(j, k)])) << j << k;
+        }
+      }
+    }
+  }
 }
 
 TEST(StatModelFit, PlainWeibullShapeIsTheRootOfItsScoreEquation) {
@@ -558,7 +729,7 @@ class GradientProbe : public EstimationObserver {
 
 }  // namespace
 
-TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
+TEST(StatModelFit, ReadsTheFileWhenDefinedAndTakesEachGradientFromThePassOfItsValue) {
   const std::vector<Rec> records = Simulate(300, {150, 1.8, 0.5, -0.7}, 7);
   auto written = WriteWorkingTable({"z1", "z2"}, records);
   ASSERT_NE(written, nullptr);
@@ -568,14 +739,17 @@ TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
   StatModel m;
   ASSERT_EQ(m.UseBinTable(std::move(counting)), 1);
   const int columns[] = {4, 5};
+  const int beforeDefinition = table.read;
   ASSERT_EQ(m.Define(1, 0, columns, 2), 1);
+  // The definition reads the records into memory for the fits.
+  EXPECT_EQ(table.read - beforeDefinition, 1);
   GradientProbe probe(m);
   m.SetObserver(&probe);
   const int read = table.read;
   const long passes = m.LikelihoodPasses();
   m.Optimize(0);
   ASSERT_TRUE(m.ParametersEstimated());
-  EXPECT_EQ(table.read - read, 1);
+  EXPECT_EQ(table.read - read, 0);
   // Every iteration's gradient was that of the pass at its point.
   EXPECT_GT(probe.shown, 3);
   EXPECT_EQ(probe.taken, probe.shown);
@@ -586,7 +760,44 @@ TEST(StatModelFit, ReadsTheFileOnceAndTakesEachGradientFromThePassOfItsValue) {
   EXPECT_GE(m.LikelihoodPasses() - passes - probe.shown, m.iterations + 2);
   // Outside a fit each pass reads the file.
   m.FunDer(1);
-  EXPECT_EQ(table.read - read, 2);
+  EXPECT_EQ(table.read - read, 1);
+}
+
+TEST(StatModelFit, AFitTakesTheDefinitionsRecordsOnlyWhileTheirSourceIsTheSame) {
+  // After each change the fit's objective at its optimum is that of a pass
+  // that reads the file as it now stands.
+  const auto fitMatchesTheFile = [](StatModel& m) {
+    m.Optimize(0);
+    if (!m.ParametersEstimated()) return false;
+    const double fitted = m.objective;
+    m.FunDer(2);  // outside a fit: reads the file
+    m.ComputeExternalVariables();
+    return m.objective == fitted;
+  };
+  Fitted f(Simulate(300, {150, 1.8, 0.5, -0.7}, 7), 2);
+  ASSERT_EQ(f.defined, 1);
+  StatModel& m = *f.model;
+  EXPECT_TRUE(fitMatchesTheFile(m));
+  // The file written again with other records, by the same table.
+  const std::string file = m.workingTable->FileName();
+  auto other = WriteWorkingTable({"z1", "z2"}, Simulate(280, {90, 2.5, -0.4, 0.6}, 8));
+  ASSERT_NE(other, nullptr);
+  other->Close();
+  m.workingTable->Close();
+  std::filesystem::copy_file(other->FileName(), file, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(m.workingTable->Open(file), 1);
+  EXPECT_TRUE(fitMatchesTheFile(m));
+  // Another standardisation of the same records.
+  m.covariates[1].mean += 0.25;
+  m.meanHistoryLength *= 1.5;
+  EXPECT_TRUE(fitMatchesTheFile(m));
+  // Other columns: the covariates swapped.
+  ASSERT_EQ(m.Define(1, 0, std::vector<int>{4, 5}.data(), 2), 1);
+  std::swap(m.covariates[0].column, m.covariates[1].column);
+  EXPECT_TRUE(fitMatchesTheFile(m));
+  // Another table.
+  ASSERT_EQ(m.UseBinTable(WriteWorkingTable({"z1", "z2"}, Simulate(320, {120, 1.5, 0.3, 0.2}, 9))), 1);
+  EXPECT_TRUE(fitMatchesTheFile(m));
 }
 
 namespace {
