@@ -1,7 +1,8 @@
 // The road of a fleet, stage by stage, headless, on a simulated fleet of
 // 1,000 and 10,000 units (the argument) with two covariates, Fe and Cu.
-// Every unit has two histories: one ended by a failure or a planned
-// suspension, and the running one seen up to its last inspection.  The
+// Every unit has a history ended by a failure or a planned suspension,
+// then running ones (a running history that fails ends there) until one
+// is still running, seen up to its last inspection.  The
 // database is a copy of the decision-mode template (modelling and decision
 // tables in one file).
 //
@@ -94,7 +95,14 @@ struct Reading {
 //   h(t | z) = (beta/eta) (t/eta)^(beta-1) exp(0.5 Fe + 0.3 Cu),
 // beta 2.5, eta 100, with the readings held between inspections every 20;
 // at each inspection Fe moves up by 1 with probability 0.4 and down (not
-// below 0) with 0.3, Cu up with 0.3 and down with 0.3.
+// below 0) with 0.3, Cu up with 0.3 and down with 0.3.  A running history
+// can fail too before the end of its observation (it then ends there and
+// the unit starts a new one): drawing it without failures would keep only
+// the survivors and bias the fit towards smaller coefficients.  The fit
+// does not recover 0.5 and 0.3 even so: its likelihood takes an interval's
+// covariate factor at the mean of the readings at both ends, while here the
+// reading at the start holds until the next one (with a large fleet it
+// gives about 0.34 and 0.18, beta 2.64, eta 93).
 struct History {
   std::vector<Reading> readings;
   bool failed = false, running = false;
@@ -105,7 +113,7 @@ History Draw(bool running, Uniform& u) {
   History h;
   h.running = running;
   h.readings.push_back({0, 0, 0});
-  const double target = running ? 1e300 : -std::log(u());
+  const double target = -std::log(u());
   const double planned = running ? 1e300 : 70 + 110 * u();
   const double openEnd = running ? kInterval * (1 + std::floor(6 * u())) : 1e300;
   double cumulative = 0, s = 0, fe = 0, cu = 0;
@@ -123,6 +131,7 @@ History Draw(bool running, Uniform& u) {
     if (failure <= t) {
       h.readings.push_back({failure, fe, cu});
       h.failed = true;
+      h.running = false;
       return h;
     }
     cumulative += step;
@@ -175,7 +184,8 @@ std::string MakeFleetDatabase(int units, std::vector<Reading>& last) {
   for (int i = 0; i < units; ++i) {
     const std::string unit = UnitName(i);
     double start = 0;
-    for (const bool running : {false, true}) {
+    // The ended history, then running ones until one is still running.
+    for (bool running = false;; running = true) {
       const History h = Draw(running, u);
       const auto row = [&](dao::Statement& s, double age) {
         s.Reset();
@@ -201,6 +211,7 @@ std::string MakeFleetDatabase(int units, std::vector<Reading>& last) {
         last.push_back(h.readings.back());
       }
       start += h.readings.back().age + 1;
+      if (h.running) break;
     }
   }
   event.Finalize();
