@@ -38,18 +38,9 @@ CDecisionReportTreeView::CDecisionReportTreeView() {
   });
 }
 
-CTLDataDoc* CDecisionReportTreeView::Doc() const { return dynamic_cast<CTLDataDoc*>(GetDocument()); }
-
-TLDataBase0* CDecisionReportTreeView::Database() const {
-  CTLDataDoc* doc = Doc();
-  return doc != nullptr ? &doc->GetDataBase() : nullptr;
-}
-
 void CDecisionReportTreeView::OnInitialUpdate() {
   ui::TreeView::OnInitialUpdate();
-  m_images.Create(talvo::IDB_DECISION_TREE, 16, 4, draw::RGB(255, 0, 255));
-  GetTreeCtrl().SetImageList(&m_images);
-  GetTreeCtrl().SetLinesAtRoot(true);
+  SetUpTree();
   Rebuild();
 }
 

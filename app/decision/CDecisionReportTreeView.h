@@ -13,14 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ImageList.h"
-#include "platform/ui/TreeView.h"
+#include "app/decision/DecisionTreePane.h"
 
 class CDecisionListView;
-class CTLDataDoc;
-class TLDataBase0;
 
-class CDecisionReportTreeView : public ui::TreeView {
+class CDecisionReportTreeView : public DecisionTreePane {
  public:
   CDecisionReportTreeView();
 
@@ -63,8 +60,6 @@ class CDecisionReportTreeView : public ui::TreeView {
   bool CanViewModelReport() const;
 
  private:
-  CTLDataDoc* Doc() const;
-  TLDataBase0* Database() const;
   // The list the commands act on: the selected list, or the list of the
   // selected entry; null otherwise.
   ui::HTREEITEM TargetList() const;
@@ -74,6 +69,5 @@ class CDecisionReportTreeView : public ui::TreeView {
   void EnsureTable();
   void Process(bool onlyNew);
 
-  ui::ImageList m_images;
   CDecisionListView* m_listView = nullptr;
 };

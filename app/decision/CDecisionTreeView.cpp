@@ -48,19 +48,9 @@ CDecisionTreeView::CDecisionTreeView() : m_connectOwner(std::make_unique<Connect
 
 CDecisionTreeView::~CDecisionTreeView() = default;
 
-CTLDataDoc* CDecisionTreeView::Doc() const { return dynamic_cast<CTLDataDoc*>(GetDocument()); }
-
-TLDataBase0* CDecisionTreeView::Database() const {
-  CTLDataDoc* doc = Doc();
-  return doc != nullptr ? &doc->GetDataBase() : nullptr;
-}
-
 void CDecisionTreeView::OnInitialUpdate() {
   ui::TreeView::OnInitialUpdate();
-  m_images.Create(talvo::IDB_DECISION_TREE, 16, 4, draw::RGB(255, 0, 255));
-  ui::TreeCtrl& tree = GetTreeCtrl();
-  tree.SetImageList(&m_images);
-  tree.SetLinesAtRoot(true);
+  SetUpTree();
   Rebuild();
 }
 

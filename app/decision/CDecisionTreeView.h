@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "app/shell/CTableCommandView.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/TreeView.h"
+#include "app/decision/DecisionTreePane.h"
 
 class CDecisionListView;
 class CTLDataDoc;
 class TLDataBase0;
 
-class CDecisionTreeView : public ui::TreeView, public ModelSetupScriptOwner {
+class CDecisionTreeView : public DecisionTreePane, public ModelSetupScriptOwner {
  public:
   CDecisionTreeView();
   ~CDecisionTreeView() override;
@@ -58,15 +57,12 @@ class CDecisionTreeView : public ui::TreeView, public ModelSetupScriptOwner {
 
  private:
   class ConnectScriptOwner;
-  CTLDataDoc* Doc() const;
-  TLDataBase0* Database() const;
   void AddModel(ui::HTREEITEM parent, const std::string& model);
   // Tells the list view what the item shows.
   void TellListView(ui::HTREEITEM item, bool changeModel);
   void OnSelChanged();
   int KindOf(ui::HTREEITEM item) const;
 
-  ui::ImageList m_images;
   std::string m_currentModel;
   CDecisionListView* m_listView = nullptr;
   bool m_placed = false;

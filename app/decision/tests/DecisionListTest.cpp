@@ -214,7 +214,9 @@ TEST(DecisionList, AUnitsPageStaysOnThePaperAtEveryResolution) {
       if (call.text.rfind("Short Decision Report", 0) == 0) title = span(call, titleFont);
       if (call.text.find(", 20") != std::string::npos) time = span(call, bodyFont);
       // A label ends before its value begins.
-      if (call.text.rfind("Expect to Replace", 0) == 0) EXPECT_LE(span(call, bodyFont).second, call.args[2]) << dpi;
+      if (call.text.rfind("Expect to Replace", 0) == 0) {
+        EXPECT_LE(span(call, bodyFont).second, call.args[2]) << dpi;
+      }
     }
     EXPECT_EQ(labels, 7) << dpi << " dpi";
     // The title and the time beside it do not meet.
