@@ -96,8 +96,13 @@ StatTools RegisterStatTools(Vis2Tools* tools) {
 }
 
 int ColumnNeed(Vis2Tools* tools, const StatTools& t, const std::string& header, const std::vector<std::string>& values) {
-  int widest = MeasureTextWidth(tools->Font(t.tableHeadings), header);
-  for (const std::string& v : values) widest = std::max(widest, MeasureTextWidth(tools->Font(t.tableValues), v));
+  return ColumnNeed(tools, t.tableHeadings, t.tableValues, header, values);
+}
+
+int ColumnNeed(Vis2Tools* tools, int headerFont, int valueFont, const std::string& header,
+               const std::vector<std::string>& values) {
+  int widest = MeasureTextWidth(tools->Font(headerFont), header);
+  for (const std::string& v : values) widest = std::max(widest, MeasureTextWidth(tools->Font(valueFont), v));
   return widest + 120;
 }
 

@@ -82,6 +82,10 @@ StatTools RegisterStatTools(Vis2Tools* tools);
 // The width a table column's header lines and values take, as their fonts
 // write them, with a margin on either side.
 int ColumnNeed(Vis2Tools* tools, const StatTools& t, const std::string& header, const std::vector<std::string>& values);
+// The same for a header written in font `headerFont` over values in font
+// `valueFont` (indexes of the page's tools).
+int ColumnNeed(Vis2Tools* tools, int headerFont, int valueFont, const std::string& header,
+               const std::vector<std::string>& values);
 // The widths of a row's columns: each as given where its texts fit, and a
 // column whose texts need more takes it from the columns with room to
 // spare, in proportion to their room, so that the row keeps its width.

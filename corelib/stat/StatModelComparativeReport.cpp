@@ -4,6 +4,7 @@
 // F the negative log-likelihood and p the number of estimated parameters,
 // with its own estimates and Wald tests.  A submodel is "close to" the base
 // when P > 0.05.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -49,11 +50,12 @@ std::vector<std::unique_ptr<Vis2Tools>> StatModel::ComparativeReport(const char*
   const StatModel& base = *models[0];
   const std::string title = base.covariateCount == 0 ? "Weibull Distribution Parameter Estimation - Comparison"
                                                       : "PHM Parameter Estimation - Comparison";
-  int widths[kColumns];
-  for (int c = 0; c < kColumns; ++c) widths[c] = draw::MulDiv(kWeights[c], size.cx, kWeightSum);
+  std::vector<int> widths;
+  for (int c = 0; c < kColumns; ++c) widths.push_back(draw::MulDiv(kWeights[c], size.cx, kWeightSum));
 
-  // The cells are gathered per column and the tables of a page built when
-  // it is complete (a text table has a fixed number of rows).
+  // The cells are gathered per column and page, and the tables built when
+  // every page is complete (a text table has a fixed number of rows, and
+  // the columns take the widths all pages' texts need).
   struct Cell {
     int height;
     std::string text;
@@ -61,18 +63,20 @@ std::vector<std::unique_ptr<Vis2Tools>> StatModel::ComparativeReport(const char*
   struct PageCells {
     std::vector<Cell> columns[kColumns];
   };
+  std::vector<PageCells> pageCells;
+  std::vector<Vis2Column*> pageColumns;
 
   int next = 0;
   while (next < count) {
     auto root = std::make_unique<Vis2Tools>();
     auto* column = new Vis2Column();
     root->Add(column);
-    const report::StatTools t = report::RegisterStatTools(root.get());
+    const report::StatTools heading = report::RegisterStatTools(root.get());
     const int pageNumber = static_cast<int>(pages.size()) + 1;
-    report::AddStatHeading(column, t, projectTitle ? projectTitle : "",
+    report::AddStatHeading(column, heading, projectTitle ? projectTitle : "",
                            {{pageNumber > 1 ? title + sys::strprintf(" (page %d)", pageNumber) : title}},
                            modelName ? modelName : "", description ? description : "", 300,
-                           Box(" ", Extent(7000, 300), t.subTitles, 1 | 4));
+                           Box(" ", Extent(7000, 300), heading.subTitles, 1 | 4));
     PageCells cells;
     // The height of the heading, the header row and the note, then of the
     // blocks placed so far.
@@ -120,24 +124,41 @@ std::vector<std::unique_ptr<Vis2Tools>> StatModel::ComparativeReport(const char*
       }
     }
 
+    pageCells.push_back(std::move(cells));
+    pageColumns.push_back(column);
+    pages.push_back(std::move(root));
+  }
+
+  // The columns are as wide on every page: a column whose texts need more
+  // than its share of the width takes it from the columns with room to
+  // spare.
+  const report::StatTools t = report::RegisterStatTools(pages[0].get());
+  std::vector<int> needs(kColumns, 0);
+  for (const PageCells& cells : pageCells)
+    for (int c = 0; c < kColumns; ++c) {
+      std::vector<std::string> texts;
+      for (const Cell& cell : cells.columns[c]) texts.push_back(cell.text);
+      needs[c] = std::max(needs[c], report::ColumnNeed(pages[0].get(), t, kHeaders[c], texts));
+    }
+  const std::vector<int> fitted = report::FittedWidths(widths, needs);
+  for (size_t p = 0; p < pages.size(); ++p) {
     auto* row = new Vis2Row();
     for (int c = 0; c < kColumns; ++c) {
-      const std::vector<Cell>& values = cells.columns[c];
+      const std::vector<Cell>& values = pageCells[p].columns[c];
       auto* table = new Vis2TextTable(1, 1 + static_cast<int>(values.size()));
       table->SetNHeaderRows(1);
-      table->SetStyle(0, 0, 0, 0, report::HeaderCell(t, widths[c], kHeaderHeight));
+      table->SetStyle(0, 0, 0, 0, report::HeaderCell(t, fitted[c], kHeaderHeight));
       table->Cell(0, 0)->SetTextString(kHeaders[c]);
       for (size_t r = 0; r < values.size(); ++r) {
         const int at = static_cast<int>(r) + 1;
-        table->SetStyle(0, 0, at, at, report::ValueCell(t, widths[c], values[r].height));
+        table->SetStyle(0, 0, at, at, report::ValueCell(t, fitted[c], values[r].height));
         table->Cell(0, at)->SetTextString(values[r].text);
       }
       row->Add(table);
     }
-    column->Add(row);
-    column->Add(Box("(*) Based on 5% significance level", Extent(4000, 300), t.tableValues, 4));
-    column->Justify(1);
-    pages.push_back(std::move(root));
+    pageColumns[p]->Add(row);
+    pageColumns[p]->Add(Box("(*) Based on 5% significance level", Extent(4000, 300), t.tableValues, 4));
+    pageColumns[p]->Justify(1);
   }
   return pages;
 }

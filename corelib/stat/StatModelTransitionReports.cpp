@@ -1,8 +1,11 @@
 // The homogeneity and grouping reports of the covariate-band Markov model:
 // one page each with the sample, the estimates, the covariate groups, the
 // observed transitions per time interval and the chi-square test table.
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "corelib/stat/ReportTools.h"
 #include "corelib/stat/StatModel.h"
@@ -17,18 +20,21 @@ using report::Extent;
 int StatModel::AddSummaryOfEstParams(Vis2Tools* tools, Vis2Set* set, const char* timeUnit) {
   const report::StatTools t = report::RegisterStatTools(tools);
   set->Add(Box("Summary of Estimated Parameters", Extent(7000, 300), t.subTitles, 1 | 4));
-  const int n = covariateCount;
-  auto* table = new Vis2TextTable(n + 2, 2);
+  std::vector<std::pair<std::string, std::string>> columns = {
+      {sys::strprintf("Scale [%s]", timeUnit ? timeUnit : ""), sys::strprintf("%lg", eta)},
+      {"Shape", sys::strprintf("%lg", beta)}};
+  for (int i = 0; i < covariateCount; ++i)
+    columns.push_back({covariates[i].Name(), sys::strprintf("%lg", covariates[i].gamma)});
+  // Each column as wide as its texts need, and at least 1000.
+  auto* table = new Vis2TextTable(static_cast<int>(columns.size()), 2);
   table->SetNHeaderRows(1);
-  table->SetStyle(0, n + 1, 0, 0, report::HeaderCell(t, 1000, 300));
-  table->SetStyle(0, n + 1, 1, 1, report::ValueCell(t, 1000, 300));
-  table->Cell(0, 0)->SetTextString(sys::strprintf("Scale [%s]", timeUnit ? timeUnit : ""));
-  table->Cell(0, 1)->SetTextString(sys::strprintf("%lg", eta));
-  table->Cell(1, 0)->SetTextString("Shape");
-  table->Cell(1, 1)->SetTextString(sys::strprintf("%lg", beta));
-  for (int i = 0; i < n; ++i) {
-    table->Cell(i + 2, 0)->SetTextString(covariates[i].Name());
-    table->Cell(i + 2, 1)->SetTextString(sys::strprintf("%lg", covariates[i].gamma));
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    const auto& [header, value] = columns[c];
+    const int width = std::max(1000, report::ColumnNeed(tools, t, header, {value}));
+    table->SetStyle(c, c, 0, 0, report::HeaderCell(t, width, 300));
+    table->SetStyle(c, c, 1, 1, report::ValueCell(t, width, 300));
+    table->Cell(c, 0)->SetTextString(header);
+    table->Cell(c, 1)->SetTextString(value);
   }
   set->Add(table);
   return 1;
@@ -46,15 +52,21 @@ int StatModel::AddSummaryOfGrouping(Vis2Tools* tools, Vis2Set* set) {
     return 1;
   }
   set->Add(Box("Grouping", Extent(3000, 300), t.subTitles, 1 | 4));
+  const std::string headers[2] = {"Covariate", "Group"};
+  std::vector<std::string> columns[2];
+  for (int i = 0; i < covariateCount; ++i) {
+    columns[0].push_back(covariates[i].Name());
+    columns[1].push_back(sys::strprintf("%d", covariates[i].Group()));
+  }
+  // Each column as wide as its texts need, and at least 1000.
   auto* table = new Vis2TextTable(2, covariateCount + 1);
   table->SetNHeaderRows(1);
-  table->SetStyle(0, 1, 0, 0, report::HeaderCell(t, 1000, 250));
-  const Vis2Text value("", Extent(1000, 250), values, 1 | 4, 0, t.tableLines, -1);
-  table->SetStyle(0, 1, 1, covariateCount, value);
-  table->SetText(0, 0, "Covariate\tGroup");
-  for (int i = 0; i < covariateCount; ++i) {
-    table->Cell(0, i + 1)->SetTextString(covariates[i].Name());
-    table->Cell(1, i + 1)->SetTextString(sys::strprintf("%d", covariates[i].Group()));
+  for (int c = 0; c < 2; ++c) {
+    const int width = std::max(1000, report::ColumnNeed(tools, t.tableHeadings, values, headers[c], columns[c]));
+    table->SetStyle(c, c, 0, 0, report::HeaderCell(t, width, 250));
+    table->SetStyle(c, c, 1, covariateCount, Vis2Text("", Extent(width, 250), values, 1 | 4, 0, t.tableLines, -1));
+    table->Cell(c, 0)->SetTextString(headers[c]);
+    for (int i = 0; i < covariateCount; ++i) table->Cell(c, i + 1)->SetTextString(columns[c][i]);
   }
   set->Add(table);
   return 1;

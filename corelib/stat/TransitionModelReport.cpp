@@ -251,28 +251,30 @@ int TransitionModel::AddNumberOfSamplesTable(Vis2Tools* tools, Vis2Set* parent, 
   auto* block = new Vis2Column();
   block->Add(Box(hypothesis ? hypothesis : "", Extent(6000, 200), m.hypothesis, 0));
   block->Add(Box("", Extent(6000, 50), m.values, 0));
-  auto* table = new Vis2TextTable(n + 3, 2);
-  table->SetNHeaderRows(1);
-  table->SetStyle(0, 0, 0, 1, Head(m, 1500, 320));
-  table->SetStyle(1, n, 0, 0, Head(m, 1000, 320));
-  table->SetStyle(1, n, 1, 1, Value(m, 1000, 320));
-  table->SetStyle(n + 1, n + 2, 0, 0, Head(m, 1000, 320));
-  table->SetStyle(n + 1, n + 2, 1, 1, Value(m, 1000, 320));
-  table->Cell(0, 0)->SetTextString("Time Intervals [" + std::string(timeUnit ? timeUnit : "") + "]");
-  table->Cell(0, 1)->SetTextString("Inspections");
+  // The texts column by column (the first column's are both heads), each
+  // column as wide as its texts need in the fonts of the page.
   long total = 0;
   for (int k = first; k <= last; ++k) total += m_steps[k];
-  for (int k = first; k <= last; ++k) {
-    const int c = k - first + 1;
-    table->Cell(c, 0)->SetTextString(IntervalHead(k));
-    // A range without inspections has no shares: its cells stay empty.
-    if (total > 0)
-      table->Cell(c, 1)->SetTextString(sys::strprintf("%ld (%.1lf%%)", long{m_steps[k]}, 100.0 * m_steps[k] / total));
+  std::vector<std::pair<std::string, std::string>> columns = {
+      {"Time Intervals [" + std::string(timeUnit ? timeUnit : "") + "]", "Inspections"}};
+  // A range without inspections has no shares: its cells stay empty.
+  for (int k = first; k <= last; ++k)
+    columns.push_back({IntervalHead(k), total > 0 ? sys::strprintf("%ld (%.1lf%%)", long{m_steps[k]},
+                                                                   100.0 * m_steps[k] / total)
+                                                  : std::string()});
+  columns.push_back({"Total", sys::strprintf("%ld", total)});
+  columns.push_back({"Max Time", sys::strprintf("%lg", m_longestElapsed)});
+  auto* table = new Vis2TextTable(n + 3, 2);
+  table->SetNHeaderRows(1);
+  for (int c = 0; c < n + 3; ++c) {
+    const auto& [head, value] = columns[c];
+    const int width = std::max(c == 0 ? 1500 : 1000,
+                               report::ColumnNeed(tools, m.headings, c == 0 ? m.headings : m.values, head, {value}));
+    table->SetStyle(c, c, 0, c == 0 ? 1 : 0, Head(m, width, 320));
+    if (c > 0) table->SetStyle(c, c, 1, 1, Value(m, width, 320));
+    table->Cell(c, 0)->SetTextString(head);
+    table->Cell(c, 1)->SetTextString(value);
   }
-  table->Cell(n + 1, 0)->SetTextString("Total");
-  table->Cell(n + 2, 0)->SetTextString("Max Time");
-  table->Cell(n + 1, 1)->SetTextString(sys::strprintf("%ld", total));
-  table->Cell(n + 2, 1)->SetTextString(sys::strprintf("%lg", m_longestElapsed));
   block->Add(table);
   parent->Add(block);
   return 1;
@@ -299,45 +301,62 @@ bool TransitionModel::AddTestTable(bool homogeneity, Vis2Tools* tools, Vis2Set* 
   m.lines = Lines(tools);
   m.heading = Heading(tools);
 
-  auto* block = new Vis2Column();
-  auto* row = new Vis2Row();
-  auto* heads = new Vis2TextTable(1, 5);
-  heads->SetStyle(0, 0, 0, 0, Head(m, 800, 640));
-  heads->SetStyle(0, 0, 1, 4, Head(m, 800, 320));
-  heads->SetText(0, 1, "Observed\nChi Square");
-  heads->SetText(0, 2, "DF+");
-  heads->SetText(0, 3, "DF(Avg)");
-  heads->SetText(0, 4, "DF-");
-  row->Add(heads);
-
-  auto* intervals = new Vis2Column();
-  intervals->Add(report::HeaderOverValues(Head(m, 800, 320), Value(m, 800, 320),
-                                          "Time Intervals\n[" + std::string(timeUnit ? timeUnit : "") + "]", {}));
-  auto* intervalRow = new Vis2Row();
+  // The texts column by column.
+  const std::vector<std::string> rowHeads = {"Observed\nChi Square", "DF+", "DF(Avg)", "DF-"};
+  const std::string intervalsHead = "Time Intervals\n[" + std::string(timeUnit ? timeUnit : "") + "]";
+  std::vector<std::vector<std::string>> intervalValues;
   for (int k = first; k <= last; ++k) {
     const size_t i = static_cast<size_t>(k - first);
     const auto at = [](const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; };
-    intervalRow->Add(HeadOverValues(m, 800, 320, 320, IntervalHead(k),
-                                    {sys::strprintf("%lg", at(statistics, i)), sys::strprintf("%lg", at(s1, i)),
-                                     sys::strprintf("%.2lf", at(s3, i)), sys::strprintf("%lg", at(s2, i))}));
+    intervalValues.push_back({sys::strprintf("%lg", at(statistics, i)), sys::strprintf("%lg", at(s1, i)),
+                              sys::strprintf("%.2lf", at(s3, i)), sys::strprintf("%lg", at(s2, i))});
   }
-  intervals->Add(intervalRow);
-  intervals->Justify(1);
-  row->Add(intervals);
-
-  row->Add(HeadOverValues(m, 800, 640, 320, "Total",
-                          {sys::strprintf("%lg", total), sys::strprintf("%lg", df1), sys::strprintf("%.2lf", df3),
-                           sys::strprintf("%lg", df2)}));
+  const std::vector<std::string> totals = {sys::strprintf("%lg", total), sys::strprintf("%lg", df1),
+                                           sys::strprintf("%.2lf", df3), sys::strprintf("%lg", df2)};
   const auto pText = [](double p) { return p < 0 ? std::string("Undefined") : sys::strprintf("%.5lf", p); };
-  row->Add(HeadOverValues(m, 800, 640, 320, "p\n- value", {"", pText(p1), pText(p3), pText(p2)}));
+  const std::vector<std::string> pValues = {"", pText(p1), pText(p3), pText(p2)};
   // A chi-square test rejects when p < 0.05 (the estimation reports call an
   // estimate significant when p <= 0.05).
   const auto verdict = [total](double p, double df) {
     if (total > 0 && df == 0) return std::string("Undetermined");
     return std::string(p < 0.05 ? "Rejected (*)" : "Not Rejected (*)");
   };
-  row->Add(HeadOverValues(m, 1066, 640, 320, "MCM\nFits Data",
-                          {"", verdict(p1, df1), verdict(p3, df3), verdict(p2, df2)}, m.rValues));
+  const std::vector<std::string> verdicts = {"", verdict(p1, df1), verdict(p3, df3), verdict(p2, df2)};
+
+  // Every column is as wide as its texts need in the fonts of the page, and
+  // at least as wide as its standard cells; the intervals share one width,
+  // together as wide as their heading needs.
+  const auto fit = [&](int least, const std::string& head, const std::vector<std::string>& values, int font) {
+    return std::max(least, report::ColumnNeed(tools, m.headings, font, head, values));
+  };
+  const int intervalCount = last - first + 1;
+  int intervalWidth = (fit(800, intervalsHead, {}, m.values) + intervalCount - 1) / intervalCount;
+  for (int k = first; k <= last; ++k)
+    intervalWidth = std::max(intervalWidth, fit(800, IntervalHead(k), intervalValues[k - first], m.values));
+
+  auto* block = new Vis2Column();
+  auto* row = new Vis2Row();
+  auto* heads = new Vis2TextTable(1, 5);
+  const int headWidth = fit(800, "", rowHeads, m.headings);
+  heads->SetStyle(0, 0, 0, 0, Head(m, headWidth, 640));
+  heads->SetStyle(0, 0, 1, 4, Head(m, headWidth, 320));
+  for (int r = 1; r <= 4; ++r) heads->Cell(0, r)->SetTextString(rowHeads[r - 1]);
+  row->Add(heads);
+
+  auto* intervals = new Vis2Column();
+  intervals->Add(report::HeaderOverValues(Head(m, intervalCount * intervalWidth, 320), Value(m, 800, 320),
+                                          intervalsHead, {}));
+  auto* intervalRow = new Vis2Row();
+  for (int k = first; k <= last; ++k)
+    intervalRow->Add(HeadOverValues(m, intervalWidth, 320, 320, IntervalHead(k), intervalValues[k - first]));
+  intervals->Add(intervalRow);
+  intervals->Justify(1);
+  row->Add(intervals);
+
+  row->Add(HeadOverValues(m, fit(800, "Total", totals, m.values), 640, 320, "Total", totals));
+  row->Add(HeadOverValues(m, fit(800, "p\n- value", pValues, m.values), 640, 320, "p\n- value", pValues));
+  row->Add(HeadOverValues(m, fit(1066, "MCM\nFits Data", verdicts, m.rValues), 640, 320, "MCM\nFits Data", verdicts,
+                          m.rValues));
   block->Add(row);
   block->Add(Box("(*) based on 5% significance level", Extent(5000, 400), m.values, 0));
   parent->Add(block);

@@ -72,9 +72,18 @@ TEST(ComparativeReport, SubmodelsAgainstTheBase) {
   EXPECT_EQ(wald[1], "4");
   EXPECT_EQ(probability[1], sys::strprintf("%.3lg", std::erfc(std::sqrt(2.0))));
   EXPECT_EQ(probability[2], sys::strprintf("%.4lg", std::erfc(std::sqrt(2.0))));
-  // Column widths: weights 3 and 1 of 28 over 7000.
-  EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(page), 6), 0).Cell(0, 1)->Size(), draw::Size(750, 803));
-  EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(page), 6), 3).Cell(0, 0)->Size(), draw::Size(250, 480));
+  // Column widths: weights 3 and 1 of 28 over a width where every text
+  // fits its share (14000); over 7000 "Parameter" and "DF" need more than
+  // 750 and 250 and take it from the other columns, the row keeping its
+  // width.
+  auto wide = StatModel::ComparativeReport("Fleet A", "Pumps", "bearings", list.data(), 5, draw::Size(14000, 100000));
+  ASSERT_EQ(wide.size(), 1u);
+  EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(*wide[0]), 6), 0).Cell(0, 1)->Size(), draw::Size(1500, 803));
+  EXPECT_EQ(As<Vis2TextTable>(As<Vis2Row>(PageColumn(*wide[0]), 6), 3).Cell(0, 0)->Size(), draw::Size(500, 480));
+  Vis2Row& row = As<Vis2Row>(PageColumn(page), 6);
+  EXPECT_EQ(row.Size().cx, 7000);
+  EXPECT_GT(As<Vis2TextTable>(row, 5).Cell(0, 0)->Size().cx, 750);
+  EXPECT_GT(As<Vis2TextTable>(row, 3).Cell(0, 0)->Size().cx, 250);
   EXPECT_EQ(DrawnLayoutFaults(std::move(pages[0])), std::vector<std::string>{});
 }
 

@@ -8,6 +8,8 @@
 
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/tests/WorkingTable.h"
+#include "platform/draw/DeviceCaps.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
@@ -93,12 +95,30 @@ inline std::vector<std::vector<std::string>> TableTexts(Vis2TextTable& table) {
   return rows;
 }
 inline std::string Near4(double x) { return sys::strprintf("%.4lg", x); }
-// The layout faults of a drawn page (see uitest::TextLayoutFaults): none
-// when its texts are whole and apart.
+// The colour the tables' heading cells are filled with (on the screen and
+// on a colour printer).
+inline constexpr draw::COLORREF kHeadingFill = draw::RGB(96, 96, 128);
+// The layout faults of a page drawn on the screen and on a 600-dpi colour
+// printer (see uitest::TextLayoutFaults and uitest::TextsBeyondTheirFills),
+// those of the print marked "print: ": none when its texts are whole and
+// apart and every heading stays inside its cell.
+inline std::vector<std::string> DrawnLayoutFaults(Vis2Main& root) {
+  const auto faults = [](const draw::Recording& drawn, const std::string& mark, std::vector<std::string>& into) {
+    for (const std::string& f : uitest::TextLayoutFaults(uitest::TextRuns(drawn))) into.push_back(mark + f);
+    for (const std::string& f : uitest::TextsBeyondTheirFills(drawn, kHeadingFill)) into.push_back(mark + f);
+  };
+  std::vector<std::string> found;
+  faults(root.CreateMF(nullptr), "", found);
+  draw::RecordingDC printer(draw::DeviceCaps::Printer(600, draw::Size(5100, 6600), draw::Rect(0, 0, 5100, 6600)));
+  root.PrepareMappingFor(&printer, nullptr, 0, 0);
+  root.Draw(&printer);
+  faults(printer.TakeRecording(), "print: ", found);
+  return found;
+}
 inline std::vector<std::string> DrawnLayoutFaults(std::unique_ptr<Vis2Tools> page) {
   Vis2Main root;
   root.Add(page.release());
-  return uitest::TextLayoutFaults(uitest::TextRuns(root.CreateMF(nullptr)));
+  return DrawnLayoutFaults(root);
 }
 
 }  // namespace report_testing

@@ -158,8 +158,9 @@ TEST(StatModelReport, TextsAreWholeAndApart) {
     Vis2Main root;
     root.Add(report.release());
     const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
-    // The headings of the sample and parameter tables.
-    EXPECT_EQ(uitest::TextLayoutFaults(runs), std::vector<std::string>{})
+    // The headings of the sample and parameter tables, on the screen and
+    // in print.
+    EXPECT_EQ(DrawnLayoutFaults(root), std::vector<std::string>{})
         << (covariates ? "PHM" : "Weibull");
     bool censored = false;
     for (const uitest::TextRun& run : runs) censored = censored || run.text == "Censored (Def)";

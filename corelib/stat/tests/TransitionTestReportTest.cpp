@@ -58,6 +58,20 @@ TEST(TransitionTestReport, HomogeneityAndGroupingPages) {
   }
 }
 
+// Long covariate names, a long time unit and three intervals with long
+// bounds: every table of both pages widens its cells to their texts, and
+// every heading stays inside its coloured cell.
+TEST(TransitionTestReport, LongTextsStayInTheirCells) {
+  auto model = MarkovModel({0, 1250.5, 2501.25});
+  model->covariates[0].Name() = "Iron Particles [ppm]";
+  model->covariates[1].Name() = "Vibration Velocity";
+  for (const bool homogeneity : {true, false}) {
+    std::unique_ptr<Vis2Tools> report = homogeneity ? model->ReportOnHomogeneity("Fleet A", "Pumps", "bearings", "months")
+                                                    : model->ReportOnGrouping("Fleet A", "Pumps", "bearings", "months");
+    EXPECT_EQ(DrawnLayoutFaults(std::move(report)), std::vector<std::string>{}) << homogeneity;
+  }
+}
+
 TEST(TransitionTestReport, OneIntervalHasNoHomogeneityTables) {
   auto model = MarkovModel({0});
   std::unique_ptr<Vis2Tools> report = model->ReportOnHomogeneity("", "M", "d", "h");
