@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "corelib/data/ModelDocument.h"
 #include "corelib/stat/ReportTools.h"
@@ -225,19 +228,29 @@ std::unique_ptr<Vis2Column> StatModel::ReportSummary(Vis2Tools* tools, const dra
   auto* estimates = new Vis2Column();
   estimates->Add(title("Summary of Estimated Parameters"));
   const int k = std::max(4, std::min(covariateCount + 2, 10));
-  auto* parameterRow = new Vis2Row();
-  parameterRow->Add(cellColumn(w / k, 3 * t, 2 * t, "Scale", sys::strprintf("%lg", eta)));
-  parameterRow->Add(cellColumn(w / k, 3 * t, 2 * t, "Shape", shapeFixed ? "1 (Fixed)" : sys::strprintf("%lg", beta)));
-  for (int i = 0; i < covariateCount; ++i) {
-    if (i == 5) {
-      estimates->Add(parameterRow);
-      estimates->Add(blankLine(t / 2));
-      parameterRow = new Vis2Row();
-    }
-    parameterRow->Add(
-        cellColumn(w / k, 3 * t, 2 * t, covariates[i].Name(), sys::strprintf("%lg", covariates[i].gamma)));
+  std::vector<std::pair<std::string, std::string>> parameters = {
+      {"Scale", sys::strprintf("%lg", eta)}, {"Shape", shapeFixed ? "1 (Fixed)" : sys::strprintf("%lg", beta)}};
+  for (int i = 0; i < covariateCount; ++i)
+    parameters.push_back({covariates[i].Name(), sys::strprintf("%lg", covariates[i].gamma)});
+  // Each row's cells share its width as their texts need it; where the
+  // row is too short for all of them, it grows.
+  const auto parameterRow = [&](size_t first, size_t end) {
+    std::vector<int> needs;
+    for (size_t c = first; c < end; ++c)
+      needs.push_back(report::ColumnNeed(tools, st, parameters[c].first, {parameters[c].second}));
+    const std::vector<int> widths = report::FittedWidths(std::vector<int>(end - first, w / k), needs);
+    auto* row = new Vis2Row();
+    for (size_t c = first; c < end; ++c)
+      row->Add(cellColumn(std::max(widths[c - first], needs[c - first]), 3 * t, 2 * t, parameters[c].first,
+                          parameters[c].second));
+    return row;
+  };
+  const size_t firstRow = std::min<size_t>(parameters.size(), 7);
+  estimates->Add(parameterRow(0, firstRow));
+  if (parameters.size() > firstRow) {
+    estimates->Add(blankLine(t / 2));
+    estimates->Add(parameterRow(firstRow, parameters.size()));
   }
-  estimates->Add(parameterRow);
   estimates->Add(blankLine(2 * t));
 
   // The Kolmogorov-Smirnov test of the last KSTest.

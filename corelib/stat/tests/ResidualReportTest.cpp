@@ -158,7 +158,15 @@ TEST(ResidualReport, ReportWithAndWithoutTheGraph) {
   auto& graph = As<Vis2Graph>(As<Vis2Tools>(page2, 6), 0);
   EXPECT_TRUE(Contains(GraphTexts(graph), "Ordered Residuals Against Expectations"));
 
-  // Drawn, both reports show their texts whole and apart.
+  // Drawn, both reports show their texts whole and apart, and so does the
+  // report of a model whose covariates' names are longer than the cells'
+  // even shares of a parameter row.
   EXPECT_EQ(DrawnLayoutFaults(std::move(summaryOnly)), std::vector<std::string>{});
   EXPECT_EQ(DrawnLayoutFaults(std::move(withGraph)), std::vector<std::string>{});
+  auto phm = FittedModel(100, 2,
+                         {{"Iron Particles", 0.5}, {"Vibration", -0.2}, {"Oil Temperature", 0.01}, {"Lead", 0.1},
+                          {"Copper", 0.2}, {"Silicon", 0.3}, {"Water Content", 1}},
+                         {1, 1, 1, 1, 1, 1, 1, 1, 1});
+  SetResiduals(*phm);
+  EXPECT_EQ(DrawnLayoutFaults(phm->ReportResiduals(0, "Fleet A", "Pumps", "bearings")), std::vector<std::string>{});
 }
