@@ -91,7 +91,9 @@ void AddLifeDistribution(Vis2Column* column, const report::StatTools& t, StatMod
 
 // The time intervals of the transition model: a heading over one cell per
 // interval.  The cells are as wide as the widest of their texts needs, as
-// its font writes it, and together as wide as the heading needs.
+// its font writes it, and together as wide as the heading needs; they run
+// on in lines no wider than the page's boxes (7000), under a heading as
+// wide as the first line.
 Vis2* TimeIntervals(Vis2Tools* tools, const report::StatTools& t, const std::vector<double>& limits,
                     const std::string& timeUnit) {
   const int k = static_cast<int>(limits.size());
@@ -104,16 +106,17 @@ Vis2* TimeIntervals(Vis2Tools* tools, const report::StatTools& t, const std::vec
   const int headingNeed = report::ColumnNeed(tools, t, heading, {});
   const int cellWidth = std::max({k < 2 ? 1500 : 800, report::ColumnNeed(tools, t, "", texts),
                                   (headingNeed + n - 1) / n});
+  const int perLine = std::clamp(7000 / cellWidth, 1, n);
   auto* outer = new Vis2Row(1);
   auto* stack = new Vis2Column(1);
   outer->Add(stack);
-  stack->Add(new Vis2Text(heading.c_str(), Extent(n * cellWidth, 300), t.tableHeadings, 5, 0, t.tableLines,
+  stack->Add(new Vis2Text(heading.c_str(), Extent(perLine * cellWidth, 300), t.tableHeadings, 5, 0, t.tableLines,
                           t.tableHeading));
-  auto* cells = new Vis2Row(1);
-  stack->Add(cells);
-  for (const std::string& text : texts) {
+  Vis2Row* cells = nullptr;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i % perLine == 0) stack->Add(cells = new Vis2Row(1));
     auto* cell = new Vis2Column(1);
-    cell->Add(new Vis2Text(text.c_str(), Extent(cellWidth, 300), t.tableValues, 5, 0, t.tableLines));
+    cell->Add(new Vis2Text(texts[i].c_str(), Extent(cellWidth, 300), t.tableValues, 5, 0, t.tableLines));
     cells->Add(cell);
   }
   return outer;

@@ -10,10 +10,9 @@
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/stat/tests/StatReportSupport.h"
 #include "corelib/views/TALVOModel.h"
-#include "platform/ui/testing/TextLayout.h"
 #include "plotlib/Vis2Column.h"
-#include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Row.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
@@ -237,16 +236,11 @@ TEST(ModelReport, TransitionModelAndDecisionModel) {
   EXPECT_EQ(texts.back().rfind("Optimal Preventive Replacement Time [h]: ", 0), 0u) << texts.back();
 }
 
-// The layout faults of the drawn page: texts that overlap or are cut, and
-// headings (white) that leave their coloured cells.
+// The layout faults of the page drawn on the screen and in print: texts
+// that overlap or are cut, and headings (white) that leave their coloured
+// cells.
 std::vector<std::string> PageFaults(std::unique_ptr<Vis2Tools> page) {
-  Vis2Main root;
-  root.Add(page.release());
-  const draw::Recording drawn = root.CreateMF(nullptr);
-  std::vector<std::string> faults = uitest::TextLayoutFaults(uitest::TextRuns(drawn));
-  for (std::string& fault : uitest::TextsBeyondTheirFills(drawn, draw::RGB(96, 96, 128)))
-    faults.push_back(std::move(fault));
-  return faults;
+  return report_testing::DrawnLayoutFaults(std::move(page));
 }
 
 // Drawn, the report's texts are whole and apart: the headings of every
