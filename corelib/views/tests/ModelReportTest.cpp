@@ -243,9 +243,10 @@ std::vector<std::string> PageFaults(std::unique_ptr<Vis2Tools> page) {
   return report_testing::DrawnLayoutFaults(std::move(page));
 }
 
-// Drawn, the report's texts are whole and apart: the headings of every
-// table fit their cells, with one time interval, a few or many, and in the
-// sections of a proportional-hazards decision model.
+// Drawn on the screen and in print, the report's texts are whole and
+// apart: the headings of every table fit their cells, with one time
+// interval, a few or many (which run on in lines within the printed page),
+// and in the sections of a proportional-hazards decision model.
 TEST(ModelReport, TextsAreWholeAndApart) {
   for (const int intervals : {1, 2, 3, 8}) {
     FittedModel f(2);
