@@ -284,42 +284,47 @@ bool TLDataBase0::AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event,
   // The rows are read in one forward pass, each row for what the walk
   // below takes of it; only the rows that change are visited again.
   struct Row {
-    std::string event;
-    bool end = false;          // ES, EF or *ES as stored, without regard to case
-    int precedence = 0;        // of a *ES row
-    double age = 0;            // of an inspection, a beginning or an end row
-    std::vector<double> values;  // of an inspection or a beginning
-    dao::Variant bookmark;     // of an end row
+    bool closes = false;     // ES, EF, or *ES of a precedence other than 0
+    bool inspection = false;
+    bool begins = false;
+    bool end = false;        // ES, EF or *ES as stored, without regard to case
+    double age = 0;          // of an inspection, a beginning or an end row
+    std::size_t at = 0;      // its first value (an inspection or a beginning) or its bookmark (an end row)
   };
   std::vector<Row> rows;
+  std::vector<double> values;
+  std::vector<dao::Variant> bookmarks;
   for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
     Row row;
-    row.event = static_cast<std::string>(event);
+    const std::string e = event;
     const dao::Variant stored = rs.GetFieldValue(event.Index());
     if (!stored.IsNull() && !stored.IsEmpty()) {
       const std::string code = stored.AsString();
       row.end = SameText(code, "ES") || SameText(code, "EF") || SameText(code, "*ES");
     }
-    if (row.event == "*ES") row.precedence = static_cast<int>(static_cast<double>(precedence));
-    const bool start = row.event == "*" || SameText(row.event, "B");
-    if (start || row.end) row.age = workingAge;
-    if (start)
-      for (DBField& covariate : covariates) row.values.push_back(covariate);
-    if (row.end) row.bookmark = rs.GetBookmark();
-    rows.push_back(std::move(row));
+    row.closes = e == "ES" || e == "EF" || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) != 0);
+    row.inspection = e == "*";
+    row.begins = SameText(e, "B");
+    if (row.inspection || row.begins || row.end) row.age = workingAge;
+    if (row.inspection || row.begins) {
+      row.at = values.size();
+      for (DBField& covariate : covariates) values.push_back(covariate);
+    } else if (row.end) {
+      row.at = bookmarks.size();
+      bookmarks.push_back(rs.GetBookmark());
+    }
+    rows.push_back(row);
   }
   // Walking back from the last row: each history's end row takes the values
   // of the last inspection before it, or of its beginning when it has none.
   bool seekingEnd = true;
   for (std::size_t i = rows.size(); i-- > 0;) {
     const Row& row = rows[i];
-    const std::string& e = row.event;
     if (seekingEnd) {
-      seekingEnd = !(e == "ES" || e == "EF" || (e == "*ES" && row.precedence != 0));
+      seekingEnd = !row.closes;
       continue;
     }
-    const bool inspection = e == "*";
-    if (!inspection && !SameText(e, "B")) continue;
+    if (!row.inspection && !row.begins) continue;
     // The first end row after it.
     std::size_t next = i + 1;
     while (next < rows.size() && !rows[next].end) ++next;
@@ -327,21 +332,21 @@ bool TLDataBase0::AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event,
       const Row& end = rows[next];
       const bool sameAge = end.age == row.age;
       const auto assign = [&](const auto& value) {
-        rs.SetBookmark(end.bookmark);
+        rs.SetBookmark(bookmarks[end.at]);
         rs.Edit();
-        for (std::size_t j = 0; j < covariates.size(); ++j) covariates[j] = value(j);
+        for (std::size_t j = 0; j < covariates.size(); ++j) covariates[j] = value(row.at + j);
         rs.Update();
       };
-      if (inspection) {
+      if (row.inspection) {
         if (modelType < kPHMComplete || modelType > kPHMMarginal) {
           sys::MessageBox("Unknown model type found.(5)");
           return false;
         }
-        assign([&](std::size_t j) { return modelType == kPHMComplete || sameAge ? row.values[j] : kMissing; });
+        assign([&](std::size_t k) { return modelType == kPHMComplete || sameAge ? values[k] : kMissing; });
       } else if (modelType == kPHMComplete) {
         // A history without inspections ends with the values it began with,
         // the last ones known.
-        assign([&](std::size_t j) { return row.values[j]; });
+        assign([&](std::size_t k) { return values[k]; });
       } else if (!sameAge) {
         assign([](std::size_t) { return kMissing; });
       }
