@@ -303,11 +303,13 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
       }
     }
     const long rows = NumberRows(db, inspections, reporter);
+    // The rows are checked in the order of each unit's histories, which the
+    // index by unit gives in part.
+    CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (const std::string unusable = UnusableRowsMessage(db, inspections, covariates, true); !unusable.empty()) {
       sys::MessageBox(unusable);
       return false;
     }
-    CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
     CloseHistories(db, inspections, rows, reporter);
     if (IsInterpolatedModelType(modelType)) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
