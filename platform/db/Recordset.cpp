@@ -310,35 +310,31 @@ bool Recordset::StreamNext() {
     return false;
   }
   ++m_streamed;
-  if (m_keyed) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
   return true;
 }
 
 // Learns every key (keyed) or reads every row (not keyed), so that any row
-// can be reached.  A forward pass keeps the keys of the rows it read, and
-// nothing of a recordset that is not keyed.
+// can be reached.  A forward pass reads from the stream and keeps nothing.
 void Recordset::Freeze() {
   if (m_frozen) return;
   Materialize();
 }
 
 void Recordset::Materialize() {
-  if (m_keyed) {
-    // The keys of the rows read so far are known: the others come from the
-    // same pass, without running the statement (and its sort) again.
-    while (m_streaming && StreamNext()) {
-    }
-    m_frozen = true;
-    return;
-  }
   // A stream still on its first row has given the cursor nothing it moved
-  // past: the rows are learnt from it, without running the statement again.
+  // past: the rows are learnt from it, without running the statement (and
+  // its sort) again.
   const bool onFirstRow = m_streaming && m_streamed == 1;
   Statement all = onFirstRow ? std::move(m_stream) : Statement(m_db->GetHandle(), m_sql);
   m_stream.Finalize();
   m_streaming = false;
   m_rows.clear();
+  m_keys.clear();
   for (bool more = onFirstRow || all.Step(); more; more = all.Step()) {
+    if (m_keyed) {
+      m_keys.push_back(sqlite3_column_int64(all.get(), 0));
+      continue;
+    }
     std::vector<Variant> row;
     row.reserve(m_columns.size());
     for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) row.push_back(ReadColumn(all.get(), i + m_firstValue, i));
