@@ -161,10 +161,11 @@ class FleetDb : public TLDataBase0 {
   }
 };
 
-// Writes the fleet of `units` units into a new copy of the template; the
-// last reading of every unit's running history goes to `last`.
-std::string MakeFleetDatabase(int units, std::vector<Reading>& last) {
-  const std::string path = sys::TempFolder() + "/fleet-bench-" + std::to_string(units) + ".dbq";
+// Writes the fleet of `units` units into a new copy of the template (named
+// after `name` and the number); the last reading of every unit's running
+// history goes to `last`.
+std::string MakeFleetDatabase(int units, std::vector<Reading>& last, const std::string& name = "fleet-bench-") {
+  const std::string path = sys::TempFolder() + "/" + name + std::to_string(units) + ".dbq";
   std::filesystem::remove(path);
   std::filesystem::copy_file(sys::ProgramDirectory() + "/TLTemplD.dbq", path);
   sqlite3* db = nullptr;
@@ -376,9 +377,25 @@ double Scalar(sqlite3* db, const std::string& sql) {
   return s.Step() ? s.ColumnDouble(0) : -1;
 }
 
+// Builds the model input tables of a fleet of its own once per run,
+// untimed.  The first build of a process pays for the memory it touches
+// first (the heap and SQLite's sorters grow; on a virtual machine a page
+// touched for the first time is slow), which the floors, run after it,
+// never pay: without this the first benchmark of the run would measure the
+// process's start rather than the tables.
+void WarmUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::vector<Reading> last;
+  FleetDb db(MakeFleetDatabase(SmallFleet(), last, "fleet-warm-up-"));
+  db.CreateModelTables(kPHMComplete);
+}
+
 void BM_ModelInputTables(benchmark::State& state) {
   Road* road = RoadAt(state, 0);
   if (!road) return;
+  WarmUp();
   const int before = Prompts().count;
   for (auto _ : state)
     if (!road->Run(Road::kTables)) state.SkipWithError("the model input tables were not built");

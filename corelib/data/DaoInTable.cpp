@@ -52,6 +52,12 @@ long CountRows(dao::Recordset& rs) {
   return count;
 }
 
+// The number a statement counts.
+long CountOf(dao::Database& db, const std::string& count) {
+  const auto rs = db.OpenRecordset(count, dao::dbOpenSnapshot);
+  return static_cast<long>(rs->GetFieldValue(0).AsDouble());
+}
+
 void Report(const std::string& text) { sys::MessageBox(text, sys::MB_OK); }
 
 }  // namespace
@@ -221,9 +227,10 @@ int DaoInTable::Open(const Covar* covariates, int count) {
       select = "SELECT Ident,Date,WorkingAge,HN,Precedence,Event";
       for (int i = 0; i < count; ++i) select += ", " + dao::BracketName(covariates[i].Name());
     }
-    m_inspections = db.OpenRecordset(select + " FROM " + dao::BracketName(m_inspectionsTable) +
-                                     " ORDER BY Ident,HN,Date,WorkingAge,Precedence");
-    m_rowCount = CountRows(*m_inspections);
+    const std::string from = " FROM " + dao::BracketName(m_inspectionsTable);
+    m_inspections = db.OpenRecordset(select + from + " ORDER BY Ident,HN,Date,WorkingAge,Precedence");
+    // Counted apart, so that the rows are read once, in one forward pass.
+    m_rowCount = CountOf(db, "SELECT COUNT(*)" + from);
     OpenEvents(db);
     MakeLeadingFields(m_inspections->GetFieldInfo("Ident").size);
 

@@ -104,7 +104,8 @@ std::string UnusableRowsMessage(dao::Database& db, const std::string& table, con
     for (std::size_t j = 0; j < covariates.size(); ++j)
       readings.push_back(NumberIn(rs->GetFieldValue(first + static_cast<int>(j))));
 
-    const std::string place = Place(unit, hn, date);
+    // Named only for a row that is reported.
+    const auto place = [&] { return Place(unit, hn, date); };
     const bool sameHistory = started && unit == previousUnit && hn == previousHn;
     // Ages are compared from the history's B on: rows before it (of the day
     // of a later B, say) are no part of it.
@@ -113,15 +114,15 @@ std::string UnusableRowsMessage(dao::Database& db, const std::string& table, con
     const bool inspection = event == "*";
     begun = begins || (sameHistory && begun);
     if (age && !std::isfinite(*age)) {
-      unusable.Add(place + ": the working age " + Number(*age) + " is not a usable number.");
+      unusable.Add(place() + ": the working age " + Number(*age) + " is not a usable number.");
     } else if (age && *age < 0) {
-      unusable.Add(place + ": the working age " + Number(*age) + " is negative.");
+      unusable.Add(place() + ": the working age " + Number(*age) + " is negative.");
     } else if (age && begun && !begins && hn > 0 && *age < previousAge) {
-      unusable.Add(place + ": the working age falls from " + Number(previousAge) + " to " + Number(*age) + ".");
+      unusable.Add(place() + ": the working age falls from " + Number(previousAge) + " to " + Number(*age) + ".");
     }
     for (std::size_t j = 0; j < readings.size(); ++j)
       if (readings[j] && !Usable(*readings[j]))
-        unusable.Add(place + ": the reading " + Number(*readings[j]) + " of " + covariates[j] +
+        unusable.Add(place() + ": the reading " + Number(*readings[j]) + " of " + covariates[j] +
                      " is not a usable number.");
 
     if (inspections && inspection && previousInspection && sameHistory && age && *age == previousAge &&

@@ -102,14 +102,6 @@ void ReportPosition(Progress* progress, dao::Recordset& rs) {
   }
 }
 
-void ReportPositionBackwards(Progress* progress, dao::Recordset& rs) {
-  if (!progress) return;
-  try {
-    progress->SetPercent(100 - static_cast<int>(rs.GetPercentPosition()));
-  } catch (const dao::Exception&) {
-  }
-}
-
 void PostTablesChanged() { PostToFirstView(UpdateTablesMessage()); }
 
 void RunBuildStatement(dao::Database& db, const std::string& sql) {

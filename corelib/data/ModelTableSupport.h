@@ -56,8 +56,6 @@ void LearnAllRows(dao::Recordset& rs);
 // Reports the recordset's position as a percentage through `progress`
 // (nothing when null); an error while reading the position is ignored.
 void ReportPosition(Progress* progress, dao::Recordset& rs);
-// The same, counting down: 100 minus the position.
-void ReportPositionBackwards(Progress* progress, dao::Recordset& rs);
 
 // Posts "TALVO Update DataView:Tables" to the first view.
 void PostTablesChanged();

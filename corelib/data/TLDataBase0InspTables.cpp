@@ -80,7 +80,8 @@ std::string AddEventsStatement(const std::string& table, const std::string& even
 // a unit's first B (also when the unit before ended in a later history).
 // Error: 0, or the running number of a row that repeats the unit, history,
 // working age and precedence of the row before it.
-void NumberRows(dao::Database& db, const std::string& table, Progress* progress) {
+// Returns the number of rows.
+long NumberRows(dao::Database& db, const std::string& table, Progress* progress) {
   auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,Date,WorkingAge,Precedence",
                              dao::dbOpenDynaset);
   DBField ident(rs.get(), "Ident"), workingAge(rs.get(), "WorkingAge"), hn(rs.get(), "HN"),
@@ -108,6 +109,7 @@ void NumberRows(dao::Database& db, const std::string& table, Progress* progress)
     error = repeated ? ++duplicates : 0.0;
     rs->Update();
   }
+  return rs->GetRecordCount();
 }
 
 int EndPrecedence(dao::Database& db) {
@@ -116,33 +118,46 @@ int EndPrecedence(dao::Database& db) {
   return static_cast<int>(static_cast<double>(DBField(rs.get(), "Precedence")));
 }
 
-// Walking back from each unit's last row: the last row of every history
-// that does not end in ES or EF becomes ES (an event of ES's precedence)
-// or *ES.  A B row opens the search again, so a history made of its B
-// alone still closes the history before it.
-void CloseHistories(dao::Database& db, const std::string& table, Progress* progress) {
+// The last row of every history that does not end in ES or EF becomes ES
+// (an event of ES's precedence) or *ES.  A history's rows are those of one
+// unit up to the next B row, so a history made of its B alone still closes
+// the history before it.  The rows are read in one forward pass (`rows` of
+// them, for the progress shown) and only the closing rows are written.
+void CloseHistories(dao::Database& db, const std::string& table, long rows, Progress* progress) {
   const int esPrecedence = EndPrecedence(db);
   auto rs = db.OpenRecordset(
       "SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,HN,Date,WorkingAge, Precedence", dao::dbOpenDynaset);
   if (rs->IsEOF()) return;
   DBField ident(rs.get(), "Ident"), precedence(rs.get(), "Precedence"), event(rs.get(), "Event");
-  bool open = true;
+  struct Closing {
+    dao::Variant row;
+    bool endEvent = false;
+  };
+  std::vector<Closing> closing;
+  std::optional<Closing> last;  // the last row of the history read so far, when it stays open
+  const auto endHistory = [&] {
+    if (last) closing.push_back(std::move(*last));
+    last.reset();
+  };
   std::string previous;
-  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
-    ReportPositionBackwards(progress, *rs);
+  for (long position = 0; !rs->IsEOF(); rs->MoveNext(), ++position) {
+    if (progress && rows > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / rows)));
     const std::string e = event, u = ident;
-    if (!SameText(u, previous)) open = true;
+    if (!SameText(u, previous)) endHistory();
     previous = u;
     if (SameText(e, "B")) {
-      open = true;
+      endHistory();
       continue;
     }
-    if (!open) continue;
-    open = false;
+    last.reset();
     if (SameText(e, "ES") || SameText(e, "EF")) continue;
-    const bool endEvent = e != "*" && static_cast<int>(static_cast<double>(precedence)) == esPrecedence;
+    last = Closing{rs->GetBookmark(), e != "*" && static_cast<int>(static_cast<double>(precedence)) == esPrecedence};
+  }
+  endHistory();
+  for (const Closing& row : closing) {
+    rs->SetBookmark(row.row);
     rs->Edit();
-    event = endEvent ? "ES" : "*ES";
+    event = row.endEvent ? "ES" : "*ES";
     rs->Update();
   }
 }
@@ -287,14 +302,16 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
         return false;
       }
     }
-    NumberRows(db, inspections, reporter);
+    const long rows = NumberRows(db, inspections, reporter);
+    // The rows are checked in the order of each unit's histories, which the
+    // index by unit gives in part.
+    CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (const std::string unusable = UnusableRowsMessage(db, inspections, covariates, true); !unusable.empty()) {
       sys::MessageBox(unusable);
       return false;
     }
-    CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
     if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
-    CloseHistories(db, inspections, reporter);
+    CloseHistories(db, inspections, rows, reporter);
     if (IsInterpolatedModelType(modelType)) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
     build.Commit();
   } catch (const dao::Exception& e) {

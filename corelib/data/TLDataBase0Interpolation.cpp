@@ -26,8 +26,6 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::infinity();
 bool IsMissing(double x) { return x == kMissing; }
 
-const char* const kEndCriteria = "Event='ES' OR Event='EF' OR Event='*ES'";
-
 std::string SortedSelect(const std::string& table) {
   return "SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,Date,WorkingAge,HN,Precedence";
 }
@@ -283,44 +281,76 @@ bool TLDataBase0::AssignValuesToEndOfHistory(dao::Recordset& rs, DBField& event,
                                              DBField& precedence, std::span<DBField> covariates,
                                              unsigned char modelType) {
   if (rs.IsBOF() && rs.IsEOF()) return true;
-  bool seekingEnd = true;
-  std::vector<double> values(covariates.size());
-  for (rs.MoveLast(); !rs.IsBOF(); rs.MovePrev()) {
+  // The rows are read in one forward pass, each row for what the walk
+  // below takes of it; only the rows that change are visited again.
+  struct Row {
+    bool closes = false;     // ES, EF, or *ES of a precedence other than 0
+    bool inspection = false;
+    bool begins = false;
+    bool end = false;        // ES, EF or *ES as stored, without regard to case
+    double age = 0;          // of an inspection, a beginning or an end row
+    std::size_t at = 0;      // its first value (an inspection or a beginning) or its bookmark (an end row)
+  };
+  std::vector<Row> rows;
+  std::vector<double> values;
+  std::vector<dao::Variant> bookmarks;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    Row row;
     const std::string e = event;
+    const dao::Variant stored = rs.GetFieldValue(event.Index());
+    if (!stored.IsNull() && !stored.IsEmpty()) {
+      const std::string code = stored.AsString();
+      row.end = SameText(code, "ES") || SameText(code, "EF") || SameText(code, "*ES");
+    }
+    row.closes = e == "ES" || e == "EF" || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) != 0);
+    row.inspection = e == "*";
+    row.begins = SameText(e, "B");
+    if (row.inspection || row.begins || row.end) row.age = workingAge;
+    if (row.inspection || row.begins) {
+      row.at = values.size();
+      for (DBField& covariate : covariates) values.push_back(covariate);
+    } else if (row.end) {
+      row.at = bookmarks.size();
+      bookmarks.push_back(rs.GetBookmark());
+    }
+    rows.push_back(row);
+  }
+  // Walking back from the last row: each history's end row takes the values
+  // of the last inspection before it, or of its beginning when it has none.
+  bool seekingEnd = true;
+  for (std::size_t i = rows.size(); i-- > 0;) {
+    const Row& row = rows[i];
     if (seekingEnd) {
-      seekingEnd = !(e == "ES" || e == "EF" || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) != 0));
+      seekingEnd = !row.closes;
       continue;
     }
-    const bool inspection = e == "*";
-    if (!inspection && !SameText(e, "B")) continue;
-    // The last inspection of the history, or its beginning when it has none.
-    const double age = workingAge;
-    for (std::size_t j = 0; j < covariates.size(); ++j) values[j] = covariates[j];
-    const dao::Variant here = rs.GetBookmark();
-    if (rs.FindNext(kEndCriteria)) {
-      const bool sameAge = static_cast<double>(workingAge) == age;
-      if (inspection) {
+    if (!row.inspection && !row.begins) continue;
+    // The first end row after it.
+    std::size_t next = i + 1;
+    while (next < rows.size() && !rows[next].end) ++next;
+    if (next < rows.size()) {
+      const Row& end = rows[next];
+      const bool sameAge = end.age == row.age;
+      const auto assign = [&](const auto& value) {
+        rs.SetBookmark(bookmarks[end.at]);
+        rs.Edit();
+        for (std::size_t j = 0; j < covariates.size(); ++j) covariates[j] = value(row.at + j);
+        rs.Update();
+      };
+      if (row.inspection) {
         if (modelType < kPHMComplete || modelType > kPHMMarginal) {
           sys::MessageBox("Unknown model type found.(5)");
           return false;
         }
-        rs.Edit();
-        for (std::size_t j = 0; j < covariates.size(); ++j)
-          covariates[j] = modelType == kPHMComplete || sameAge ? values[j] : kMissing;
-        rs.Update();
+        assign([&](std::size_t k) { return modelType == kPHMComplete || sameAge ? values[k] : kMissing; });
       } else if (modelType == kPHMComplete) {
         // A history without inspections ends with the values it began with,
         // the last ones known.
-        rs.Edit();
-        for (std::size_t j = 0; j < covariates.size(); ++j) covariates[j] = values[j];
-        rs.Update();
+        assign([&](std::size_t k) { return values[k]; });
       } else if (!sameAge) {
-        rs.Edit();
-        for (DBField& covariate : covariates) covariate = kMissing;
-        rs.Update();
+        assign([](std::size_t) { return kMissing; });
       }
     }
-    rs.SetBookmark(here);
     seekingEnd = true;
   }
   return true;

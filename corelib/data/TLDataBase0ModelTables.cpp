@@ -131,11 +131,13 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
       else
         FixHistoryNumber(*rs, hn, historyNumber, reporter);
     }
+    // The rows are checked in the order of each unit's histories, which the
+    // index gives in part.
+    CreatePrimIndex(db, destination, {"Ident", "HN", "WorkingAge", "Precedence"});
     if (const std::string unusable = UnusableRowsMessage(db, destination, {}, false); !unusable.empty()) {
       sys::MessageBox(unusable);
       return false;
     }
-    CreatePrimIndex(db, destination, {"Ident", "HN", "WorkingAge", "Precedence"});
     unsigned char form = 0;
     if (suspended && !InspectionsTableIsReady(form, false) &&
         !EliminateSuspendedAnimation(destination, nullptr, {}, nullptr))

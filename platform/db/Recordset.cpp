@@ -321,12 +321,16 @@ void Recordset::Freeze() {
 }
 
 void Recordset::Materialize() {
+  // A stream still on its first row has given the cursor nothing it moved
+  // past: the rows are learnt from it, without running the statement (and
+  // its sort) again.
+  const bool onFirstRow = m_streaming && m_streamed == 1;
+  Statement all = onFirstRow ? std::move(m_stream) : Statement(m_db->GetHandle(), m_sql);
   m_stream.Finalize();
   m_streaming = false;
-  Statement all(m_db->GetHandle(), m_sql);
   m_rows.clear();
   m_keys.clear();
-  while (all.Step()) {
+  for (bool more = onFirstRow || all.Step(); more; more = all.Step()) {
     if (m_keyed) {
       m_keys.push_back(sqlite3_column_int64(all.get(), 0));
       continue;
@@ -596,10 +600,12 @@ bool Recordset::Find(std::string_view criteria, long from, long step) {
   CancelEdit();
   Freeze();
   sqlite3* db = m_db->GetHandle();
-  // The base table tells the translation which fields hold dates, so a date
-  // written as text in the criteria compares as a date.
-  const std::string condition = jet::TranslateCondition(db, criteria, m_baseName);
-  if (!m_findEval || condition != m_findCriteria) {
+  // The criteria of the last search are translated and prepared once: a
+  // search repeated along the rows takes the statement as it stands.
+  if (!m_findEval || criteria != m_findCriteria) {
+    // The base table tells the translation which fields hold dates, so a
+    // date written as text in the criteria compares as a date.
+    const std::string condition = jet::TranslateCondition(db, criteria, m_baseName);
     // The condition is evaluated over one row whose columns carry the
     // fields' names (text compared without regard to case).
     std::string row;
@@ -619,7 +625,7 @@ bool Recordset::Find(std::string_view criteria, long from, long step) {
     }
     sqlite3_finalize(stmt);
     m_findEval = Statement(db, sql);
-    m_findCriteria = condition;
+    m_findCriteria = criteria;
   }
   const int n = static_cast<int>(m_columns.size());
   for (long p = from; p >= 0 && p < Count(); p += step) {

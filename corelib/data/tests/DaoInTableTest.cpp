@@ -12,6 +12,8 @@
 #include "corelib/data/tests/DataTestSupport.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
+#include "platform/sys/MessageBus.h"
+#include "platform/sys/ProgressProtocol.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
@@ -131,8 +133,18 @@ TEST(DaoInTable, ReadsInspectionRowsAsRecords) {
   const std::vector<Record> want = {
       {"I", 0, "U1", {1, 4}},   {"I", 10, "U1", {kInf, 0}}, {"M", 10, "U1", {2, 0}}, {"F", 20, "U1", {3, 0}},
       {"I", 25, "U1", {4, 0}},  {"s", 30, "U1", {5, 0}},    {"I", 0, "U2", {7, 0}},  {"S", 5, "U2", {8, 0}}};
+  // The progress of the reading: each row's share of all 8.
+  std::vector<long> percents;
+  sys::MessageBus::Instance().Subscribe(&percents, sys::ProgressMessageId(), [&](const sys::Message& m) {
+    if (m.wParam >= 0 && m.wParam <= 100) percents.push_back(static_cast<long>(m.wParam));
+    return 1;
+  });
   EXPECT_EQ(ReadAll(table, &last), want);
+  sys::MessageBus::Instance().UnsubscribeAll(&percents);
   EXPECT_EQ(last, -1);
+  ASSERT_GE(percents.size(), 8u);
+  EXPECT_EQ(std::vector<long>(percents.begin(), percents.begin() + 8),
+            (std::vector<long>{12, 25, 37, 50, 62, 75, 87, 100}));
   EXPECT_TRUE(prompter.shown().empty());
 
   // The last record again, and the one before it, through MoveBack.

@@ -87,3 +87,13 @@ TEST(AssignValuesToEndOfHistory, RefusesAnUnknownModelType) {
   ASSERT_TRUE(facade->AssignValuesToEndOfHistory("T", 2));
   EXPECT_EQ(Rows(*facade, "SELECT Fe, Cu FROM T WHERE Event = 'EF'"), std::vector<std::string>{"2;2"});
 }
+
+TEST(AssignValuesToEndOfHistory, TheEndAfterTheLastInspectionTakesItsValuesWhateverTheCaseOfItsCode) {
+  // The history ends at ES; the end row first found after its last
+  // inspection is the lower-case ef, which takes that inspection's values.
+  auto facade = HistoryTable("T", {"#1/1/2000#, 0, 1, 'B', 1, 1", "#1/2/2000#, 5, 0, '*', 2, 2",
+                                   "#1/3/2000#, 7, 3, 'ef', Null, Null", "#1/4/2000#, 9, 3, 'ES', Null, Null"});
+  ASSERT_TRUE(facade->AssignValuesToEndOfHistory("T", 2));
+  EXPECT_EQ(Rows(*facade, ValuesOf("T")),
+            (std::vector<std::string>{"0;1;B;1;1", "5;0;*;2;2", "7;3;ef;2;2", "9;3;ES;;"}));
+}

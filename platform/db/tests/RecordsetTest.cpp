@@ -102,6 +102,46 @@ TEST(Recordset, BookmarksReturnToTheirRow) {
   EXPECT_EQ(A(*snapshot), 3);
 }
 
+TEST(Recordset, LearningAllRowsOnTheFirstRowKeepsEveryRowOnceInItsOrder) {
+  // Sorted by a column without an index, so that the first row already
+  // needs the whole sort; every kind of recordset learns its rows from there.
+  auto db = NewDatabase("CREATE TABLE S (K LONG, V LONG);");
+  for (int i = 0; i < 60; ++i)
+    db->Execute("INSERT INTO S (K, V) VALUES (" + std::to_string(i * 7 % 13) + ", " + std::to_string(i) + ")");
+  std::vector<long> expected;
+  {
+    auto forward = db->OpenRecordset("SELECT V FROM S ORDER BY K DESC, V", dbOpenSnapshot);
+    for (; !forward->IsEOF(); forward->MoveNext()) expected.push_back(forward->GetFieldValue(0).AsLong());
+  }
+  ASSERT_EQ(expected.size(), 60u);
+  for (const int type : {dbOpenDynaset, dbOpenSnapshot}) {
+    for (const std::string source : {"SELECT V FROM S ORDER BY K DESC, V",
+                                     "SELECT a.V FROM S AS a, S AS b WHERE a.V = b.V ORDER BY a.K DESC, a.V"}) {
+      SCOPED_TRACE(source + " " + std::to_string(type));
+      auto rs = db->OpenRecordset(source, type);
+      rs->MoveLast();
+      EXPECT_EQ(rs->GetRecordCount(), 60);
+      std::vector<long> seen;
+      for (; !rs->IsBOF(); rs->MovePrev()) seen.insert(seen.begin(), rs->GetFieldValue(0).AsLong());
+      EXPECT_EQ(seen, expected);
+    }
+  }
+}
+
+TEST(Recordset, ASearchRepeatedAlongTheRowsFindsEachMatchUntilOtherCriteriaComeInstead) {
+  auto db = FiveRows();
+  auto rs = db->OpenRecordset("T", dbOpenDynaset);
+  std::vector<long> found;
+  for (bool more = rs->FindFirst("Name LIKE 't*'"); more; more = rs->FindNext("Name LIKE 't*'")) found.push_back(A(*rs));
+  EXPECT_EQ(found, (std::vector<long>{2, 3}));
+  EXPECT_TRUE(rs->FindFirst("A > 3"));
+  EXPECT_EQ(A(*rs), 4);
+  EXPECT_TRUE(rs->FindPrev("Name LIKE 't*'"));
+  EXPECT_EQ(A(*rs), 3);
+  EXPECT_TRUE(rs->FindNext("A > 3"));
+  EXPECT_EQ(A(*rs), 4);
+}
+
 TEST(Recordset, FindComparesDateFieldsWithDateTexts) {
   auto db = NewDatabase(
       "CREATE TABLE E (Ident TEXT(10) COLLATE NOCASE, EventDate DATETIME);"
