@@ -65,6 +65,96 @@ TEST(Recordset, CountsRowsAsDaoDoes) {
   EXPECT_EQ(empty->GetPercentPosition(), 0.0f);
 }
 
+// MoveLast from the first row goes on with the statement that gave it
+// while nothing has been written; the rows are those of a pass forwards,
+// in every kind and for a sorted or computed source.
+TEST(Recordset, MoveLastFromTheFirstRowGivesEveryRow) {
+  auto db = FiveRows();
+  const auto names = [](Recordset& rs) { return rs.GetFieldValue("Name").AsString(); };
+  for (const std::string source : {"T", "SELECT * FROM T ORDER BY Name DESC", "SELECT A * 2 AS Twice, Name FROM T"})
+    for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+      if (type == dbOpenTable && source != "T") continue;
+      SCOPED_TRACE(source + " " + std::to_string(type));
+      std::vector<std::string> forwards, backwards;
+      for (auto rs = db->OpenRecordset(source, type); !rs->IsEOF(); rs->MoveNext()) forwards.push_back(names(*rs));
+      ASSERT_EQ(forwards.size(), 5u);
+      auto rs = db->OpenRecordset(source, type);
+      rs->MoveLast();
+      EXPECT_EQ(rs->GetRecordCount(), 5);
+      for (; !rs->IsBOF(); rs->MovePrev()) backwards.insert(backwards.begin(), names(*rs));
+      EXPECT_EQ(backwards, forwards);
+      rs->MoveFirst();
+      EXPECT_EQ(names(*rs), forwards.front());
+    }
+}
+
+// Rows written after a recordset was opened, by a statement or through
+// another recordset, are among its rows once it learns them all.
+TEST(Recordset, MoveLastSeesTheRowsWrittenSinceTheOpen) {
+  auto db = FiveRows();
+  for (const std::string source : {"SELECT * FROM T ORDER BY A", "T"})
+    for (const int type : {dbOpenDynaset, dbOpenSnapshot}) {
+      SCOPED_TRACE(source + " " + std::to_string(type));
+      auto rs = db->OpenRecordset(source, type);
+      db->Execute("INSERT INTO T (A, Name) VALUES (6, 'six')");
+      rs->MoveLast();
+      EXPECT_EQ(A(*rs), 6);
+      EXPECT_EQ(rs->GetRecordCount(), 6);
+
+      rs = db->OpenRecordset(source, type);
+      auto other = db->OpenRecordset("T");
+      other->FindFirst("A = 6");
+      other->Delete();
+      other.reset();
+      rs->MoveLast();
+      EXPECT_EQ(A(*rs), 5);
+      EXPECT_EQ(rs->GetRecordCount(), 5);
+    }
+}
+
+// A recordset on rows read before: it moves, counts, finds and keeps
+// bookmarks as a snapshot does, and changes nothing.
+TEST(Recordset, OpensOnRowsReadBefore) {
+  auto db = FiveRows();
+  auto source = db->OpenRecordset("SELECT A, Name FROM T", dbOpenSnapshot);
+  const std::vector<FieldInfo> fields{source->GetFieldInfo(0), source->GetFieldInfo(1)};
+  source.reset();
+  Recordset rs(*db);
+  rs.Open("Chosen", fields, {Variant(5L), Variant("five"), Variant(2L), Variant("Two"), Variant(4L), Variant("FOUR")});
+  EXPECT_EQ(rs.GetName(), "Chosen");
+  EXPECT_EQ(rs.GetType(), dbOpenSnapshot);
+  EXPECT_EQ(rs.GetFieldCount(), 2);
+  EXPECT_EQ(rs.GetFieldInfo("Name").type, dbText);
+  EXPECT_EQ(rs.GetFieldInfo("A").attributes & dbUpdatableField, 0);
+  EXPECT_EQ(rs.GetRecordCount(), 3);
+  std::vector<long> seen;
+  for (; !rs.IsEOF(); rs.MoveNext()) seen.push_back(A(rs));
+  EXPECT_EQ(seen, (std::vector<long>{5, 2, 4}));
+  rs.MoveLast();
+  EXPECT_EQ(A(rs), 4);
+  rs.MovePrev();
+  const Variant mark = rs.GetBookmark();
+  EXPECT_TRUE(rs.FindFirst("Name = 'FOUR' OR A = 5"));
+  EXPECT_EQ(A(rs), 5);
+  EXPECT_FALSE(rs.FindNext("A > 9"));
+  rs.SetBookmark(mark);
+  EXPECT_EQ(rs.GetFieldValue(1).AsString(), "Two");
+  EXPECT_FALSE(rs.CanUpdate());
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kErrReadOnly);
+  rs.Requery();
+  EXPECT_EQ(A(rs), 5);
+  EXPECT_EQ(ErrorOf([&] { rs.Open("Short", fields, {Variant(1L), Variant("one"), Variant(2L)}); }),
+            kErrInvalidArgument);
+  rs.Open("None", fields, {});
+  EXPECT_TRUE(rs.IsBOF() && rs.IsEOF());
+  EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue(0); }), kErrNoCurrentRecord);
+  rs.Open("Again", fields, {Variant(1L), Variant("one")});
+  db->Close();
+  EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), kErrObjectInvalid);
+}
+
 TEST(Recordset, PositionsAndPercentages) {
   auto db = FiveRows();
   auto rs = db->OpenRecordset("SELECT * FROM T ORDER BY A");
