@@ -104,9 +104,13 @@ void Recordset::Open(const std::string& name, const std::vector<FieldInfo>& fiel
   m_inMemory = true;
   m_streaming = false;
   m_streamed = 0;
-  m_keys.clear();
+  ForgetRows();
   m_rowCount = fields.empty() ? 0 : static_cast<long>(values.size() / fields.size());
-  m_values = std::move(values);
+  if (values.size() <= kBlock) {
+    m_values.push_back(std::move(values));
+  } else {
+    for (Variant& value : values) KeepValue(std::move(value));
+  }
   m_frozen = true;
   m_open = true;
   m_wrote = false;
@@ -360,7 +364,14 @@ void Recordset::Freeze() {
   // a new run would give, so it goes on.
   if (m_streaming && m_streamed == 1 && sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart) {
     ForgetRows();
-    for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+    try {
+      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+    } catch (...) {
+      // The statement starts again: any later attempt runs it anew.
+      ForgetRows();
+      m_changesAtStart = -1;
+      throw;
+    }
     m_stream.Finalize();
     m_streaming = false;
     m_frozen = true;
@@ -375,8 +386,18 @@ void Recordset::KeepRow(sqlite3_stmt* stmt) {
     m_keys.push_back(sqlite3_column_int64(stmt, 0));
     return;
   }
-  for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) m_values.push_back(ReadColumn(stmt, i + m_firstValue, i));
+  for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) KeepValue(ReadColumn(stmt, i + m_firstValue, i));
   ++m_rowCount;
+}
+
+void Recordset::KeepValue(Variant value) {
+  if (m_values.empty() || m_values.back().size() == kBlock) {
+    m_values.emplace_back();
+    m_values.back().reserve(m_values.size() == 1 ? 64 : kBlock);
+  }
+  if (m_values.back().size() == m_values.back().capacity())
+    m_values.back().reserve(std::min(kBlock, 2 * m_values.back().size()));
+  m_values.back().push_back(std::move(value));
 }
 
 void Recordset::ForgetRows() {
@@ -438,8 +459,7 @@ const std::vector<Variant>& Recordset::CurrentRow() {
     for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_fetch.get(), i + m_firstValue, i);
     m_fetch.Reset();
   } else {
-    const auto first = m_values.begin() + m_pos * static_cast<long>(n);
-    m_current.assign(first, first + n);
+    for (int i = 0; i < n; ++i) m_current[i] = KeptValue(m_pos, i);
   }
   m_currentLoaded = true;
   return m_current;

@@ -164,8 +164,12 @@ class Recordset {
   void Materialize();
   void KeepRow(sqlite3_stmt* stmt);
   void ForgetRows();
+  void KeepValue(Variant value);
   // A frozen recordset's value of field `index` in row `row` (not keyed).
-  const Variant& KeptValue(long row, int index) const { return m_values[row * m_columns.size() + index]; }
+  const Variant& KeptValue(long row, int index) const {
+    const std::size_t at = static_cast<std::size_t>(row) * m_columns.size() + static_cast<std::size_t>(index);
+    return m_values[at / kBlock][at % kBlock];
+  }
   void GoTo(long position);
   const std::vector<Variant>& CurrentRow();
   Variant ReadColumn(sqlite3_stmt* stmt, int column, int index) const;
@@ -192,8 +196,11 @@ class Recordset {
   bool m_inMemory = false;     // rows given to Open, no statement
   long m_streamed = 0;         // rows read from the stream so far
   std::vector<std::int64_t> m_keys;            // keyed: the key of each row
-  std::vector<Variant> m_values;  // not keyed, once frozen: the values of the rows, row after row
-  long m_rowCount = 0;            // the rows of m_values
+  // Not keyed, once frozen: the values of the rows, row after row, in
+  // blocks of kBlock values (rows read into memory are never moved again).
+  static constexpr std::size_t kBlock = 4096;
+  std::vector<std::vector<Variant>> m_values;
+  long m_rowCount = 0;
   bool m_frozen = false;       // all keys (or rows) are known
   long m_pos = -1;             // current row; -1 BOF, Count() EOF
   bool m_onDeleted = false;

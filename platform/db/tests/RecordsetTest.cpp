@@ -88,6 +88,41 @@ TEST(Recordset, MoveLastFromTheFirstRowGivesEveryRow) {
     }
 }
 
+// A snapshot of many rows keeps every value of each, and so does a
+// recordset opened on them.
+TEST(Recordset, ASnapshotOfManyRowsKeepsEveryValue) {
+  auto db = NewDatabase(
+      "CREATE TABLE M (A LONG, B DOUBLE, Name TEXT(10) COLLATE NOCASE);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO M SELECT i, i / 4.0, 'r' || i FROM n;");
+  const auto expectRow = [](Recordset& rs, long i) {
+    EXPECT_EQ(rs.GetFieldValue(0).AsLong(), i);
+    EXPECT_EQ(rs.GetFieldValue(1).AsDouble(), static_cast<double>(i) / 4);
+    EXPECT_EQ(rs.GetFieldValue(2).AsString(), "r" + std::to_string(i));
+  };
+  auto rs = db->OpenRecordset("SELECT * FROM M ORDER BY A DESC", dbOpenSnapshot);
+  rs->MoveLast();
+  ASSERT_EQ(rs->GetRecordCount(), 3000);
+  std::vector<FieldInfo> fields;
+  for (int i = 0; i < 3; ++i) fields.push_back(rs->GetFieldInfo(i));
+  std::vector<Variant> values;
+  for (long i = 1; !rs->IsBOF(); rs->MovePrev(), ++i) {
+    expectRow(*rs, i);
+    for (int c = 0; c < 3; ++c) values.push_back(rs->GetFieldValue(c));
+  }
+  rs->SetAbsolutePosition(1500);
+  expectRow(*rs, 1500);
+  Recordset copy(*db);
+  copy.Open("Copy", fields, std::move(values));
+  ASSERT_EQ(copy.GetRecordCount(), 3000);
+  copy.MoveLast();
+  expectRow(copy, 3000);
+  copy.SetAbsolutePosition(1365);
+  expectRow(copy, 1366);
+  EXPECT_TRUE(copy.FindFirst("Name = 'R2999'"));
+  expectRow(copy, 2999);
+}
+
 // Rows written after a recordset was opened, by a statement or through
 // another recordset, are among its rows once it learns them all.
 TEST(Recordset, MoveLastSeesTheRowsWrittenSinceTheOpen) {
