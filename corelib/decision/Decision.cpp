@@ -22,7 +22,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void ShowError(const std::exception& e) { sys::MessageBox(e.what(), sys::MB_ICONERROR); }
 
-
 // A history whose working ages are negative or run backwards (in the order
 // of date) gives no decision: false after a message naming the unit and
 // the history.

@@ -50,10 +50,11 @@ std::unique_ptr<dao::Recordset> BatchDecisionDocument::OpenLastHistory(const std
   const std::string unit = UnitKey(ident);
   const bool held = !m_stale && m_built.contains(unit) && (m_inspections || strcasecmp(table, "LH_Events") == 0);
   if (!held) return ModelDecisionDocument::OpenLastHistory(ident, table, filter, order);
-  const std::string own = dao::BracketName("Ident") + " = " + dao::QuoteValue(ident);
-  if (filter && *filter)
-    return ModelDecisionDocument::OpenLastHistory(ident, table, ("(" + std::string(filter) + ") AND " + own).c_str(),
-                                                  order);
+  if (filter && *filter) {
+    const std::string ofUnit =
+        "(" + std::string(filter) + ") AND " + dao::BracketName("Ident") + " = " + dao::QuoteValue(ident);
+    return ModelDecisionDocument::OpenLastHistory(ident, table, ofUnit.c_str(), order);
+  }
   auto found = m_rows.find({table, order});
   if (found == m_rows.end()) found = m_rows.emplace(std::pair{table, order}, ReadHeldRows(table, order)).first;
   const HeldRows& rows = found->second;
