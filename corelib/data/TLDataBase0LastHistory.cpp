@@ -149,9 +149,10 @@ class CountedMessages : public sys::Prompter {
 const char* const kUnits = "_LH_Units_";
 
 // Table kUnits with one row per unit (units told apart without regard to
-// case) and an empty FirstDay.
+// case) and an empty FirstDay and FirstMoment.
 void MakeUnitsTable(dao::Database& db, const std::vector<std::string>& units) {
-  db.Execute(std::string("CREATE TABLE ") + kUnits + " (Unit TEXT(255) PRIMARY KEY, FirstDay TEXT(20))");
+  db.Execute(std::string("CREATE TABLE ") + kUnits +
+             " (Unit TEXT(255) PRIMARY KEY, FirstDay TEXT(20), FirstMoment DOUBLE)");
   dao::Statement add(db.GetHandle(), std::string("INSERT OR IGNORE INTO ") + kUnits + " (Unit) VALUES (?1)");
   for (const std::string& unit : units) {
     add.Reset();
@@ -227,9 +228,12 @@ std::optional<std::vector<std::string>> TLDataBase0::CreateLastHistoryTablesOfUn
         add.BindText(2, day);
         add.Step();
       }
+      // The window's first moment, worked out once per unit as the filter
+      // of each unit's own build works it out.
+      db.Execute(std::string("UPDATE ") + kUnits + " SET FirstMoment = DateAdd('s', -1, FirstDay)");
     }
     const std::string filter = std::string("EXISTS (SELECT * FROM ") + kUnits + " WHERE Ident = " + kUnits +
-                               ".Unit AND Date >= DateAdd('s', -1, " + kUnits + ".FirstDay))";
+                               ".Unit AND Date >= " + kUnits + ".FirstMoment)";
     std::vector<std::string> without;
     if (!CreateTableCEvents("Events", kEvents, filter.c_str(), progress, -1)) return std::nullopt;
     DeleteBeforeEachBeginning(db, kEvents, "Date,WorkingAge,Precedence ASC", without);

@@ -22,14 +22,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void ShowError(const std::exception& e) { sys::MessageBox(e.what(), sys::MB_ICONERROR); }
 
-// "Select * from <table>[ WHERE <filter>] ORDER BY <order>"; the filter is
-// the caller's condition, run as written.
-std::string Select(const char* selectWord, const char* table, const char* filter, const char* order) {
-  std::string sql = std::string(selectWord) + " * from " + table;
-  if (filter && *filter) sql += std::string(" WHERE ") + filter;
-  return sql + " ORDER BY " + order;
-}
-
 // A history whose working ages are negative or run backwards (in the order
 // of date) gives no decision: false after a message naming the unit and
 // the history.
@@ -53,6 +45,16 @@ bool AgesRunForward(const std::string& ident, int history, const std::vector<dou
 }
 
 }  // namespace
+
+std::unique_ptr<dao::Recordset> DecisionDocument::OpenLastHistory(const std::string&, const char* table,
+                                                                  const char* filter, const char* order) {
+  // The filter is the caller's condition, run as written.
+  std::string sql = std::string("Select * from ") + table;
+  if (filter && *filter) sql += std::string(" WHERE ") + filter;
+  TLDataBase0* db = GetDataBase();
+  if (!db) throw dao::Error(dao::kErrObjectInvalid);
+  return db->GetDaoDatabase()->OpenRecordset(sql + " ORDER BY " + order);
+}
 
 Decision::Decision(const Decision& other) { *this = other; }
 
@@ -107,10 +109,10 @@ void Decision::ReadInputCovariates(dao::Recordset& rs) {
   }
 }
 
-bool Decision::ReadStatus(const char* filter, const char* selectWord) {
+bool Decision::ReadStatus(DecisionDocument& document, const char* filter) {
   try {
-    const std::unique_ptr<dao::Recordset> rs = m_database->GetDaoDatabase()->OpenRecordset(
-        Select(selectWord, "LH_Events", filter, "Date,WorkingAge,HN ASC"));
+    const std::unique_ptr<dao::Recordset> rs =
+        document.OpenLastHistory(m_ident, "LH_Events", filter, "Date,WorkingAge,HN ASC");
     m_lastEvent = "In operation";
     if (rs->IsEOF()) return true;
     rs->MoveLast();
@@ -159,8 +161,8 @@ bool DecisionPHM::Create(const std::string& ident, DecisionDocument& document, b
   HyperIndex state = model->GetHyperIndex();
   double age = 0, z = 0;
   try {
-    const std::unique_ptr<dao::Recordset> rs = m_database->GetDaoDatabase()->OpenRecordset(
-        Select("Select", "LH_Inspections", filter, "Date,WorkingAge,Precedence"));
+    const std::unique_ptr<dao::Recordset> rs =
+        document.OpenLastHistory(ident, "LH_Inspections", filter, "Date,WorkingAge,Precedence");
     // Every covariate of the model must have its column: a missing one would
     // read as 0 and give a decision computed from nothing.
     for (int i = 0; i < stat.NCov(); ++i) {
@@ -224,7 +226,7 @@ bool DecisionPHM::Create(const std::string& ident, DecisionDocument& document, b
   m_wholeIntervals = intervals;
   m_text = model->GetSampleDecisionText();
   m_code = model->GetSampleDecisionCode();
-  return ReadStatus(filter, "Select");
+  return ReadStatus(document, filter);
 }
 
 double DecisionSW::GetCostRatio() const { return m_model ? m_model->GetFailureCost() / m_model->GetReplCost() + 1 : 0; }
@@ -245,12 +247,12 @@ bool DecisionSW::Create(const std::string& ident, DecisionDocument& document, bo
   try {
     std::unique_ptr<dao::Recordset> rs;
     if (readings) {
-      rs = m_database->GetDaoDatabase()->OpenRecordset(Select("Select", "LH_Inspections", filter, "Date,WorkingAge"));
+      rs = document.OpenLastHistory(ident, "LH_Inspections", filter, "Date,WorkingAge");
       ReadInputCovariateNames();
     } else {
       m_inputNames.reset();
       m_inputCount = -1;
-      rs = m_database->GetDaoDatabase()->OpenRecordset(Select("Select", "LH_Events", filter, "Date,WorkingAge"));
+      rs = document.OpenLastHistory(ident, "LH_Events", filter, "Date,WorkingAge");
     }
     if (rs->IsEOF()) {
       if (readings) m_readings.assign(m_inputCount, kInf);
@@ -281,5 +283,5 @@ bool DecisionSW::Create(const std::string& ident, DecisionDocument& document, bo
   model->ReplacementDecision(age, value, m_timeRest, m_expected, m_text, code);
   m_code = code;
   if (out) out->first = m_historyX[1];
-  return ReadStatus(filter, "SELECT");
+  return ReadStatus(document, filter);
 }

@@ -74,9 +74,9 @@ class Decision {
   void ReadInputCovariateNames();
   // Reads every input covariate of the current row into the readings.
   void ReadInputCovariates(dao::Recordset& rs);
-  // The status from LH_Events: the rows of the last row's HN; false after
-  // a message.
-  bool ReadStatus(const char* filter, const char* selectWord);
+  // The status from LH_Events (through `document`): the rows of the last
+  // row's HN; false after a message.
+  bool ReadStatus(DecisionDocument& document, const char* filter);
 
   std::string m_ident;
   std::int32_t m_historyNumber = 0;

@@ -96,6 +96,13 @@ class DecisionDocument {
   // they are built.  False after the data layer's own message.
   virtual bool CreateLastHistoryTables(const std::string& ident, bool announce, int historyNumber,
                                        bool inspections) = 0;
+  // The rows of last-history table `table` (LH_Events or LH_Inspections)
+  // that the decision of unit `ident` reads once its tables are built:
+  // those that meet the optional SQL condition `filter` (user text), in
+  // the order of the ORDER BY list `order`.  By default a recordset on the
+  // table, which holds that unit's rows; throws dao::Exception.
+  virtual std::unique_ptr<dao::Recordset> OpenLastHistory(const std::string& ident, const char* table,
+                                                          const char* filter, const char* order);
 };
 
 // The warning limits of one input covariate of a decision (GetLimits): the

@@ -730,10 +730,8 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
         passing.insert(BatchDecisionDocument::UnitKey(unit));
     }
     const bool held = histories->Holds(row.ident, inspections);
-    const std::string filter = Is("Ident", row.ident);
     if (!writer || !m_db.GetInspectionsAttached().empty()) writer = std::make_unique<DecisionsWriter>(model, nullptr);
-    if (!model.WriteUnitDecision(row.ident, *histories, held ? filter.c_str() : nullptr, -1, m_timeToReplace,
-                                 readings, *writer))
+    if (!model.WriteUnitDecision(row.ident, *histories, -1, m_timeToReplace, readings, *writer))
       failed(TLDataBase0::kDecisionFailed);
     if (held) lastHeld = row.ident;
   }

@@ -92,12 +92,11 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, int historyNu
                                           bool weibullSwitch, const char* integratedModel) {
   ModelDecisionDocument document(*this);
   DecisionsWriter writer(*this, integratedModel);
-  return WriteUnitDecision(unit, document, nullptr, historyNumber, covariatesSwitch, weibullSwitch, writer);
+  return WriteUnitDecision(unit, document, historyNumber, covariatesSwitch, weibullSwitch, writer);
 }
 
-bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter,
-                                          int historyNumber, bool covariatesSwitch, bool weibullSwitch,
-                                          DecisionsWriter& writer) {
+bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, DecisionDocument& document, int historyNumber,
+                                          bool covariatesSwitch, bool weibullSwitch, DecisionsWriter& writer) {
   const OptModel* model = GetOptModel();
   if (model == nullptr) return false;
   const bool covariates = model->AgeBasedPolicy() == PHM_POLICY;
@@ -107,7 +106,7 @@ bool TALVOModelFromDao::WriteUnitDecision(const std::string& unit, DecisionDocum
   else
     decision = std::make_unique<DecisionSW>();
   if (!decision->Create(unit, document, covariates, historyNumber, covariates ? covariatesSwitch : weibullSwitch,
-                        filter, nullptr))
+                        nullptr, nullptr))
     return false;
   return writer.Write(unit, *decision, !covariates);
 }

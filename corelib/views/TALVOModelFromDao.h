@@ -59,9 +59,9 @@ class TALVOModelFromDao : public TALVOModel {
   bool WriteUnitDecision(const std::string& unit, int historyNumber, bool covariatesSwitch, bool weibullSwitch,
                          const char* integratedModel);
   // The same through `document`, which builds the unit's last-history
-  // tables, the decision reading the rows of those tables under the SQL
-  // condition `filter` (null: every row), and written by `writer`.
-  bool WriteUnitDecision(const std::string& unit, DecisionDocument& document, const char* filter, int historyNumber,
+  // tables and gives the decision the unit's rows of them, written by
+  // `writer`.
+  bool WriteUnitDecision(const std::string& unit, DecisionDocument& document, int historyNumber,
                          bool covariatesSwitch, bool weibullSwitch, DecisionsWriter& writer);
   // Makes `decision` (of the decision model's kind) for `unit` from its
   // history `historyNumber` (-1 its last) with this model; see

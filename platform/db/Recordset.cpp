@@ -80,6 +80,47 @@ void Recordset::Open(const QueryDef& query, int type, int options) {
 
 void Recordset::Open(const TableDef& table, int type, int options) { Open(type, table.GetName(), options); }
 
+void Recordset::Open(const std::string& name, const std::vector<FieldInfo>& fields, std::vector<Variant> values) {
+  m_db->CheckOpen();
+  Close();
+  if (fields.empty() ? !values.empty() : values.size() % fields.size() != 0) throw Error(kErrInvalidArgument);
+  m_type = dbOpenSnapshot;
+  m_readOnly = true;
+  m_source = name;
+  m_sql.clear();
+  m_fetchSql.clear();
+  m_baseSchema.clear();
+  m_baseTable.clear();
+  m_baseName.clear();
+  m_keyed = false;
+  m_firstValue = 0;
+  m_columns.clear();
+  for (const FieldInfo& field : fields) {
+    Column column;
+    column.info = field;
+    column.info.attributes &= ~static_cast<long>(dbUpdatableField);
+    m_columns.push_back(std::move(column));
+  }
+  m_inMemory = true;
+  m_streaming = false;
+  m_streamed = 0;
+  ForgetRows();
+  m_rowCount = fields.empty() ? 0 : static_cast<long>(values.size() / fields.size());
+  if (values.size() <= kBlock) {
+    m_values.push_back(std::move(values));
+  } else {
+    for (Variant& value : values) KeepValue(std::move(value));
+  }
+  m_frozen = true;
+  m_open = true;
+  m_wrote = false;
+  m_db->Register(this);
+  m_pos = 0;
+  m_onDeleted = false;
+  m_currentLoaded = false;
+  m_total = -1;
+}
+
 void Recordset::Open(int type, const std::string& source, int options) {
   m_db->CheckOpen();
   Close();
@@ -160,12 +201,13 @@ void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const s
     if (m_baseName.empty()) m_baseName = m_baseTable;
   }
   m_firstValue = m_keyed || !baseTable.empty() ? 1 : 0;
+  m_inMemory = false;
+  m_changesAtStart = sqlite3_total_changes64(db);
   m_stream = std::move(stmt);
   m_streaming = true;
   m_streamed = 0;
   m_frozen = false;
-  m_keys.clear();
-  m_rows.clear();
+  ForgetRows();
   m_open = true;
   m_wrote = false;
   m_db->Register(this);
@@ -276,8 +318,7 @@ void Recordset::Invalidate() {
   m_findEval.Finalize();
   m_findCriteria.clear();
   m_streaming = false;
-  m_keys.clear();
-  m_rows.clear();
+  ForgetRows();
   m_current.clear();
   m_currentLoaded = false;
 }
@@ -289,7 +330,7 @@ bool Recordset::UsesTable(std::string_view name) const {
 bool Recordset::CanUpdate() const { return m_open && m_keyed && !m_readOnly && m_db->CanUpdate(); }
 
 long Recordset::Count() const {
-  if (m_frozen) return m_keyed ? static_cast<long>(m_keys.size()) : static_cast<long>(m_rows.size());
+  if (m_frozen) return m_keyed ? static_cast<long>(m_keys.size()) : m_rowCount;
   return m_streamed;
 }
 
@@ -317,29 +358,60 @@ bool Recordset::StreamNext() {
 // can be reached.  A forward pass reads from the stream and keeps nothing.
 void Recordset::Freeze() {
   if (m_frozen) return;
+  // The cursor has not left the statement's first row, and nothing has
+  // been written since the statement started (while it runs, no other
+  // connection can write the file): the rows it has yet to give are those
+  // a new run would give, so it goes on.
+  if (m_streaming && m_streamed == 1 && sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart) {
+    ForgetRows();
+    try {
+      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+    } catch (...) {
+      // The statement starts again: any later attempt runs it anew.
+      ForgetRows();
+      m_changesAtStart = -1;
+      throw;
+    }
+    m_stream.Finalize();
+    m_streaming = false;
+    m_frozen = true;
+    return;
+  }
   Materialize();
 }
 
+// Keeps the key (keyed) or the values (not keyed) of the statement's row.
+void Recordset::KeepRow(sqlite3_stmt* stmt) {
+  if (m_keyed) {
+    m_keys.push_back(sqlite3_column_int64(stmt, 0));
+    return;
+  }
+  for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) KeepValue(ReadColumn(stmt, i + m_firstValue, i));
+  ++m_rowCount;
+}
+
+void Recordset::KeepValue(Variant value) {
+  if (m_values.empty() || m_values.back().size() == kBlock) {
+    m_values.emplace_back();
+    m_values.back().reserve(m_values.size() == 1 ? 64 : kBlock);
+  }
+  if (m_values.back().size() == m_values.back().capacity())
+    m_values.back().reserve(std::min(kBlock, 2 * m_values.back().size()));
+  m_values.back().push_back(std::move(value));
+}
+
+void Recordset::ForgetRows() {
+  m_keys.clear();
+  m_values.clear();
+  m_rowCount = 0;
+}
+
 void Recordset::Materialize() {
-  // A stream still on its first row has given the cursor nothing it moved
-  // past: the rows are learnt from it, without running the statement (and
-  // its sort) again.
-  const bool onFirstRow = m_streaming && m_streamed == 1;
-  Statement all = onFirstRow ? std::move(m_stream) : Statement(m_db->GetHandle(), m_sql);
   m_stream.Finalize();
   m_streaming = false;
-  m_rows.clear();
-  m_keys.clear();
-  for (bool more = onFirstRow || all.Step(); more; more = all.Step()) {
-    if (m_keyed) {
-      m_keys.push_back(sqlite3_column_int64(all.get(), 0));
-      continue;
-    }
-    std::vector<Variant> row;
-    row.reserve(m_columns.size());
-    for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) row.push_back(ReadColumn(all.get(), i + m_firstValue, i));
-    m_rows.push_back(std::move(row));
-  }
+  Statement all(m_db->GetHandle(), m_sql);
+  ForgetRows();
+  while (all.Step()) KeepRow(all.get());
   m_frozen = true;
 }
 
@@ -387,7 +459,7 @@ const std::vector<Variant>& Recordset::CurrentRow() {
     for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_fetch.get(), i + m_firstValue, i);
     m_fetch.Reset();
   } else {
-    m_current = m_rows[m_pos];
+    for (int i = 0; i < n; ++i) m_current[i] = KeptValue(m_pos, i);
   }
   m_currentLoaded = true;
   return m_current;
@@ -638,7 +710,7 @@ bool Recordset::Find(std::string_view criteria, long from, long step) {
       for (int i = 0; i < n; ++i)
         sqlite3_bind_value(m_findEval.get(), i + 1, sqlite3_column_value(m_fetch.get(), i + m_firstValue));
     } else {
-      for (int i = 0; i < n; ++i) m_findEval.Bind(i + 1, m_rows[p][i]);
+      for (int i = 0; i < n; ++i) m_findEval.Bind(i + 1, KeptValue(p, i));
     }
     const bool match = m_findEval.Step();
     m_findEval.Reset();
@@ -684,6 +756,7 @@ Variant Recordset::GetFieldValue(int index) {
   CheckCurrent();
   if (!m_currentLoaded && !m_frozen && m_streaming && m_pos == m_streamed - 1)
     return ReadColumn(m_stream.get(), index + m_firstValue, index);
+  if (m_frozen && !m_keyed) return KeptValue(m_pos, index);
   return CurrentRow()[index];
 }
 
@@ -799,6 +872,10 @@ void Recordset::Delete() {
 
 void Recordset::Requery() {
   CheckOpen();
+  if (m_inMemory) {
+    MoveFirst();
+    return;
+  }
   const int type = m_type;
   const std::string source = m_source;
   const int options = m_readOnly && type != dbOpenSnapshot ? dbReadOnly : 0;

@@ -12,7 +12,9 @@
 // deleted through this recordset until the next move).  A new recordset
 // stands on its first row when it has one.  Rows are read as the cursor
 // reaches them, so a forward pass touches each row once; going back,
-// jumping, finding, or editing first learns the keys of all rows.
+// jumping, finding, or editing first learns the keys of all rows (from the
+// statement still running when the cursor has not left the first row and
+// nothing has been written since it started, else by running it again).
 //
 // Errors throw dao::Exception: 3021 without a current row, 3027 when the
 // recordset cannot be changed, 3020 Update without Edit/AddNew, 3265 an
@@ -50,6 +52,12 @@ class Recordset {
   void Open(int type, const std::string& source, int options = 0);
   void Open(const QueryDef& query, int type = dbOpenDynaset, int options = 0);
   void Open(const TableDef& table, int type = dbOpenTable, int options = 0);
+  // Opens a read-only recordset on rows read before: `fields` describe its
+  // columns and `values` holds the rows one after the other, one value per
+  // field (3001 for a part of a row).  It moves, reads and finds as a
+  // snapshot does; `name` is what GetName gives, and Requery goes back to
+  // the first row.
+  void Open(const std::string& name, const std::vector<FieldInfo>& fields, std::vector<Variant> values);
   void Close();
   bool IsOpen() const { return m_open; }
   int GetType() const { return m_type; }
@@ -154,6 +162,14 @@ class Recordset {
   bool StreamNext();
   void Freeze();
   void Materialize();
+  void KeepRow(sqlite3_stmt* stmt);
+  void ForgetRows();
+  void KeepValue(Variant value);
+  // A frozen recordset's value of field `index` in row `row` (not keyed).
+  const Variant& KeptValue(long row, int index) const {
+    const std::size_t at = static_cast<std::size_t>(row) * m_columns.size() + static_cast<std::size_t>(index);
+    return m_values[at / kBlock][at % kBlock];
+  }
   void GoTo(long position);
   const std::vector<Variant>& CurrentRow();
   Variant ReadColumn(sqlite3_stmt* stmt, int column, int index) const;
@@ -176,9 +192,15 @@ class Recordset {
 
   Statement m_stream;          // live while rows are read forwards
   bool m_streaming = false;
+  std::int64_t m_changesAtStart = 0;  // the connection's count of changed rows when the stream started
+  bool m_inMemory = false;     // rows given to Open, no statement
   long m_streamed = 0;         // rows read from the stream so far
   std::vector<std::int64_t> m_keys;            // keyed: the key of each row
-  std::vector<std::vector<Variant>> m_rows;    // not keyed, once frozen: each row
+  // Not keyed, once frozen: the values of the rows, row after row, in
+  // blocks of kBlock values (rows read into memory are never moved again).
+  static constexpr std::size_t kBlock = 4096;
+  std::vector<std::vector<Variant>> m_values;
+  long m_rowCount = 0;
   bool m_frozen = false;       // all keys (or rows) are known
   long m_pos = -1;             // current row; -1 BOF, Count() EOF
   bool m_onDeleted = false;

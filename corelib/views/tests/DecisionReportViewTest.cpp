@@ -405,7 +405,10 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 // EF and *ES (Iron 0) to the model's stored rows.
 // A model whose mean history length is stored as `storedHistoryLength`
 // has that for the horizon of its survival displays.
-void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60) {
+// With `gamma` and `covariate` the model's covariate is that one, with that
+// effect.
+void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60, double gamma = 0,
+                                  const char* covariate = "Iron") {
   data_testing::Exec(f.db, "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
                            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE;"
                            "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE;"
@@ -413,7 +416,7 @@ void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60) {
   auto model = std::make_unique<TALVOModelFromDao>();
   model->SetModelName("Pumps");
   model->SetModelTypePHM(kPHMComplete);
-  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{"Iron", {0, 10}, 0}}, 60));
+  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{covariate, {0, 10}, gamma}}, 60));
   model->SetOptModel(decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5));
   EXPECT_TRUE(model->GetOptModel()->Create());
   model->GetStatModel()->meanHistoryLength = storedHistoryLength;
@@ -499,6 +502,38 @@ TEST(DecisionReportView, ABatchWithOutputVariablesWritesWhatEachUnitAloneWrites)
   EXPECT_EQ(texts[0].rfind("There is no history for W2 of model Pumps.", 0), 0u) << texts[0];
   EXPECT_EQ(Rows(f.db, "SELECT UnitName FROM Decisions WHERE ModelName = 'Pumps' AND UnitName IN ('W2', 'W4')"),
             std::vector<std::string>{});
+}
+
+// Inspections on the same day at the same age: the decision takes the
+// last of its rows, so a unit's rows in a batch come in the order of its
+// own.  The model's covariate is the running sum of Iron (5 at every
+// inspection), which differs between the two: W1 reads IronSum 5 or 10
+// last, W3 10 or 15 (composite covariate 0.1 IronSum).
+TEST(DecisionReportView, ABatchReadsTiedInspectionsAsEachUnitAloneReadsThem) {
+  Fixture f;
+  f.db.SaveProgram("OutputVarScript", "IronSum = Cum(Iron)", XOUTP, 0);
+  data_testing::Exec(f.db, "ALTER TABLE DecCovariatesOnEvent ADD COLUMN IronSum DOUBLE");
+  SaveProportionalHazardsModel(f, 60, 0.1, "IronSum");
+  data_testing::Exec(f.db, "INSERT INTO Inspections (Ident, Date, WorkingAge, Iron) VALUES ('W3', 43480, 14, 5), "
+                           "('W1', 43851, 120, 5), ('W3', 43496, 30, 5);");
+  for (const char* unit : {"W1", "W3"}) {
+    std::vector<std::string> u{unit}, m{"Pumps"};
+    ASSERT_EQ(f.db.MakeReportOnDecisionView(u, m, true, true, nullptr, 1), TLDataBase0::kReportDone) << unit;
+  }
+  const std::vector<std::string> alone = ExactDecisionRows(f.db);
+  ASSERT_EQ(alone.size(), 2u);
+  const auto composite = [](const std::string& row) {
+    size_t at = 0;
+    for (int i = 0; i < 8; ++i) at = row.find(';', at) + 1;
+    return std::stod(row.substr(at));
+  };
+  EXPECT_TRUE(std::abs(composite(alone[0]) - 0.5) < 1e-12 || std::abs(composite(alone[0]) - 1) < 1e-12) << alone[0];
+  EXPECT_TRUE(std::abs(composite(alone[1]) - 1) < 1e-12 || std::abs(composite(alone[1]) - 1.5) < 1e-12) << alone[1];
+  data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3')");
+  std::vector<std::string> units{"W3", "W1"}, models(2, "Pumps");
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kReportDone);
+  EXPECT_EQ(ExactDecisionRows(f.db), alone);
+  EXPECT_TRUE(f.prompts.texts().empty());
 }
 
 // A unit whose row can't be written in the middle of a batch: the error is

@@ -65,6 +65,131 @@ TEST(Recordset, CountsRowsAsDaoDoes) {
   EXPECT_EQ(empty->GetPercentPosition(), 0.0f);
 }
 
+// MoveLast from the first row goes on with the statement that gave it
+// while nothing has been written; the rows are those of a pass forwards,
+// in every kind and for a sorted or computed source.
+TEST(Recordset, MoveLastFromTheFirstRowGivesEveryRow) {
+  auto db = FiveRows();
+  const auto names = [](Recordset& rs) { return rs.GetFieldValue("Name").AsString(); };
+  for (const std::string source : {"T", "SELECT * FROM T ORDER BY Name DESC", "SELECT A * 2 AS Twice, Name FROM T"})
+    for (const int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+      if (type == dbOpenTable && source != "T") continue;
+      SCOPED_TRACE(source + " " + std::to_string(type));
+      std::vector<std::string> forwards, backwards;
+      for (auto rs = db->OpenRecordset(source, type); !rs->IsEOF(); rs->MoveNext()) forwards.push_back(names(*rs));
+      ASSERT_EQ(forwards.size(), 5u);
+      auto rs = db->OpenRecordset(source, type);
+      rs->MoveLast();
+      EXPECT_EQ(rs->GetRecordCount(), 5);
+      for (; !rs->IsBOF(); rs->MovePrev()) backwards.insert(backwards.begin(), names(*rs));
+      EXPECT_EQ(backwards, forwards);
+      rs->MoveFirst();
+      EXPECT_EQ(names(*rs), forwards.front());
+    }
+}
+
+// A snapshot of many rows keeps every value of each, and so does a
+// recordset opened on them.
+TEST(Recordset, ASnapshotOfManyRowsKeepsEveryValue) {
+  auto db = NewDatabase(
+      "CREATE TABLE M (A LONG, B DOUBLE, Name TEXT(10) COLLATE NOCASE);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO M SELECT i, i / 4.0, 'r' || i FROM n;");
+  const auto expectRow = [](Recordset& rs, long i) {
+    EXPECT_EQ(rs.GetFieldValue(0).AsLong(), i);
+    EXPECT_EQ(rs.GetFieldValue(1).AsDouble(), static_cast<double>(i) / 4);
+    EXPECT_EQ(rs.GetFieldValue(2).AsString(), "r" + std::to_string(i));
+  };
+  auto rs = db->OpenRecordset("SELECT * FROM M ORDER BY A DESC", dbOpenSnapshot);
+  rs->MoveLast();
+  ASSERT_EQ(rs->GetRecordCount(), 3000);
+  std::vector<FieldInfo> fields;
+  for (int i = 0; i < 3; ++i) fields.push_back(rs->GetFieldInfo(i));
+  std::vector<Variant> values;
+  for (long i = 1; !rs->IsBOF(); rs->MovePrev(), ++i) {
+    expectRow(*rs, i);
+    for (int c = 0; c < 3; ++c) values.push_back(rs->GetFieldValue(c));
+  }
+  rs->SetAbsolutePosition(1500);
+  expectRow(*rs, 1500);
+  Recordset copy(*db);
+  copy.Open("Copy", fields, std::move(values));
+  ASSERT_EQ(copy.GetRecordCount(), 3000);
+  copy.MoveLast();
+  expectRow(copy, 3000);
+  copy.SetAbsolutePosition(1365);
+  expectRow(copy, 1366);
+  EXPECT_TRUE(copy.FindFirst("Name = 'R2999'"));
+  expectRow(copy, 2999);
+}
+
+// Rows written after a recordset was opened, by a statement or through
+// another recordset, are among its rows once it learns them all.
+TEST(Recordset, MoveLastSeesTheRowsWrittenSinceTheOpen) {
+  auto db = FiveRows();
+  for (const std::string source : {"SELECT * FROM T ORDER BY A", "T"})
+    for (const int type : {dbOpenDynaset, dbOpenSnapshot}) {
+      SCOPED_TRACE(source + " " + std::to_string(type));
+      auto rs = db->OpenRecordset(source, type);
+      db->Execute("INSERT INTO T (A, Name) VALUES (6, 'six')");
+      rs->MoveLast();
+      EXPECT_EQ(A(*rs), 6);
+      EXPECT_EQ(rs->GetRecordCount(), 6);
+
+      rs = db->OpenRecordset(source, type);
+      auto other = db->OpenRecordset("T");
+      other->FindFirst("A = 6");
+      other->Delete();
+      other.reset();
+      rs->MoveLast();
+      EXPECT_EQ(A(*rs), 5);
+      EXPECT_EQ(rs->GetRecordCount(), 5);
+    }
+}
+
+// A recordset on rows read before: it moves, counts, finds and keeps
+// bookmarks as a snapshot does, and changes nothing.
+TEST(Recordset, OpensOnRowsReadBefore) {
+  auto db = FiveRows();
+  auto source = db->OpenRecordset("SELECT A, Name FROM T", dbOpenSnapshot);
+  const std::vector<FieldInfo> fields{source->GetFieldInfo(0), source->GetFieldInfo(1)};
+  source.reset();
+  Recordset rs(*db);
+  rs.Open("Chosen", fields, {Variant(5L), Variant("five"), Variant(2L), Variant("Two"), Variant(4L), Variant("FOUR")});
+  EXPECT_EQ(rs.GetName(), "Chosen");
+  EXPECT_EQ(rs.GetType(), dbOpenSnapshot);
+  EXPECT_EQ(rs.GetFieldCount(), 2);
+  EXPECT_EQ(rs.GetFieldInfo("Name").type, dbText);
+  EXPECT_EQ(rs.GetFieldInfo("A").attributes & dbUpdatableField, 0);
+  EXPECT_EQ(rs.GetRecordCount(), 3);
+  std::vector<long> seen;
+  for (; !rs.IsEOF(); rs.MoveNext()) seen.push_back(A(rs));
+  EXPECT_EQ(seen, (std::vector<long>{5, 2, 4}));
+  rs.MoveLast();
+  EXPECT_EQ(A(rs), 4);
+  rs.MovePrev();
+  const Variant mark = rs.GetBookmark();
+  EXPECT_TRUE(rs.FindFirst("Name = 'FOUR' OR A = 5"));
+  EXPECT_EQ(A(rs), 5);
+  EXPECT_FALSE(rs.FindNext("A > 9"));
+  rs.SetBookmark(mark);
+  EXPECT_EQ(rs.GetFieldValue(1).AsString(), "Two");
+  EXPECT_FALSE(rs.CanUpdate());
+  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kErrReadOnly);
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kErrReadOnly);
+  rs.Requery();
+  EXPECT_EQ(A(rs), 5);
+  EXPECT_EQ(ErrorOf([&] { rs.Open("Short", fields, {Variant(1L), Variant("one"), Variant(2L)}); }),
+            kErrInvalidArgument);
+  rs.Open("None", fields, {});
+  EXPECT_TRUE(rs.IsBOF() && rs.IsEOF());
+  EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue(0); }), kErrNoCurrentRecord);
+  rs.Open("Again", fields, {Variant(1L), Variant("one")});
+  db->Close();
+  EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), kErrObjectInvalid);
+}
+
 TEST(Recordset, PositionsAndPercentages) {
   auto db = FiveRows();
   auto rs = db->OpenRecordset("SELECT * FROM T ORDER BY A");
