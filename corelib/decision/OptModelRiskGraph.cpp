@@ -57,16 +57,20 @@ std::unique_ptr<Vis2Tools> OptModel::FailureRiskDrawing(const draw::Size& size, 
   const int symbolTwo = tools->RegisterSymbol("Symbol1Delta", draw::Size(50, 50), DrawSymbol::kTriangleUp, "", 1, 0, 0,
                                               0xFF0000, 0xFF0000, 1, "Arial", 100, 0, 0, nullptr, nullptr, 0);
   const int H = m_reportSizes[kBaseUnit];
+  // The axes' titles clear of their labels, however long they are.
+  const int xTitleY = XTitleY(graph, tools.get(), Tool(kFontAxisLabels),
+                              1 + static_cast<int>(std::count(bottomLine.begin(), bottomLine.end(), '\n')));
+  const int yTitleX = YTitleX(graph, tools.get(), Tool(kFontAxisLabels), 1);
 
   const int left = graph->LeftMargin(), right = graph->RightMargin();
   const int top = graph->TopMargin(), bottom = graph->BottomMargin();
   const int xc = (size.cx + left - right) / 2;
   const int axisFont = graph->ToolIndex(5);
   graph->Add(TextAt("Failure Risk", xc, size.cy - H / 2, Tool(kFontAxisLabels), kCentre));
-  graph->Add(TextAt(sys::strprintf("Working Age = %lg [%s]", ageShown, m_timeUnit.c_str()), xc, bottom - 4 * H,
+  graph->Add(TextAt(sys::strprintf("Working Age = %lg [%s]", ageShown, m_timeUnit.c_str()), xc, xTitleY,
                     Tool(kFontAxisLabels), kCentreBoth));
-  graph->Add(TextAt("Probability of Failure [%]", left / 2 - 2 * H, (size.cy - top + bottom) / 2,
-                    Tool(kFontAxisLabels), kCentreBoth, 900));
+  graph->Add(TextAt("Probability of Failure [%]", yTitleX, (size.cy - top + bottom) / 2, Tool(kFontAxisLabels),
+                    kCentreBoth, 900));
   graph->Add(TextAt(bottomLine, size.cx / 2, 3 * H, axisFont, kCentreBoth));
 
   // The legend over the plot's top edge: two entries, half the width each.
