@@ -655,6 +655,7 @@ class OptModel : public serial::Object {
   struct LegendEntry {
     int colour;
     const char* text;
+    int symbol = -1;  // drawn in place of the coloured square
   };
   // The rows of a legend and the room they take.
   struct LegendPlan {
@@ -687,6 +688,9 @@ class OptModel : public serial::Object {
   // centred three base units above the graph's bottom).  Call it before
   // anything is placed from the plot's bottom edge.
   int XTitleY(Vis2Graph* graph, Vis2Tools* tools, int font, int bottomLines);
+  // The line under a graph `width` wide: `text`, or, where `font` writes it
+  // wider, the text broken after its first ": " onto a second line.
+  std::string FittedLine(Vis2Tools* tools, int font, const std::string& text, int width) const;
   // A sensitivity table of the relative column widths and rows styled as
   // the reports style them (heading row and data rows).
   std::unique_ptr<Vis2TextTable> SensitivityTableFrame(const std::vector<int>& widths, int rows) const;

@@ -149,7 +149,9 @@ void OptModel::AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& s
     const int y = middle + static_cast<int>(rows - 1 - r) * plan.pitch;
     int square = start;
     for (; k < plan.rowEnds[r] && k < entries.size(); ++k) {
-      graph->Add(new Vis2Rect(draw::Rect(square, y - H / 2, square + H, y + H / 2), pen, entries[k].colour));
+      const draw::Rect mark(square, y - H / 2, square + H, y + H / 2);
+      graph->Add(entries[k].symbol >= 0 ? new Vis2Rect(mark, -1, -1, Vis2Rect::kSymbolShape, entries[k].symbol)
+                                        : new Vis2Rect(mark, pen, entries[k].colour));
       const int box = square + 2 * H;
       graph->Add(new Vis2Text(entries[k].text,
                               draw::Rect(box, y - textHeight / 2, box + plan.widths[k], y + textHeight / 2), font,
@@ -190,6 +192,13 @@ int OptModel::XTitleY(Vis2Graph* graph, Vis2Tools* tools, int font, int bottomLi
     y += lacking;
   }
   return y;
+}
+
+std::string OptModel::FittedLine(Vis2Tools* tools, int font, const std::string& text, int width) const {
+  const int measured = MeasureTextWidth(tools->Font(font), text);
+  const size_t colon = text.find(": ");
+  if (measured + measured / 20 <= width || colon == std::string::npos) return text;
+  return text.substr(0, colon + 1) + "\n" + text.substr(colon + 2);
 }
 
 int OptModel::RegisterHistorySymbol(Vis2Tools* tools) {
@@ -331,7 +340,8 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
   const int historySymbol = RegisterHistorySymbol(tools.get());
   const int H = m_reportSizes[kBaseUnit];
   const int labels = Tool(kFontAxisLabels);
-  const int xTitleY = XTitleY(graph, tools.get(), labels, 1);
+  const std::string policyLine = FittedLine(tools.get(), graph->ToolIndex(5), PolicyLine(), size.cx - 2 * H);
+  const int xTitleY = XTitleY(graph, tools.get(), labels, policyLine.find('\n') == std::string::npos ? 1 : 2);
 
   const int left = graph->LeftMargin(), right = graph->RightMargin();
   const int xc = (size.cx + left - right) / 2;
@@ -384,7 +394,7 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
   if (text) legend.push_back({remaining, "Remaining Age"});
   legend.push_back({fail, "Intervene immediately"});
   AddLegend(graph, tools.get(), size, layout ? kLegendOffset : draw::Size(0, 0), axisFont, lines, legend);
-  graph->Add(new Vis2Text(PolicyLine().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
+  graph->Add(new Vis2Text(policyLine.c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 
   if (text) {
     auto* dashed = new Vis2PolGraph(graph, Tool(kPenBlueDash), -1);

@@ -109,6 +109,8 @@ TEST(DecReportPagesTest, TheIntegratedTitleBarShowsItsTextsWhole) {
 // of its labels, the summaries' labels clear of their values.
 TEST(DecReportPagesTest, APageOfGraphsAndSummariesShowsItsTextsWholeAndApart) {
   PH m;
+  // A long time unit: "Failure in 10.00 [operating hours]" in the legend.
+  m.model->SetTexts("P", "M", "D", "operating hours", "EUR");
   // Young and low: failure probabilities of a few in ten thousand.
   auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 2, 4}, std::vector<double>{0, 0.1, 0.2},
                                                  4, 12.5);
