@@ -115,12 +115,12 @@ TEST(DecReportPagesTest, APageOfGraphsAndSummariesShowsItsTextsWholeAndApart) {
   auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 2, 4}, std::vector<double>{0, 0.1, 0.2},
                                                  4, 12.5);
   const draw::Size graph(3500, 2800);
+  // A unit name too long for its value cell and for the page numbers' cell
+  // of the title bar.
+  const std::string longName = "Pump Station 12 North, Main Bearing Housing";
   std::vector<DecReport> rows;
   for (DecReport::ReportType type : {DecReport::kDecision, DecReport::kFailureRisk})
-    rows.emplace_back("Plant", "Pump_CMOD_1", "Bearings", "Pump Station 12 North", true, type, false, decision);
-  // A name too long for its value cell (on the page's last row, so that
-  // the page's title bar keeps the short one).
-  const std::string longName = "Pump Station 12 North, Main Bearing Housing";
+    rows.emplace_back("Plant", "Pump_CMOD_1", "Bearings", longName.c_str(), true, type, false, decision);
   rows.emplace_back("Plant", "Pump_CMOD_2", "Bearings", longName.c_str(), true, DecReport::kDecision, false, decision);
   const std::vector<std::string> none;
   for (DecReport& row : rows) {
@@ -134,8 +134,8 @@ TEST(DecReportPagesTest, APageOfGraphsAndSummariesShowsItsTextsWholeAndApart) {
   }
   Vis2Tools graphs, reports;
   auto it = rows.begin();
-  const int one = 1;
-  m.model->PrepareDecReport(it, rows.end(), &graphs, &reports, 3, &one, &one, &one, &one);
+  const int one = 1, many = 120;
+  m.model->PrepareDecReport(it, rows.end(), &graphs, &reports, 3, &one, &one, &many, &many);
   EXPECT_EQ(PageLayoutFaults(graphs), none);
   EXPECT_EQ(PageLayoutFaults(reports), none);
   // The long name goes on two lines, broken at a blank; its label keeps one.
