@@ -4,12 +4,14 @@
 // a root that owns one graph with its tools, the world ranges from the
 // first age shown, size and margins, the markers, curves and labels.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "corelib/stat/ReportTools.h"
 #include "platform/draw/Geometry.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Rect.h"
@@ -74,7 +76,10 @@ struct GraphFrame {
   // Title near the top, y label at the left, x label below.
   void Labels(const std::string& title, const std::string& yLabel, const std::string& xLabel, bool wide) {
     const draw::Size size = graph->Size();
-    const int centre = static_cast<int>(wide ? (size.cx * t + 1800) / 2 : (size.cx * t + 600) / 2);
+    int centre = static_cast<int>(wide ? (size.cx * t + 1800) / 2 : (size.cx * t + 600) / 2);
+    // A title too wide to stand there whole moves in, as far as the middle.
+    const int half = MeasureTextWidth(root->Font(unitFont), title) / 2 + 50;
+    centre = std::max(std::min(centre, size.cx - half), std::min(half, size.cx / 2));
     graph->Add(new Vis2Text(title.c_str(), draw::Point(centre, size.cy - (wide ? 150 : 200)), unitFont, 1 | 8));
     graph->Add(new Vis2Text(yLabel.c_str(), draw::Point(static_cast<int>((wide ? 200 : 150) * t), size.cy / 2),
                             unitFont, 1 | 4, 900));

@@ -1,5 +1,6 @@
 // The pages of the multi-unit decision report: rows of units laid out side
 // by side with their drawings, each with its text block.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "corelib/decision/OptModel.h"
 #include "corelib/decision/ReportTables.h"
 #include "corelib/stat/ReportTools.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2GraphTable.h"
 #include "plotlib/Vis2Rect.h"
@@ -27,7 +29,13 @@ constexpr int kPageWidth = 8000;
 // A value of the row, "%lg"; a value never set shows as "N/A".
 std::string Number(double value) { return std::isfinite(value) ? Text("%lg", value) : std::string(kNA); }
 
-// The tables of one row's text block.
+// The tables of one row's text block, laid out together once all are
+// given: the labels in one column as wide as the widest of them needs (at
+// least kLabelWidth, leaving the values at least kValueWidth), the values
+// in the rest of the block, so that every value starts where the labels of
+// the whole block have ended.  A text wider than its cell (a long unit
+// name, a label with a long unit) is wrapped at blanks onto further lines
+// of a taller row.
 class Block {
  public:
   Block(OptModel& model, Vis2Column* column) : m_model(model), m_column(column) {
@@ -35,22 +43,100 @@ class Block {
   }
   // A label/value table of the rows (a tab moves the rest of a row into
   // its value cell); `valueStyle` styles the labels as values too.
-  void Table(const std::vector<std::string>& rows, bool valueStyle = false) {
-    const int n = static_cast<int>(rows.size());
-    auto* table = new Vis2TextTable(2, n);
-    const int labels = m_model.Tool(valueStyle ? OptModel::kFontParametersValuesS : OptModel::kFontParametersTitlesS);
-    table->SetStyle(0, 0, 0, n - 1, Prototype(2500, m_height, labels, 8));
-    table->SetStyle(1, 1, 0, n - 1, Prototype(2000, m_height, m_model.Tool(OptModel::kFontParametersValuesS), 8));
-    for (int r = 0; r < n; ++r) Put(*table, 0, r, rows[r]);
-    table->SetSize(draw::Size(4500, n * m_height));
-    m_column->Add(table);
-  }
+  void Table(const std::vector<std::string>& rows, bool valueStyle = false) { m_tables.push_back({rows, valueStyle}); }
+  // Adds the tables to the column.
+  void Done();
 
  private:
+  static constexpr int kWidth = 4500;
+  static constexpr int kLabelWidth = 2500;
+  static constexpr int kValueWidth = 1600;
+  struct Rows {
+    std::vector<std::string> rows;
+    bool valueStyle;
+  };
+  int LabelFont(bool valueStyle) const {
+    return m_model.Tool(valueStyle ? OptModel::kFontParametersValuesS : OptModel::kFontParametersTitlesS);
+  }
+  // The room `text` takes in `font`: as measured, and a twentieth more, for
+  // a screen's fonts write small sizes a little wider.
+  int Width(int font, const std::string& text) const {
+    const int measured = MeasureTextWidth(m_column->Font(font), text);
+    return measured + measured / 20;
+  }
+  // `text` broken at blanks into lines of at most `width` (each starting
+  // with the text's indent), joined by line feeds; a word longer than that
+  // stands on a line of its own.  `lines` counts them.
+  std::string Wrapped(int font, const std::string& text, int width, int& lines) const;
+
   OptModel& m_model;
   Vis2Column* m_column;
   int m_height;
+  std::vector<Rows> m_tables;
 };
+
+std::string Block::Wrapped(int font, const std::string& text, int width, int& lines) const {
+  lines = 1;
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos || Width(font, text) <= width) return text;
+  const std::string indent = text.substr(0, start);
+  std::string wrapped, line = indent;
+  for (size_t at = start; at != std::string::npos;) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const bool first = line.size() == indent.size();
+    if (!first && Width(font, line + " " + word) > width) {
+      wrapped += line + "\n";
+      ++lines;
+      line = indent + word;
+    } else {
+      line += (first ? "" : " ") + word;
+    }
+    at = text.find_first_not_of(' ', end);
+  }
+  return wrapped + line;
+}
+
+void Block::Done() {
+  // Between a label and its value: half a row.
+  const int gap = m_height / 2;
+  const int values = m_model.Tool(OptModel::kFontParametersValuesS);
+  const auto split = [](const std::string& row) {
+    const size_t tab = row.find('\t');
+    return tab == std::string::npos ? std::make_pair(row, std::string())
+                                    : std::make_pair(row.substr(0, tab), row.substr(tab + 1));
+  };
+  int widestLabel = 0;
+  for (const Rows& table : m_tables)
+    for (const std::string& row : table.rows)
+      widestLabel = std::max(widestLabel, Width(LabelFont(table.valueStyle), split(row).first));
+  const int labelWidth = std::min(std::max(kLabelWidth, widestLabel + gap), kWidth - kValueWidth);
+  const int valueWidth = kWidth - labelWidth;
+  const int lineHeight = MeasureLineHeight(m_column->Font(values));
+
+  for (const Rows& table : m_tables) {
+    const int n = static_cast<int>(table.rows.size());
+    const int labels = LabelFont(table.valueStyle);
+    auto* cells = new Vis2TextTable(2, n);
+    int height = 0;
+    for (int r = 0; r < n; ++r) {
+      const auto [label, value] = split(table.rows[r]);
+      int labelLines = 1, valueLines = 1;
+      const std::string labelText = Wrapped(labels, label, labelWidth - gap, labelLines);
+      const std::string valueText = Wrapped(values, value, valueWidth, valueLines);
+      const int rowHeight = m_height + (std::max(labelLines, valueLines) - 1) * lineHeight;
+      cells->SetStyle(0, 0, r, r, Prototype(labelWidth, rowHeight, labels, 8));
+      cells->SetStyle(1, 1, r, r, Prototype(valueWidth, rowHeight, values, 8));
+      Put(*cells, 0, r, labelText);
+      Put(*cells, 1, r, valueText);
+      height += rowHeight;
+    }
+    cells->SetSize(draw::Size(kWidth, height));
+    m_column->Add(cells);
+  }
+  m_tables.clear();
+}
 
 }  // namespace
 
@@ -207,6 +293,7 @@ void OptModel::DecSummary(Vis2Column* column, const DecReport& row) {
                                                                      : "  Conditional Density Function:";
     block.Table({std::string(what) + "\tInvalid Data"}, true);
   }
+  block.Done();
 }
 
 void OptModel::PrepareDecReport(std::vector<DecReport>::iterator& row, std::vector<DecReport>::iterator end,
@@ -242,8 +329,10 @@ void OptModel::PrepareDecReport(std::vector<DecReport>::iterator& row, std::vect
       if (drawings[s]) table->GetTable()->SetCell(0, 0, drawings[s], 1, 1);
       auto* summary = new Vis2Column();
       table->GetTable()->SetCell(1, 0, summary, 1, 1);
-      DecSummary(summary, *row);
+      // On the page first, so that the summary measures its texts in the
+      // page's fonts.
       columns[s]->Add(table);
+      DecSummary(summary, *row);
     }
   }
   for (Vis2Column* column : columns) {

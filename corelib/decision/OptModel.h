@@ -644,21 +644,60 @@ class OptModel : public serial::Object {
   void AddGraphTitles(Vis2Graph* graph, const draw::Size& size, const char* xTitle, const std::string& yTitle,
                       const char* title);
   // A framed text box from one base unit to three above q, as wide as the
-  // text times k base units and moved left to end at the plot's right edge.
+  // text times k base units (or as its font writes it with half a base unit
+  // on either side, where that is wider) and moved left to end at the
+  // plot's right edge.
   void AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::Point& q, const char* text, double k, int font);
-  // A legend row from `at` (the top of the plot, drawing units): per entry
-  // a square of one base unit in its colour (outlined with `pen`) and,
-  // after a gap, its text in `font` as wide as that font writes it, the
-  // next entry two base units on.  A row that would pass the graph's right
-  // edge starts further left, as far as the graph's left edge allows, and
-  // where it then reaches over the y axis's labels it rises above the top
-  // one.
+  // A legend over the plot's top-left corner moved by `offset` (drawing
+  // units): per entry a square of one base unit in its colour (outlined
+  // with `pen`) and, after a gap, its text in `font` as wide as that font
+  // writes it, the next entry two base units on.  The entries stand in one
+  // row when they fit between the graph's edges less a base unit; that row
+  // starts further left where it would pass the right edge, as far as the
+  // left edge allows.  Entries that do not fit go on further rows (each
+  // starting as far left as the widest row needs), the first row on top:
+  // the plot's top margin grows by the rows added, so that the top row
+  // stands where a single row would.  Where the lowest row reaches over
+  // the y axis's labels it rises above the top one.
   struct LegendEntry {
     int colour;
     const char* text;
+    int symbol = -1;  // drawn in place of the coloured square
   };
-  void AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Point& at, int font, int pen,
-                 const std::vector<LegendEntry>& entries);
+  // The rows of a legend and the room they take.
+  struct LegendPlan {
+    std::vector<int> widths;      // of each entry's text box
+    std::vector<size_t> rowEnds;  // one past the last entry of each row
+    int rowWidth = 0;             // of the widest row
+    int textHeight = 0;
+    int pitch = 0;                // from one row's middle to the next
+  };
+  // Plans the rows and grows the top margin for them; call it before
+  // anything is placed from the plot's edges.
+  LegendPlan PlanLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, int font,
+                        const std::vector<LegendEntry>& entries);
+  void AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Size& offset, int font,
+                 int pen, const std::vector<LegendEntry>& entries, const LegendPlan& plan);
+  void AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Size& offset, int font,
+                 int pen, const std::vector<LegendEntry>& entries);
+  // The x of the middle of a y axis title of `lines` lines in `font`,
+  // turned along the axis: left/2 - 2 base units, or further left where
+  // that would reach within half a base unit of the widest y label (as the
+  // graph writes its labels); the left margin grows where the title would
+  // otherwise leave the graph.  Call it before anything is placed from the
+  // plot's left edge.
+  int YTitleX(Vis2Graph* graph, Vis2Tools* tools, int font, int lines);
+  // The y of the middle of the x axis's title in `font`: four base units
+  // above the graph's bottom, or lower where that would reach within half a
+  // base unit of the x labels (as the graph writes its labels).  The bottom
+  // margin grows where the title would come within a quarter of a base
+  // unit of the line under it (`bottomLines` lines in the axis font,
+  // centred three base units above the graph's bottom).  Call it before
+  // anything is placed from the plot's bottom edge.
+  int XTitleY(Vis2Graph* graph, Vis2Tools* tools, int font, int bottomLines);
+  // The line under a graph `width` wide: `text`, or, where `font` writes it
+  // wider, the text broken after its first ": " onto a second line.
+  std::string FittedLine(Vis2Tools* tools, int font, const std::string& text, int width) const;
   // A sensitivity table of the relative column widths and rows styled as
   // the reports style them (heading row and data rows).
   std::unique_ptr<Vis2TextTable> SensitivityTableFrame(const std::vector<int>& widths, int rows) const;

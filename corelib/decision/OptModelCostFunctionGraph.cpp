@@ -118,6 +118,14 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
   const int H = m_reportSizes[kBaseUnit];
   const int inner = Tool(kPenLinesInside), note = Tool(kColorTextRectangles);
   const int axisFont = graph->ToolIndex(5);
+
+  // Legend above the plot's upper left corner, placed first: its rows
+  // take their room from the plot.
+  const char* entries[2][2] = {{"Preventive replacement cost", "Replacement at failure cost"},
+                               {"Preventive downtime %", "Failure downtime %"}};
+  AddLegend(graph, tools.get(), size, draw::Size(0, 0), Tool(kFontSoftwareTitle), inner,
+            {{Tool(kColorPreventiveArea), entries[availability ? 1 : 0][0]},
+             {Tool(kColorFailureArea), entries[availability ? 1 : 0][1]}});
   double cfo = 0, cpo = 0, kEff = 0;
   if (both) kEff = GetCAK(&cfo, &cpo, true);
 
@@ -301,14 +309,5 @@ std::unique_ptr<Vis2Tools> OptModel::GraphFI(const draw::Size& size) {
   if (availability && L > 95) q.y -= static_cast<int>(3.5 * H);
   const std::string levelText = sys::strprintf("%lg", L);
   box(levelText, draw::Rect(q.x - (static_cast<int>(levelText.size()) + 1) * H, q.y + H, q.x - H, q.y + 3 * H));
-
-  // Legend above the plot's upper left corner.
-  draw::Point corner = graph->F2R(xMin, yMax);
-  const int software = Tool(kFontSoftwareTitle);
-  const char* entries[2][2] = {{"Preventive replacement cost", "Replacement at failure cost"},
-                               {"Preventive downtime %", "Failure downtime %"}};
-  AddLegend(graph, tools.get(), size, corner, software, inner,
-            {{Tool(kColorPreventiveArea), entries[availability ? 1 : 0][0]},
-             {Tool(kColorFailureArea), entries[availability ? 1 : 0][1]}});
   return tools;
 }

@@ -29,6 +29,9 @@ constexpr int kCentreBoth = 5;
 constexpr int kLeftMiddle = 4;
 constexpr int kFillToTop = 1;
 constexpr int kFillToRight = 4;
+// On a report's summary graph the legend starts left of the plot's corner
+// and a little higher.
+const draw::Size kLegendOffset(-450, 90);
 
 Vis2PolGraph* Band(Vis2Graph* graph, double u, double v, double bottom, double top, int pen, int colour) {
   auto* band = new Vis2PolGraph(graph, pen, colour);
@@ -78,8 +81,10 @@ Vis2Graph* OptModel::StartDecisionGraph(Vis2Tools* tools, const draw::Size& size
 void OptModel::AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::Point& q, const char* text, double k,
                           int font) {
   const int H = m_reportSizes[kBaseUnit];
+  const int width = std::max(static_cast<int>(k * static_cast<double>(std::strlen(text))) * H,
+                             MeasureTextWidth(graph->Font(font), text) + H);
   int x0 = q.x;
-  int x1 = q.x + static_cast<int>(k * static_cast<double>(std::strlen(text))) * H;
+  int x1 = q.x + width;
   const int edge = size.cx - graph->RightMargin();
   if (x1 > edge) {
     x0 -= x1 - edge;
@@ -89,37 +94,111 @@ void OptModel::AddNoteBox(Vis2Graph* graph, const draw::Size& size, const draw::
                           Tool(kPenLinesInside), Tool(kColorTextRectangles)));
 }
 
-void OptModel::AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Point& at, int font,
-                         int pen, const std::vector<LegendEntry>& entries) {
+OptModel::LegendPlan OptModel::PlanLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, int font,
+                                          const std::vector<LegendEntry>& entries) {
   const int H = m_reportSizes[kBaseUnit];
   DrawFont* drawFont = tools->Font(font);
-  std::vector<int> widths;
-  int total = 0;
-  for (const LegendEntry& e : entries) {
-    widths.push_back(MeasureTextWidth(drawFont, e.text) + H / 2);
-    total += (total > 0 ? 2 * H : 0) + 2 * H + widths.back();
+  LegendPlan plan;
+  // The texts may stand taller than the squares' base unit.
+  plan.textHeight = std::max(H, MeasureLineHeight(drawFont));
+  plan.pitch = plan.textHeight + H / 4;
+  const int room = size.cx - 2 * H;
+  int row = 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    plan.widths.push_back(MeasureTextWidth(drawFont, entries[k].text) + H / 2);
+    const int entry = 2 * H + plan.widths.back();
+    if (row > 0 && row + 2 * H + entry > room) {
+      plan.rowEnds.push_back(k);
+      row = 0;
+    }
+    row += (row > 0 ? 2 * H : 0) + entry;
+    plan.rowWidth = std::max(plan.rowWidth, row);
   }
-  int square = std::max(std::min(at.x, size.cx - H - total), H);
-  // The row's middle, and the height of its texts (which may exceed the
-  // squares' base unit).
-  int middle = at.y + static_cast<int>(0.9 * H);
-  const int textHeight = std::max(H, MeasureLineHeight(drawFont));
-  if (square < graph->LeftMargin()) {
+  plan.rowEnds.push_back(entries.size());
+  const int added = static_cast<int>(plan.rowEnds.size()) - 1;
+  if (added > 0)
+    graph->SetMargins(graph->LeftMargin(), graph->TopMargin() + added * plan.pitch, graph->RightMargin(),
+                      graph->BottomMargin());
+  return plan;
+}
+
+void OptModel::AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Size& offset,
+                         int font, int pen, const std::vector<LegendEntry>& entries) {
+  AddLegend(graph, tools, size, offset, font, pen, entries, PlanLegend(graph, tools, size, font, entries));
+}
+
+void OptModel::AddLegend(Vis2Graph* graph, Vis2Tools* tools, const draw::Size& size, const draw::Size& offset,
+                         int font, int pen, const std::vector<LegendEntry>& entries, const LegendPlan& plan) {
+  const int H = m_reportSizes[kBaseUnit];
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  graph->GetFloatRect(x0, y0, x1, y1);
+  const draw::Point corner = graph->F2R(x0, y1);
+  const int start = std::max(std::min(corner.x + offset.cx, size.cx - H - plan.rowWidth), H);
+  const int textHeight = plan.textHeight;
+  // The lowest row's middle.
+  int middle = corner.y + offset.cy + static_cast<int>(0.9 * H);
+  if (start < graph->LeftMargin()) {
     // Over the y axis's labels: above the top one, which stands centred
     // on the plot's top edge.
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    graph->GetFloatRect(x0, y0, x1, y1);
     const int label = MeasureLineHeight(tools->Font(graph->ToolIndex(5)));
-    middle = std::max(middle, graph->F2R(x0, y1).y + label / 2 + textHeight / 2 + H / 10);
+    middle = std::max(middle, corner.y + label / 2 + textHeight / 2 + H / 10);
   }
-  for (size_t k = 0; k < entries.size(); ++k) {
-    graph->Add(new Vis2Rect(draw::Rect(square, middle - H / 2, square + H, middle + H / 2), pen, entries[k].colour));
-    const int box = square + 2 * H;
-    graph->Add(new Vis2Text(entries[k].text,
-                            draw::Rect(box, middle - textHeight / 2, box + widths[k], middle + textHeight / 2), font,
-                            kLeftMiddle));
-    square = box + widths[k] + 2 * H;
+  const size_t rows = plan.rowEnds.size();
+  size_t k = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    const int y = middle + static_cast<int>(rows - 1 - r) * plan.pitch;
+    int square = start;
+    for (; k < plan.rowEnds[r] && k < entries.size(); ++k) {
+      const draw::Rect mark(square, y - H / 2, square + H, y + H / 2);
+      graph->Add(entries[k].symbol >= 0 ? new Vis2Rect(mark, -1, -1, Vis2Rect::kSymbolShape, entries[k].symbol)
+                                        : new Vis2Rect(mark, pen, entries[k].colour));
+      const int box = square + 2 * H;
+      graph->Add(new Vis2Text(entries[k].text,
+                              draw::Rect(box, y - textHeight / 2, box + plan.widths[k], y + textHeight / 2), font,
+                              kLeftMiddle));
+      square = box + plan.widths[k] + 2 * H;
+    }
   }
+}
+
+int OptModel::YTitleX(Vis2Graph* graph, Vis2Tools* tools, int font, int lines) {
+  const int H = m_reportSizes[kBaseUnit];
+  DrawFont* labelFont = tools->Font(graph->ToolIndex(5));
+  int widest = 0;
+  for (const double v : graph->YLabels())
+    widest = std::max(widest, MeasureTextWidth(labelFont, sys::strprintf("%.7g", v)));
+  const int half = lines * MeasureLineHeight(tools->Font(font)) / 2;
+  const int left = graph->LeftMargin();
+  // The labels end 5/4 of a tick (60) left of the plot.
+  const int labels = left - 75 - widest;
+  int x = std::min(left / 2 - 2 * H, labels - H / 2 - half);
+  if (const int lacking = H / 4 + half - x; lacking > 0) {
+    graph->SetMargins(left + lacking, graph->TopMargin(), graph->RightMargin(), graph->BottomMargin());
+    x += lacking;
+  }
+  return x;
+}
+
+int OptModel::XTitleY(Vis2Graph* graph, Vis2Tools* tools, int font, int bottomLines) {
+  const int H = m_reportSizes[kBaseUnit];
+  const int labels = MeasureLineHeight(tools->Font(graph->ToolIndex(5)));
+  const int half = MeasureLineHeight(tools->Font(font)) / 2;
+  const int bottom = graph->BottomMargin();
+  // The labels hang from 5/4 of a tick (60) below the plot.
+  int y = std::min(bottom - 4 * H, bottom - 75 - labels - H / 2 - half);
+  const int line = 3 * H + bottomLines * labels / 2;
+  if (const int lacking = line + H / 4 - (y - half); lacking > 0) {
+    graph->SetMargins(graph->LeftMargin(), graph->TopMargin(), graph->RightMargin(), bottom + lacking);
+    y += lacking;
+  }
+  return y;
+}
+
+std::string OptModel::FittedLine(Vis2Tools* tools, int font, const std::string& text, int width) const {
+  const int measured = MeasureTextWidth(tools->Font(font), text);
+  const size_t colon = text.find(": ");
+  if (measured + measured / 20 <= width || colon == std::string::npos) return text;
+  return text.substr(0, colon + 1) + "\n" + text.substr(colon + 2);
 }
 
 int OptModel::RegisterHistorySymbol(Vis2Tools* tools) {
@@ -153,27 +232,39 @@ std::unique_ptr<Vis2Tools> OptModelPH::GraphOptimumPolicyWithHistory(const draw:
   Vis2Graph* graph = StartDecisionGraph(tools.get(), size, 1, aMin, yMin, aMax, yMax);
   const int historySymbol = RegisterHistorySymbol(tools.get());
   const int H = m_reportSizes[kBaseUnit];
-
-  const int left = graph->LeftMargin(), right = graph->RightMargin();
-  const int top = graph->TopMargin(), bottom = graph->BottomMargin();
-  const int xc = (size.cx + left - right) / 2;
   const int labels = Tool(kFontAxisLabels);
   const int lines = Tool(kPenLinesInside);
   const int axisFont = graph->ToolIndex(5);
-  const std::string xTitle = text ? sys::strprintf("Working Age = %lg [%s]", ages[n - 1], m_timeUnit.c_str())
-                                  : sys::strprintf("Working Age [%s]", m_timeUnit.c_str());
-  graph->Add(new Vis2Text(xTitle.c_str(), draw::Point(xc, bottom - 4 * H), labels, kCentreBoth));
-  const int titleY = text && layout ? size.cy - H / 2 : size.cy - 3 * H / 2;
-  graph->Add(new Vis2Text(text ? "Replacement Decision" : "Optimal Replacement Age", draw::Point(xc, titleY), labels,
-                          kCentre));
+
+  // The legend over the plot's top-left corner takes its rows first, the
+  // y axis's title its room beside the labels next; the plot keeps the rest.
+  std::vector<LegendEntry> legend;
+  if (m_beta < 1) legend.push_back({Tool(kColorMinReplacementArea), "Don't intervene"});
+  legend.push_back({Tool(kColorPreventiveArea), "Don't intervene"});
+  if (m_objective == DMT_BASIC_COST && m_beta > 1) legend.push_back({Tool(kColorTextRectangles), "Expect to intervene"});
+  legend.push_back({Tool(kColorFailureArea), "Intervene immediately"});
+  const LegendPlan legendPlan = PlanLegend(graph, tools.get(), size, Tool(kFontNote), legend);
+  const std::string formula = CompoundCovariateFormula();
+  const int xTitleY = XTitleY(graph, tools.get(), labels, 1 + static_cast<int>(std::count(formula.begin(), formula.end(), '\n')));
   std::string yTitle = text ? sys::strprintf("Composite Covariate Z = %lg", zs[n - 1]) : "Composite Covariate Z";
   // The title stands along the plot's height; one too long for it goes on
   // two lines, the unit's value on the second.
   const int plotHeight = std::abs(graph->F2R(aMin, yMin).y - graph->F2R(aMin, yMax).y);
   if (text && MeasureTextWidth(tools->Font(labels), yTitle) > plotHeight)
     yTitle = sys::strprintf("Composite Covariate\nZ = %lg", zs[n - 1]);
-  graph->Add(new Vis2Text(yTitle.c_str(), draw::Point(left / 2 - 2 * H, (size.cy - top + bottom) / 2), labels,
-                          kCentreBoth, 900));
+  const int yTitleX = YTitleX(graph, tools.get(), labels, yTitle.find('\n') == std::string::npos ? 1 : 2);
+
+  const int left = graph->LeftMargin(), right = graph->RightMargin();
+  const int top = graph->TopMargin(), bottom = graph->BottomMargin();
+  const int xc = (size.cx + left - right) / 2;
+  const std::string xTitle = text ? sys::strprintf("Working Age = %lg [%s]", ages[n - 1], m_timeUnit.c_str())
+                                  : sys::strprintf("Working Age [%s]", m_timeUnit.c_str());
+  graph->Add(new Vis2Text(xTitle.c_str(), draw::Point(xc, xTitleY), labels, kCentreBoth));
+  const int titleY = text && layout ? size.cy - H / 2 : size.cy - 3 * H / 2;
+  graph->Add(new Vis2Text(text ? "Replacement Decision" : "Optimal Replacement Age", draw::Point(xc, titleY), labels,
+                          kCentre));
+  graph->Add(new Vis2Text(yTitle.c_str(), draw::Point(yTitleX, (size.cy - top + bottom) / 2), labels, kCentreBoth,
+                          900));
 
   // Regions, later ones over earlier ones: expect to intervene (the whole
   // plot), don't intervene (below the border), intervene immediately.
@@ -203,20 +294,10 @@ std::unique_ptr<Vis2Tools> OptModelPH::GraphOptimumPolicyWithHistory(const draw:
                             kCentreBoth, 0, lines, Tool(kColorTextRectangles)));
   }
 
-  // Legend over the plot's top-left corner.
-  draw::Point p = graph->F2R(aMin, yMax);
-  if (layout) {
-    p.x -= 450;
-    p.y += 90;
-  }
-  std::vector<LegendEntry> legend;
-  if (m_beta < 1) legend.push_back({Tool(kColorMinReplacementArea), "Don't intervene"});
-  legend.push_back({Tool(kColorPreventiveArea), "Don't intervene"});
-  if (m_objective == DMT_BASIC_COST && m_beta > 1) legend.push_back({Tool(kColorTextRectangles), "Expect to intervene"});
-  legend.push_back({Tool(kColorFailureArea), "Intervene immediately"});
-  AddLegend(graph, tools.get(), size, p, Tool(kFontNote), lines, legend);
+  AddLegend(graph, tools.get(), size, layout ? kLegendOffset : draw::Size(0, 0), Tool(kFontNote), lines, legend,
+            legendPlan);
 
-  graph->Add(new Vis2Text(CompoundCovariateFormula().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
+  graph->Add(new Vis2Text(formula.c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 
   if (text) {
     auto* history = new Vis2PointArray();
@@ -258,16 +339,17 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
   Vis2Graph* graph = StartDecisionGraph(tools.get(), size, 2, aMin, yMin, aMax, yMax);
   const int historySymbol = RegisterHistorySymbol(tools.get());
   const int H = m_reportSizes[kBaseUnit];
+  const int labels = Tool(kFontAxisLabels);
+  const std::string policyLine = FittedLine(tools.get(), graph->ToolIndex(5), PolicyLine(), size.cx - 2 * H);
+  const int xTitleY = XTitleY(graph, tools.get(), labels, policyLine.find('\n') == std::string::npos ? 1 : 2);
 
   const int left = graph->LeftMargin(), right = graph->RightMargin();
-  const int bottom = graph->BottomMargin();
   const int xc = (size.cx + left - right) / 2;
-  const int labels = Tool(kFontAxisLabels);
   const int lines = Tool(kPenLinesInside);
   const int axisFont = graph->ToolIndex(5);
   const std::string xTitle = text ? sys::strprintf("Working Age = %lg [%s]", b, m_timeUnit.c_str())
                                   : sys::strprintf("Working Age [%s]", m_timeUnit.c_str());
-  graph->Add(new Vis2Text(xTitle.c_str(), draw::Point(xc, bottom - 4 * H), labels, kCentreBoth));
+  graph->Add(new Vis2Text(xTitle.c_str(), draw::Point(xc, xTitleY), labels, kCentreBoth));
   const int titleY = text && layout ? size.cy - H / 2 : size.cy - 3 * H / 2;
   graph->Add(new Vis2Text(text ? "Replacement Decision" : "Optimal Replacement Age", draw::Point(xc, titleY), labels,
                           kCentre));
@@ -306,17 +388,13 @@ std::unique_ptr<Vis2Tools> OptModelSW::GraphOptimumPolicyWithHistory(const draw:
     }
   }
 
-  // Legend over the plot's top-left corner.
-  draw::Point p = graph->F2R(aMin, yMax);
-  if (layout) {
-    p.x -= 450;
-    p.y += 90;
-  }
+  // Legend over the plot's top-left corner (nothing above the plot is
+  // placed before it).
   std::vector<LegendEntry> legend = {{prevent, "Don't intervene"}};
   if (text) legend.push_back({remaining, "Remaining Age"});
   legend.push_back({fail, "Intervene immediately"});
-  AddLegend(graph, tools.get(), size, p, axisFont, lines, legend);
-  graph->Add(new Vis2Text(PolicyLine().c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
+  AddLegend(graph, tools.get(), size, layout ? kLegendOffset : draw::Size(0, 0), axisFont, lines, legend);
+  graph->Add(new Vis2Text(policyLine.c_str(), draw::Point(size.cx / 2, 3 * H), axisFont, kCentreBoth));
 
   if (text) {
     auto* dashed = new Vis2PolGraph(graph, Tool(kPenBlueDash), -1);

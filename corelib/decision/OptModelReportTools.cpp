@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "corelib/data/ModelDocument.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/ReportTools.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Rect.h"
 #include "plotlib/Vis2TextTable.h"
@@ -145,8 +147,26 @@ void OptModel::AddStandardReportHeading(const std::string& integratedModel, cons
     if (unitNo && unitCount && totalNo && totalCount && label)
       barText = sys::strprintf("%s: %d / %d  (Total: %d / %d)  ", label, *unitNo, *unitCount, *totalNo, *totalCount);
     // The title takes five eighths of the bar: in half of it, it would run
-    // under the page numbers' cell.
-    const int titleWidth = pageWidth * 5 / 8;
+    // under the page numbers' cell.  Page numbers too long for the rest (a
+    // long unit name) take what the title leaves, and where even that is
+    // too little, the totals go on a second line, or, for a unit name that
+    // fills the first line alone, the numbers with them.
+    int titleWidth = pageWidth * 5 / 8;
+    const int numbersFont = Tool(kFontSectionHeadingS);
+    const auto room = [column](int font, const std::string& text) {
+      const int measured = MeasureTextWidth(column->Font(font), text);
+      return measured + measured / 20;
+    };
+    if (room(numbersFont, barText) > pageWidth - titleWidth) {
+      titleWidth = std::max(pageWidth / 2, std::min(titleWidth, room(Tool(kFontProjectTitle), kIntegratedBar) + 100));
+      const size_t totals = barText.find("  (Total:");
+      if (room(numbersFont, barText) > pageWidth - titleWidth && totals != std::string::npos) {
+        const size_t numbers = std::strlen(label) + 1;  // past "label:" (a bar text has its label)
+        barText = room(numbersFont, barText.substr(0, totals)) <= pageWidth - titleWidth
+                      ? barText.substr(0, totals) + "\n" + barText.substr(totals + 2)
+                      : barText.substr(0, numbers) + "\n" + barText.substr(numbers + 1);
+      }
+    }
     column->Add(TitleBar(kIntegratedBar, barText, report::Extent(titleWidth, 300),
                          report::Extent(pageWidth - titleWidth, 300), Tool(kFontProjectTitle),
                          Tool(kFontSectionHeadingS), Tool(kColorTableHeading)));

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kCentre = 1;
 constexpr int kCentreBoth = 5;
-constexpr int kLeftMiddle = 4;
 
 Vis2Text* TextAt(const std::string& text, int x, int y, int font, int format, int angle = 0) {
   return new Vis2Text(text.c_str(), draw::Point(x, y), font, format, angle);
@@ -57,29 +56,28 @@ std::unique_ptr<Vis2Tools> OptModel::FailureRiskDrawing(const draw::Size& size, 
   const int symbolTwo = tools->RegisterSymbol("Symbol1Delta", draw::Size(50, 50), DrawSymbol::kTriangleUp, "", 1, 0, 0,
                                               0xFF0000, 0xFF0000, 1, "Arial", 100, 0, 0, nullptr, nullptr, 0);
   const int H = m_reportSizes[kBaseUnit];
+  // The legend over the plot's top edge takes its rows first, the axes'
+  // titles their room clear of their labels next.
+  const std::string oneText = sys::strprintf("Failure in %0.2f [%s]", interval, m_timeUnit.c_str());
+  const std::string twoText = sys::strprintf("Failure in %0.2f [%s]", 2 * interval, m_timeUnit.c_str());
+  const std::vector<LegendEntry> legend = {{-1, oneText.c_str(), symbolOne}, {-1, twoText.c_str(), symbolTwo}};
+  const LegendPlan legendPlan = PlanLegend(graph, tools.get(), size, Tool(kFontNote), legend);
+  const int axisFont = graph->ToolIndex(5);
+  const std::string line = FittedLine(tools.get(), axisFont, bottomLine, size.cx - 2 * H);
+  const int xTitleY =
+      XTitleY(graph, tools.get(), Tool(kFontAxisLabels), 1 + static_cast<int>(std::count(line.begin(), line.end(), '\n')));
+  const int yTitleX = YTitleX(graph, tools.get(), Tool(kFontAxisLabels), 1);
 
   const int left = graph->LeftMargin(), right = graph->RightMargin();
   const int top = graph->TopMargin(), bottom = graph->BottomMargin();
   const int xc = (size.cx + left - right) / 2;
-  const int axisFont = graph->ToolIndex(5);
   graph->Add(TextAt("Failure Risk", xc, size.cy - H / 2, Tool(kFontAxisLabels), kCentre));
-  graph->Add(TextAt(sys::strprintf("Working Age = %lg [%s]", ageShown, m_timeUnit.c_str()), xc, bottom - 4 * H,
+  graph->Add(TextAt(sys::strprintf("Working Age = %lg [%s]", ageShown, m_timeUnit.c_str()), xc, xTitleY,
                     Tool(kFontAxisLabels), kCentreBoth));
-  graph->Add(TextAt("Probability of Failure [%]", left / 2 - 2 * H, (size.cy - top + bottom) / 2,
-                    Tool(kFontAxisLabels), kCentreBoth, 900));
-  graph->Add(TextAt(bottomLine, size.cx / 2, 3 * H, axisFont, kCentreBoth));
-
-  // The legend over the plot's top edge: two entries, half the width each.
-  const draw::Point q = graph->F2R(xMin, yMax);
-  const draw::Point r = graph->F2R(xMax, yMax);
-  const int w = (r.x - q.x) / 2;
-  const int y0 = q.y + static_cast<int>(0.4 * H), y1 = q.y + static_cast<int>(1.4 * H);
-  graph->Add(new Vis2Rect(draw::Rect(q.x, y0, q.x + H, y1), -1, -1, Vis2Rect::kSymbolShape, symbolOne));
-  graph->Add(new Vis2Text(sys::strprintf("Failure in %0.2f [%s]", interval, m_timeUnit.c_str()).c_str(),
-                          draw::Rect(q.x + 2 * H, y0, q.x + H + w, y1), Tool(kFontNote), kLeftMiddle));
-  graph->Add(new Vis2Rect(draw::Rect(q.x + H + w, y0, q.x + 2 * H + w, y1), -1, -1, Vis2Rect::kSymbolShape, symbolTwo));
-  graph->Add(new Vis2Text(sys::strprintf("Failure in %0.2f [%s]", 2 * interval, m_timeUnit.c_str()).c_str(),
-                          draw::Rect(q.x + 3 * H + w, y0, q.x + 2 * H + 2 * w, y1), Tool(kFontNote), kLeftMiddle));
+  graph->Add(TextAt("Probability of Failure [%]", yTitleX, (size.cy - top + bottom) / 2, Tool(kFontAxisLabels),
+                    kCentreBoth, 900));
+  graph->Add(TextAt(line, size.cx / 2, 3 * H, axisFont, kCentreBoth));
+  AddLegend(graph, tools.get(), size, draw::Size(0, 0), Tool(kFontNote), -1, legend, legendPlan);
 
   auto* first = new Vis2PointArray();
   first->SetPoints(ages, one);

@@ -103,6 +103,50 @@ TEST(DecReportPagesTest, TheIntegratedTitleBarShowsItsTextsWhole) {
   EXPECT_LT(title->box.right, numbers->box.left);
 }
 
+// Drawn on the screen and on paper, a page of a unit's rows with their
+// graphs keeps its texts whole and apart: the policy graph's legend of
+// three entries within the graph, the failure-risk graph's y title clear
+// of its labels, the summaries' labels clear of their values.
+TEST(DecReportPagesTest, APageOfGraphsAndSummariesShowsItsTextsWholeAndApart) {
+  PH m;
+  // A long time unit: "Failure in 10.00 [operating hours]" in the legend.
+  m.model->SetTexts("P", "M", "D", "operating hours", "EUR");
+  // Young and low: failure probabilities of a few in ten thousand.
+  auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 2, 4}, std::vector<double>{0, 0.1, 0.2},
+                                                 4, 12.5);
+  const draw::Size graph(3500, 2800);
+  // A unit name too long for its value cell and for the page numbers' cell
+  // of the title bar.
+  const std::string longName = "Pump Station 12 North, Main Bearing Housing";
+  std::vector<DecReport> rows;
+  for (DecReport::ReportType type : {DecReport::kDecision, DecReport::kFailureRisk})
+    rows.emplace_back("Plant", "Pump_CMOD_1", "Bearings", longName.c_str(), true, type, false, decision);
+  rows.emplace_back("Plant", "Pump_CMOD_2", "Bearings", longName.c_str(), true, DecReport::kDecision, false, decision);
+  const std::vector<std::string> none;
+  for (DecReport& row : rows) {
+    row.GetOptModelValue(m.model.get());
+    for (Vis2Tools** drawing : {&row.firstDrawing, &row.secondDrawing})
+      *drawing = (row.Type() == DecReport::kFailureRisk ? m.model->GraphFailureRisk(graph, decision.get(), nullptr)
+                                                        : m.model->GraphOptimumPolicyWithHistory(graph, *decision, true))
+                     .release();
+    // Alone, each graph keeps its texts within its own box.
+    EXPECT_EQ(PageLayoutFaults(*row.firstDrawing), none) << row.Type();
+  }
+  Vis2Tools graphs, reports;
+  auto it = rows.begin();
+  const int one = 1, many = 120;
+  m.model->PrepareDecReport(it, rows.end(), &graphs, &reports, 3, &one, &one, &many, &many);
+  EXPECT_EQ(PageLayoutFaults(graphs), none);
+  EXPECT_EQ(PageLayoutFaults(reports), none);
+  // The long name goes on two lines, broken at a blank; its label keeps one.
+  std::string unit;
+  for (const std::string& row : Rows(&reports))
+    if (row.rfind("  Unit:|", 0) == 0 && row.find("Housing") != std::string::npos) unit = row.substr(8);
+  ASSERT_EQ(std::count(unit.begin(), unit.end(), '\n'), 1) << unit;
+  std::replace(unit.begin(), unit.end(), '\n', ' ');
+  EXPECT_EQ(unit, longName);
+}
+
 TEST(DecReportPagesTest, RowsOfAProportionalHazardsUnit) {
   PH m;
   auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.8, 1.6},

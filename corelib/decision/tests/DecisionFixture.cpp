@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/draw/RecordingDC.h"
+#include "platform/ui/testing/TextLayout.h"
+#include "plotlib/Vis2Main.h"
+
 namespace decision_testing {
 
 std::unique_ptr<StatModel> MakeStatModel(double eta, double beta, const std::vector<CovariateSpec>& covariates,
@@ -87,6 +91,29 @@ void SetUpAgePolicy(OptModelSW& model, StatModel& stat, double C, double K) {
   model.SetReplCost(C);
   model.SetFailureCost(K);
   model.SetAgeBasedPolicy(AGE_REPLACEMENT);
+}
+
+std::vector<std::string> PageLayoutFaults(Vis2Tools& page) {
+  std::vector<std::string> faults;
+  const auto drawn = [&](const char* device, const draw::Recording& recording) {
+    std::vector<std::string> found = uitest::TextLayoutFaults(uitest::TextRuns(recording));
+    // Note boxes, heading bars and section bars, in the colours of the
+    // screen (which a print in colour keeps).
+    for (const draw::COLORREF fill : {draw::RGB(255, 255, 0), draw::RGB(112, 112, 180), draw::RGB(128, 128, 192)})
+      for (std::string& fault : uitest::TextsBeyondTheirFills(recording, fill)) found.push_back(std::move(fault));
+    for (const std::string& fault : found) faults.push_back(std::string(device) + ": " + fault);
+  };
+  Vis2* parent = page.GetParent();
+  Vis2Main root;
+  root.Add(&page);
+  drawn("screen", root.CreateMF(nullptr));
+  draw::RecordingDC printer(draw::DeviceCaps::Printer(600, draw::Size(5100, 6600), draw::Rect(0, 0, 5100, 6600)));
+  root.PrepareMappingFor(&printer, nullptr, 0, 0);
+  root.Draw(&printer);
+  drawn("printer", printer.GetRecording());
+  root.DetachChildren();
+  page.SetParent(parent);
+  return faults;
 }
 
 }  // namespace decision_testing

@@ -122,6 +122,14 @@ struct GraphDrawing {
   }
 };
 
+// The layout faults of `page` (or of a graph) drawn alone on the screen
+// and on a 600 dpi printer, each after the device's name: texts that
+// overlap or leave the drawing (uitest::TextLayoutFaults) and texts that
+// leave the note boxes, heading bars and section bars they are written on
+// (uitest::TextsBeyondTheirFills).  None when its texts are whole and apart
+// on both.  The page stays where it was.
+std::vector<std::string> PageLayoutFaults(Vis2Tools& page);
+
 // The numbers in a text, in order (as strtod reads them).
 std::vector<double> Numbers(const std::string& text);
 

@@ -22,6 +22,9 @@
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/ui/testing/AppFixture.h"
+#include "platform/ui/testing/TextLayout.h"
+#include "plotlib/Vis2Main.h"
+#include "plotlib/Vis2GraphTable.h"
 
 namespace {
 
@@ -79,6 +82,25 @@ DecReport Row(const char* ident, const char* model, DecReport::ReportType type, 
   DecReport row("Mill", model, "s1", ident, false, type, true, nullptr);
   row.integratedHistoryNumber = history;
   return row;
+}
+
+// The summaries' labels ("  ...:") that end less than `gap` pixels before
+// the next text on their line, drawn on the screen.
+std::vector<std::string> LabelsTouchingTheirValues(Vis2Tools& page, int gap) {
+  Vis2Main root;
+  root.Add(&page);
+  const std::vector<uitest::TextRun> runs = uitest::TextRuns(root.CreateMF(nullptr));
+  root.DetachChildren();
+  std::vector<std::string> touching;
+  for (const uitest::TextRun& label : runs) {
+    if (label.text.rfind("  ", 0) != 0 || label.text.back() != ':') continue;
+    const int middle = (label.box.top + label.box.bottom) / 2;
+    for (const uitest::TextRun& next : runs)
+      if (&next != &label && next.box.top <= middle && middle <= next.box.bottom && next.box.left >= label.box.left &&
+          next.box.left < label.box.right + gap)
+        touching.push_back(label.text + " / " + next.text);
+  }
+  return touching;
 }
 
 std::vector<int> Counts(const std::vector<IntegratedPage>& plan) {
@@ -179,6 +201,50 @@ TEST(IntegratedDecisionReport, TwoModelsAndThreeUnitsGiveAPagePerUnit) {
   ASSERT_TRUE(view->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 3);
   current->CloseViews();
+}
+
+// Drawn on the screen and on paper, every page of decisions with their
+// failure risk and conditional reliability keeps its texts whole and
+// apart: the policy graph's legend within the graph, the failure-risk
+// graph's y title clear of its labels, every summary label clear of its
+// value, the title bar whole.
+TEST(IntegratedDecisionReport, PagesShowTheirTextsWholeAndApart) {
+  Fixture f;
+  // 60 days old: past the optimal age of A, within that of B.
+  const std::string unit = "Pump Station 12 North";
+  data_testing::Exec(f.db, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES ('" + unit +
+                               "', 43466, 0, 'B'), ('" + unit + "', 43526, 60, 'ES');"
+                               "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('" + unit + "', 43526, 60);");
+  // An interval of many digits: "Probability of Failure in (0.89298) ...".
+  for (IncorporatedModel& pair : f.mill.models) pair.inspectionInterval = 0.89298;
+  IntegratedReportOptions options;
+  options.failureRisk = true;
+  options.conditionalReliability = true;
+  IntegratedReportPages pages = MakeIntegratedDecisionReport(f.db, f.mill, {unit}, nullptr, false, options);
+  ASSERT_EQ(pages.graphs.size(), 2u);
+  const std::vector<std::string> none;
+  for (size_t p = 0; p < pages.graphs.size(); ++p) {
+    EXPECT_EQ(decision_testing::PageLayoutFaults(*pages.graphs[p]), none) << "window page " << p + 1;
+    EXPECT_EQ(decision_testing::PageLayoutFaults(*pages.reports[p]), none) << "report page " << p + 1;
+    // Alone, each graph keeps its texts within its own box.
+    for (Vis2Tools* page : {pages.graphs[p].get(), pages.reports[p].get()}) {
+      const std::vector<Vis2GraphTable*> rows = decision_testing::FindAll<Vis2GraphTable>(page);
+      ASSERT_EQ(rows.size(), 3u);
+      for (size_t r = 0; r < rows.size(); ++r) {
+        auto* graph = dynamic_cast<Vis2Tools*>((*rows[r]->GetTable())(0, 0));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(decision_testing::PageLayoutFaults(*graph), none) << "page " << p + 1 << ", graph " << r + 1;
+      }
+    }
+  }
+  // A value starts a few pixels after its label.
+  EXPECT_EQ(LabelsTouchingTheirValues(*pages.reports[0], 4), none);
+  std::vector<std::string> recommendations;
+  for (Vis2TextTable* t : decision_testing::FindAll<Vis2TextTable>(pages.reports[0].get()))
+    for (int r = 0; r < t->Rows(); ++r)
+      if (decision_testing::CellText(*t, 0, r) == "  Recommendation:")
+        recommendations.push_back(decision_testing::CellText(*t, 1, r));
+  EXPECT_EQ(recommendations, (std::vector<std::string>{"Intervene immediately.", "Intervene immediately."}));
 }
 
 TEST(IntegratedDecisionReport, AnUnavailableModelGivesNoRowsAndNoDecisionNoPage) {
