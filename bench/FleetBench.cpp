@@ -56,6 +56,7 @@
 #include "corelib/stat/TransitionModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
+#include "platform/db/Quote.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Prompter.h"
 #include "platform/sys/ProgramDir.h"
@@ -71,6 +72,10 @@ int LargeFleet() { return g_small ? 200 : 10000; }
 int ReportUnits() { return g_small ? 5 : 100; }
 constexpr const char* kModel = "Fleet";
 constexpr double kInterval = 20;
+// The covariate values of the events as the fleet is made: the beginnings'
+// alone (the build of the tables adds those of the ends).
+constexpr const char* kFleetCovariatesOnEvent =
+    "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) VALUES ('B', 0, 100000, 0, 0);";
 
 // A uniform number in (0, 1) from a 64-bit linear congruential generator,
 // the same on every platform.
@@ -175,9 +180,8 @@ std::string MakeFleetDatabase(int units, std::vector<Reading>& last, const std::
             "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE; ALTER TABLE CovariatesOnEvent ADD COLUMN Cu DOUBLE;"
             "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Fe DOUBLE;"
             "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Cu DOUBLE;"
-            "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', 'ppm'), ('Cu', 'ppm');"
-            "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) VALUES ('B', 0, 100000, 0, 0);"
-            "BEGIN");
+            "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', 'ppm'), ('Cu', 'ppm');" +
+                std::string(kFleetCovariatesOnEvent) + "BEGIN");
   dao::Statement event(db, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (?1, ?2, ?3, ?4)");
   dao::Statement inspection(db, "INSERT INTO Inspections (Ident, Date, WorkingAge, Fe, Cu) VALUES (?1, ?2, ?3, ?4, ?5)");
   Uniform u(20261215);
@@ -403,40 +407,102 @@ void BM_ModelInputTables(benchmark::State& state) {
   state.counters["rows"] = Scalar(road->db->GetDaoDatabase()->GetHandle(), "SELECT COUNT(*) FROM C_Inspections");
 }
 
-// The same tables by bare SQL in one transaction: the events with their
-// history numbers by a window over each unit's rows, the inspections
-// together with the beginnings' covariates, numbered the same way, the
-// end rows of the open histories, and the indexes.
+// The columns of `table` in their order, each through the quoting helper,
+// separated by commas.
+std::string Columns(sqlite3* db, const std::string& table) {
+  dao::Statement names(db, "SELECT name FROM pragma_table_info(?1)");
+  names.BindText(1, table);
+  std::string list;
+  while (names.Step()) {
+    if (!list.empty()) list += ',';
+    list += dao::BracketName(names.ColumnText(0));
+  }
+  return list;
+}
+
+// Empty when the tables `a` and `b` have the same columns in the same order
+// and the same rows, value by value and each as many times; else what
+// differs (the row counts and a row of one that the other lacks).
+std::string TableDifference(sqlite3* db, const std::string& a, const std::string& b) {
+  const std::string columns = Columns(db, a);
+  if (columns.empty() || columns != Columns(db, b))
+    return a + " has the columns (" + columns + "), " + b + " (" + Columns(db, b) + ")";
+  const auto grouped = [&](const std::string& table) {
+    return "SELECT " + columns + ", COUNT(*) FROM " + dao::BracketName(table) + " GROUP BY " + columns;
+  };
+  const auto rows = [&](const std::string& table) {
+    return std::to_string(static_cast<long>(Scalar(db, "SELECT COUNT(*) FROM " + dao::BracketName(table))));
+  };
+  for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)}) {
+    dao::Statement only(db, grouped(x) + " EXCEPT " + grouped(y) + " LIMIT 1");
+    if (!only.Step()) continue;
+    std::string row;
+    const int n = sqlite3_column_count(only.get());
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) row += i + 1 == n ? " times " : ", ";
+      row += only.ColumnIsNull(i) ? "NULL" : only.ColumnText(i);
+    }
+    return a + " has " + rows(a) + " rows, " + b + " " + rows(b) + "; only " + x + " has the row " + row;
+  }
+  return {};
+}
+
+// The same rows by bare SQL in one transaction, from the covariate values
+// of the events as the fleet was made (the program's build, when it ran
+// before, added those of the ends): the covariate values of the ends added
+// where they are missing (zeros from 1900 to 2100, *ES as ES), the events
+// with their history numbers by a window over each unit's rows, then the
+// inspections together with the events that have covariate values, in one
+// pass of a window over each unit's rows: numbered the same way, the last
+// row of a history that does not end in ES or EF marked *ES, each ES and EF
+// row given the values of the row before it.  Then the indexes.  After the
+// timing the tables are compared with the program's.
 void BM_ModelInputTablesSql(benchmark::State& state) {
   Road* road = RoadAt(state, 0);
   if (!road) return;
   sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
+  dao::Exec(db, std::string("DELETE FROM CovariatesOnEvent;") + kFleetCovariatesOnEvent);
   for (auto _ : state) {
     dao::Exec(db,
               "BEGIN;"
+              "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) "
+              "  SELECT Code, 2, 73051, 0, 0 FROM (SELECT 'B' AS Code UNION ALL SELECT 'ES' UNION ALL SELECT 'EF') "
+              "  WHERE NOT EXISTS (SELECT 1 FROM CovariatesOnEvent WHERE Event = Code);"
+              "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) "
+              "  SELECT '*ES', StartingDate, EndingDate, Fe, Cu FROM CovariatesOnEvent WHERE Event = 'ES' "
+              "  AND NOT EXISTS (SELECT 1 FROM CovariatesOnEvent WHERE Event = '*ES') LIMIT 1;"
+              "UPDATE CovariatesOnEvent SET StartingDate = IFNULL(StartingDate, 0), EndingDate = IFNULL(EndingDate, 0), "
+              "  Fe = IFNULL(Fe, 0), Cu = IFNULL(Cu, 0) WHERE Fe IS NULL OR Cu IS NULL;"
               "DROP TABLE IF EXISTS F_Events; DROP TABLE IF EXISTS F_Inspections;"
               "CREATE TABLE F_Events AS SELECT e.Ident, e.Date, e.WorkingAge, "
               "  SUM(e.Event = 'B') OVER (PARTITION BY e.Ident ORDER BY e.Date, e.WorkingAge, d.Precedence "
               "  ROWS UNBOUNDED PRECEDING) AS HN, d.Precedence, e.Event "
-              "  FROM Events e LEFT JOIN EventsDescription d ON e.Event = d.EventName;"
+              "  FROM Events e LEFT JOIN EventsDescription d ON e.Event = d.EventName "
+              "  WHERE e.Event NOT IN ('BSA', 'ESA');"
               "CREATE INDEX F_Events_Prim ON F_Events (Ident, HN, WorkingAge, Precedence);"
               "CREATE TABLE F_Inspections AS WITH r AS ("
               "  SELECT Ident, Date, WorkingAge, 0 AS Precedence, '*' AS Event, Fe, Cu FROM Inspections "
               "  UNION ALL SELECT e.Ident, e.Date, e.WorkingAge, e.Precedence, e.Event, c.Fe, c.Cu "
               "  FROM F_Events e JOIN CovariatesOnEvent c ON e.Event = c.Event "
               "  AND e.Date >= c.StartingDate AND e.Date < c.EndingDate) "
-              "SELECT Ident, Date, WorkingAge, SUM(Event = 'B') OVER (PARTITION BY Ident ORDER BY Date, WorkingAge, "
-              "  Precedence ROWS UNBOUNDED PRECEDING) AS HN, Precedence, 0 AS Error, Event, Fe, Cu FROM r;"
-              "INSERT INTO F_Inspections SELECT i.Ident, i.Date, i.WorkingAge, i.HN, 0, 0, '*ES', i.Fe, i.Cu "
-              "  FROM F_Inspections i WHERE i.rowid IN (SELECT MAX(rowid) FROM F_Inspections GROUP BY Ident, HN) "
-              "  AND NOT EXISTS (SELECT 1 FROM F_Events e WHERE e.Ident = i.Ident AND e.HN = i.HN "
-              "  AND e.Event IN ('EF', 'ES'));"
-              "INSERT INTO F_Inspections SELECT e.Ident, e.Date, e.WorkingAge, e.HN, e.Precedence, 0, e.Event, "
-              "  NULL, NULL FROM F_Events e WHERE e.Event IN ('EF', 'ES');"
-              "CREATE INDEX F_Inspections_Prim ON F_Inspections (Ident, HN, WorkingAge, Precedence);"
+              "SELECT Ident, Date, WorkingAge, SUM(Event = 'B') OVER (u ROWS UNBOUNDED PRECEDING) AS HN, "
+              "  Precedence, 0 AS Error, "
+              "  CASE WHEN Event IN ('B', 'ES', 'EF') OR IFNULL(LEAD(Event) OVER u, 'B') <> 'B' THEN Event "
+              "  ELSE '*ES' END AS Event, "
+              "  CASE WHEN Event IN ('ES', 'EF') THEN LAG(Fe) OVER u ELSE Fe END AS Fe, "
+              "  CASE WHEN Event IN ('ES', 'EF') THEN LAG(Cu) OVER u ELSE Cu END AS Cu "
+              "  FROM r WINDOW u AS (PARTITION BY Ident ORDER BY Date, WorkingAge, Precedence);"
+              "CREATE INDEX F_Inspections_Prim ON F_Inspections (Ident, Date, WorkingAge, HN, Precedence);"
               "COMMIT");
   }
   state.counters["rows"] = Scalar(db, "SELECT COUNT(*) FROM F_Inspections");
+  // The floor holds the program's rows, neither more nor fewer.
+  if (!RoadAt(state, Road::kTables)) return;
+  for (const auto& [program, floor] : {std::pair("C_Events", "F_Events"), std::pair("C_Inspections", "F_Inspections")})
+    if (const std::string difference = TableDifference(db, program, floor); !difference.empty()) {
+      state.SkipWithError(("the floor's rows are not the program's: " + difference).c_str());
+      return;
+    }
 }
 
 void BM_WorkingFile(benchmark::State& state) {
