@@ -22,12 +22,13 @@ DialogTemplate IntegratingModels() {
            {ControlKind::ComboBox, D::IDC_PROCEDURE, "", 12, 28, 110, 120, cs::kDropDownList | cs::kVScroll},
            {ControlKind::Button, D::IDC_APPLY, "&Apply", 128, 24, 50, 14, cs::kDisabled},
            {ControlKind::GroupBox, IDC_STATIC, "Decision Report Options", 192, 7, 121, 43},
-           // The first option and the grouping box a little taller than
-           // their places in the template, so that box and text show whole.
-           {ControlKind::CheckBox, D::IDC_RISK, "Report &Failure Risk", 198, 14, 111, 12, cs::kDisabled},
-           {ControlKind::CheckBox, D::IDC_RELIABILITY, "Report C&onditional Reliability", 198, 25, 111, 12,
+           // The options taller than their places in the template, so that
+           // box and text show whole, and lower, below the group's frame
+           // (drawn under its title); their rows overlap by their margins.
+           {ControlKind::CheckBox, D::IDC_RISK, "Report &Failure Risk", 198, 19, 111, 12, cs::kDisabled},
+           {ControlKind::CheckBox, D::IDC_RELIABILITY, "Report C&onditional Reliability", 198, 29, 111, 12,
             cs::kDisabled},
-           {ControlKind::CheckBox, D::IDC_DENSITY, "Report Conditional &Density", 198, 36, 111, 12, cs::kDisabled},
+           {ControlKind::CheckBox, D::IDC_DENSITY, "Report Conditional &Density", 198, 39, 111, 12, cs::kDisabled},
            {ControlKind::Static, 1154, "&Integrated Model", 7, 52, 114, 11},
            {ControlKind::ComboBox, D::IDC_NAME, "", 7, 64, 120, 84, cs::kSimple | cs::kSort | cs::kVScroll},
            {ControlKind::Static, 1156, "Incorporated Model/&Submodel", 141, 52, 152, 11},

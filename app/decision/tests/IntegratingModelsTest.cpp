@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -268,6 +269,16 @@ TEST(IntegratingModels, CheckBoxesShowTheirTextsWhole) {
     ASSERT_NE(box, nullptr) << id;
     EXPECT_GE(box->height(), box->sizeHint().height()) << id;
   }
+  // The options stand below the frame of their group, whose line would
+  // otherwise run through the first of them.
+  QGroupBox* options = nullptr;
+  for (QGroupBox* group : d->findChildren<QGroupBox*>())
+    if (group->title() == "Decision Report Options") options = group;
+  ASSERT_NE(options, nullptr);
+  const QWidget* first = ui::GetDlgItem(d, D::IDC_RISK);
+  const int frameTop = options->y() + options->contentsRect().top();
+  const int indicatorTop = first->y() + (first->height() - first->sizeHint().height()) / 2;
+  EXPECT_GE(indicatorTop, frameTop);
   d->OnCancel();
 }
 
