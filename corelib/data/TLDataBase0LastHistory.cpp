@@ -7,6 +7,7 @@
 #include "TLDataBase0.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,26 +106,34 @@ void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, cons
 }
 
 // The rows of `table` as `DeleteAfterLastInspection` leaves them, unit by
-// unit.
+// unit.  The rows are read in one forward pass, each unit's rows after its
+// last kept row noted as they come, and only those are deleted.
 void DeleteAfterEachLastInspection(dao::Database& db, const std::string& table) {
   auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) +
                                  " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
                              dao::dbOpenDynaset);
   if (rs->IsEOF()) return;
   DBField ident(rs.get(), "Ident"), event(rs.get(), "Event"), precedence(rs.get(), "Precedence");
+  std::vector<dao::Variant> going, after;  // `after`: the unit's rows after its last kept row so far
   std::optional<std::string> unit;
-  bool found = false;
-  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
+  for (; !rs->IsEOF(); rs->MoveNext()) {
     const std::string u = ident;
     if (!unit || !SameText(u, *unit)) {
+      std::move(after.begin(), after.end(), std::back_inserter(going));
+      after.clear();
       unit = u;
-      found = false;
     }
-    if (found) continue;
     std::string e = rs->GetFieldValue(event.Index()).AsString();
     e.erase(e.find_last_not_of(" \t\r\n") + 1);
-    found = e == "*" || SameText(e, "B") || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) == 0);
-    if (!found) rs->Delete();
+    if (e == "*" || SameText(e, "B") || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) == 0))
+      after.clear();
+    else
+      after.push_back(rs->GetBookmark());
+  }
+  std::move(after.begin(), after.end(), std::back_inserter(going));
+  for (const dao::Variant& row : going) {
+    rs->SetBookmark(row);
+    rs->Delete();
   }
 }
 

@@ -204,17 +204,19 @@ TEST(CreateLastHistoryTables, FallingAgesAreRefusedByTheBuildAndByTheFillup) {
 // The last histories of several units built together hold, unit by unit,
 // every row each unit's own build gives, with and without output
 // variables (a running sum, and the end after the last inspection that
-// goes): unit C has a failed history before its last, and its
-// suspension comes after its last inspection.  A unit named twice (in
-// another case) is built once; units without a B (Nobody), without a date
-// for it (N) or without a beginning row (O) are left to their own build.
+// goes): unit C has a failed history before its last, a suspension
+// between its last two inspections (it stays) and one after its last
+// inspection.  A unit named twice (in another case) is built once; units
+// without a B (Nobody), without a date for it (N) or without a beginning
+// row (O) are left to their own build.
 TEST(CreateLastHistoryTables, OfSeveralUnitsHoldWhatEachUnitsOwnBuildHolds) {
   for (const bool outputs : {false, true}) {
     std::vector<std::string> rows = UnitA();
     for (const std::string& row :
          {Event("C", "1/1/2000", 0, "B"), Inspection("C", "2/1/2000", 10, "1", "1"),
           Event("C", "3/1/2000", 20, "EF"), Event("C", "4/1/2000", 0, "B"), Inspection("C", "5/1/2000", 10, "2", "3"),
-          Inspection("C", "6/1/2000", 20, "4", "Null"), Event("C", "7/1/2000", 30, "ES"),
+          Event("C", "5/15/2000", 15, "ES"), Inspection("C", "6/1/2000", 20, "4", "Null"),
+          Event("C", "7/1/2000", 30, "ES"),
           Event("O", "1/1/2060", 0, "B"), Inspection("O", "1/2/2060", 5, "1", "1"),
           std::string("INSERT INTO Events (Ident, WorkingAge, Event) VALUES ('N', 0, 'B')")})
       rows.push_back(row);
@@ -227,7 +229,9 @@ TEST(CreateLastHistoryTables, OfSeveralUnitsHoldWhatEachUnitsOwnBuildHolds) {
       alone.push_back(UnitRows(*h.facade, "LH_Inspections", unit));
     }
     EXPECT_NE(alone[1], alone[3]);
-    EXPECT_EQ(alone[3].size(), outputs ? 3u : 4u);  // B, two inspections (the ES without outputs)
+    // B, two inspections and the ES between them (and the last ES without
+    // outputs).
+    EXPECT_EQ(alone[3].size(), outputs ? 4u : 5u);
     for (const char* unit : {"O", "N", "Nobody"}) EXPECT_EQ(h.Build(unit, -1), 0) << unit;
 
     h.prompts.prompter.clear();
