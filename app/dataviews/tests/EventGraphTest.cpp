@@ -79,6 +79,16 @@ struct EventGraphTest : ::testing::Test {
   sys::ScopedPrompter scope{prompter};
   std::string path;
   dao::Database db;
+
+  // P1's events drawn on a 7000 x 1000 screen (the graph keeps the codes).
+  std::vector<std::string> codes;
+  std::unique_ptr<draw::RecordingDC> DrawP1(Scene& s) {
+    codes = Codes(db);
+    s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
+    auto dc = plottest::Screen(7000, 1000);
+    s.root.Draw(dc.get());
+    return dc;
+  }
 };
 
 TEST_F(EventGraphTest, RowsLie100ApartWithTheirSymbolsAndSquaresOfFallingRed) {
@@ -216,15 +226,12 @@ TEST_F(EventGraphTest, InspectionTimesOfOneDayAtAgeZeroGetTenDaysAndTenUnitsOfAg
 
 TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
   Scene s(new Vis2EventGraph(0, 0));
-  std::vector<std::string> codes = Codes(db);
-  s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
   // Draw once, so that the plot corners are known: with the drawing mapped
   // one to one and y flipped over 1000, the plot runs from x 700 to
   // 6000 - 350 and from y 1000 - 300 up to 100.  The failure at age 300,
   // the end of the range, lies half its marker of 70 inside the right
   // edge, on the row at y 150 of 600.
-  auto dc = plottest::Screen(7000, 1000);
-  s.root.Draw(dc.get());
+  const auto dc = DrawP1(s);
   const draw::Point failure(5650 - 35, 700 - 150);
   // The failure symbol (red) is drawn centred there.
   const auto red = graphtest::Polygons(dc->GetRecording(), 0x0000FF);
@@ -262,10 +269,7 @@ TEST_F(EventGraphTest, AClickOnASymbolSelectsItsXAndRowAndMovesTheLine) {
 // 6000 - 350, and the axis still ends at the labels 0 and 300.
 TEST_F(EventGraphTest, TheMarkersAtTheEndsOfTheRangeShowWhole) {
   Scene s(new Vis2EventGraph(0, 0));
-  std::vector<std::string> codes = Codes(db);
-  s.graph->SetData(&db, "SELECT * FROM Events ORDER BY Ident,Date,WorkingAge", codes, "P1");
-  auto dc = plottest::Screen(7000, 1000);
-  s.root.Draw(dc.get());
+  const auto dc = DrawP1(s);
   for (const draw::COLORREF colour : {draw::COLORREF{0x0000FF}, draw::COLORREF{0x00FF00}}) {
     const auto markers = graphtest::Polygons(dc->GetRecording(), colour);
     ASSERT_EQ(markers.size(), 1u) << colour;

@@ -65,6 +65,11 @@ struct PH {
   }
 };
 
+// A decision over three ages, 4 left to replacement, 12.5 expected.
+std::shared_ptr<UnitDecision> SampleDecision() {
+  return std::make_shared<UnitDecision>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.8, 1.6}, 4, 12.5);
+}
+
 }  // namespace
 
 // Drawn, the integrated page's title bar shows its title within its own
@@ -72,8 +77,7 @@ struct PH {
 // whole and apart from it.
 TEST(DecReportPagesTest, TheIntegratedTitleBarShowsItsTextsWhole) {
   PH m;
-  auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.8, 1.6},
-                                                 4, 12.5);
+  const auto decision = SampleDecision();
   std::vector<DecReport> rows;
   rows.emplace_back("Plant", "Pump_CMOD_1", "S1", "Pump Station 12", true, DecReport::kDecision, false, decision);
   rows.back().GetOptModelValue(m.model.get());
@@ -149,8 +153,7 @@ TEST(DecReportPagesTest, APageOfGraphsAndSummariesShowsItsTextsWholeAndApart) {
 
 TEST(DecReportPagesTest, RowsOfAProportionalHazardsUnit) {
   PH m;
-  auto decision = std::make_shared<UnitDecision>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.8, 1.6},
-                                                 4, 12.5);
+  const auto decision = SampleDecision();
   std::vector<DecReport> rows;
   rows.emplace_back("Plant", "Pump_CMOD_1", "S1", "Unit7", true, DecReport::kDecision, false, decision);
   rows.emplace_back("Plant", "Pump_CMOD_1", "S1", "Unit7", true, DecReport::kFailureRisk, false, decision);
