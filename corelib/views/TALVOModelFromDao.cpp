@@ -1,6 +1,7 @@
 #include "corelib/views/TALVOModelFromDao.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -184,14 +185,16 @@ DecisionsWriter::DecisionsWriter(TALVOModelFromDao& model, const char* integrate
     local.BindText(1, kDecisionsTable);
     if (!local.Step()) return;
     const std::string table = "main." + dao::QuoteIdentifier(local.ColumnText(0));
-    std::string sql = "DELETE FROM " + table + " WHERE \"ModelName\" = ?1 AND \"UnitName\" = ?2";
+    std::string sql = "DELETE FROM " + table + " WHERE rowid <> ?1 AND \"ModelName\" = ?2 AND \"UnitName\" = ?3";
     if (m_integratedModel)
-      sql += " AND \"IntegratedModelName\" = ?3";
+      sql += " AND \"IntegratedModelName\" = ?4";
     else if (m_integratedField)
       sql += " AND \"IntegratedModelName\" IS NULL";
     m_delete = dao::Statement(database.GetHandle(), sql);
+    m_added = dao::Statement(database.GetHandle(), "SELECT last_insert_rowid()");
   } catch (const std::exception&) {
     m_delete = dao::Statement();
+    m_added = dao::Statement();
   }
 }
 
@@ -213,46 +216,83 @@ bool DecisionsWriter::Write(const std::string& unit, const Decision& decision, b
     if (!m_adding)
       m_adding = m_database->OpenRecordset("SELECT * FROM " + dao::BracketName(kDecisionsTable) + " WHERE False",
                                            dao::dbOpenDynaset);
-    TableBuildTransaction transaction(*m_database);
-    if (m_delete) {
-      m_delete.Reset();
-      m_delete.BindText(1, model);
-      m_delete.BindText(2, unit);
-      if (m_integratedModel) m_delete.BindText(3, *m_integratedModel);
-      m_delete.Step();
-      m_delete.Reset();
-    } else {
+    if (!m_delete) {
+      // A table of another database: its old rows go first, in one
+      // transaction with the new row.
+      TableBuildTransaction transaction(*m_database);
       std::string rows = " WHERE " + FieldIs("ModelName", model) + " AND " + FieldIs("UnitName", unit);
       if (m_integratedModel)
         rows += " AND " + FieldIs(kIntegratedField, *m_integratedModel);
       else if (m_integratedField)
         rows += " AND " + dao::BracketName(kIntegratedField) + " IS NULL";
       m_database->Execute("DELETE FROM " + dao::BracketName(kDecisionsTable) + rows);
+      AddRow(unit, model, decision, timeToReplace);
+      transaction.Commit();
+      return true;
     }
-    dao::Recordset& rs = *m_adding;
-    rs.AddNew();
-    const auto set = [&rs](const char* field, const dao::Variant& value) { rs.SetFieldValue(field, value); };
-    set("UnitName", unit);
-    set("ModelName", model);
-    if (m_integratedModel) set(kIntegratedField, *m_integratedModel);
-    set("TimeToReplace", timeToReplace);
-    set("HistoryStartDate", DateValue(decision.GetHistoryStarts()));
-    set("SampleDate", DateValue(decision.GetSampleDate()));
-    set("DecisionDate", dao::OleDate(std::floor(dao::OleDate::Now().Value())));
-    set("UnitWorkingAge", decision.GetUnitAge());
-    set("HistoryWorkingAge", decision.GetHistoryAge());
-    set("CompositeCovar", decision.GetCompositCov());
-    set("Decision", decision.GetDecisionString());
-    set("DecisionType", static_cast<int>(decision.GetDecisionType()));
-    set("CurrentStatus", decision.GetLastEvent());
-    rs.Update();
-    transaction.Commit();
+    // The new row goes in before the unit's old rows go: a failed insert
+    // changes nothing, and after a failed delete the new row is taken out
+    // again, so that the unit keeps its former decision either way.  Alone
+    // the write is one transaction.  Within a longer one (a batch of
+    // decisions) it opens no savepoint, which would copy the pages it
+    // touches aside once for every unit.
+    std::optional<TableBuildTransaction> transaction;
+    if (m_database->GetTransactionLevel() == 0) transaction.emplace(*m_database);
+    AddRow(unit, model, decision, timeToReplace);
+    m_added.Reset();
+    m_added.Step();
+    const std::int64_t added = m_added.ColumnInt(0);
+    m_added.Reset();
+    try {
+      m_delete.Reset();
+      m_delete.BindInt(1, added);
+      m_delete.BindText(2, model);
+      m_delete.BindText(3, unit);
+      if (m_integratedModel) m_delete.BindText(4, *m_integratedModel);
+      m_delete.Step();
+      m_delete.Reset();
+    } catch (const std::exception&) {
+      m_delete.Reset();
+      if (!transaction) TakeOutRow();
+      throw;
+    }
+    if (transaction) transaction->Commit();
   } catch (const std::exception& e) {
     m_adding.reset();
     sys::MessageBox("Can't update decisions table:\r\n" + ErrorText(e, 512), sys::MB_OK);
     return false;
   }
   return true;
+}
+
+void DecisionsWriter::AddRow(const std::string& unit, const std::string& model, const Decision& decision,
+                             const dao::Variant& timeToReplace) {
+  dao::Recordset& rs = *m_adding;
+  rs.AddNew();
+  const auto set = [&rs](const char* field, const dao::Variant& value) { rs.SetFieldValue(field, value); };
+  set("UnitName", unit);
+  set("ModelName", model);
+  if (m_integratedModel) set(kIntegratedField, *m_integratedModel);
+  set("TimeToReplace", timeToReplace);
+  set("HistoryStartDate", DateValue(decision.GetHistoryStarts()));
+  set("SampleDate", DateValue(decision.GetSampleDate()));
+  set("DecisionDate", dao::OleDate(std::floor(dao::OleDate::Now().Value())));
+  set("UnitWorkingAge", decision.GetUnitAge());
+  set("HistoryWorkingAge", decision.GetHistoryAge());
+  set("CompositeCovar", decision.GetCompositCov());
+  set("Decision", decision.GetDecisionString());
+  set("DecisionType", static_cast<int>(decision.GetDecisionType()));
+  set("CurrentStatus", decision.GetLastEvent());
+  rs.Update();
+}
+
+void DecisionsWriter::TakeOutRow() {
+  try {
+    m_adding->SetBookmark(m_adding->GetLastModifiedBookmark());
+    m_adding->Delete();
+  } catch (const std::exception&) {
+    // The failure that led here is reported; the unit has both rows.
+  }
 }
 
 void TALVOModelFromDao::saveRULnStdDev(const std::string& unit, double rul, double stdDev) {

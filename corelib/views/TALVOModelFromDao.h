@@ -19,6 +19,7 @@ class DecisionsWriter;
 namespace dao {
 class Database;
 class Recordset;
+class Variant;
 }  // namespace dao
 
 class TALVOModelFromDao : public TALVOModel {
@@ -132,6 +133,14 @@ class DecisionsWriter {
   // Null without a table Decisions.
   dao::Database* m_database = nullptr;
   bool m_integratedField = false;
-  dao::Statement m_delete;
+  // Adds the unit's new row.
+  void AddRow(const std::string& unit, const std::string& model, const Decision& decision,
+              const dao::Variant& timeToReplace);
+  // Deletes the row added last, if it can.
+  void TakeOutRow();
+
+  // In the database's own table: the unit's other rows (the row just
+  // added left out), and the key of the row just added.
+  dao::Statement m_delete, m_added;
   std::unique_ptr<dao::Recordset> m_adding;
 };

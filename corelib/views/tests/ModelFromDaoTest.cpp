@@ -144,6 +144,37 @@ TEST(UpdateDecisionsTable, FailuresAreShownAndLeaveTheTableAsItWas) {
   EXPECT_EQ(DecisionRows(f.db, "Pump's").at(0).text, "first");
 }
 
+// The unit's former decision stays when its row cannot be deleted, be the
+// write alone or one of a batch's, within the batch's transaction.
+TEST(UpdateDecisionsTable, AFailedDeleteKeepsTheFormerDecision) {
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "in a batch" : "alone");
+    DecisionsFixture f;
+    DecisionsWriter writer(f.model, nullptr);
+    ASSERT_TRUE(writer.Write("U", MadeDecision(120, 80, "first"), false));
+    Exec(f.db,
+         "CREATE TRIGGER KeepFirst BEFORE DELETE ON Decisions WHEN OLD.Decision = 'first' "
+         "BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    dao::Database& db = *f.db.GetDaoDatabase();
+    if (batch) db.BeginTrans();
+    EXPECT_FALSE(writer.Write("U", MadeDecision(60, 80, "second"), false));
+    if (batch) db.CommitTrans();
+    ASSERT_EQ(f.prompts.texts().size(), 1u);
+    EXPECT_EQ(f.prompts.texts()[0].rfind("Can't update decisions table:\r\n", 0), 0u);
+    std::vector<DecisionRow> rows = DecisionRows(f.db, "Pump's");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "first");
+
+    Exec(f.db, "DROP TRIGGER KeepFirst;");
+    if (batch) db.BeginTrans();
+    EXPECT_TRUE(writer.Write("U", MadeDecision(60, 80, "third"), false));
+    if (batch) db.CommitTrans();
+    rows = DecisionRows(f.db, "Pump's");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "third");
+  }
+}
+
 TEST(SaveRULnStdDev, WritesTheUnitsRowsAndNamesAMissingField) {
   DecisionsFixture f;
   f.model.UpdateDecisionsTable("O'Neil", MadeDecision(120, 80, "x"), false, nullptr);
