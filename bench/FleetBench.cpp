@@ -29,7 +29,8 @@
 // The stages before a benchmark's own are run once, outside the timing.
 // After the runs the ratios of the goals are printed: growth from the
 // smaller fleet to the larger, each database stage over its floor, and the
-// decisions of every unit over their W/Q computation alone.
+// decisions of every unit over their W/Q computation alone (on the larger
+// fleet these two are the fastest of three runs each).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -368,6 +369,13 @@ void CheckSilent(benchmark::State& state, int before) {
 
 void Fleets(benchmark::internal::Benchmark* b) {
   b->ArgName("units")->Arg(SmallFleet())->Arg(LargeFleet())->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+// The two times of the decisions' ratio: the fastest of three runs on the
+// larger fleet, as a shared machine's load only ever adds to a time.
+void DecisionFleets(benchmark::internal::Benchmark* b) {
+  Fleets(b);
+  if (!bench::Small()) b->Repetitions(3);
 }
 
 // The fit: the mean of 5.
@@ -776,9 +784,13 @@ class GoalReporter : public bench::Reporter {
     for (const Run& run : runs) {
       const std::string& args = run.run_name.args;
       const auto colon = args.find(':');
-      if (run.iterations > 0 && !run.error_occurred && colon != std::string::npos)
-        m_seconds[run.run_name.function_name][std::stoi(args.substr(colon + 1))] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.run_type != Run::RT_Iteration || run.iterations <= 0 || run.error_occurred ||
+          colon == std::string::npos)
+        continue;
+      // Of repeated runs, the fastest.
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      double& kept = m_seconds[run.run_name.function_name][std::stoi(args.substr(colon + 1))];
+      if (kept == 0 || seconds < kept) kept = seconds;
     }
     Reporter::ReportRuns(runs);
   }
@@ -826,8 +838,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_Fit", BM_Fit)->Apply(Fits);
   benchmark::RegisterBenchmark("BM_TransitionModel", BM_TransitionModel)->Apply(Fleets);
   benchmark::RegisterBenchmark("BM_DecisionModel", BM_DecisionModel)->Apply(Fleets);
-  benchmark::RegisterBenchmark("BM_UnitDecisionsWQ", BM_UnitDecisionsWQ)->Apply(Fleets);
-  benchmark::RegisterBenchmark("BM_AllUnitDecisions", BM_AllUnitDecisions)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_UnitDecisionsWQ", BM_UnitDecisionsWQ)->Apply(DecisionFleets);
+  benchmark::RegisterBenchmark("BM_AllUnitDecisions", BM_AllUnitDecisions)->Apply(DecisionFleets);
   benchmark::RegisterBenchmark("BM_DecisionsCApi", BM_DecisionsCApi)->Apply(Fleets);
   benchmark::RegisterBenchmark("BM_DecisionReport100", BM_DecisionReport100)->Apply(Fleets);
   GoalReporter reporter;
