@@ -50,6 +50,14 @@ std::string HistoryFilter(const std::string& unit, const std::string& firstDay, 
   return filter;
 }
 
+// Deletes the rows of `rs` at `rows` (bookmarks).
+void DeleteRows(dao::Recordset& rs, const std::vector<dao::Variant>& rows) {
+  for (const dao::Variant& row : rows) {
+    rs.SetBookmark(row);
+    rs.Delete();
+  }
+}
+
 // Deletes the rows of `table` in the order `order` before its first B
 // row; false when it has none (every row is then gone).
 bool DeleteBeforeBeginning(dao::Database& db, const std::string& table, const char* order) {
@@ -80,12 +88,15 @@ void DeleteAfterLastInspection(dao::Database& db, const std::string& table) {
 
 // The rows of `table` as `DeleteBeforeBeginning` leaves them, unit by
 // unit (rows in the order `order` within each unit); the units whose rows
-// have no B (every row of them gone) are added to `without`.
+// have no B (every row of them gone) are added to `without`.  The rows are
+// read in one forward pass, the rows to go noted as they come, and only
+// those are deleted after it.
 void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, const char* order,
                                std::vector<std::string>& without) {
   auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident," + order,
                              dao::dbOpenDynaset);
   DBField ident(rs.get(), "Ident"), event(rs.get(), "Event");
+  std::vector<dao::Variant> going;
   std::optional<std::string> unit;
   bool begun = false;
   for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -100,9 +111,10 @@ void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, cons
       begun = true;
       continue;
     }
-    rs->Delete();
+    going.push_back(rs->GetBookmark());
   }
   if (unit && !begun) without.push_back(*unit);
+  DeleteRows(*rs, going);
 }
 
 // The rows of `table` as `DeleteAfterLastInspection` leaves them, unit by
@@ -131,10 +143,7 @@ void DeleteAfterEachLastInspection(dao::Database& db, const std::string& table) 
       after.push_back(rs->GetBookmark());
   }
   std::move(after.begin(), after.end(), std::back_inserter(going));
-  for (const dao::Variant& row : going) {
-    rs->SetBookmark(row);
-    rs->Delete();
-  }
+  DeleteRows(*rs, going);
 }
 
 // Takes the messages of a build that has to be silent: counts them and
