@@ -283,6 +283,8 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
   }
   rs.reset();
   if (!changes.empty()) {
+    // In the order of the keys the rows lie near one another.
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.key < b.key; });
     KeyedUpdate write(db, table, {"HN", "Error"});
     for (const Change& c : changes) write.Write(c.key, {dao::Variant(c.hn), dao::Variant(c.error)});
   }

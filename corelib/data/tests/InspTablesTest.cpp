@@ -88,6 +88,31 @@ TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
   EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), expected);
 }
 
+TEST(CreateTableCInspections, WithoutRepeatsTheHistoriesCloseAlike) {
+  // The rows of the test before without its repeats: no two rows of a
+  // unit at one moment and precedence, so the histories are followed in
+  // the numbering's own pass.
+  auto facade = NewFacade({
+      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
+      histtest::Describe("XX", 3),
+      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
+      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
+      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
+  });
+  ASSERT_TRUE(facade->CreateTableCEvents(2, false));
+  ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
+  const std::vector<std::string> expected = {
+      "U1;0;0;0;0;*ES", "U1;0;1;1;0;B", "U1;10;1;0;0;*", "U1;12;1;0;0;*ES", "U1;0;2;1;0;B",
+      "U2;0;1;1;0;B",   "U2;4;1;0;0;*", "U2;9;1;3;0;ES",
+  };
+  EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), expected);
+}
+
 TEST(CreateTableCInspections, TakesTheFilterAndWithoutCovariatesNoEvents) {
   auto facade = NewFacade({"INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
                            "INSERT INTO Events VALUES ('U2', #1/1/2000#, 0, 'B')",
