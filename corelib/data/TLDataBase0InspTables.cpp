@@ -6,9 +6,7 @@
 #include "TLDataBase0.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +16,7 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/HistoryRowChecks.h"
+#include "corelib/data/KeyedRows.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
@@ -27,8 +26,6 @@
 #include "platform/db/QueryDef.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Statement.h"
-#include "platform/db/TableDef.h"
 #include "platform/db/Variant.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
@@ -80,74 +77,6 @@ std::string AddEventsStatement(const std::string& table, const std::string& even
          ",CovariatesOnEvent WHERE " + e + ".Event = CovariatesOnEvent.Event AND " + e +
          ".Date >= CovariatesOnEvent.StartingDate AND " + e + ".Date < CovariatesOnEvent.EndingDate";
   return sql;
-}
-
-// The rows of `table` in the order `order`, each with its key (RowKey)
-// before its columns.  The statement is the one a recordset that writes
-// the rows runs, so that rows that tie in that order come in the same
-// order as they would there.
-std::unique_ptr<dao::Recordset> KeyedRows(dao::Database& db, const std::string& table, const char* order) {
-  return db.OpenRecordset("SELECT _rowid_ AS RowKey, * FROM " + dao::BracketName(table) + " ORDER BY " + order,
-                          dao::dbOpenSnapshot);
-}
-
-std::int64_t KeyOf(dao::Recordset& rs) { return static_cast<std::int64_t>(rs.GetFieldValue(0).AsDouble()); }
-
-long RowCount(dao::Database& db, const std::string& table) {
-  auto rs = db.OpenRecordset("SELECT Count(*) FROM " + dao::BracketName(table), dao::dbOpenSnapshot);
-  return static_cast<long>(rs->GetFieldValue(0).AsDouble());
-}
-
-// Writes columns of rows of a table found by their key, each value
-// converted to its column's type as a recordset's Edit and Update convert
-// it.
-class KeyedUpdate {
- public:
-  KeyedUpdate(dao::Database& db, const std::string& table, std::initializer_list<const char*> columns) : m_db(db) {
-    dao::TableDef def(db);
-    def.Open(table);
-    std::string sets;
-    for (const char* name : columns) {
-      const dao::FieldInfo field = def.GetFieldInfo(name);
-      m_types.emplace_back(static_cast<dao::FieldType>(field.type), field.size);
-      sets += (sets.empty() ? "" : ", ") + dao::QuoteIdentifier(name) + " = ?";
-    }
-    m_sql = "UPDATE " + dao::QuoteIdentifier(table) + " SET " + sets + " WHERE _rowid_ = ?";
-  }
-
-  void Write(std::int64_t key, std::initializer_list<dao::Variant> values) {
-    if (!m_write) {
-      m_db.BeginImplicitWrite();
-      m_write = dao::Statement(m_db.GetHandle(), m_sql);
-    }
-    m_write.Reset();
-    int k = 1;
-    for (const dao::Variant& value : values) {
-      const auto& [type, size] = m_types[static_cast<std::size_t>(k - 1)];
-      m_write.Bind(k++, dao::ToFieldType(value, type, size));
-    }
-    m_write.BindInt(k, key);
-    m_write.Step();
-  }
-
- private:
-  dao::Database& m_db;
-  std::vector<std::pair<dao::FieldType, long>> m_types;
-  std::string m_sql;
-  dao::Statement m_write;
-};
-
-// True when `value` is the number `x` as a column of numbers holds it.
-bool Holds(const dao::Variant& value, double x) {
-  return value.IsNumeric() && value.GetType() != dao::Variant::vtBoolean && value.GetNumber() == x;
-}
-
-// False when two values of a column of numbers or dates surely differ as
-// the database orders them: both numbers (a date is its number), not the
-// same.
-bool MayTie(const dao::Variant& a, const dao::Variant& b) {
-  const auto number = [](const dao::Variant& v) { return v.IsNumeric() || v.GetType() == dao::Variant::vtDate; };
-  return !number(a) || !number(b) || a.GetNumber() == b.GetNumber();
 }
 
 // The last row of every history that does not end in ES or EF, from the
@@ -237,7 +166,7 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
     numbered.checks.emplace(covariates, true);
   }
   std::vector<dao::Variant> readings(covariates.size());
-  dao::Variant previousDate, previousAgeValue, previousPrecedenceValue;
+  HistoryOrder order;
   double h = 1, previousH = -1, previousAge = -1, previousPrecedence = -1, duplicates = 0;
   std::string previousIdent;
   bool first = true;
@@ -252,24 +181,16 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
     if (!begins && !sameUnit) h = 0;
     const double duplicate = repeated ? ++duplicates : 0.0;
     const std::int64_t key = KeyOf(*rs);
-    if (!Holds(rs->GetFieldValue(hn.Index()), h) || !Holds(rs->GetFieldValue(error.Index()), duplicate))
+    if (!HoldsNumber(rs->GetFieldValue(hn.Index()), h) || !HoldsNumber(rs->GetFieldValue(error.Index()), duplicate))
       changes.push_back({key, h, duplicate});
 
     if (numbered.ends) {
-      const dao::Variant day = rs->GetFieldValue(date), age = rs->GetFieldValue(workingAge.Index()),
-                         order = rs->GetFieldValue(precedence.Index());
-      const bool inOrder = std::isfinite(h) && (!sameUnit || h > previousH ||
-                                                (h == previousH && !(MayTie(day, previousDate) &&
-                                                                     MayTie(age, previousAgeValue) &&
-                                                                     MayTie(order, previousPrecedenceValue))));
-      if (inOrder) {
+      const dao::Variant day = rs->GetFieldValue(date), age = rs->GetFieldValue(workingAge.Index());
+      if (order.Next(sameUnit, h, day, age, rs->GetFieldValue(precedence.Index()))) {
         numbered.ends->Add(key, u, e, [p] { return static_cast<int>(p); });
         for (std::size_t j = 0; j < readings.size(); ++j) readings[j] = rs->GetFieldValue(readingColumns[j]);
         numbered.checks->Add(rs->GetFieldValue(ident.Index()).AsString(), h, day, age,
                              rs->GetFieldValue(event.Index()).AsString(), readings.data());
-        previousDate = day;
-        previousAgeValue = age;
-        previousPrecedenceValue = order;
       } else {
         numbered.ends.reset();
         numbered.checks.reset();
