@@ -38,23 +38,27 @@ bool Usable(double x) { return std::isfinite(x) && std::fabs(x) <= kLargestReadi
 
 }  // namespace
 
-std::string NonDateEventsMessage(dao::Database& db, const std::string& source, const char* filter) {
+std::string NonDateEventsMessage(dao::Database& db, const std::string& source, const char* filter, bool* missing) {
   std::string select = "SELECT Ident, WorkingAge, Event, Date FROM " + dao::BracketName(source);
   if (filter != nullptr && *filter) select += std::string(" WHERE ") + filter;
   ListedLines problems;
   const std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(select, dao::dbOpenSnapshot);
+  if (missing) *missing = false;
   for (; !rs->IsEOF(); rs->MoveNext()) {
-    bool date = false;
+    bool date = false, known = true;
     try {
-      const dao::Variant value = rs->GetFieldValue("Date");
+      const dao::Variant value = rs->GetFieldValue(3);
       date = value.IsNull() || value.GetType() == dao::Variant::vtDate || value.IsNumeric();
+      known = !value.IsNull();
     } catch (const dao::Exception&) {
       // A value that the database cannot read as a date.
     }
+    if (missing && !*missing)
+      *missing = !known || rs->GetFieldValue(0).IsNull() || rs->GetFieldValue(1).IsNull() ||
+                 rs->GetFieldValue(2).IsNull();
     if (date) continue;
-    problems.Add(sys::strprintf("Unit %s, WorkingAge %s, Event %s", rs->GetFieldValue("Ident").AsString().c_str(),
-                                rs->GetFieldValue("WorkingAge").AsString().c_str(),
-                                rs->GetFieldValue("Event").AsString().c_str()));
+    problems.Add(sys::strprintf("Unit %s, WorkingAge %s, Event %s", rs->GetFieldValue(0).AsString().c_str(),
+                                rs->GetFieldValue(1).AsString().c_str(), rs->GetFieldValue(2).AsString().c_str()));
   }
   return problems.Text("In Events table, Date can't be anything but a date. These rows have something else:");
 }

@@ -19,8 +19,11 @@ inline constexpr double kLargestReading = 1e100;
 
 // The message about the rows of the events table or query `source` (those
 // that `filter` keeps, when not null or empty) whose Date holds something
-// that is not a date, such as text; "" when there is none.
-std::string NonDateEventsMessage(dao::Database& db, const std::string& source, const char* filter);
+// that is not a date, such as text; "" when there is none.  `missing`, when
+// not null, tells whether one of those rows has no Ident, Date,
+// WorkingAge or Event.
+std::string NonDateEventsMessage(dao::Database& db, const std::string& source, const char* filter,
+                                 bool* missing = nullptr);
 
 // The message about the rows of `table` (Ident, Date, WorkingAge, HN and
 // Event, histories numbered) that a fit cannot take: a working age that

@@ -35,15 +35,6 @@ std::optional<ModelInputTables> InspectionTablesOf(unsigned char modelType) {
   return tables;
 }
 
-std::string NullCheckStatement(const std::string& source, const char* filter) {
-  const char* const nulls =
-      "(((Events.Ident) Is Null)) OR (((Events.Date) Is Null)) OR (((Events.WorkingAge) Is Null)) OR "
-      "(((Events.Event) Is Null))";
-  const std::string from = "SELECT * FROM " + dao::BracketName(source) + " WHERE ";
-  if (filter && *filter) return from + "(" + nulls + ") AND " + filter;
-  return from + nulls;
-}
-
 std::string MakeEventsStatement(const std::string& source, const std::string& destination, const char* filter,
                                 bool suspended) {
   const std::string s = dao::BracketName(source);
@@ -140,11 +131,12 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
     // A database without precedences to complete is no failure.
   }
   try {
-    if (const std::string notDates = NonDateEventsMessage(db, source, filter); !notDates.empty()) {
+    bool missing = false;
+    if (const std::string notDates = NonDateEventsMessage(db, source, filter, &missing); !notDates.empty()) {
       sys::MessageBox(notDates);
       return false;
     }
-    if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
+    if (missing) {
       sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
       return false;
     }
