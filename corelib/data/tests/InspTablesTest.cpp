@@ -20,6 +20,28 @@ std::string InspectionsOf(const std::string& table) {
          " ORDER BY Ident, Date, WorkingAge, HN, Precedence";
 }
 
+// Two units' rows: an inspection at the moment of the first B, whose
+// precedence is 1, comes before it; a lone B at the end; an event of ES's
+// precedence.  With `repeats`, two inspections are repeated.
+std::vector<std::string> TwoUnits(bool repeats) {
+  std::vector<std::string> rows = {
+      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
+      histtest::Describe("XX", 3),
+      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
+      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
+      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
+  };
+  if (repeats)
+    rows.insert(rows.end(), {"INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
+                             "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)"});
+  return rows;
+}
+
 }  // namespace
 
 TEST(PrepareCovariatesOnEventTable, CompletesTheTableAndGivesTheBeginningValues) {
@@ -60,22 +82,7 @@ TEST(PrepareCovariatesOnEventTable, WithoutTheTableNothingIsBuilt) {
 }
 
 TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
-  auto facade = NewFacade({
-      // An inspection at the moment of the first B, whose precedence is 1,
-      // comes before it; a repeated inspection; a lone B at the end.
-      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
-      histtest::Describe("XX", 3),
-      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
-      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
-      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
-  });
+  auto facade = NewFacade(TwoUnits(true));
   ASSERT_TRUE(facade->CreateTableCEvents(2, false));
   ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
   const std::vector<std::string> expected = {
@@ -89,21 +96,9 @@ TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
 }
 
 TEST(CreateTableCInspections, WithoutRepeatsTheHistoriesCloseAlike) {
-  // The rows of the test before without its repeats: no two rows of a
-  // unit at one moment and precedence, so the histories are followed in
-  // the numbering's own pass.
-  auto facade = NewFacade({
-      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
-      histtest::Describe("XX", 3),
-      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
-      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
-      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
-  });
+  // No two rows of a unit at one moment and precedence: the histories are
+  // followed in the numbering's own pass.
+  auto facade = NewFacade(TwoUnits(false));
   ASSERT_TRUE(facade->CreateTableCEvents(2, false));
   ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
   const std::vector<std::string> expected = {
