@@ -26,6 +26,12 @@ std::unique_ptr<dao::Recordset> KeyedRows(dao::Database& db, const std::string& 
 
 std::int64_t KeyOf(dao::Recordset& rs) { return static_cast<std::int64_t>(rs.GetFieldValue(0).AsDouble()); }
 
+int ColumnOf(dao::Recordset& rs, std::string_view name) {
+  for (int i = 1, n = rs.GetFieldCount(); i < n; ++i)
+    if (dao::SameName(rs.GetFieldInfo(i).name, name)) return i;
+  return -1;
+}
+
 long RowCount(dao::Database& db, const std::string& table) {
   auto rs = db.OpenRecordset("SELECT Count(*) FROM " + dao::BracketName(table), dao::dbOpenSnapshot);
   return static_cast<long>(rs->GetFieldValue(0).AsDouble());

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ class Recordset;
 std::unique_ptr<dao::Recordset> KeyedRows(dao::Database& db, const std::string& table, const char* order);
 // The key of the current row of KeyedRows.
 std::int64_t KeyOf(dao::Recordset& rs);
+// The index of the table's column `name` in KeyedRows (a column of that
+// name is never taken for the key); -1 when there is none.
+int ColumnOf(dao::Recordset& rs, std::string_view name);
 
 // The number of rows of `table`.
 long RowCount(dao::Database& db, const std::string& table);

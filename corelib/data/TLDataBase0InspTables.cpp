@@ -154,7 +154,7 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
       precedence(rs.get(), "Precedence"), event(rs.get(), "Event"), error(rs.get(), "Error");
   const int date = rs->FindField("Date");
   std::vector<int> readingColumns;
-  for (const std::string& name : covariates) readingColumns.push_back(rs->FindField(name));
+  for (const std::string& name : covariates) readingColumns.push_back(ColumnOf(*rs, name));
   struct Change {
     std::int64_t key;
     double hn, error;

@@ -119,3 +119,16 @@ TEST(CreateTableCInspections, TakesTheFilterAndWithoutCovariatesNoEvents) {
   EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), std::vector<std::string>{"U2;10;0;0;0;*ES"});
   EXPECT_FALSE(facade->ExistsQuery("__Q_Inspections__"));
 }
+
+TEST(CreateTableCInspections, ACovariateOfAnyNameIsChecked) {
+  auto facade = NewFacade({"INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+                           "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1e200)"},
+                          {"RowKey"});
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  ASSERT_TRUE(facade->CreateTableCEvents(2, false));
+  EXPECT_FALSE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"The table C_Inspections can't be built from these rows:\n"
+                                                       "Unit U1, history 1, 1/5/2000: the reading 1e+200 of RowKey "
+                                                       "is not a usable number.\n"});
+}
