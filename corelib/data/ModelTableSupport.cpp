@@ -1,6 +1,5 @@
 #include "ModelTableSupport.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "common/ExceptionReport.h"
@@ -20,8 +19,10 @@
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // ASCII letters alone, whatever the locale: the database's way.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (lower(a[i]) != lower(b[i])) return false;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "TLDataBase0.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/HistoryRowChecks.h"
+#include "corelib/data/KeyedRows.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
@@ -24,6 +26,7 @@
 #include "platform/db/QueryDef.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Variant.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
@@ -76,22 +79,99 @@ std::string AddEventsStatement(const std::string& table, const std::string& even
   return sql;
 }
 
+// The last row of every history that does not end in ES or EF, from the
+// rows given in the order of the histories (by unit, HN, date, working
+// age and precedence).  A history's rows are those of one unit up to the
+// next B row, so a history made of its B alone still closes the history
+// before it.
+class OpenHistoryEnds {
+ public:
+  struct Row {
+    std::int64_t key = 0;
+    bool event = false;  // not an inspection: it becomes ES when of ES's precedence, else *ES
+    int precedence = 0;
+  };
+
+  // One row, of `event`; `precedence` gives the row's precedence (read
+  // only for a row that may end a history).
+  template <class Precedence>
+  void Add(std::int64_t key, const std::string& unit, const std::string& event, Precedence precedence) {
+    if (!SameText(unit, m_previous)) {
+      EndHistory();
+      m_previous = unit;
+    }
+    if (SameText(event, "B")) {
+      EndHistory();
+      return;
+    }
+    m_last.reset();
+    if (SameText(event, "ES") || SameText(event, "EF")) return;
+    m_last = Row{key, event != "*", precedence()};
+  }
+
+  // The rows, once every row has been given.
+  const std::vector<Row>& Rows() {
+    EndHistory();
+    return m_rows;
+  }
+
+ private:
+  void EndHistory() {
+    if (m_last) m_rows.push_back(*m_last);
+    m_last.reset();
+  }
+
+  std::vector<Row> m_rows;
+  std::optional<Row> m_last;  // the last row of the history read so far, when it stays open
+  std::string m_previous;
+};
+
+// What NumberRows found: the number of rows, and, when the order of the
+// histories (by unit, HN, date, working age and precedence) is surely the
+// order the rows were read in, the ends of the open histories and the
+// checks of UnusableRowsMessage on the rows, so that neither needs a pass
+// of its own.
+struct NumberedRows {
+  long count = 0;
+  std::optional<OpenHistoryEnds> ends;
+  std::optional<UnusableRows> checks;
+};
+
 // HN of every row: the number of the B that opened its history; 0 before
 // a unit's first B (also when the unit before ended in a later history).
 // Error: 0, or the running number of a row that repeats the unit, history,
-// working age and precedence of the row before it.
-// Returns the number of rows.
-long NumberRows(dao::Database& db, const std::string& table, Progress* progress) {
-  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,Date,WorkingAge,Precedence",
-                             dao::dbOpenDynaset);
+// working age and precedence of the row before it.  The rows are read in
+// one ordered pass and only the rows whose HN or Error change are written.
+// With `histories`, the rows are also followed in the order of the
+// histories, as long as that order is surely the same: HN does not fall
+// within a unit and no two rows of a unit and history tie in date,
+// working age and precedence.
+NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::vector<std::string>& covariates,
+                        bool histories, Progress* progress) {
+  const long total = progress ? RowCount(db, table) : 0;
+  auto rs = KeyedRows(db, table, "Ident,Date,WorkingAge,Precedence");
   DBField ident(rs.get(), "Ident"), workingAge(rs.get(), "WorkingAge"), hn(rs.get(), "HN"),
       precedence(rs.get(), "Precedence"), event(rs.get(), "Event"), error(rs.get(), "Error");
-  LearnAllRows(*rs);
+  const int date = rs->FindField("Date");
+  std::vector<int> readingColumns;
+  for (const std::string& name : covariates) readingColumns.push_back(ColumnOf(*rs, name));
+  struct Change {
+    std::int64_t key;
+    double hn, error;
+  };
+  std::vector<Change> changes;
+  NumberedRows numbered;
+  if (histories) {
+    numbered.ends.emplace();
+    numbered.checks.emplace(covariates, true);
+  }
+  std::vector<dao::Variant> readings(covariates.size());
+  HistoryOrder order;
   double h = 1, previousH = -1, previousAge = -1, previousPrecedence = -1, duplicates = 0;
   std::string previousIdent;
   bool first = true;
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    ReportPosition(progress, *rs);
+  for (; !rs->IsEOF(); rs->MoveNext(), ++numbered.count) {
+    if (progress && total > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * numbered.count / total)));
     const double r = hn, p = precedence, w = workingAge;
     const std::string e = event, u = ident;
     const bool begins = SameText(e, "b");
@@ -99,17 +179,37 @@ long NumberRows(dao::Database& db, const std::string& table, Progress* progress)
     const bool sameUnit = !first && SameText(u, previousIdent);
     const bool repeated = sameUnit && h == previousH && w == previousAge && p == previousPrecedence;
     if (!begins && !sameUnit) h = 0;
-    previousIdent = u;
+    const double duplicate = repeated ? ++duplicates : 0.0;
+    const std::int64_t key = KeyOf(*rs);
+    if (!HoldsNumber(rs->GetFieldValue(hn.Index()), h) || !HoldsNumber(rs->GetFieldValue(error.Index()), duplicate))
+      changes.push_back({key, h, duplicate});
+
+    if (numbered.ends) {
+      const dao::Variant day = rs->GetFieldValue(date), age = rs->GetFieldValue(workingAge.Index());
+      if (order.Next(sameUnit, h, day, age, rs->GetFieldValue(precedence.Index()))) {
+        numbered.ends->Add(key, u, e, [p] { return static_cast<int>(p); });
+        for (std::size_t j = 0; j < readings.size(); ++j) readings[j] = rs->GetFieldValue(readingColumns[j]);
+        numbered.checks->Add(rs->GetFieldValue(ident.Index()).AsString(), h, day, age,
+                             rs->GetFieldValue(event.Index()).AsString(), readings.data());
+      } else {
+        numbered.ends.reset();
+        numbered.checks.reset();
+      }
+    }
+    if (!sameUnit) previousIdent = u;
     previousH = h;
     previousAge = w;
     previousPrecedence = p;
     first = false;
-    rs->Edit();
-    hn = h;
-    error = repeated ? ++duplicates : 0.0;
-    rs->Update();
   }
-  return rs->GetRecordCount();
+  rs.reset();
+  if (!changes.empty()) {
+    // In the order of the keys the rows lie near one another.
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.key < b.key; });
+    KeyedUpdate write(db, table, {"HN", "Error"});
+    for (const Change& c : changes) write.Write(c.key, {dao::Variant(c.hn), dao::Variant(c.error)});
+  }
+  return numbered;
 }
 
 int EndPrecedence(dao::Database& db) {
@@ -118,48 +218,29 @@ int EndPrecedence(dao::Database& db) {
   return static_cast<int>(static_cast<double>(DBField(rs.get(), "Precedence")));
 }
 
-// The last row of every history that does not end in ES or EF becomes ES
-// (an event of ES's precedence) or *ES.  A history's rows are those of one
-// unit up to the next B row, so a history made of its B alone still closes
-// the history before it.  The rows are read in one forward pass (`rows` of
-// them, for the progress shown) and only the closing rows are written.
-void CloseHistories(dao::Database& db, const std::string& table, long rows, Progress* progress) {
+// The last row of every open history (`ends`) becomes ES (an event of
+// ES's precedence) or *ES.
+void CloseHistories(dao::Database& db, const std::string& table, OpenHistoryEnds& ends) {
   const int esPrecedence = EndPrecedence(db);
-  auto rs = db.OpenRecordset(
-      "SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident,HN,Date,WorkingAge, Precedence", dao::dbOpenDynaset);
-  if (rs->IsEOF()) return;
+  if (ends.Rows().empty()) return;
+  KeyedUpdate write(db, table, {"Event"});
+  for (const OpenHistoryEnds::Row& row : ends.Rows())
+    write.Write(row.key, {dao::Variant(row.event && row.precedence == esPrecedence ? "ES" : "*ES")});
+}
+
+// CloseHistories on the rows read in the order of the histories in a pass
+// of their own (`rows` of them, for the progress shown).
+void CloseHistories(dao::Database& db, const std::string& table, long rows, Progress* progress) {
+  auto rs = KeyedRows(db, table, "Ident,HN,Date,WorkingAge, Precedence");
   DBField ident(rs.get(), "Ident"), precedence(rs.get(), "Precedence"), event(rs.get(), "Event");
-  struct Closing {
-    dao::Variant row;
-    bool endEvent = false;
-  };
-  std::vector<Closing> closing;
-  std::optional<Closing> last;  // the last row of the history read so far, when it stays open
-  const auto endHistory = [&] {
-    if (last) closing.push_back(std::move(*last));
-    last.reset();
-  };
-  std::string previous;
+  OpenHistoryEnds ends;
   for (long position = 0; !rs->IsEOF(); rs->MoveNext(), ++position) {
     if (progress && rows > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / rows)));
     const std::string e = event, u = ident;
-    if (!SameText(u, previous)) endHistory();
-    previous = u;
-    if (SameText(e, "B")) {
-      endHistory();
-      continue;
-    }
-    last.reset();
-    if (SameText(e, "ES") || SameText(e, "EF")) continue;
-    last = Closing{rs->GetBookmark(), e != "*" && static_cast<int>(static_cast<double>(precedence)) == esPrecedence};
+    ends.Add(KeyOf(*rs), u, e, [&] { return static_cast<int>(static_cast<double>(precedence)); });
   }
-  endHistory();
-  for (const Closing& row : closing) {
-    rs->SetBookmark(row.row);
-    rs->Edit();
-    event = row.endEvent ? "ES" : "*ES";
-    rs->Update();
-  }
+  rs.reset();
+  CloseHistories(db, table, ends);
 }
 
 }  // namespace
@@ -302,16 +383,23 @@ bool TLDataBase0::CreateTableCInspections(const std::string& events, const std::
         return false;
       }
     }
-    const long rows = NumberRows(db, inspections, reporter);
+    // The ends of the histories are those of the numbering's pass unless
+    // the rows change in between (the suspended periods go).
+    NumberedRows numbered = NumberRows(db, inspections, covariates, !suspended, reporter);
     // The rows are checked in the order of each unit's histories, which the
     // index by unit gives in part.
     CreatePrimIndex(db, inspections, {"Ident", "Date", "WorkingAge", "HN", "Precedence"});
-    if (const std::string unusable = UnusableRowsMessage(db, inspections, covariates, true); !unusable.empty()) {
+    const std::string unusable = numbered.checks ? numbered.checks->Message(inspections)
+                                                 : UnusableRowsMessage(db, inspections, covariates, true);
+    if (!unusable.empty()) {
       sys::MessageBox(unusable);
       return false;
     }
     if (suspended && !EliminateSuspendedAnimation(events, inspections.c_str(), covariates, reporter)) return false;
-    CloseHistories(db, inspections, rows, reporter);
+    if (numbered.ends)
+      CloseHistories(db, inspections, *numbered.ends);
+    else
+      CloseHistories(db, inspections, numbered.count, reporter);
     if (IsInterpolatedModelType(modelType)) InterplateCInspectionsTable(inspections, *values, covariates, modelType);
     build.Commit();
   } catch (const dao::Exception& e) {

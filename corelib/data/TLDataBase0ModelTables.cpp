@@ -4,13 +4,18 @@
 
 #include "TLDataBase0.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/HistoryComputation.h"
 #include "corelib/data/HistoryRowChecks.h"
+#include "corelib/data/KeyedRows.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TableBuildTransaction.h"
@@ -30,15 +35,6 @@ std::optional<ModelInputTables> InspectionTablesOf(unsigned char modelType) {
   return tables;
 }
 
-std::string NullCheckStatement(const std::string& source, const char* filter) {
-  const char* const nulls =
-      "(((Events.Ident) Is Null)) OR (((Events.Date) Is Null)) OR (((Events.WorkingAge) Is Null)) OR "
-      "(((Events.Event) Is Null))";
-  const std::string from = "SELECT * FROM " + dao::BracketName(source) + " WHERE ";
-  if (filter && *filter) return from + "(" + nulls + ") AND " + filter;
-  return from + nulls;
-}
-
 std::string MakeEventsStatement(const std::string& source, const std::string& destination, const char* filter,
                                 bool suspended) {
   const std::string s = dao::BracketName(source);
@@ -50,22 +46,48 @@ std::string MakeEventsStatement(const std::string& source, const std::string& de
 }
 
 // HN: 0 before a unit's first B, then the number of the last B.  Units
-// are told apart as the database orders them, without regard to case.
-void NumberEvents(dao::Recordset& rs, DBField& ident, DBField& hn, DBField& event, Progress* progress) {
+// are told apart as the database orders them, without regard to case.  The
+// rows are read in one ordered pass and only those whose HN changes are
+// written.  Gives the checks of UnusableRowsMessage on the rows when they
+// surely came in the order of the histories too (HistoryOrder).
+std::optional<UnusableRows> NumberEvents(dao::Database& db, const std::string& table, Progress* progress) {
+  const long total = progress ? RowCount(db, table) : 0;
+  auto rs = KeyedRows(db, table, "Ident,Date,WorkingAge,Precedence");
+  DBField ident(rs.get(), "Ident"), hn(rs.get(), "HN"), event(rs.get(), "Event");
+  const int date = rs->FindField("Date"), workingAge = rs->FindField("WorkingAge"),
+            precedence = rs->FindField("Precedence");
+  std::optional<UnusableRows> checks(std::in_place, std::vector<std::string>(), false);
+  HistoryOrder order;
+  std::vector<std::pair<std::int64_t, double>> changes;
   double counter = 0;
   std::string previous;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    ReportPosition(progress, rs);
+  for (long position = 0; !rs->IsEOF(); rs->MoveNext(), ++position) {
+    if (progress && total > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / total)));
     const std::string unit = ident;
-    if (!SameText(unit, previous)) {
+    const bool sameUnit = SameText(unit, previous);
+    if (!sameUnit) {
       previous = unit;
       counter = 0;
     }
-    if (SameText(static_cast<std::string>(event), "B")) counter += 1;
-    rs.Edit();
-    hn = counter;
-    rs.Update();
+    const std::string e = event;
+    if (SameText(e, "B")) counter += 1;
+    const std::int64_t key = KeyOf(*rs);
+    if (!HoldsNumber(rs->GetFieldValue(hn.Index()), counter)) changes.emplace_back(key, counter);
+    if (!checks) continue;
+    const dao::Variant day = rs->GetFieldValue(date), age = rs->GetFieldValue(workingAge);
+    if (order.Next(position > 0 && sameUnit, counter, day, age, rs->GetFieldValue(precedence)))
+      checks->Add(rs->GetFieldValue(ident.Index()).AsString(), counter, day, age,
+                  rs->GetFieldValue(event.Index()).AsString(), nullptr);
+    else
+      checks.reset();
   }
+  rs.reset();
+  if (!changes.empty()) {
+    std::sort(changes.begin(), changes.end());
+    KeyedUpdate write(db, table, {"HN"});
+    for (const auto& [key, number] : changes) write.Write(key, {dao::Variant(number)});
+  }
+  return checks;
 }
 
 // Every row gets history number `number`; only the first history stays.
@@ -109,32 +131,35 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
     // A database without precedences to complete is no failure.
   }
   try {
-    if (const std::string notDates = NonDateEventsMessage(db, source, filter); !notDates.empty()) {
+    bool missing = false;
+    if (const std::string notDates = NonDateEventsMessage(db, source, filter, &missing); !notDates.empty()) {
       sys::MessageBox(notDates);
       return false;
     }
-    if (!db.OpenRecordset(NullCheckStatement(source, filter), dao::dbOpenSnapshot)->IsEOF()) {
+    if (missing) {
       sys::MessageBox("In Events table, Ident, Date, WorkingAge, or Event can't be NULL.");
       return false;
     }
     const bool suspended = UsingSuspendedAnimation();
     db.Execute(MakeEventsStatement(source, destination, filter, suspended));
     if (!suspended) db.Execute("DELETE * FROM " + dao::BracketName(destination) + " WHERE Event IN ('BSA','ESA')");
-    {
+    std::optional<UnusableRows> checks;
+    if (historyNumber == -1) {
+      checks = NumberEvents(db, destination, reporter);
+    } else {
       auto rs = db.OpenRecordset(
           "SELECT * FROM " + dao::BracketName(destination) + " ORDER BY Ident,Date,WorkingAge,Precedence",
           dao::dbOpenDynaset);
-      DBField ident(rs.get(), "Ident"), hn(rs.get(), "HN"), event(rs.get(), "Event");
+      DBField hn(rs.get(), "HN");
       LearnAllRows(*rs);
-      if (historyNumber == -1)
-        NumberEvents(*rs, ident, hn, event, reporter);
-      else
-        FixHistoryNumber(*rs, hn, historyNumber, reporter);
+      FixHistoryNumber(*rs, hn, historyNumber, reporter);
     }
     // The rows are checked in the order of each unit's histories, which the
     // index gives in part.
     CreatePrimIndex(db, destination, {"Ident", "HN", "WorkingAge", "Precedence"});
-    if (const std::string unusable = UnusableRowsMessage(db, destination, {}, false); !unusable.empty()) {
+    const std::string unusable =
+        checks ? checks->Message(destination) : UnusableRowsMessage(db, destination, {}, false);
+    if (!unusable.empty()) {
       sys::MessageBox(unusable);
       return false;
     }

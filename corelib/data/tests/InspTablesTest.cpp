@@ -20,6 +20,28 @@ std::string InspectionsOf(const std::string& table) {
          " ORDER BY Ident, Date, WorkingAge, HN, Precedence";
 }
 
+// Two units' rows: an inspection at the moment of the first B, whose
+// precedence is 1, comes before it; a lone B at the end; an event of ES's
+// precedence.  With `repeats`, two inspections are repeated.
+std::vector<std::string> TwoUnits(bool repeats) {
+  std::vector<std::string> rows = {
+      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
+      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
+      histtest::Describe("XX", 3),
+      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
+      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
+      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
+      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
+  };
+  if (repeats)
+    rows.insert(rows.end(), {"INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
+                             "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)"});
+  return rows;
+}
+
 }  // namespace
 
 TEST(PrepareCovariatesOnEventTable, CompletesTheTableAndGivesTheBeginningValues) {
@@ -60,22 +82,7 @@ TEST(PrepareCovariatesOnEventTable, WithoutTheTableNothingIsBuilt) {
 }
 
 TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
-  auto facade = NewFacade({
-      // An inspection at the moment of the first B, whose precedence is 1,
-      // comes before it; a repeated inspection; a lone B at the end.
-      "INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U1', #1/20/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/3/2000#, 0, 'B')",
-      "INSERT INTO Events VALUES ('U2', #1/9/2000#, 9, 'XX')",
-      histtest::Describe("XX", 3),
-      "INSERT INTO Inspections VALUES ('U1', #1/1/2000#, 0, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U1', #1/6/2000#, 12, 2, 2)",
-      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
-      "INSERT INTO Inspections VALUES ('U2', #1/4/2000#, 4, 1, 1)",
-      "INSERT INTO CovariatesOnEvent VALUES ('XX', #1/1/1990#, #1/1/2050#, 5, 5)",
-  });
+  auto facade = NewFacade(TwoUnits(true));
   ASSERT_TRUE(facade->CreateTableCEvents(2, false));
   ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
   const std::vector<std::string> expected = {
@@ -84,6 +91,19 @@ TEST(CreateTableCInspections, NumbersRowsMarksRepeatsAndClosesEveryHistory) {
       // An event of ES's precedence ends its history as ES; the repeats
       // of the whole table are counted on.
       "U2;0;1;1;0;B",    "U2;4;1;0;0;*",   "U2;4;1;0;2;*",  "U2;9;1;3;0;ES",
+  };
+  EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), expected);
+}
+
+TEST(CreateTableCInspections, WithoutRepeatsTheHistoriesCloseAlike) {
+  // No two rows of a unit at one moment and precedence: the histories are
+  // followed in the numbering's own pass.
+  auto facade = NewFacade(TwoUnits(false));
+  ASSERT_TRUE(facade->CreateTableCEvents(2, false));
+  ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
+  const std::vector<std::string> expected = {
+      "U1;0;0;0;0;*ES", "U1;0;1;1;0;B", "U1;10;1;0;0;*", "U1;12;1;0;0;*ES", "U1;0;2;1;0;B",
+      "U2;0;1;1;0;B",   "U2;4;1;0;0;*", "U2;9;1;3;0;ES",
   };
   EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), expected);
 }
@@ -98,4 +118,17 @@ TEST(CreateTableCInspections, TakesTheFilterAndWithoutCovariatesNoEvents) {
   ASSERT_TRUE(facade->CreateTableCInspections("C_Events", "C_Inspections", "Ident = 'U2'", nullptr, 2, false));
   EXPECT_EQ(Rows(*facade, InspectionsOf("C_Inspections")), std::vector<std::string>{"U2;10;0;0;0;*ES"});
   EXPECT_FALSE(facade->ExistsQuery("__Q_Inspections__"));
+}
+
+TEST(CreateTableCInspections, ACovariateOfAnyNameIsChecked) {
+  auto facade = NewFacade({"INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+                           "INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 1e200)"},
+                          {"RowKey"});
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  ASSERT_TRUE(facade->CreateTableCEvents(2, false));
+  EXPECT_FALSE(facade->CreateTableCInspections("C_Events", "C_Inspections", nullptr, nullptr, 2, false));
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"The table C_Inspections can't be built from these rows:\n"
+                                                       "Unit U1, history 1, 1/5/2000: the reading 1e+200 of RowKey "
+                                                       "is not a usable number.\n"});
 }

@@ -228,3 +228,21 @@ TEST(CreateTableCEvents, WithoutSuspendedPeriodsTheirMarkersAreDropped) {
   EXPECT_EQ(Rows(*facade, "SELECT Precedence FROM EventsDescription WHERE EventName = 'ZZ'"),
             std::vector<std::string>{"0"});
 }
+
+TEST(CreateTableCEvents, ARowWithoutAnyOfItsKeysIsRefused) {
+  for (const char* row : {"(Null, #1/2/2000#, 10, 'ZZ')", "('U1', Null, 10, 'ZZ')", "('U1', #1/2/2000#, Null, 'ZZ')",
+                          "('U1', #1/2/2000#, 10, Null)"}) {
+    SCOPED_TRACE(row);
+    auto facade = NewFacade({"INSERT INTO Events VALUES ('U1', #1/1/2000#, 0, 'B')",
+                             "INSERT INTO Events VALUES ('U2', #1/1/2000#, 0, 'B')",
+                             std::string("INSERT INTO Events VALUES ") + row});
+    sys::ScriptedPrompter prompter;
+    sys::ScopedPrompter scope(prompter);
+    // Only the rows that the filter keeps count.
+    EXPECT_TRUE(facade->CreateTableCEvents("Events", "LH_Events", "Ident = 'U2'", false, -1));
+    EXPECT_TRUE(prompter.texts().empty());
+    EXPECT_FALSE(facade->CreateTableCEvents(2, false));
+    EXPECT_EQ(prompter.texts(),
+              std::vector<std::string>{"In Events table, Ident, Date, WorkingAge, or Event can't be NULL."});
+  }
+}
