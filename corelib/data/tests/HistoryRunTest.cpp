@@ -7,6 +7,7 @@
 #include "corelib/data/DBHistoryOperator.h"
 #include "corelib/data/TalvoXLanguage.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Prompter.h"
 
 namespace {
 
@@ -80,3 +81,53 @@ TEST(HistoryRun, IdentifiersThatDifferOnlyInCaseFormOneHistory) {
   const std::vector<std::string> expected = {"A1;1;0;B;1", "A1;1;10;IN;4", "A1;1;20;EF;8"};
   EXPECT_EQ(script_testing::Rows(*db, "SELECT Ident, HN, WorkingAge, Event, C FROM Out ORDER BY WorkingAge"), expected);
 }
+
+TEST(HistoryRun, OutputReplacesAnyTableTheInputReads) {
+  // The output may be the input itself, or a table the input's condition
+  // reads: the input is read as it was before the run.
+  struct Case {
+    const char* output;
+    const char* where;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Hist", nullptr, {"U1;1;0;B;1", "U1;1;10;IN;4", "U1;1;20;*ES;10", "U1;2;0;B;2", "U1;2;5;EF;6", "U2;1;7;b;5",
+                         "U2;1;7;*ES;5"}},
+      {"Out", nullptr, {"U1;1;0;B;1", "U1;1;10;IN;4", "U1;1;20;*ES;10", "U1;2;0;B;2", "U1;2;5;EF;6", "U2;1;7;b;5",
+                        "U2;1;7;*ES;5"}},
+      {"Out", "Ident IN (SELECT Ident FROM Out)", {"U2;1;7;b;5", "U2;1;7;*ES;5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + (c.where ? c.where : ""));
+    auto db = Histories();
+    db->Execute("CREATE TABLE Out (Ident TEXT(20), Old DOUBLE)");
+    db->Execute("INSERT INTO Out VALUES ('U2', 1)");
+    TalvoXLanguage x;
+    auto computation = x.GetHistoryComputation("C = Cum(Fe)");
+    ASSERT_TRUE(computation);
+    ASSERT_EQ(HistoryRun::Iterate(*db, "Hist", c.where, computation->Statements(), c.output, false, 2, false), 1);
+    EXPECT_EQ(script_testing::Rows(*db, std::string("SELECT Ident, HN, WorkingAge, Event, C FROM ") + c.output +
+                                            " ORDER BY Ident, HN, Precedence, WorkingAge"),
+              c.expected);
+  }
+}
+
+TEST(HistoryRun, AnInputThatCannotBeReadLeavesTheOldOutput) {
+  // No HN to order the histories by.
+  auto db = script_testing::NewDatabase({});
+  script_testing::MakeTable(*db, "Hist",
+                            {{"Ident", dao::dbText, 20}, {"Date", dao::dbDate}, {"WorkingAge", dao::dbDouble},
+                             {"Precedence", dao::dbInteger}, {"Event", dao::dbText, 10}, {"Fe", dao::dbDouble}});
+  db->Execute("INSERT INTO Hist VALUES ('U1', 32874, 0, 1, 'B', 1)");
+  db->Execute("CREATE TABLE Out (Ident TEXT(20), Old DOUBLE)");
+  db->Execute("INSERT INTO Out VALUES ('U2', 1)");
+  sys::ScriptedPrompter prompter;
+  sys::ScopedPrompter scope(prompter);
+  TalvoXLanguage x;
+  auto computation = x.GetHistoryComputation("C = Cum(Fe)");
+  ASSERT_TRUE(computation);
+  EXPECT_EQ(HistoryRun::Iterate(*db, "Hist", nullptr, computation->Statements(), "Out", false, 2, false), 0);
+  EXPECT_FALSE(prompter.shown().empty());
+  EXPECT_EQ(script_testing::Rows(*db, "SELECT Ident, Old FROM Out"), std::vector<std::string>{"U2;1"});
+}
+
