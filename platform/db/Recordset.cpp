@@ -586,7 +586,11 @@ void Recordset::SetAbsolutePosition(long position) {
 long Recordset::TotalRows() {
   if (m_frozen || !m_streaming) return Count();
   if (m_total < 0) {
-    Statement count(m_db->GetHandle(), "SELECT count(*) FROM (" + m_sql + ")");
+    // The order does not change the count: a plain SELECT is counted
+    // without its sort.
+    const SqlScan scan(m_sql);
+    const std::string rows = scan.IsPlainSelect() ? scan.WithoutOrderBy() : m_sql;
+    Statement count(m_db->GetHandle(), "SELECT count(*) FROM (" + rows + ")");
     count.Step();
     m_total = static_cast<long>(count.ColumnInt(0));
   }
@@ -804,7 +808,7 @@ void Recordset::Update() {
   CheckOpen();
   if (m_editMode == dbEditNone) throw Error(kErrUpdateWithoutEdit);
   sqlite3* db = m_db->GetHandle();
-  const std::string table = QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable);
+  const auto table = [&] { return QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable); };
   const int n = static_cast<int>(m_columns.size());
   m_db->BeginImplicitWrite();
   m_wrote = true;
@@ -814,7 +818,7 @@ void Recordset::Update() {
         std::string sets;
         for (int i = 0; i < n; ++i)
           if (m_dirty[i]) sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn) + " = ?";
-        m_update = Statement(db, "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?");
+        m_update = Statement(db, "UPDATE " + table() + " SET " + sets + " WHERE _rowid_ = ?");
         m_updateMask = m_dirty;
       }
       m_update.Reset();
@@ -835,8 +839,8 @@ void Recordset::Update() {
         names += (names.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn);
         values += values.empty() ? "?" : ", ?";
       }
-      m_insert = Statement(db, names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
+      m_insert = Statement(db, names.empty() ? "INSERT INTO " + table() + " DEFAULT VALUES"
+                                             : "INSERT INTO " + table() + " (" + names + ") VALUES (" + values + ")");
       m_insertMask = m_dirty;
     }
     m_insert.Reset();

@@ -205,6 +205,10 @@ TEST(Recordset, PositionsAndPercentages) {
   rs->MoveLast();
   rs->MoveNext();
   EXPECT_EQ(rs->GetAbsolutePosition(), -1);
+  // The rows are counted without their order, but a TOP keeps its own.
+  auto top = db->OpenRecordset("SELECT TOP 2 * FROM T ORDER BY A DESC", dbOpenSnapshot);
+  top->MoveNext();
+  EXPECT_FLOAT_EQ(top->GetPercentPosition(), 50.0f);
 }
 
 TEST(Recordset, BookmarksReturnToTheirRow) {
