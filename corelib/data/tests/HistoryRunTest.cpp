@@ -6,7 +6,9 @@
 #include "ScriptTestSupport.h"
 #include "corelib/data/DBHistoryOperator.h"
 #include "corelib/data/TalvoXLanguage.h"
+#include "platform/db/OleDate.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
@@ -131,3 +133,48 @@ TEST(HistoryRun, AnInputThatCannotBeReadLeavesTheOldOutput) {
   EXPECT_EQ(script_testing::Rows(*db, "SELECT Ident, Old FROM Out"), std::vector<std::string>{"U2;1"});
 }
 
+TEST(HistoryRun, DatesGoOutAsTheDayTheirTextNames) {
+  // The output's dates are the days of the input's, as the month/day/year
+  // text of each reads back: the time of day is dropped, a time that
+  // rounds to the next second past midnight gives the next day, and days
+  // before 30 December 1899 count backwards with the time forwards.
+  struct Case {
+    double in;
+    double out;
+  };
+  const dao::OleDate year1000(1000, 3, 1);
+  const std::vector<Case> cases = {
+      {32874, 32874},                       // 1 January 1990
+      {32874.75, 32874},                    // 18:00
+      {32874 + 86399.4 / 86400, 32874},     // 23:59:59.4
+      {32874 + 86399.6 / 86400, 32875},     // 23:59:59.6: midnight
+      {-1.25, -1},                          // 29 December 1899 06:00
+      {-700.5, -700},
+      {year1000.Value() - 0.5, year1000.Value()},  // 1 March 1000 12:00
+  };
+  for (const Case& c : cases) {
+    // The same day as its text gives it.
+    ASSERT_EQ(dao::OleDate::Parse(dao::OleDate(c.in).Format("%m/%d/%Y")).Value(), c.out) << c.in;
+  }
+  auto db = script_testing::NewDatabase({});
+  script_testing::MakeTable(*db, "Hist",
+                            {{"Ident", dao::dbText, 20}, {"HN", dao::dbLong}, {"Date", dao::dbDate},
+                             {"WorkingAge", dao::dbDouble}, {"Precedence", dao::dbInteger}, {"Event", dao::dbText, 10},
+                             {"Fe", dao::dbDouble}});
+  dao::Statement add(db->GetHandle(), "INSERT INTO Hist VALUES (?1, 1, ?2, 0, 1, 'EF', 1)");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    add.Reset();
+    add.BindText(1, "U" + std::to_string(i));
+    add.BindDouble(2, cases[i].in);
+    add.Step();
+  }
+  TalvoXLanguage x;
+  auto computation = x.GetHistoryComputation("C = Cum(Fe)");
+  ASSERT_TRUE(computation);
+  ASSERT_EQ(HistoryRun::Iterate(*db, "Hist", nullptr, computation->Statements(), "Out", false, 2, false), 1);
+  dao::Statement out(db->GetHandle(), "SELECT Date FROM Out ORDER BY Ident");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(out.Step());
+    EXPECT_EQ(out.ColumnDouble(0), c.out) << c.in;
+  }
+}
