@@ -351,29 +351,41 @@ bool Recordset::StreamNext() {
     return false;
   }
   ++m_streamed;
+  if (m_keyed) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
   return true;
 }
 
 // Learns every key (keyed) or reads every row (not keyed), so that any row
-// can be reached.  A forward pass reads from the stream and keeps nothing.
+// can be reached.  A forward pass keeps the keys of the rows it reads
+// (keyed) and no values.
 void Recordset::Freeze() {
   if (m_frozen) return;
-  // The cursor has not left the statement's first row, and nothing has
-  // been written since the statement started (while it runs, no other
-  // connection can write the file): the rows it has yet to give are those
-  // a new run would give, so it goes on.
-  if (m_streaming && m_streamed == 1 && sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart) {
-    ForgetRows();
+  // Nothing has been written since the statement started (while it runs,
+  // no other connection can write the file): the rows it has yet to give
+  // are those a new run would give, so it goes on from where it stands
+  // when the rows before are known: their keys, or no more than the first
+  // row of a snapshot.  A keyed pass that has reached the end has every
+  // key already.
+  const bool unchanged = sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart;
+  if (unchanged && (m_keyed || (m_streaming && m_streamed == 1))) {
     try {
-      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+      if (m_keyed) {
+        while (m_streaming && StreamNext()) {
+        }
+      } else {
+        ForgetRows();
+        for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+        m_stream.Finalize();
+        m_streaming = false;
+      }
     } catch (...) {
-      // The statement starts again: any later attempt runs it anew.
+      // The statement started again: any later attempt runs it anew.
+      m_stream.Finalize();
+      m_streaming = false;
       ForgetRows();
       m_changesAtStart = -1;
       throw;
     }
-    m_stream.Finalize();
-    m_streaming = false;
     m_frozen = true;
     return;
   }

@@ -11,10 +11,12 @@
 // Invariant: IsBOF(), IsEOF(), or on exactly one row (which may be a row
 // deleted through this recordset until the next move).  A new recordset
 // stands on its first row when it has one.  Rows are read as the cursor
-// reaches them, so a forward pass touches each row once; going back,
-// jumping, finding, or editing first learns the keys of all rows (from the
-// statement still running when the cursor has not left the first row and
-// nothing has been written since it started, else by running it again).
+// reaches them, so a forward pass touches each row once (a dynaset or a
+// table recordset keeps the key of each); going back, jumping, finding, or
+// editing first learns the keys of all rows (from the keys passed and the
+// statement going on when nothing has been written since it started, or
+// from a snapshot's statement still on its first row, else by running the
+// statement again).
 //
 // Errors throw dao::Exception: 3021 without a current row, 3027 when the
 // recordset cannot be changed, 3020 Update without Edit/AddNew, 3265 an
