@@ -93,6 +93,7 @@ void Recordset::Open(const std::string& name, const std::vector<FieldInfo>& fiel
   m_baseTable.clear();
   m_baseName.clear();
   m_keyed = false;
+  m_keepKeys = false;
   m_firstValue = 0;
   m_columns.clear();
   for (const FieldInfo& field : fields) {
@@ -201,6 +202,10 @@ void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const s
     if (m_baseName.empty()) m_baseName = m_baseTable;
   }
   m_firstValue = m_keyed || !baseTable.empty() ? 1 : 0;
+  // The keys of a SELECT's rows are kept as they pass: learning them again
+  // would run the statement (and its sort) again, where a table's are read
+  // back in key order.
+  m_keepKeys = m_keyed && baseTable.empty();
   m_inMemory = false;
   m_changesAtStart = sqlite3_total_changes64(db);
   m_stream = std::move(stmt);
@@ -351,45 +356,44 @@ bool Recordset::StreamNext() {
     return false;
   }
   ++m_streamed;
-  if (m_keyed) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
+  if (m_keepKeys) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
   return true;
 }
 
 // Learns every key (keyed) or reads every row (not keyed), so that any row
-// can be reached.  A forward pass keeps the keys of the rows it reads
-// (keyed) and no values.
+// can be reached.  A forward pass keeps no values, and the keys of its
+// rows only for a SELECT (m_keepKeys).
 void Recordset::Freeze() {
   if (m_frozen) return;
   // Nothing has been written since the statement started (while it runs,
   // no other connection can write the file): the rows it has yet to give
   // are those a new run would give, so it goes on from where it stands
   // when the rows before are known: their keys, or no more than the first
-  // row of a snapshot.  A keyed pass that has reached the end has every
-  // key already.
+  // row.  A pass that kept its keys and reached the end has them all.
   const bool unchanged = sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart;
-  if (unchanged && (m_keyed || (m_streaming && m_streamed == 1))) {
-    try {
-      if (m_keyed) {
-        while (m_streaming && StreamNext()) {
-        }
-      } else {
-        ForgetRows();
-        for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
-        m_stream.Finalize();
-        m_streaming = false;
-      }
-    } catch (...) {
-      // The statement started again: any later attempt runs it anew.
-      m_stream.Finalize();
-      m_streaming = false;
-      ForgetRows();
-      m_changesAtStart = -1;
-      throw;
-    }
-    m_frozen = true;
+  if (!unchanged || !(m_keepKeys || (m_streaming && m_streamed == 1))) {
+    Materialize();
     return;
   }
-  Materialize();
+  try {
+    if (m_keepKeys) {
+      while (m_streaming && StreamNext()) {
+      }
+    } else {
+      ForgetRows();
+      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+      m_stream.Finalize();
+      m_streaming = false;
+    }
+  } catch (...) {
+    // The statement started again: any later attempt runs it anew.
+    m_stream.Finalize();
+    m_streaming = false;
+    ForgetRows();
+    m_changesAtStart = -1;
+    throw;
+  }
+  m_frozen = true;
 }
 
 // Keeps the key (keyed) or the values (not keyed) of the statement's row.
