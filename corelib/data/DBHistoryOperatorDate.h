@@ -26,9 +26,8 @@ class DBHistoryOperatorDate : public DBHistoryOperator {
   void ReadRow(bool taken) override;
 
  private:
-  // What row i writes: the day as an OLE date when `text` is empty and
-  // `isDay` holds; otherwise `text` (a value that is no date the layer
-  // reads, written for it to convert; "" writes nothing).
+  // What a row writes: its day as an OLE date (`isDay`), or else `text`
+  // for the layer to convert ("" writes nothing).
   struct Written {
     bool isDay = false;
     double day = 0;

@@ -117,7 +117,11 @@ int Run::Go(const std::string& inputTable, const char* where, const std::string&
       m_db.CommitTrans();
     } catch (...) {
       m_in.reset();
-      m_db.Rollback();
+      try {
+        m_db.Rollback();
+      } catch (const dao::Exception&) {
+        // The failure that led here is the one to report.
+      }
       throw;
     }
   } else {
