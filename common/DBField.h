@@ -67,6 +67,9 @@ class DBField {
   // unbound, Empty or Null.  A failed read reaches the caller without a
   // message.
   operator std::string() const;
+  // The current value as the recordset gives it; Empty when unbound.  A
+  // failed read reaches the caller without a message.
+  dao::Variant Value() const { return IsBound() ? Read() : dao::Variant(); }
 
   // Writes a number (+infinity as Null with the return-null flag set);
   // into a date column the number is an OLE date.  Database errors are

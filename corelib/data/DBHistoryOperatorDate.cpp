@@ -1,7 +1,9 @@
 #include "DBHistoryOperatorDate.h"
 
+#include <ctime>
+
+#include "common/DBField.h"
 #include "corelib/data/OperationCode.h"
-#include "platform/db/OleDate.h"
 #include "platform/db/TableDef.h"
 
 DBHistoryOperatorDate::DBHistoryOperatorDate() : DBHistoryOperator(opDate, {}) {}
@@ -12,29 +14,58 @@ void DBHistoryOperatorDate::CreateOutField(dao::TableDef& table) {
 
 void DBHistoryOperatorDate::Reset() {
   DBHistoryOperator::Reset();
-  m_texts.clear();
+  m_written.clear();
+}
+
+// A date goes out as its month/day/year text reads back: midnight of its
+// day.  Years before 1000 have no four-digit text, and an invalid date
+// none at all: those go out as the text.
+DBHistoryOperatorDate::Written DBHistoryOperatorDate::WrittenOf(const dao::OleDate& date) const {
+  Written written;
+  std::tm fields{};
+  if (date.GetAsTm(fields) && fields.tm_year + 1900 >= 1000) {
+    written.isDay = true;
+    written.day = dao::OleDate(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday).Value();
+  } else {
+    written.text = FormatDateUS(date);
+  }
+  return written;
 }
 
 void DBHistoryOperatorDate::ReadRow(bool taken) {
-  m_texts.push_back(static_cast<std::string>(InputField()));
-  Append(taken ? static_cast<double>(InputField()) : kMissing);
+  const DBField& field = InputField();
+  const dao::Variant value = field.Value();
+  Written written;
+  if (value.GetType() == dao::Variant::vtDate) written = WrittenOf(value.AsDate());
+  if (!written.isDay) written.text = static_cast<std::string>(field);
+  m_written.push_back(std::move(written));
+  Append(taken ? static_cast<double>(field) : kMissing);
 }
 
 void DBHistoryOperatorDate::AddRowValue(int row, double x) {
   if (!TakeSyntheticRow(row)) return;
   const double oleDays = dao::OleDate(1990, 1, 1).Continuous() + x;
-  m_texts.push_back(dao::OleDate(dao::OleDate::FromContinuous(oleDays)).Format("%m/%d/%Y"));
+  m_written.push_back(WrittenOf(dao::OleDate(dao::OleDate::FromContinuous(oleDays))));
   Append(x);
 }
 
 void DBHistoryOperatorDate::WriteNext() {
   if (OutputName().empty()) return;
-  // An empty text is no date: the column stays Null.
-  if (ReadPosition() < static_cast<int>(m_texts.size()) && !m_texts[ReadPosition()].empty())
-    OutputField() = m_texts[ReadPosition()].c_str();
+  if (ReadPosition() < static_cast<int>(m_written.size())) {
+    const Written& written = m_written[ReadPosition()];
+    if (written.isDay && OutputField().Type() == dao::dbDate) {
+      OutputField() = written.day;
+    } else {
+      // An empty text is no date: the column stays Null.
+      const std::string text = Text(ReadPosition());
+      if (!text.empty()) OutputField() = text.c_str();
+    }
+  }
   SkipNext();
 }
 
 std::string DBHistoryOperatorDate::Text(int index) const {
-  return index >= 0 && index < static_cast<int>(m_texts.size()) ? m_texts[index] : std::string();
+  if (index < 0 || index >= static_cast<int>(m_written.size())) return {};
+  const Written& written = m_written[index];
+  return written.isDay ? FormatDateUS(dao::OleDate(written.day)) : written.text;
 }

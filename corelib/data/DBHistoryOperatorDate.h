@@ -1,13 +1,15 @@
 #pragma once
 // The history run's copy of the Date column: it keeps each row's date as
-// the field layer's month/day/year text and as a day count from 1 January
-// 1990, and writes the texts into a Date/Time output column (the time of
-// day is not carried).  Operation -2, stored as the byte 254.
+// a day count from 1 January 1990 and as the day the output gets, and
+// writes that day into a Date/Time output column (the time of day is not
+// carried: a date goes out as its month/day/year text would).  Operation
+// -2, stored as the byte 254.
 
 #include <string>
 #include <vector>
 
 #include "corelib/data/DBHistoryOperator.h"
+#include "platform/db/OleDate.h"
 
 class DBHistoryOperatorDate : public DBHistoryOperator {
  public:
@@ -24,5 +26,14 @@ class DBHistoryOperatorDate : public DBHistoryOperator {
   void ReadRow(bool taken) override;
 
  private:
-  std::vector<std::string> m_texts;
+  // What a row writes: its day as an OLE date (`isDay`), or else `text`
+  // for the layer to convert ("" writes nothing).
+  struct Written {
+    bool isDay = false;
+    double day = 0;
+    std::string text;
+  };
+  Written WrittenOf(const dao::OleDate& date) const;
+
+  std::vector<Written> m_written;
 };

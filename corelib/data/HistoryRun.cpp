@@ -38,6 +38,17 @@ void DeleteTableIfAny(dao::Database& db, const std::string& name) {
   db.DeleteTableDef(info.name);
 }
 
+// Whether `input` names a table (local or linked) other than `output`.
+bool IsOtherTable(dao::Database& db, const std::string& input, const std::string& output) {
+  dao::TableDefInfo info;
+  try {
+    info = db.GetTableDefInfo(input);
+  } catch (const dao::Exception&) {
+    return false;  // a stored query may read any table
+  }
+  return strcasecmp(info.name.c_str(), output.c_str()) != 0;
+}
+
 // The run's own state and bindings.
 class Run {
  public:
@@ -90,18 +101,40 @@ int Run::Go(const std::string& inputTable, const char* where, const std::string&
   m_passThrough = {&m_workingAge, &m_date, &m_precedence};
   if (m_suspended) m_passThrough.push_back(&m_orgWorkingAge);
 
+  const bool filtered = where && std::string(where).size() > 2;
   std::string sql = "SELECT * FROM " + dao::BracketName(inputTable);
-  if (where && std::string(where).size() > 2) sql += std::string("\nWHERE ") + where;
+  if (filtered) sql += std::string("\nWHERE ") + where;
   sql += " ORDER BY Ident,HN,Date,WorkingAge,Precedence";
-  m_in = m_db.OpenRecordset(sql, dao::dbOpenSnapshot);
+  if (!filtered && IsOtherTable(m_db, inputTable, outputTable)) {
+    // The input reads one table that the output leaves alone: its rows are
+    // read as the run goes.  The output replaces its old table first (no
+    // table can be dropped while a statement reads), and gets it back when
+    // the input cannot be read.
+    m_db.BeginTrans();
+    try {
+      CreateOutput(outputTable);
+      m_in = m_db.OpenRecordset(sql, dao::dbOpenSnapshot);
+      m_db.CommitTrans();
+    } catch (...) {
+      m_in.reset();
+      try {
+        m_db.Rollback();
+      } catch (const dao::Exception&) {
+        // The failure that led here is the one to report.
+      }
+      throw;
+    }
+  } else {
+    // The input is read ahead so that the output may replace any table.
+    m_in = m_db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    if (!m_in->IsEOF()) {
+      m_in->MoveLast();
+      m_in->MoveFirst();
+    }
+    CreateOutput(outputTable);
+  }
   const bool returnNull = nullMode != 2;
   for (DBHistoryOperator* op : m_operators) op->DefineInput(*m_in, returnNull);
-  // The input is read ahead so that the output may replace any table.
-  if (!m_in->IsEOF()) {
-    m_in->MoveLast();
-    m_in->MoveFirst();
-  }
-  CreateOutput(outputTable);
   m_out = m_db.OpenRecordset(outputTable, dao::dbOpenTable);
   Bind(returnNull);
 

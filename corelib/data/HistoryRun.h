@@ -34,7 +34,9 @@ class HistoryRun {
   // Precedence" into `outputTable`.  Null mode 2 reads Null as 0;
   // any other value reads Null as +infinity and writes it back as Null.
   // With the selection flag only the selected rows take computed values.
-  // Returns 1 on completion; a failure is shown and gives 0.
+  // The output may replace any table, the input's own included; an input
+  // that cannot be read leaves it as it was.  Returns 1 on completion; a
+  // failure is shown and gives 0.
   static int Iterate(dao::Database& db, const std::string& inputTable, const char* where,
                      std::span<DBHistoryOperator* const> operators, const std::string& outputTable, bool progress,
                      unsigned char nullMode, bool selection);

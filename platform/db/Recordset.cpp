@@ -93,6 +93,7 @@ void Recordset::Open(const std::string& name, const std::vector<FieldInfo>& fiel
   m_baseTable.clear();
   m_baseName.clear();
   m_keyed = false;
+  m_keepKeys = false;
   m_firstValue = 0;
   m_columns.clear();
   for (const FieldInfo& field : fields) {
@@ -201,6 +202,10 @@ void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const s
     if (m_baseName.empty()) m_baseName = m_baseTable;
   }
   m_firstValue = m_keyed || !baseTable.empty() ? 1 : 0;
+  // The keys of a SELECT's rows are kept as they pass: learning them again
+  // would run the statement (and its sort) again, where a table's are read
+  // back in key order.
+  m_keepKeys = m_keyed && baseTable.empty();
   m_inMemory = false;
   m_changesAtStart = sqlite3_total_changes64(db);
   m_stream = std::move(stmt);
@@ -351,33 +356,44 @@ bool Recordset::StreamNext() {
     return false;
   }
   ++m_streamed;
+  if (m_keepKeys) m_keys.push_back(sqlite3_column_int64(m_stream.get(), 0));
   return true;
 }
 
 // Learns every key (keyed) or reads every row (not keyed), so that any row
-// can be reached.  A forward pass reads from the stream and keeps nothing.
+// can be reached.  A forward pass keeps no values, and the keys of its
+// rows only for a SELECT (m_keepKeys).
 void Recordset::Freeze() {
   if (m_frozen) return;
-  // The cursor has not left the statement's first row, and nothing has
-  // been written since the statement started (while it runs, no other
-  // connection can write the file): the rows it has yet to give are those
-  // a new run would give, so it goes on.
-  if (m_streaming && m_streamed == 1 && sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart) {
-    ForgetRows();
-    try {
-      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
-    } catch (...) {
-      // The statement starts again: any later attempt runs it anew.
-      ForgetRows();
-      m_changesAtStart = -1;
-      throw;
-    }
-    m_stream.Finalize();
-    m_streaming = false;
-    m_frozen = true;
+  // Nothing has been written since the statement started (while it runs,
+  // no other connection can write the file): the rows it has yet to give
+  // are those a new run would give, so it goes on from where it stands
+  // when the rows before are known: their keys, or no more than the first
+  // row.  A pass that kept its keys and reached the end has them all.
+  const bool unchanged = sqlite3_total_changes64(m_db->GetHandle()) == m_changesAtStart;
+  if (!unchanged || !(m_keepKeys || (m_streaming && m_streamed == 1))) {
+    Materialize();
     return;
   }
-  Materialize();
+  try {
+    if (m_keepKeys) {
+      while (m_streaming && StreamNext()) {
+      }
+    } else {
+      ForgetRows();
+      for (bool row = true; row; row = m_stream.Step()) KeepRow(m_stream.get());
+      m_stream.Finalize();
+      m_streaming = false;
+    }
+  } catch (...) {
+    // The statement started again: any later attempt runs it anew.
+    m_stream.Finalize();
+    m_streaming = false;
+    ForgetRows();
+    m_changesAtStart = -1;
+    throw;
+  }
+  m_frozen = true;
 }
 
 // Keeps the key (keyed) or the values (not keyed) of the statement's row.
@@ -586,7 +602,11 @@ void Recordset::SetAbsolutePosition(long position) {
 long Recordset::TotalRows() {
   if (m_frozen || !m_streaming) return Count();
   if (m_total < 0) {
-    Statement count(m_db->GetHandle(), "SELECT count(*) FROM (" + m_sql + ")");
+    // The order does not change the count: a plain SELECT is counted
+    // without its sort.
+    const SqlScan scan(m_sql);
+    const std::string rows = scan.IsPlainSelect() ? scan.WithoutOrderBy() : m_sql;
+    Statement count(m_db->GetHandle(), "SELECT count(*) FROM (" + rows + ")");
     count.Step();
     m_total = static_cast<long>(count.ColumnInt(0));
   }
@@ -804,7 +824,7 @@ void Recordset::Update() {
   CheckOpen();
   if (m_editMode == dbEditNone) throw Error(kErrUpdateWithoutEdit);
   sqlite3* db = m_db->GetHandle();
-  const std::string table = QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable);
+  const auto table = [&] { return QuoteIdentifier(m_baseSchema) + "." + QuoteIdentifier(m_baseTable); };
   const int n = static_cast<int>(m_columns.size());
   m_db->BeginImplicitWrite();
   m_wrote = true;
@@ -814,7 +834,7 @@ void Recordset::Update() {
         std::string sets;
         for (int i = 0; i < n; ++i)
           if (m_dirty[i]) sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn) + " = ?";
-        m_update = Statement(db, "UPDATE " + table + " SET " + sets + " WHERE _rowid_ = ?");
+        m_update = Statement(db, "UPDATE " + table() + " SET " + sets + " WHERE _rowid_ = ?");
         m_updateMask = m_dirty;
       }
       m_update.Reset();
@@ -835,8 +855,8 @@ void Recordset::Update() {
         names += (names.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn);
         values += values.empty() ? "?" : ", ?";
       }
-      m_insert = Statement(db, names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                             : "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")");
+      m_insert = Statement(db, names.empty() ? "INSERT INTO " + table() + " DEFAULT VALUES"
+                                             : "INSERT INTO " + table() + " (" + names + ") VALUES (" + values + ")");
       m_insertMask = m_dirty;
     }
     m_insert.Reset();

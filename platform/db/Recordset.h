@@ -11,10 +11,12 @@
 // Invariant: IsBOF(), IsEOF(), or on exactly one row (which may be a row
 // deleted through this recordset until the next move).  A new recordset
 // stands on its first row when it has one.  Rows are read as the cursor
-// reaches them, so a forward pass touches each row once; going back,
-// jumping, finding, or editing first learns the keys of all rows (from the
-// statement still running when the cursor has not left the first row and
-// nothing has been written since it started, else by running it again).
+// reaches them, so a forward pass touches each row once (a dynaset on a
+// SELECT keeps the key of each); going back, jumping, finding, or
+// editing first learns the keys of all rows: while nothing has been
+// written since the statement started, it goes on from where it stands
+// when the rows before are known (their keys, or just the first row), and
+// otherwise runs again.
 //
 // Errors throw dao::Exception: 3021 without a current row, 3027 when the
 // recordset cannot be changed, 3020 Update without Edit/AddNew, 3265 an
@@ -187,6 +189,7 @@ class Recordset {
   std::string m_fetchSql;      // one row by key
   std::string m_baseSchema, m_baseTable, m_baseName;
   bool m_keyed = false;
+  bool m_keepKeys = false;     // a keyed SELECT: the keys of the rows streamed are kept
   int m_firstValue = 0;        // statement column of field 0 (1 when the key leads)
   std::vector<Column> m_columns;
 

@@ -147,6 +147,38 @@ TEST(Recordset, MoveLastSeesTheRowsWrittenSinceTheOpen) {
     }
 }
 
+// A dynaset keeps the keys of the rows it passes: after a pass it goes
+// back to any of them without reading the rows again, until rows are
+// written; then it learns them anew, wherever it stands.
+TEST(Recordset, APassForwardsKeepsTheKeysOfItsRowsUntilRowsAreWritten) {
+  auto db = FiveRows();
+  const std::string source = "SELECT * FROM T ORDER BY A DESC";
+  auto rs = db->OpenRecordset(source);
+  std::vector<Variant> marks;
+  for (; !rs->IsEOF(); rs->MoveNext()) marks.push_back(rs->GetBookmark());
+  rs->SetBookmark(marks[1]);
+  EXPECT_EQ(A(*rs), 4);
+  rs->Edit();
+  rs->SetFieldValue("Name", "four");
+  rs->Update();
+  rs->MovePrev();
+  EXPECT_EQ(A(*rs), 5);
+  EXPECT_EQ(rs->GetRecordCount(), 5);
+  auto check = db->OpenRecordset("SELECT Name FROM T WHERE A = 4", dbOpenSnapshot);
+  EXPECT_EQ(check->GetFieldValue(0).AsString(), "four");
+
+  for (const int stop : {2, 5}) {
+    SCOPED_TRACE(stop);
+    rs = db->OpenRecordset(source);
+    for (int i = 0; i < stop; ++i) rs->MoveNext();
+    db->Execute("INSERT INTO T (A, Name) VALUES (0, 'zero')");
+    rs->MoveLast();
+    EXPECT_EQ(A(*rs), 0);
+    EXPECT_EQ(rs->GetRecordCount(), 6);
+    db->Execute("DELETE FROM T WHERE A = 0");
+  }
+}
+
 // A recordset on rows read before: it moves, counts, finds and keeps
 // bookmarks as a snapshot does, and changes nothing.
 TEST(Recordset, OpensOnRowsReadBefore) {
@@ -205,6 +237,10 @@ TEST(Recordset, PositionsAndPercentages) {
   rs->MoveLast();
   rs->MoveNext();
   EXPECT_EQ(rs->GetAbsolutePosition(), -1);
+  // The rows are counted without their order, but a TOP keeps its own.
+  auto top = db->OpenRecordset("SELECT TOP 2 * FROM T ORDER BY A DESC", dbOpenSnapshot);
+  top->MoveNext();
+  EXPECT_FLOAT_EQ(top->GetPercentPosition(), 50.0f);
 }
 
 TEST(Recordset, BookmarksReturnToTheirRow) {
