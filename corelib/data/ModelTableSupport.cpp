@@ -1,5 +1,6 @@
 #include "ModelTableSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ExceptionReport.h"
@@ -101,6 +102,10 @@ void ReportPosition(Progress* progress, dao::Recordset& rs) {
     progress->SetPercent(static_cast<int>(rs.GetPercentPosition()));
   } catch (const dao::Exception&) {
   }
+}
+
+void ReportPosition(Progress* progress, long position, long total) {
+  if (progress && total > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / total)));
 }
 
 void PostTablesChanged() { PostToFirstView(UpdateTablesMessage()); }

@@ -56,6 +56,9 @@ void LearnAllRows(dao::Recordset& rs);
 // Reports the recordset's position as a percentage through `progress`
 // (nothing when null); an error while reading the position is ignored.
 void ReportPosition(Progress* progress, dao::Recordset& rs);
+// The same for row `position` (from 0) of `total` rows (nothing without
+// rows).
+void ReportPosition(Progress* progress, long position, long total);
 
 // Posts "TALVO Update DataView:Tables" to the first view.
 void PostTablesChanged();

@@ -171,7 +171,7 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
   std::string previousIdent;
   bool first = true;
   for (; !rs->IsEOF(); rs->MoveNext(), ++numbered.count) {
-    if (progress && total > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * numbered.count / total)));
+    ReportPosition(progress, numbered.count, total);
     const double r = hn, p = precedence, w = workingAge;
     const std::string e = event, u = ident;
     const bool begins = SameText(e, "b");
@@ -235,7 +235,7 @@ void CloseHistories(dao::Database& db, const std::string& table, long rows, Prog
   DBField ident(rs.get(), "Ident"), precedence(rs.get(), "Precedence"), event(rs.get(), "Event");
   OpenHistoryEnds ends;
   for (long position = 0; !rs->IsEOF(); rs->MoveNext(), ++position) {
-    if (progress && rows > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / rows)));
+    ReportPosition(progress, position, rows);
     const std::string e = event, u = ident;
     ends.Add(KeyOf(*rs), u, e, [&] { return static_cast<int>(static_cast<double>(precedence)); });
   }

@@ -62,7 +62,7 @@ std::optional<UnusableRows> NumberEvents(dao::Database& db, const std::string& t
   double counter = 0;
   std::string previous;
   for (long position = 0; !rs->IsEOF(); rs->MoveNext(), ++position) {
-    if (progress && total > 0) progress->SetPercent(static_cast<int>(std::min(100L, 100 * position / total)));
+    ReportPosition(progress, position, total);
     const std::string unit = ident;
     const bool sameUnit = SameText(unit, previous);
     if (!sameUnit) {
