@@ -58,47 +58,19 @@ void DeleteRows(dao::Recordset& rs, const std::vector<dao::Variant>& rows) {
   }
 }
 
-// Deletes the rows of `table` in the order `order` before its first B
-// row; false when it has none (every row is then gone).
-bool DeleteBeforeBeginning(dao::Database& db, const std::string& table, const char* order) {
-  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY " + order, dao::dbOpenDynaset);
-  DBField event(rs.get(), "Event");
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    if (SameText(static_cast<std::string>(event), "B")) return true;
-    rs->Delete();
-  }
-  return false;
-}
-
-// Deletes the rows after the history's last inspection: walking back from
-// the last row, until an inspection, a B, or an end "*ES" that the system
-// wrote on an inspection (precedence 0).
-void DeleteAfterLastInspection(dao::Database& db, const std::string& table) {
-  auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
-                             dao::dbOpenDynaset);
-  if (rs->IsEOF()) return;
-  DBField event(rs.get(), "Event"), precedence(rs.get(), "Precedence");
-  for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrev()) {
-    std::string e = rs->GetFieldValue(event.Index()).AsString();
-    e.erase(e.find_last_not_of(" \t\r\n") + 1);
-    if (e == "*" || SameText(e, "B") || (e == "*ES" && static_cast<int>(static_cast<double>(precedence)) == 0)) return;
-    rs->Delete();
-  }
-}
-
-// The rows of `table` as `DeleteBeforeBeginning` leaves them, unit by
-// unit (rows in the order `order` within each unit); the units whose rows
-// have no B (every row of them gone) are added to `without`.  The rows are
-// read in one forward pass, the rows to go noted as they come, and only
-// those are deleted after it.
-void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, const char* order,
+// Deletes each unit's rows of `table` before its first B (rows in the
+// order `order` within each unit); the units whose rows have no B (every
+// row of them gone) are added to `without`.  False when no unit has a B.
+// The rows are read in one forward pass, the rows to go noted as they
+// come, and only those are deleted after it.
+bool DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, const char* order,
                                std::vector<std::string>& without) {
   auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " ORDER BY Ident," + order,
                              dao::dbOpenDynaset);
   DBField ident(rs.get(), "Ident"), event(rs.get(), "Event");
   std::vector<dao::Variant> going;
   std::optional<std::string> unit;
-  bool begun = false;
+  bool begun = false, any = false;
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const std::string u = ident;
     if (!unit || !SameText(u, *unit)) {
@@ -108,18 +80,21 @@ void DeleteBeforeEachBeginning(dao::Database& db, const std::string& table, cons
     }
     if (begun) continue;
     if (SameText(static_cast<std::string>(event), "B")) {
-      begun = true;
+      begun = any = true;
       continue;
     }
     going.push_back(rs->GetBookmark());
   }
   if (unit && !begun) without.push_back(*unit);
   DeleteRows(*rs, going);
+  return any;
 }
 
-// The rows of `table` as `DeleteAfterLastInspection` leaves them, unit by
-// unit.  The rows are read in one forward pass, each unit's rows after its
-// last kept row noted as they come, and only those are deleted.
+// Deletes each unit's rows after its history's last inspection: the rows
+// after its last inspection, B, or end "*ES" that the system wrote on an
+// inspection (precedence 0).  The rows are read in one forward pass, each
+// unit's rows after its last kept row noted as they come, and only those
+// are deleted.
 void DeleteAfterEachLastInspection(dao::Database& db, const std::string& table) {
   auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(table) +
                                  " ORDER BY IDENT,DATE,WorkingAge,Precedence ASC",
@@ -270,8 +245,7 @@ std::optional<std::vector<std::string>> TLDataBase0::CreateLastHistoryTablesOfUn
         if (!added) return std::nullopt;
         DeleteAfterEachLastInspection(db, kInspections);
       }
-      DeleteBeforeEachBeginning(db, kInspections,
-                                outputs ? "DATE,WorkingAge,Precedence ASC" : "Date,WorkingAge,Precedence ASC", without);
+      DeleteBeforeEachBeginning(db, kInspections, "Date,WorkingAge,Precedence ASC", without);
     }
     {
       auto rs = db.OpenRecordset(std::string("SELECT Unit FROM ") + kUnits, dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -334,7 +308,8 @@ unsigned char TLDataBase0::CreateLastHistoryTables(const std::string& model, con
       filter = HistoryFilter(unit, firstDay, nextDay ? &*nextDay : nullptr);
     }
     if (!CreateTableCEvents("Events", kEvents, filter.c_str(), progress, history)) return 0;
-    if (!DeleteBeforeBeginning(db, kEvents, "Date,WorkingAge,Precedence ASC")) {
+    std::vector<std::string> without;
+    if (!DeleteBeforeEachBeginning(db, kEvents, "Date,WorkingAge,Precedence ASC", without)) {
       sys::MessageBox(noBeginning);
       return 0;
     }
@@ -356,11 +331,10 @@ unsigned char TLDataBase0::CreateLastHistoryTables(const std::string& model, con
           AddExtendVariable(kStaging, nullptr, std::move(*outputs), kInspections, values, progress, modelType, false);
       DeleteTable(kStaging);
       if (!added) return 0;
-      DeleteAfterLastInspection(db, kInspections);
+      DeleteAfterEachLastInspection(db, kInspections);
     }
     // The history begins at its B; the fill-up starts there.
-    if (!DeleteBeforeBeginning(db, kInspections,
-                               outputs ? "IDENT,DATE,WorkingAge,Precedence ASC" : "Date,WorkingAge,Precedence ASC"))
+    if (!DeleteBeforeEachBeginning(db, kInspections, "Date,WorkingAge,Precedence ASC", without))
       throw NoBeginningRow();
     if (modelType == kPHMIncomplete && !FillupLHtable(kInspections)) sys::MessageBox("failed from FillupLHtable");
     build.Commit();
