@@ -2,8 +2,11 @@
 
 find_program(TALVO_CCACHE ccache)
 if(TALVO_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${TALVO_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TALVO_CCACHE})
+  # The tests share a precompiled header: ccache caches what includes it only
+  # when it may ignore the header's defines and its file times.
+  set(TALVO_CCACHE_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${TALVO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${TALVO_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TALVO_CCACHE_LAUNCHER})
   # The compiler's working folder enters ccache's hash when debugging
   # information is written: mapped to "." it is the same in every checkout,
   # so a second clone of the project takes its objects from the cache.
