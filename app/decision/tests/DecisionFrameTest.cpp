@@ -29,6 +29,7 @@
 namespace {
 
 using dectest::FrameApp;
+using dectest::Find;
 using ui::HTREEITEM;
 
 // The tree's items below `item` as "text" lines indented by depth.
@@ -44,18 +45,6 @@ std::vector<std::string> Lines(const ui::TreeCtrl& tree) {
   std::vector<std::string> lines;
   Describe(tree, tree.GetChildItem(tree.GetRootItem()), 0, lines);
   return lines;
-}
-
-// The item reached from the root by the texts of `path`.
-HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path) {
-  HTREEITEM item = tree.GetRootItem();
-  for (const std::string& text : path) {
-    HTREEITEM child = tree.GetChildItem(item);
-    while (child != nullptr && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
-    if (child == nullptr) return nullptr;
-    item = child;
-  }
-  return item;
 }
 
 void Select(CDecisionView* frame, ui::View* pane, const std::vector<std::string>& path) {

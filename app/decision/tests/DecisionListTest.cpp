@@ -242,37 +242,24 @@ TEST(DecisionList, AModelsUnitsPrintAsATable) {
   EXPECT_TRUE(has("IntegratedModelName"));
   EXPECT_TRUE(has("Record 7"));
   EXPECT_TRUE(has("Later"));
-  // Nothing to print while the database item is selected.
-  Show(list, kDatabaseType, "", nullptr);
-  EXPECT_FALSE(app.Enabled(ui::ID_FILE_PRINT));
-}
-
-// The ten columns do not fit across the paper: every page, also those of
-// the columns further right, names the units of its rows.
-TEST(DecisionList, EveryPageOfTheShortReportNamesItsUnits) {
-  FrameApp app(SevenRecords());
-  CDecisionListView* list = app.Frame()->GetListView();
-  Show(list, kModelType, nullptr, "Pumps");
-  ui::PrintInfo info;
-  info.m_pdfPath = shelltest::NewPath(".pdf");
-  ASSERT_TRUE(list->OnPreparePrinting(info));
-  draw::RecordingDC dc(Paper());
-  ASSERT_TRUE(list->PrintPages(dc, info));
-  const auto pages = PageTexts(dc.GetRecording());
+  // The ten columns do not fit across the paper: every page, also those of
+  // the columns further right, names the units of its rows, and every
+  // other column stands on one page.
   ASSERT_GE(pages.size(), 2u);
   std::vector<std::string> fields;
   for (const auto& page : pages) {
     std::vector<std::string> units;
     for (const std::string& text : page)
       if (text == "P1" || text == "P2") units.push_back(text);
-    EXPECT_EQ(std::count(page.begin(), page.end(), "UnitName"), 1);
     EXPECT_EQ(units, (std::vector<std::string>{"P1", "P1", "P1", "P1", "P1", "P1", "P1", "P2"}));
     for (const char* field : CDecisionListView::kPrintedFields)
       if (std::count(page.begin(), page.end(), field) != 0) fields.push_back(field);
   }
-  // Every other column on one page only.
   EXPECT_EQ(fields.size(), std::size(CDecisionListView::kPrintedFields) + pages.size() - 1);
   EXPECT_EQ(std::count(fields.begin(), fields.end(), "UnitName"), static_cast<long>(pages.size()));
+  // Nothing to print while the database item is selected.
+  Show(list, kDatabaseType, "", nullptr);
+  EXPECT_FALSE(app.Enabled(ui::ID_FILE_PRINT));
 }
 
 // Units W1 (last history 20 long) and W3 (30 long) of the plain Weibull

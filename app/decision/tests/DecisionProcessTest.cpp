@@ -21,8 +21,6 @@
 #include "corelib/views/tests/PumpsModel.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/CommandIds.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/Notify.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
@@ -59,22 +57,10 @@ void StoreBothModels(FrameApp& app) {
 
 void Execute(FrameApp& app, const std::string& sql) { app.Doc()->GetDataBase().GetDaoDatabase()->Execute(sql); }
 
-// The item reached from the root by the texts of `path`.
-HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path) {
-  HTREEITEM item = tree.GetRootItem();
-  for (const std::string& text : path) {
-    HTREEITEM child = tree.GetChildItem(item);
-    while (child != nullptr && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
-    if (child == nullptr) return nullptr;
-    item = child;
-  }
-  return item;
-}
-
 // Selects the item of `path` (below the root) in the tree `pane` as the
 // user does.
 void Select(FrameApp& app, ui::TreeView* pane, const std::vector<std::string>& path) {
-  HTREEITEM item = Find(pane->GetTreeCtrl(), path);
+  HTREEITEM item = dectest::Find(pane->GetTreeCtrl(), path);
   ASSERT_NE(item, nullptr) << path.back();
   app.Frame()->SetActiveView(pane);
   pane->GetTreeCtrl().SelectItem(item);
@@ -187,14 +173,7 @@ TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
                                                           "please supply the information",
                                                           "in Decisions or/and UnitToModel table."}));
 
-  uitest::OnModal allocate(talvo::IDD_MODEL_UNITS, [](QDialog& d) {
-    ui::ListBox box;
-    ASSERT_TRUE(box.SubclassDlgItem(CDecisionDlgModelUnits::IDC_UNALLOCATED, &d));
-    box.SetSel(-1, true);
-    ui::NotifyOwner(box.GetSafeHwnd(), ui::LBN_SELCHANGE);
-    uitest::ClickButton(&d, CDecisionDlgModelUnits::IDC_ALLOCATE);
-    uitest::ClickButton(&d, ui::IDOK);
-  });
+  uitest::OnModal allocate(talvo::IDD_MODEL_UNITS, dectest::AllocateEveryUnit);
   app.Command(talvo::ID_EDIT_UNIT_LIST);
   ASSERT_TRUE(allocate.Ran());
   EXPECT_EQ(tree->GetSelectedText(), "Fans");
