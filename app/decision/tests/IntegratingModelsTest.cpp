@@ -31,6 +31,9 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/SimpleComboBox.h"
+#include "plotlib/Vis2Main.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 
 namespace {
 
@@ -102,6 +105,18 @@ std::vector<std::string> Rows(const std::string& select) {
 
 std::vector<std::string> Stored() {
   return Rows("SELECT IntegratedModelName, ModelName FROM IntegratedModels ORDER BY 1, 2");
+}
+
+// The text tables of a drawing, every level down.
+void TextTables(Vis2* root, std::vector<const Vis2TextTable*>& found) {
+  if (const auto* table = dynamic_cast<const Vis2TextTable*>(root)) found.push_back(table);
+  if (auto* set = dynamic_cast<Vis2Set*>(root))
+    for (int i = 0; i < set->GetCount(); ++i) TextTables((*set)[i], found);
+}
+
+std::string Cell(const Vis2TextTable& table, int column, int row) {
+  const Vis2Text* cell = table.Cell(column, row);
+  return cell ? cell->GetText() : "<none>";
 }
 
 }  // namespace
@@ -328,4 +343,63 @@ TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
   ASSERT_TRUE(view->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 1);
   d->OnCancel();
+}
+
+// The integrated cost analysis of Mill (A: ETBR 100, PerPR 0.5, CPR 10,
+// CFR 15, ACP 0.1, ACF 0.1; B: ETBR 400, PerPR 1, CPR 30, ACP 0.3, ACF 0)
+// worked by hand: R = 1/100 + 1/400 = 0.0125, ETBR 1/R = 80; cost
+// 0.4 + 0.1 = 0.5 (80 % and 20 %); preventive replacements
+// 100 (0.5/100 + 1/400) / R = 60 %; CPR (0.5 10/100 + 30/400) / 0.0075 =
+// 16.6667; CFR (100/R) (0.5 15/100) / 40 = 15.  A figure of CostAnalysis
+// left empty (Null: undefined) makes every figure that depends on it N/A.
+TEST(IntegratingModels, TheCostReportLeavesWhatDependsOnAnUndefinedFigureNA) {
+  const struct {
+    const char* what;
+    const char* sql;
+    std::vector<std::string> integrated;  // CPR, CFR; cost, P, F, s, 100 - s, ETBR
+    std::vector<std::string> b;           // B's minimal age, maintenance interval; PerPR, PerFR, ETBR
+  } cases[] = {
+      {"all given", "", {"16.6667", "15", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "60.0", "40.0", "80"},
+       {"80", "Not Used", "100.0", "0.0", "400"}},
+      {"B's ETBR", "UPDATE CostAnalysis SET ETBR = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"N/A", "N/A", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "N/A", "N/A", "N/A"},
+       {"80", "Not Used", "100.0", "0.0", "N/A"}},
+      {"B's PerPR", "UPDATE CostAnalysis SET PerPR = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"N/A", "N/A", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "N/A", "N/A", "80"},
+       {"80", "Not Used", "N/A", "0.0", "400"}},
+      {"A's ACP, B's ages",
+       "UPDATE CostAnalysis SET ACP = NULL WHERE Model = 'Pump_CMOD_A';"
+       "UPDATE CostAnalysis SET MinPrevTime = NULL, MaintIntvl = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"16.6667", "15", "N/A", "N/A\n(N/A)", "0.1\n(N/A)", "60.0", "40.0", "80"},
+       {"N/A", "N/A", "100.0", "0.0", "400"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Database();
+    if (*c.sql) shelltest::ExecSqlite(path, c.sql);
+    ShellApp app({path});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kReport);
+    ChooseName(*d, "Mill");
+    d->OnApply();
+    ASSERT_NE(d->LastCostReport(), nullptr);
+    std::vector<const Vis2TextTable*> tables;
+    TextTables(d->LastCostReport()->GraphRoot(), tables);
+    const Vis2TextTable *parameters = nullptr, *summary = nullptr;
+    for (const Vis2TextTable* t : tables) {
+      if (t->Columns() == 6) parameters = t;
+      if (t->Columns() == 7) summary = t;
+    }
+    ASSERT_TRUE(parameters && summary);
+    const std::vector<std::string> integrated = {Cell(*parameters, 1, 3), Cell(*parameters, 2, 3),
+                                                 Cell(*summary, 1, 3),    Cell(*summary, 2, 3),
+                                                 Cell(*summary, 3, 3),    Cell(*summary, 4, 3),
+                                                 Cell(*summary, 5, 3),    Cell(*summary, 6, 3)};
+    EXPECT_EQ(integrated, c.integrated);
+    const std::vector<std::string> b = {Cell(*parameters, 4, 2), Cell(*parameters, 5, 2), Cell(*summary, 4, 2),
+                                        Cell(*summary, 5, 2), Cell(*summary, 6, 2)};
+    EXPECT_EQ(b, c.b);
+    d->OnCancel();
+  }
 }
