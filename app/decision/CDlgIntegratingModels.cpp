@@ -800,7 +800,7 @@ bool CDlgIntegratingModels::ApplyNew() {
                         sys::MB_YESNO | sys::MB_ICONQUESTION) == sys::IDNO)
       return false;
     const size_t gone = static_cast<size_t>(existing - m_list.items.data());
-    m_list.items.erase(m_list.items.begin() + static_cast<std::ptrdiff_t>(gone));
+    m_list.Remove(gone);
     if (static_cast<int>(gone) < m_current) --m_current;
     item = Current();
   }
@@ -822,7 +822,7 @@ bool CDlgIntegratingModels::ApplyNew() {
 void CDlgIntegratingModels::ApplyEdit() {
   IntegratedModelItem* item = Current();
   if (!item || item->state != kIntegratedChanged) return;
-  item->models = IncorporatedRows();
+  m_list.ReplaceModels(*item, IncorporatedRows());
   try {
     IntegratedModelList::FillIntervals(m_db, *item);
   } catch (const std::exception& e) {

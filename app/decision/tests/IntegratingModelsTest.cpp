@@ -345,6 +345,64 @@ TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
   d->OnCancel();
 }
 
+// An interval typed in Decision Reports belongs to its model's row of
+// Models: OK writes it also when the integrated model it was typed in was
+// changed by Edit, deleted, or overwritten by New before OK.
+TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedModel) {
+  const std::string path = Database();
+  shelltest::ExecSqlite(path, "UPDATE CostAnalysis SET SW_MinInspIntervl = 4 WHERE Model = 'Pump_CMOD_B'");
+  const auto interval = [](const char* model) {
+    return Rows(std::string("SELECT InspectionInterval FROM Models WHERE SubModel = 's1' AND Model = '") + model + "'");
+  };
+  {
+    ShellApp app({path});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kDecisionReports);
+    ChooseName(*d, "Mill");
+    d->EndIntervalEdit(0, "8");  // A
+    ChooseName(*d, "Drive");
+    d->EndIntervalEdit(0, "12");  // B
+    // Mill loses B by Edit; Drive is deleted.
+    d->ChooseProcedure(D::kEdit);
+    ChooseName(*d, "Mill");
+    ui::ListBox models;
+    models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
+    models.SetCurSel(1);
+    d->ChooseModel(1);
+    d->ToggleSubmodel(0);
+    d->OnApply();
+    d->ChooseProcedure(D::kDelete);
+    ChooseName(*d, "Drive");
+    app.prompter.answer(sys::IDYES);
+    d->OnApply();
+    d->OnOK();
+    EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_A"});
+    EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"8"});
+    EXPECT_EQ(interval("Pump_CMOD_B"), std::vector<std::string>{"12"});
+  }
+  // Mill overwritten by a new Mill of B.
+  ShellApp app({path});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  d->EndIntervalEdit(0, "9");  // A
+  d->ChooseProcedure(D::kNew);
+  ui::SetDlgItemText(d, D::IDC_NAME, "Mill");
+  d->ChooseBase("Pump_CMOD_");
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
+  models.SetCurSel(1);
+  d->ChooseModel(1);
+  d->ToggleSubmodel(0);
+  app.prompter.answer(sys::IDYES);
+  d->OnApply();
+  d->OnOK();
+  EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_B"});
+  EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"9"});
+}
+
 // The integrated cost analysis of Mill (A: ETBR 100, PerPR 0.5, CPR 10,
 // CFR 15, ACP 0.1, ACF 0.1; B: ETBR 400, PerPR 1, CPR 30, ACP 0.3, ACF 0)
 // worked by hand: R = 1/100 + 1/400 = 0.0125, ETBR 1/R = 80; cost
