@@ -717,11 +717,12 @@ void CDlgIntegratingModels::OnHistoriesButton() {
     return;
   }
   const ui::WaitCursor wait;
+  // Without histories of this integrated model (each failure has been
+  // told) the units stay: the table may hold another one's.
+  if (m_histories.Empty() &&
+      (!IntegratedHistoryList::BuildTable(m_db, *item) || !m_histories.Read(m_db, ChosenUnits())))
+    return;
   ui::SetDlgItemText(this, IDC_HISTORIES, kLastHistories);
-  if (m_histories.Empty()) {
-    IntegratedHistoryList::BuildTable(m_db, *item);
-    m_histories.Read(m_db, ChosenUnits());
-  }
   ShowHistoryChoices();
   ui::EnableDlgItem(this, IDC_GROUPED, true);
   m_historyMode = true;

@@ -107,6 +107,13 @@ std::vector<std::string> Stored() {
   return Rows("SELECT IntegratedModelName, ModelName FROM IntegratedModels ORDER BY 1, 2");
 }
 
+std::vector<std::string> ListTexts(QWidget* d, unsigned id) {
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, id);
+  std::vector<std::string> texts;
+  for (int r = 0; list && r < list->GetItemCount(); ++r) texts.push_back(list->GetItemText(r, 0));
+  return texts;
+}
+
 // The text tables of a drawing, every level down.
 void TextTables(Vis2* root, std::vector<const Vis2TextTable*>& found) {
   if (const auto* table = dynamic_cast<const Vis2TextTable*>(root)) found.push_back(table);
@@ -401,6 +408,67 @@ TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedMode
   d->OnOK();
   EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_B"});
   EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"9"});
+}
+
+// Selected Histories when the histories of the models cannot be built
+// (their Events or Inspections rows fail): each model's failure is told,
+// the histories the table held before are not offered, and the table and
+// the unit list stay as they were.
+TEST(IntegratingModels, HistoriesThatCannotBeBuiltAreToldAndNoneAreOffered) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"events",
+       "ALTER TABLE Events RENAME TO EventRows;"
+       "CREATE VIEW Events AS SELECT Ident, Date, WorkingAge, json(Event) AS Event FROM EventRows;"},
+      {"inspections",
+       "ALTER TABLE Inspections RENAME TO InspectionRows;"
+       "CREATE VIEW Inspections AS SELECT Ident, Date, json(WorkingAge || 'x') AS WorkingAge FROM InspectionRows;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Database();
+    // U1's histories as an earlier build left them.
+    shelltest::ExecSqlite(
+        path,
+        "CREATE TABLE IdentToModel (IdentName TEXT(50), ModelName TEXT(50));"
+        "INSERT INTO IdentToModel VALUES ('U1', 'Pump_CMOD_A');"
+        "INSERT INTO Events VALUES ('U1', 43466, 0, 'B'), ('U1', 43496, 30, 'ES');"
+        "INSERT INTO Inspections VALUES ('U1', 43476, 10);"
+        "CREATE TABLE Integrated_Histories (Ident TEXT(50), Date DATETIME, WorkingAge DOUBLE, HN DOUBLE, "
+        "Precedence LONG, Event TEXT(10), Model TEXT(50));"
+        "INSERT INTO Integrated_Histories VALUES ('U1', 40000, 0, 1, 1, 'B', 'Pump_CMOD_A'), "
+        "('U1', 40100, 100, 1, 3, 'ES', 'Pump_CMOD_A');" +
+            std::string(c.sql));
+    ShellApp app({path});
+    TLDataBase& db = g_pCurrentDoc->GetDataBase();
+    for (const char* name : {"Pump_CMOD_A", "Pump_CMOD_B"}) {
+      TALVOModelFromDao model;
+      model.SetTALVODBase(&db);
+      model.SetModelName(name);
+      model.SetSubmodelName("s1", "");
+      ASSERT_TRUE(db.SaveTALVOModel(model, "Models", 1)) << app.prompter.last();
+    }
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kDecisionReports);
+    ChooseName(*d, "Mill");
+    d->ToggleIdent(0);
+    app.prompter.clear();
+    d->OnHistoriesButton();
+    std::vector<std::string> told;
+    for (const std::string& text : app.prompter.texts())
+      for (const char* model : {"Pump_CMOD_A", "Pump_CMOD_B"})
+        if (text.find("histories") != std::string::npos && text.find(model) != std::string::npos) told.push_back(model);
+    EXPECT_EQ(told, (std::vector<std::string>{"Pump_CMOD_A", "Pump_CMOD_B"})) << app.prompter.last();
+    EXPECT_FALSE(d->HistoryMode());
+    EXPECT_EQ(ListTexts(d, D::IDC_IDENTS), std::vector<std::string>{"U1"});
+    EXPECT_EQ(ui::GetDlgItemText(d, D::IDC_HISTORIES), "Selected &Histories");
+    EXPECT_EQ(Rows("SELECT Date, Event, Model FROM Integrated_Histories ORDER BY Date"),
+              (std::vector<std::string>{"7/6/2009;B;Pump_CMOD_A", "10/14/2009;ES;Pump_CMOD_A"}));
+    d->OnCancel();
+  }
 }
 
 // The integrated cost analysis of Mill (A: ETBR 100, PerPR 0.5, CPR 10,
