@@ -163,18 +163,30 @@ CDlgIntegratingModels::CDlgIntegratingModels(TLDataBase& db, QWidget* parent) : 
 CDlgIntegratingModels::~CDlgIntegratingModels() = default;
 
 CDlgIntegratingModels* CDlgIntegratingModels::Open(TLDataBase& db) {
-  auto* dialog = new CDlgIntegratingModels(db);
-  if (!dialog->Create(nullptr, false)) {
-    sys::MessageBox("Error creating Dialog 1", sys::MB_OK);
-    delete dialog;
-    return nullptr;
-  }
-  if (!dialog->Initialised()) {
-    dialog->DestroyWindow();  // deletes itself
-    return nullptr;
+  // The dialog works on its document's database: one per document, which
+  // closes it when it closes.
+  CTLDataDoc* doc = db.GetOwnerDocument();
+  CDlgIntegratingModels* dialog = nullptr;
+  if (doc)
+    for (ui::Dialog* tool : doc->GetToolDialogs())
+      if (auto* open = dynamic_cast<CDlgIntegratingModels*>(tool); open && !open->isHidden()) dialog = open;
+  if (!dialog) {
+    dialog = new CDlgIntegratingModels(db);
+    if (!dialog->Create(nullptr, false)) {
+      sys::MessageBox("Error creating Dialog 1", sys::MB_OK);
+      delete dialog;
+      return nullptr;
+    }
+    if (!dialog->Initialised()) {
+      dialog->DestroyWindow();  // deletes itself
+      return nullptr;
+    }
+    if (doc) doc->AddToolDialog(dialog);
   }
   if (TALVOModel* model = db.GetCurrentModel()) model->SetModelessDialog(dialog);
   dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
   return dialog;
 }
 

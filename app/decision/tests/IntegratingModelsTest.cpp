@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,10 +28,12 @@
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/SimpleComboBox.h"
+#include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
@@ -105,6 +108,14 @@ std::vector<std::string> Rows(const std::string& select) {
 
 std::vector<std::string> Stored() {
   return Rows("SELECT IntegratedModelName, ModelName FROM IntegratedModels ORDER BY 1, 2");
+}
+
+// The integrating-models dialogs that are open.
+std::vector<D*> OpenDialogs() {
+  std::vector<D*> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<D*>(w); d && !d->isHidden()) open.push_back(d);
+  return open;
 }
 
 std::vector<std::string> ListTexts(QWidget* d, unsigned id) {
@@ -408,6 +419,21 @@ TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedMode
   d->OnOK();
   EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_B"});
   EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"9"});
+}
+
+// One dialog per database: Integrate Models again brings the open dialog
+// forward, and closing the database closes it (it works on that database).
+TEST(IntegratingModels, OneDialogPerDatabaseThatClosesWithIt) {
+  ShellApp app({Database()});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  app.Command(talvo::ID_INTEGRATE_MODELS);
+  EXPECT_EQ(OpenDialogs(), std::vector<D*>{d});
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetModelessDialog(), d);
+  app.Command(ui::ID_FILE_CLOSE);
+  EXPECT_EQ(g_pCurrentDoc, nullptr);
+  uitest::FlushDeletes();
+  EXPECT_EQ(OpenDialogs(), std::vector<D*>{});
 }
 
 // Selected Histories when the histories of the models cannot be built
