@@ -94,6 +94,14 @@ void ChooseName(D& d, const std::string& name) {
   d.ChooseIntegratedModel(at);
 }
 
+// Chooses row `index` of the model list as a click does.
+void PickModel(D& d, int index) {
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(&d, D::IDC_MODELS));
+  models.SetCurSel(index);
+  d.ChooseModel(index);
+}
+
 // The rows of a statement on the open database, fields joined by ';'.
 std::vector<std::string> Rows(const std::string& select) {
   std::vector<std::string> rows;
@@ -164,10 +172,7 @@ TEST(IntegratingModels, ADatabaseWithoutIntegratedModelsOffersOnlyNew) {
   // Edit changes the new model before it was ever written: B's s1 joins.
   d->ChooseProcedure(D::kEdit);
   ChooseName(*d, "Line");
-  ui::ListBox models;
-  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-  models.SetCurSel(1);
-  d->ChooseModel(1);
+  PickModel(*d, 1);
   d->ToggleSubmodel(0);
   d->OnApply();
   ASSERT_EQ(d->List().items[0].models.size(), 2u);
@@ -183,10 +188,7 @@ TEST(IntegratingModels, NewOverAnExistingNameAsksAndNoChangesNothing) {
   d->ChooseProcedure(D::kNew);
   ui::SetDlgItemText(d, D::IDC_NAME, "mill");
   d->ChooseBase("Pump_CMOD_");
-  ui::ListBox models;
-  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-  models.SetCurSel(1);
-  d->ChooseModel(1);  // Pump_CMOD_B: s1 usable, s2 without a decision model
+  PickModel(*d, 1);  // Pump_CMOD_B: s1 usable, s2 without a decision model
   d->ToggleSubmodel(1);
   EXPECT_EQ(ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED)->GetItemCount(), 0);
   d->ToggleSubmodel(0);
@@ -384,10 +386,7 @@ TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedMode
     // Mill loses B by Edit; Drive is deleted.
     d->ChooseProcedure(D::kEdit);
     ChooseName(*d, "Mill");
-    ui::ListBox models;
-    models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-    models.SetCurSel(1);
-    d->ChooseModel(1);
+    PickModel(*d, 1);
     d->ToggleSubmodel(0);
     d->OnApply();
     d->ChooseProcedure(D::kDelete);
@@ -409,10 +408,7 @@ TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedMode
   d->ChooseProcedure(D::kNew);
   ui::SetDlgItemText(d, D::IDC_NAME, "Mill");
   d->ChooseBase("Pump_CMOD_");
-  ui::ListBox models;
-  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-  models.SetCurSel(1);
-  d->ChooseModel(1);
+  PickModel(*d, 1);
   d->ToggleSubmodel(0);
   app.prompter.answer(sys::IDYES);
   d->OnApply();
