@@ -418,18 +418,31 @@ TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedMode
 }
 
 // One dialog per database: Integrate Models again brings the open dialog
-// forward, and closing the database closes it (it works on that database).
+// forward, and closing the database, or opening a recent file in its
+// place, closes it (it works on that database).
 TEST(IntegratingModels, OneDialogPerDatabaseThatClosesWithIt) {
-  ShellApp app({Database()});
-  D* d = OpenDialog(app);
-  ASSERT_NE(d, nullptr);
-  app.Command(talvo::ID_INTEGRATE_MODELS);
-  EXPECT_EQ(OpenDialogs(), std::vector<D*>{d});
-  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetModelessDialog(), d);
-  app.Command(ui::ID_FILE_CLOSE);
-  EXPECT_EQ(g_pCurrentDoc, nullptr);
-  uitest::FlushDeletes();
-  EXPECT_EQ(OpenDialogs(), std::vector<D*>{});
+  for (const bool openAnother : {false, true}) {
+    SCOPED_TRACE(openAnother ? "recent file" : "File Close");
+    ShellApp app({Database()});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    app.Command(talvo::ID_INTEGRATE_MODELS);
+    EXPECT_EQ(OpenDialogs(), std::vector<D*>{d});
+    EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetModelessDialog(), d);
+    if (openAnother) {
+      const std::string other = shelltest::NewDatabase();
+      app.App().AddToRecentFileList(other);
+      app.prompter.answer(sys::IDOK);
+      app.Command(ui::ID_FILE_MRU_FILE1);
+      ASSERT_NE(g_pCurrentDoc, nullptr) << app.prompter.last();
+      EXPECT_EQ(g_pCurrentDoc->GetDataBase().GetDBPath(), other);
+    } else {
+      app.Command(ui::ID_FILE_CLOSE);
+      EXPECT_EQ(g_pCurrentDoc, nullptr);
+    }
+    uitest::FlushDeletes();
+    EXPECT_EQ(OpenDialogs(), std::vector<D*>{});
+  }
 }
 
 // Selected Histories when the histories of the models cannot be built
