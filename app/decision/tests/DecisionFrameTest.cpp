@@ -2,6 +2,7 @@
 // built from the database, the enable rules of its commands, its clipboard
 // and the report lists it keeps.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QMdiArea>
 #include <QSplitter>
 
@@ -346,6 +347,54 @@ TEST(DecisionFrame, AModelsSetUpScriptIsEditedAndStoredForThatModel) {
   std::string stored;
   EXPECT_NE(db.LoadProgram("ModelDBAttachScript", stored), 0);
   EXPECT_EQ(stored, "// nothing to attach\n");
+}
+
+// The set-up script window stores its text for the model it was opened
+// for, whatever the tree shows by then; a save that cannot be made keeps
+// the window and its text.
+TEST(DecisionFrame, ASetUpScriptWindowKeepsItsModel) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  TLDataBase0& db = app.Doc()->GetDataBase();
+  const auto script = [&](const char* model) { return db.GetModelSetupScript(model, nullptr, "DecModels", 1).value_or(""); };
+  const auto open = [&](const std::vector<std::string>& model) -> QPointer<CTableCommandView> {
+    Select(frame, frame->GetModelTree(), model);
+    app.Command(talvo::ID_INPUT_DATABASE_FOR_MODEL);
+    return dynamic_cast<CTableCommandView*>(app.Doc()->GetViews().back());
+  };
+  const std::string fans = script("Fans");
+  // Run, edit, save: the tree was built again in between.
+  QPointer<CTableCommandView> view = open({"Pumps"});
+  ASSERT_NE(view, nullptr) << app.Prompter().last();
+  view->TextEdit()->setPlainText("// first\n");
+  view->OnExecute();
+  EXPECT_EQ(script("Pumps"), "// first\n");
+  view->TextEdit()->setPlainText("// second\n");
+  view->OnSave();
+  uitest::Pump();
+  EXPECT_EQ(script("Pumps"), "// second\n");
+  EXPECT_TRUE(view.isNull());
+  // Another model selected before the save.
+  view = open({"Pumps"});
+  ASSERT_NE(view, nullptr);
+  Select(frame, frame->GetModelTree(), {"Fans"});
+  view->TextEdit()->setPlainText("// third\n");
+  view->OnSave();
+  uitest::Pump();
+  EXPECT_EQ(script("Pumps"), "// third\n");
+  EXPECT_EQ(script("Fans"), fans);
+  // The model went from the database while its window was open.
+  view = open({"Pumps"});
+  ASSERT_NE(view, nullptr);
+  db.GetDaoDatabase()->Execute("DELETE FROM DecModels WHERE Model = 'Pumps'");
+  app.Prompter().clear();
+  view->TextEdit()->setPlainText("// fourth\n");
+  view->OnSave();
+  uitest::Pump();
+  ASSERT_FALSE(view.isNull());
+  EXPECT_EQ(view->TextEdit()->toPlainText().toStdString(), "// fourth\n");
+  EXPECT_NE(app.Prompter().last().find("Pumps"), std::string::npos) << app.Prompter().last();
+  EXPECT_EQ(script("Fans"), fans);
 }
 
 TEST(DecisionFrame, AFailingReportListStoreKeepsTheOldRows) {
