@@ -252,12 +252,12 @@ TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
   FrameApp app(dectest::StandardDatabase());
   CDecisionView* frame = app.Frame();
   ASSERT_TRUE(frame->GetReportTree()->CreateList("Tom's list"));
-  // An integrated model: every unit of every member, with the integrated name.
+  // An integrated model: every unit of every member, as entries of the
+  // integrated model.
   Select(frame, frame->GetModelTree(), {"Plant"});
   app.Command(ui::ID_EDIT_COPY);
   EXPECT_EQ(frame->GetClipboard().units, (std::vector<std::string>{"F1", "P1", "P10", "P2"}));
-  EXPECT_EQ(frame->GetClipboard().models, (std::vector<std::string>{"Fans", "Pumps", "Pumps", "Pumps"}));
-  EXPECT_EQ(frame->GetClipboard().integrated, "Plant");
+  EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>(4, "((Plant))"));
   Select(frame, frame->GetReportTree(), {"Tom's list"});
   app.Command(ui::ID_EDIT_PASTE);
   // The placeholder went; the units are entries of the integrated model.
@@ -271,7 +271,7 @@ TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
   // paste keeps the plain model's kind.
   Select(frame, frame->GetModelTree(), {"Fans"});
   app.Command(ui::ID_EDIT_COPY);
-  EXPECT_EQ(frame->GetClipboard().integrated, "");
+  EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>{"Fans"});
   Select(frame, frame->GetModelTree(), {"Plant", "Pumps", "P1"});
   Select(frame, frame->GetReportTree(), {"Tom's list"});
   app.Command(ui::ID_EDIT_PASTE);
@@ -317,6 +317,117 @@ TEST(DecisionFrame, ReportListsTakeNamesWithApostrophesAndGoWithTheirLastEntry) 
   Select(frame, lists, {"Other"});
   app.Command(talvo::ID_DELETE_FROM_LIST);
   EXPECT_TRUE(app.Rows("SELECT * FROM ReportLists").empty());
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// Selects the rows of the list whose unit is `unit` and makes the list the
+// active pane.
+void SelectRows(CDecisionView* frame, const std::string& unit) {
+  CDecisionListView* list = frame->GetListView();
+  ui::ListCtrl& ctrl = list->GetListCtrl();
+  frame->SetActiveView(list);
+  ctrl.SetItemState(-1, 0, ui::LVIS_SELECTED);
+  for (int i = 0; i < ctrl.GetItemCount(); ++i)
+    if (unit.empty() || ctrl.GetItemText(i, 0) == unit) ctrl.SetItemState(i, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+}
+
+// A list that mixes entries of an integrated model and of plain models:
+// each row of the decision list is copied and deleted as what it is.
+TEST(DecisionFrame, EachRowOfTheListIsCopiedAndDeletedAsWhatItIs) {
+  const std::string path = dectest::StandardDatabase();
+  shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES "
+                              "('Mixed', 'P1', '((Plant))'), ('Mixed', 'P2', 'Pumps'), ('Other', ' ', '');");
+  FrameApp mixed(path);
+  CDecisionView* frame = mixed.Frame();
+  Select(frame, frame->GetReportTree(), {"Mixed"});
+  // The integrated row comes first, the plain one below it.
+  ASSERT_EQ(ListColumn(frame->GetListView(), 0), (std::vector<std::string>{"P1", "P2"}));
+  SelectRows(frame, "P2");
+  mixed.Command(ui::ID_EDIT_COPY);
+  Select(frame, frame->GetReportTree(), {"Other"});
+  mixed.Command(ui::ID_EDIT_PASTE);
+  EXPECT_EQ(mixed.Rows("SELECT UnitName, ModelName FROM ReportLists WHERE ListName = 'Other'"),
+            std::vector<std::string>{"P2|Pumps"});
+  // Delete From List on the integrated row takes its entry out.
+  Select(frame, frame->GetReportTree(), {"Mixed"});
+  SelectRows(frame, "P1");
+  mixed.Command(talvo::ID_DELETE_FROM_LIST);
+  EXPECT_EQ(mixed.Rows("SELECT UnitName, ModelName FROM ReportLists WHERE ListName = 'Mixed'"),
+            std::vector<std::string>{"P2|Pumps"});
+  EXPECT_TRUE(mixed.Prompter().shown().empty()) << mixed.Prompter().last();
+}
+
+// The rows that say a list has no decisions are no units: with only them
+// selected, nothing is copied, added or deleted, and a new list stays.
+TEST(DecisionFrame, MessageRowsAreNoUnits) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  ASSERT_TRUE(frame->GetReportTree()->CreateList("Fresh"));
+  Select(frame, frame->GetReportTree(), {"Fresh"});
+  ASSERT_EQ(ListColumn(frame->GetListView(), 0).front(), "Cannot find any unit(s) with");
+  SelectRows(frame, "");
+  EXPECT_FALSE(app.Enabled(ui::ID_EDIT_COPY));
+  for (unsigned command : {talvo::ID_ADD_TO_REPORT_LIST, ui::ID_EDIT_CUT, talvo::ID_DELETE_FROM_LIST}) {
+    SelectRows(frame, "");
+    app.Command(command);
+    EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists"), std::vector<std::string>{"Fresh||"})
+        << command;
+  }
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// An integrated model selected in the model tree stands for its own
+// entries: Cut and Delete From List take those, not its members' entries.
+TEST(DecisionFrame, AnIntegratedModelsUnitsLeaveAsItsEntries) {
+  const struct {
+    const char* what;
+    unsigned command;
+    std::vector<std::string> selected, left;
+  } cases[] = {
+      {"delete the integrated model", talvo::ID_DELETE_FROM_LIST, {"Plant"}, {"P1|Pumps"}},
+      {"cut the integrated model", ui::ID_EDIT_CUT, {"Plant"}, {"P1|Pumps"}},
+      {"delete a member's unit", talvo::ID_DELETE_FROM_LIST, {"Plant", "Pumps", "P1"}, {"F1|((Plant))", "P1|Pumps"}},
+      {"delete the plain model", talvo::ID_DELETE_FROM_LIST, {"Pumps"}, {"F1|((Plant))", "P1|((Plant))"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dectest::StandardDatabase();
+    shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES "
+                                "('Weekly', 'F1', '((Plant))'), ('Weekly', 'P1', '((Plant))'), ('Weekly', 'P1', 'Pumps');");
+    FrameApp app(path);
+    CDecisionView* frame = app.Frame();
+    Select(frame, frame->GetReportTree(), {"Weekly"});
+    Select(frame, frame->GetModelTree(), c.selected);
+    app.Command(c.command);
+    EXPECT_EQ(app.Rows("SELECT UnitName, ModelName FROM ReportLists ORDER BY UnitName, ModelName"), c.left) << c.what;
+  }
+}
+
+// Units whose names look like the tree's own entry texts are taken as
+// the rows say, never parsed back from the text.
+TEST(DecisionFrame, AUnitNamedLikeAnEntryIsTakenAsItsRowSays) {
+  const struct {
+    std::string unit, model;
+  } cases[] = {{"W1 <<Nope>>", "Pumps"}, {"W2 ((Odd))", "Pumps"}, {"W3 <<Nope>>", "((Plant))"}};
+  const std::string path = dectest::StandardDatabase();
+  for (const auto& c : cases)
+    shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Odd', '" + c.unit +
+                                    "', '" + c.model + "');");
+  FrameApp app(path);
+  CDecisionView* frame = app.Frame();
+  CDecisionReportTreeView* lists = frame->GetReportTree();
+  for (const auto& c : cases) {
+    const std::string text = CDecisionReportTreeView::EntryText(c.unit, c.model);
+    Select(frame, lists, {"Odd", text});
+    EXPECT_EQ(frame->GetListView()->GetViewType(), kUnitType) << text;
+    EXPECT_EQ(frame->GetListView()->GetUnitName(), c.unit) << text;
+    app.Command(ui::ID_EDIT_COPY);
+    EXPECT_EQ(frame->GetClipboard().units, std::vector<std::string>{c.unit}) << text;
+    EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>{c.model}) << text;
+    // The model report and the last history follow a plain model's entry.
+    EXPECT_EQ(lists->CanViewModelReport(), c.model == "Pumps") << text;
+    app.Command(talvo::ID_DELETE_FROM_LIST);
+    EXPECT_EQ(app.Rows("SELECT UnitName FROM ReportLists WHERE UnitName = '" + c.unit + "'").size(), 0u) << text;
+  }
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
