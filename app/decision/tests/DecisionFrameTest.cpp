@@ -320,6 +320,14 @@ TEST(DecisionFrame, ReportListsTakeNamesWithApostrophesAndGoWithTheirLastEntry) 
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
+// The standard database with the report-list rows `rows` ("(list, unit,
+// model), ...").
+std::string ListsDatabase(const std::string& rows) {
+  const std::string path = dectest::StandardDatabase();
+  shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES " + rows + ";");
+  return path;
+}
+
 // Selects the rows of the list whose unit is `unit` and makes the list the
 // active pane.
 void SelectRows(CDecisionView* frame, const std::string& unit) {
@@ -334,10 +342,7 @@ void SelectRows(CDecisionView* frame, const std::string& unit) {
 // A list that mixes entries of an integrated model and of plain models:
 // each row of the decision list is copied and deleted as what it is.
 TEST(DecisionFrame, EachRowOfTheListIsCopiedAndDeletedAsWhatItIs) {
-  const std::string path = dectest::StandardDatabase();
-  shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES "
-                              "('Mixed', 'P1', '((Plant))'), ('Mixed', 'P2', 'Pumps'), ('Other', ' ', '');");
-  FrameApp mixed(path);
+  FrameApp mixed(ListsDatabase("('Mixed', 'P1', '((Plant))'), ('Mixed', 'P2', 'Pumps'), ('Other', ' ', '')"));
   CDecisionView* frame = mixed.Frame();
   Select(frame, frame->GetReportTree(), {"Mixed"});
   // The integrated row comes first, the plain one below it.
@@ -390,10 +395,7 @@ TEST(DecisionFrame, AnIntegratedModelsUnitsLeaveAsItsEntries) {
       {"delete the plain model", talvo::ID_DELETE_FROM_LIST, {"Pumps"}, {"F1|((Plant))", "P1|((Plant))"}},
   };
   for (const auto& c : cases) {
-    const std::string path = dectest::StandardDatabase();
-    shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES "
-                                "('Weekly', 'F1', '((Plant))'), ('Weekly', 'P1', '((Plant))'), ('Weekly', 'P1', 'Pumps');");
-    FrameApp app(path);
+    FrameApp app(ListsDatabase("('Weekly', 'F1', '((Plant))'), ('Weekly', 'P1', '((Plant))'), ('Weekly', 'P1', 'Pumps')"));
     CDecisionView* frame = app.Frame();
     Select(frame, frame->GetReportTree(), {"Weekly"});
     Select(frame, frame->GetModelTree(), c.selected);
@@ -408,11 +410,9 @@ TEST(DecisionFrame, AUnitNamedLikeAnEntryIsTakenAsItsRowSays) {
   const struct {
     std::string unit, model;
   } cases[] = {{"W1 <<Nope>>", "Pumps"}, {"W2 ((Odd))", "Pumps"}, {"W3 <<Nope>>", "((Plant))"}};
-  const std::string path = dectest::StandardDatabase();
-  for (const auto& c : cases)
-    shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Odd', '" + c.unit +
-                                    "', '" + c.model + "');");
-  FrameApp app(path);
+  std::string rows;
+  for (const auto& c : cases) rows += (rows.empty() ? "" : ", ") + ("('Odd', '" + c.unit + "', '" + c.model + "')");
+  FrameApp app(ListsDatabase(rows));
   CDecisionView* frame = app.Frame();
   CDecisionReportTreeView* lists = frame->GetReportTree();
   for (const auto& c : cases) {
