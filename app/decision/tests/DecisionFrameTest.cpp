@@ -1,10 +1,12 @@
 // The decision frame on a decision database: its three panes, the trees
 // built from the database, the enable rules of its commands, its clipboard
 // and the report lists it keeps.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QMdiArea>
 #include <QSplitter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -361,12 +363,23 @@ TEST(DecisionFrame, MessageRowsAreNoUnits) {
   ASSERT_EQ(ListColumn(frame->GetListView(), 0).front(), "Cannot find any unit(s) with");
   SelectRows(frame, "");
   EXPECT_FALSE(app.Enabled(ui::ID_EDIT_COPY));
+  // Should Add to Report List ask, the user says OK.
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !uitest::IsDialogOfTemplate(*modal, talvo::IDD_ADD_TO_REPORT_LIST)) return;
+    ++asked;
+    uitest::ClickButton(modal, ui::IDOK);
+  });
+  answer.start(50);
   for (unsigned command : {talvo::ID_ADD_TO_REPORT_LIST, ui::ID_EDIT_CUT, talvo::ID_DELETE_FROM_LIST}) {
     SelectRows(frame, "");
     app.Command(command);
     EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists"), std::vector<std::string>{"Fresh||"})
         << command;
   }
+  EXPECT_EQ(asked, 0);
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
