@@ -82,6 +82,14 @@ void CompactInto(const std::string& source, const std::string& target) {
 
 std::string CommentScript(const std::string& name) { return "// " + name + ":\r\n"; }
 
+// Whether a link to table `source` of file `linked` would replace that
+// very table: `local` names it in this database's own file `database`.
+bool IsOwnTable(const std::string& linked, const std::string& source, const std::string& local,
+                const std::string& database) {
+  std::error_code ec;
+  return strcasecmp(source.c_str(), local.c_str()) == 0 && fs::equivalent(linked, database, ec);
+}
+
 }  // namespace
 
 TLDataBase0::TLDataBase0() = default;
@@ -224,8 +232,6 @@ int TLDataBase0::AddQuery(const std::string& name, const std::string& sql) {
 int TLDataBase0::AttachTable(const std::string& local, const std::string& type, const std::string& source,
                              const std::string& path) {
   try {
-    DeleteTable(local);
-    DeleteQuery(local);
     std::string connect = type + ";";
     dao::TableDef table(m_daoDB);
     if (type != "ODBC") {
@@ -238,6 +244,13 @@ int TLDataBase0::AttachTable(const std::string& local, const std::string& type, 
       table.Create(local);
       table.SetConnect(connect);
     }
+    // The table or query the link replaces goes only once the link is
+    // known to work: a link that cannot be made leaves the database as it was.
+    m_daoDB.CheckLinkSource(source, connect);
+    if (IsOwnTable(m_daoDB.LinkedFile(connect), source, local, m_DBPath))
+      throw dao::Exception(dao::kErrInvalidOperation, "The table '" + local + "' cannot be linked as its own source.");
+    DeleteTable(local);
+    DeleteQuery(local);
     table.Append();
   } catch (const std::exception& e) {
     const auto* daoError = dynamic_cast<const dao::Exception*>(&e);

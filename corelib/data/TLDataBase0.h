@@ -113,8 +113,11 @@ class TLDataBase0 : public serial::Object {
   // table or query named `local`.  The connection text is `type` + ";"
   // then, unless `type` is "ODBC", "DATABASE=" and the path (a relative
   // path is taken from the database's folder); for "ODBC" the path is the
-  // rest of the connection text.  A link that exists already counts as
-  // made.  Posts the tables update; 1, or 0 after a message.
+  // rest of the connection text.  The table or query it replaces goes only
+  // once the link is known to work (its file and source table exist, and
+  // it is not that very table): a link that cannot be made leaves the
+  // database as it was.  A link that exists already counts as made.
+  // Posts the tables update; 1, or 0 after a message.
   int AttachTable(const std::string& local, const std::string& type, const std::string& source,
                   const std::string& path);
   // Deletes the table and posts the tables update; 1.  A missing table

@@ -158,6 +158,12 @@ class Database {
   void DropIndex(const TableRef& table, std::string_view index);
   // Records and attaches a link; see TableDef.
   void CreateLink(const std::string& name, const std::string& sourceTable, const std::string& connect);
+  // Throws what CreateLink would for a link to `sourceTable` through
+  // `connect` that cannot be made (the connection type, the file, the
+  // table in it); changes nothing.
+  void CheckLinkSource(const std::string& sourceTable, const std::string& connect);
+  // The file a link's connection text names, as the link would resolve it.
+  std::string LinkedFile(const std::string& connect) const;
 
   // Recordset writes run in one implicit transaction, committed when the
   // program returns to its event loop, when a statement or catalogue
