@@ -465,16 +465,32 @@ TEST(RecSheetCtrl, BlankNumbersBecomeZeroAndABlankDateStopsTheWrite) {
   EXPECT_EQ(Stored(path, added, "Checked"), "5/6/2007");
 }
 
+// A number cell takes decimal numbers only: any other text is refused
+// and the reading stays as it was.
 TEST(RecSheetCtrl, ARefusedValueKeepsTheRowAndTellsWhy) {
-  const std::string path = UnitsDatabase();
-  Grid g(path);
-  g.Select(0, 2);
-  g.Type("not a number");
-  g.Key(Qt::Key_Down);
-  EXPECT_EQ(g.Cell().first, 0);
-  ASSERT_EQ(g.prompts.shown().size(), 1u);
-  EXPECT_EQ(g.prompts.last(), dao::ErrorText(dao::kErrConversion));
-  EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), "10.5");
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"not a number", nullptr}, {"nan", nullptr}, {"inf", nullptr}, {"-infinity", nullptr},
+      {"0x10", nullptr},         {"1e999", nullptr}, {"-2.5e1", "-25"}, {".5", "0.5"}, {"7.", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string path = UnitsDatabase();
+    Grid g(path);
+    g.Select(0, 2);
+    g.Type(c.typed);
+    g.Key(Qt::Key_Down);
+    EXPECT_EQ(g.Cell().first, c.stored ? 1 : 0);
+    if (c.stored) {
+      EXPECT_TRUE(g.prompts.shown().empty());
+    } else {
+      ASSERT_EQ(g.prompts.shown().size(), 1u);
+      EXPECT_EQ(g.prompts.last(), dao::ErrorText(dao::kErrConversion));
+    }
+    EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), c.stored ? c.stored : "10.5");
+  }
 }
 
 TEST(RecSheetCtrl, DeletingARowUpdatesTheCount) {
