@@ -320,14 +320,25 @@ int TLDataBase0::ListNames(std::vector<std::string>& names, const char* failure,
 bool TLDataBase0::CompactDatabase() {
   const bool wasOpen = m_daoDB.IsOpen();
   const std::string temp = FolderOf(m_DBPath) + kCompactTempName;
-  if (!CopyDatabase(temp)) return false;
-  m_daoDB.Close();
-  std::error_code ec;
-  fs::rename(temp, m_DBPath, ec);
-  if (ec) fs::remove(temp, ec);
-  if (wasOpen) Reopen();
-  if (ec) throw fs::filesystem_error("Can't replace the database file", m_DBPath, ec);
-  return true;
+  // The compacted rows go back into the file itself rather than a new file
+  // taking its name: the program's grids and any other connection on the
+  // file keep working on it.
+  bool compacted = true;
+  try {
+    m_daoDB.Close();
+    dao::Workspace::CompactInPlace(m_DBPath, temp);
+  } catch (const std::exception& e) {
+    sys::MessageBox(sys::strprintf("Can't copy %s to %s.\r\n%s", m_DBPath.c_str(), temp.c_str(),
+                                   ErrorText(e, 512).c_str()));
+    compacted = false;
+  }
+  try {
+    if (wasOpen) Reopen();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return false;
+  }
+  return compacted;
 }
 
 bool TLDataBase0::CopyDatabase(const std::string& target) {

@@ -134,11 +134,12 @@ class TLDataBase0 : public serial::Object {
 
   // --- The database file ---
 
-  // Compacts the database through "temp___.mdb" in its folder; the
-  // compacted copy replaces the file in one atomic rename, so a failure
-  // leaves the original as it was.  Reopens the database when it was
-  // open.  False when the copy failed (after its message); a failed
-  // rename throws std::filesystem::filesystem_error.
+  // Compacts the database through "temp___.mdb" in its folder: the
+  // compacted copy is written there, then back into the database file in
+  // one transaction, so the file stays the one other connections (the
+  // grids) have open, and a failure leaves it as it was.  Refused while
+  // another connection reads or writes the file.  Reopens the database
+  // when it was open.  False after a message when the compaction failed.
   bool CompactDatabase();
   // Writes a compacted copy of the database to `target`, replacing a file
   // there without asking (only once the copy is complete).  The database
