@@ -348,9 +348,10 @@ void RecSheetCtrl::OnCurrentChanged(const QModelIndex& now, const QModelIndex& b
   const int row = now.row();
   int column = now.column();
   if (!before.isValid() || row != before.row()) {
-    if (m_model->HasPending() && m_model->PendingRow() != row && !WritePending()) {
+    const int pending = m_model->PendingRow();
+    if (m_model->HasPending() && pending != row && !WritePending()) {
       // The row's edits were refused: the grid stays on it.
-      const int back = m_model->PendingRow();
+      const int back = pending;
       column = m_focusColumn >= 0 ? m_focusColumn : (before.isValid() ? before.column() : 0);
       m_following = true;
       m_grid->setCurrentIndex(m_model->index(back, column));
@@ -416,7 +417,8 @@ bool RecSheetCtrl::WritePending() {
       m_rs->AddNew();
     } else {
       m_rs->SetAbsolutePosition(row);
-      m_rs->Edit();
+      // Written only while the row holds what the grid shows.
+      m_rs->Edit(m_model->RowValues(row));
     }
     for (const auto& [column, text] : cells) {
       if (text.empty())
@@ -430,8 +432,14 @@ bool RecSheetCtrl::WritePending() {
     m_db->Idle();
   } catch (const dao::Exception& e) {
     if (m_rs->GetEditMode() != dao::Recordset::dbEditNone) m_rs->CancelUpdate();
-    ReleaseLocks();
+    RollBackWrite(adding);
     sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    // Edits made to a row that is no longer there go: the grid shows the
+    // rows as they are now.
+    if (RowChangedElsewhere(e)) {
+      DropPending();
+      ReloadLater();
+    }
     return false;
   }
   m_model->ClearPending();
@@ -449,14 +457,24 @@ bool RecSheetCtrl::WritePending() {
 
 void RecSheetCtrl::DropPending() { m_model->ClearPending(); }
 
-// After a refused write: what the failed statement left open ends, so
-// that no lock outlives it (a failed statement has changed nothing).
-void RecSheetCtrl::ReleaseLocks() {
+// After a refused write or commit: the row's write is rolled back, so
+// that nothing of it reaches the file later and no lock of it outlives
+// the refusal.  A row added and rolled back leaves the recordset's keys.
+void RecSheetCtrl::RollBackWrite(bool added) {
   try {
-    m_db->Idle();
-  } catch (const dao::Exception&) {
-    // The deferred commit tries again when the program returns to its event loop.
+    m_db->RollbackIdle();
+    if (added) m_rs->Requery();
+  } catch (const dao::Exception& e) {
+    sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
   }
+}
+
+bool RecSheetCtrl::RowChangedElsewhere(const dao::Exception& e) {
+  return e.number() == dao::kErrDataChanged || e.number() == dao::kErrRecordDeleted;
+}
+
+void RecSheetCtrl::ReloadLater() {
+  QTimer::singleShot(0, this, [this] { Refresh(); });
 }
 
 void RecSheetCtrl::DeleteSelectedRow() {
@@ -465,11 +483,12 @@ void RecSheetCtrl::DeleteSelectedRow() {
   if (m_model->PendingRow() == row) DropPending();
   try {
     m_rs->SetAbsolutePosition(row);
-    m_rs->Delete();
+    m_rs->Delete(m_model->RowValues(row));
     m_db->Idle();
   } catch (const dao::Exception& e) {
-    ReleaseLocks();
+    RollBackWrite(false);
     sys::MessageBox(e.what(), sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    if (RowChangedElsewhere(e)) ReloadLater();
     return;
   }
   m_following = true;

@@ -19,7 +19,13 @@
 // (Byte, Integer, Long, Currency, Single, Double), and a blank date stops
 // the write with "Date field '<caption>' can't be blank" and makes that
 // column current; the row stays where it is until it is corrected.  A
-// written row raises DataUpdated.  Escape (outside a cell editor) drops
+// row is written and committed at once, and only while it still holds the
+// values the grid read: a row another connection changed, deleted, or
+// replaced under the same key refuses the write with a message, its edits
+// are dropped and the rows are read again.  Any other refused write or
+// commit (3218 while another connection reads the file) is rolled back,
+// told, and its edits stay on the row to be written later.  A written row
+// raises DataUpdated.  Escape (outside a cell editor) drops
 // the row's edits.  Rows are added on the new-row line after the last row,
 // shown while AllowInsert is True and the statement can take rows; a row
 // whose record selector is selected is deleted with Delete while
@@ -62,6 +68,7 @@ class RecSheetModel;
 
 namespace dao {
 class Database;
+class Exception;
 class Recordset;
 }  // namespace dao
 
@@ -190,7 +197,12 @@ class RecSheetCtrl : public QWidget {
   bool WritePending();
   bool ApplyBlankFieldRule(std::map<int, std::string>& cells);
   void DropPending();
-  void ReleaseLocks();
+  void RollBackWrite(bool added);
+  // Whether a write was refused because another connection changed or
+  // deleted the row since the grid read it.
+  static bool RowChangedElsewhere(const dao::Exception& e);
+  // Reads the rows again once the current event is done.
+  void ReloadLater();
 
   std::string m_dbName, m_sql;
   bool m_autoColumnSize = false, m_allowEdit = false, m_allowInsert = false, m_allowDelete = false;

@@ -40,6 +40,8 @@ class RecSheetModel : public QAbstractTableModel {
   int NewRowIndex() const { return RowCount(); }
   bool IsNewRow(int row) const { return m_newRowLine && row == RowCount(); }
 
+  // The values of a row of the statement as they were read.
+  const Row& RowValues(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
   // Replaces the values of a row of the statement.
   void SetRow(int row, Row values);
   // Appends a row of the statement (before the new-row line).

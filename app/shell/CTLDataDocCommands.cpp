@@ -3,8 +3,7 @@
 // input tables.  A command whose work needs a window that the program does
 // not have (the model has no template for it yet) is disabled rather than
 // doing nothing.
-#include <filesystem>
-
+#include "app/dataviews/CGridView.h"
 #include "app/decision/CDecisionView.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/DecisionMode.h"
@@ -15,6 +14,7 @@
 #include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModel.h"
 #include "plotlib/Vis2Tools.h"
+#include "recsheet/RecSheetCtrl.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CmdUI.h"
@@ -148,12 +148,10 @@ void CTLDataDoc::ShowModelReport() {
 
 void CTLDataDoc::OnCompactDatabase() {
   const ui::WaitCursor wait;
-  try {
-    m_database.CompactDatabase();
-  } catch (const std::filesystem::filesystem_error& e) {
-    // The compacted copy could not replace the file, which is as it was.
-    sys::MessageBox("Can't compact \"" + m_database.GetDBPath() + "\".\n" + e.what(), sys::MB_OK | sys::MB_ICONSTOP);
-  }
+  if (!m_database.CompactDatabase()) return;
+  // Compaction may give rows new keys: the grids read theirs again now.
+  for (ui::View* view : GetViews())
+    if (auto* grid = dynamic_cast<CGridView*>(view)) grid->GetGrid()->Refresh();
 }
 
 void CTLDataDoc::OnSelectCurrentModel() {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "ShellTestSupport.h"
+#include "app/dataviews/CGridView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
@@ -15,6 +16,7 @@
 #include "corelib/views/SelectInspectionTables.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "common/DBField.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
@@ -24,6 +26,8 @@
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2Tools.h"
+#include "recsheet/RecSheetCtrl.h"
+#include "recsheet/RecSheetGrid.h"
 
 namespace {
 
@@ -202,6 +206,40 @@ TEST(SelectCurrentModel, LoadsTheChosenSubmodelOrTheDefaultAndKeepsTheModelOnCan
     app.Command(talvo::ID_SELECT_CURRENT_MODEL);
   }
   EXPECT_EQ(g_pCurrentDoc->GetCurrentModel(), before);
+}
+
+// A grid open before Compact Database goes on showing and writing the
+// file: the compacted rows go into the file it has open.
+TEST(DocumentCommands, CompactDatabaseKeepsTheOpenGridsWorking) {
+  const std::string path = shelltest::NewDatabase();
+  {
+    dao::Database db;
+    db.Open(path);
+    db.Execute("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES ('U1', 36526, 0, 'B')");
+  }
+  ShellApp app({path});
+  CGridView* view = g_pCurrentDoc->OpenTableView("Events");
+  ASSERT_NE(view, nullptr);
+  RecSheetCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  app.Command(talvo::ID_COMPACT_DATABASE);
+  EXPECT_TRUE(app.prompter.shown().empty());
+  {
+    dao::Database other;
+    other.Open(path);
+    other.Execute("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES ('U2', 36527, 0, 'B')");
+  }
+  EXPECT_TRUE(grid->Refresh());
+  EXPECT_EQ(grid->GetRowCount(), 2);
+  // An edit through the grid reaches the file.
+  ASSERT_EQ(grid->GetFieldName(0), "Ident");
+  QAbstractItemModel* cells = grid->Grid()->model();
+  grid->Grid()->setCurrentIndex(cells->index(0, 0));
+  cells->setData(cells->index(0, 0), QString("U7"));
+  grid->MoveNRecords(1);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  auto rs = g_pCurrentDoc->GetDataBase().GetDaoDatabase()->OpenRecordset("SELECT Count(*) FROM Events WHERE Ident = 'U7'");
+  EXPECT_EQ(rs->GetFieldValue(0).AsLong(), 1);
 }
 
 TEST(DocumentCommands, ViewModelReportOpensAWindowPerRequestWithTheReportAsItsPage) {

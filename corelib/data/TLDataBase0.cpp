@@ -82,6 +82,14 @@ void CompactInto(const std::string& source, const std::string& target) {
 
 std::string CommentScript(const std::string& name) { return "// " + name + ":\r\n"; }
 
+// Whether a link to table `source` of file `linked` would replace that
+// very table: `local` names it in this database's own file `database`.
+bool IsOwnTable(const std::string& linked, const std::string& source, const std::string& local,
+                const std::string& database) {
+  std::error_code ec;
+  return strcasecmp(source.c_str(), local.c_str()) == 0 && fs::equivalent(linked, database, ec);
+}
+
 }  // namespace
 
 TLDataBase0::TLDataBase0() = default;
@@ -224,8 +232,6 @@ int TLDataBase0::AddQuery(const std::string& name, const std::string& sql) {
 int TLDataBase0::AttachTable(const std::string& local, const std::string& type, const std::string& source,
                              const std::string& path) {
   try {
-    DeleteTable(local);
-    DeleteQuery(local);
     std::string connect = type + ";";
     dao::TableDef table(m_daoDB);
     if (type != "ODBC") {
@@ -238,6 +244,13 @@ int TLDataBase0::AttachTable(const std::string& local, const std::string& type, 
       table.Create(local);
       table.SetConnect(connect);
     }
+    // The table or query the link replaces goes only once the link is
+    // known to work: a link that cannot be made leaves the database as it was.
+    m_daoDB.CheckLinkSource(source, connect);
+    if (IsOwnTable(m_daoDB.LinkedFile(connect), source, local, m_DBPath))
+      throw dao::Exception(dao::kErrInvalidOperation, "The table '" + local + "' cannot be linked as its own source.");
+    DeleteTable(local);
+    DeleteQuery(local);
     table.Append();
   } catch (const std::exception& e) {
     const auto* daoError = dynamic_cast<const dao::Exception*>(&e);
@@ -307,14 +320,25 @@ int TLDataBase0::ListNames(std::vector<std::string>& names, const char* failure,
 bool TLDataBase0::CompactDatabase() {
   const bool wasOpen = m_daoDB.IsOpen();
   const std::string temp = FolderOf(m_DBPath) + kCompactTempName;
-  if (!CopyDatabase(temp)) return false;
-  m_daoDB.Close();
-  std::error_code ec;
-  fs::rename(temp, m_DBPath, ec);
-  if (ec) fs::remove(temp, ec);
-  if (wasOpen) Reopen();
-  if (ec) throw fs::filesystem_error("Can't replace the database file", m_DBPath, ec);
-  return true;
+  // The compacted rows go back into the file itself rather than a new file
+  // taking its name: the program's grids and any other connection on the
+  // file keep working on it.
+  bool compacted = true;
+  try {
+    m_daoDB.Close();
+    dao::Workspace::CompactInPlace(m_DBPath, temp);
+  } catch (const std::exception& e) {
+    sys::MessageBox(sys::strprintf("Can't copy %s to %s.\r\n%s", m_DBPath.c_str(), temp.c_str(),
+                                   ErrorText(e, 512).c_str()));
+    compacted = false;
+  }
+  try {
+    if (wasOpen) Reopen();
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return false;
+  }
+  return compacted;
 }
 
 bool TLDataBase0::CopyDatabase(const std::string& target) {

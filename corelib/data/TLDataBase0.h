@@ -113,8 +113,11 @@ class TLDataBase0 : public serial::Object {
   // table or query named `local`.  The connection text is `type` + ";"
   // then, unless `type` is "ODBC", "DATABASE=" and the path (a relative
   // path is taken from the database's folder); for "ODBC" the path is the
-  // rest of the connection text.  A link that exists already counts as
-  // made.  Posts the tables update; 1, or 0 after a message.
+  // rest of the connection text.  The table or query it replaces goes only
+  // once the link is known to work (its file and source table exist, and
+  // it is not that very table): a link that cannot be made leaves the
+  // database as it was.  A link that exists already counts as made.
+  // Posts the tables update; 1, or 0 after a message.
   int AttachTable(const std::string& local, const std::string& type, const std::string& source,
                   const std::string& path);
   // Deletes the table and posts the tables update; 1.  A missing table
@@ -131,11 +134,12 @@ class TLDataBase0 : public serial::Object {
 
   // --- The database file ---
 
-  // Compacts the database through "temp___.mdb" in its folder; the
-  // compacted copy replaces the file in one atomic rename, so a failure
-  // leaves the original as it was.  Reopens the database when it was
-  // open.  False when the copy failed (after its message); a failed
-  // rename throws std::filesystem::filesystem_error.
+  // Compacts the database through "temp___.mdb" in its folder: the
+  // compacted copy is written there, then back into the database file in
+  // one transaction, so the file stays the one other connections (the
+  // grids) have open, and a failure leaves it as it was.  Refused while
+  // another connection reads or writes the file.  Reopens the database
+  // when it was open.  False after a message when the compaction failed.
   bool CompactDatabase();
   // Writes a compacted copy of the database to `target`, replacing a file
   // there without asking (only once the copy is complete).  The database

@@ -65,6 +65,13 @@ void Database::Idle() {
   CommitImplicit();
 }
 
+void Database::RollbackIdle() {
+  CheckOpen();
+  if (!m_implicit) return;
+  m_implicit = false;
+  if (!sqlite3_get_autocommit(m_db)) Exec(m_db, "ROLLBACK");
+}
+
 std::int64_t Database::GetDataVersion() {
   CheckOpen();
   Statement version(m_db, "PRAGMA main.data_version");
@@ -131,6 +138,13 @@ void Database::OpenFile(const std::string& path, bool exclusive, bool readOnly, 
   } catch (const Exception& e) {
     fail(e);
   }
+  // Every end of a transaction, however it was ended, is counted.
+  const auto ended = [](void* self) {
+    ++static_cast<Database*>(self)->m_transactionEnds;
+    return 0;
+  };
+  sqlite3_commit_hook(db, ended, this);
+  sqlite3_rollback_hook(db, [](void* self) { ++static_cast<Database*>(self)->m_transactionEnds; }, this);
   m_db = db;
   m_path = path;
   m_readOnly = readOnly;

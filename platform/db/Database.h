@@ -121,8 +121,13 @@ class Database {
   void SetBusyTimeout(int milliseconds);
   // Commits the pending recordset writes now rather than when the program
   // returns to its event loop, so that the file takes other connections'
-  // writes at once.
+  // writes at once.  A commit that fails (3218 while another connection
+  // reads the file) throws and leaves them pending.
   void Idle();
+  // Rolls the pending recordset writes back, so that no lock of theirs
+  // outlives a failed Idle.  Recordsets that wrote them keep the keys of
+  // rows they added: requery them.
+  void RollbackIdle();
   // A number that changes whenever another connection has committed a
   // change to the file since it was last read.
   std::int64_t GetDataVersion();
@@ -158,6 +163,12 @@ class Database {
   void DropIndex(const TableRef& table, std::string_view index);
   // Records and attaches a link; see TableDef.
   void CreateLink(const std::string& name, const std::string& sourceTable, const std::string& connect);
+  // Throws what CreateLink would for a link to `sourceTable` through
+  // `connect` that cannot be made (the connection type, the file, the
+  // table in it); changes nothing.
+  void CheckLinkSource(const std::string& sourceTable, const std::string& connect);
+  // The file a link's connection text names, as the link would resolve it.
+  std::string LinkedFile(const std::string& connect) const;
 
   // Recordset writes run in one implicit transaction, committed when the
   // program returns to its event loop, when a statement or catalogue
@@ -165,6 +176,10 @@ class Database {
   // the database closes.
   void BeginImplicitWrite();
   void CommitImplicit();
+  // Counts the transactions of the connection that have ended (committed
+  // or rolled back): while a transaction stays open and this count stays
+  // the same, what it read cannot have been changed by another connection.
+  std::uint64_t GetTransactionEnds() const { return m_transactionEnds; }
   void Register(Recordset* rs) { m_recordsets.insert(rs); }
   // A recordset closes; one that wrote commits the implicit transaction,
   // so that other connections see its rows.
@@ -198,6 +213,7 @@ class Database {
   int m_busyTimeout = 2000;
   long m_recordsAffected = 0;
   int m_transactionLevel = 0;
+  std::uint64_t m_transactionEnds = 0;
   bool m_implicit = false;
   std::shared_ptr<bool> m_alive;  // tells a pending deferred commit whether the database still exists
   std::set<Recordset*> m_recordsets;

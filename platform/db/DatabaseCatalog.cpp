@@ -536,6 +536,36 @@ void Database::AttachLinks() {
   }
 }
 
+std::string Database::LinkedFile(const std::string& connect) const { return ResolvePath(ParseConnect(connect).database); }
+
+void Database::CheckLinkSource(const std::string& sourceTable, const std::string& connect) {
+  CheckOpen();
+  CheckLinkableType(ParseConnect(connect).type);
+  const std::string path = LinkedFile(connect);
+  if (path.empty()) throw Error(kErrInvalidPath, path);
+  CheckDatabaseFile(path);
+  // A connection of its own reads the file: attaching it here could not
+  // be undone inside a transaction.
+  sqlite3* db = nullptr;
+  const auto close = [&] { sqlite3_close_v2(db); };
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    close();
+    throw Error(kErrNoPermission, path);
+  }
+  sqlite3_busy_timeout(db, m_busyTimeout);
+  try {
+    Statement find(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    find.BindText(1, sourceTable);
+    const bool found = find.Step();
+    find.Finalize();
+    if (!found) throw Error(kErrObjectNotFound, sourceTable);
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
+}
+
 void Database::CreateLink(const std::string& name, const std::string& sourceTable, const std::string& connect) {
   CheckOpen();
   if (m_readOnly) throw Error(kErrReadOnly);

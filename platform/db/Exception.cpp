@@ -57,6 +57,7 @@ const std::map<int, const char*>& Texts() {
       {kErrRecordDeleted, "Record is deleted."},
       {kErrNoInstallableIsam, "Could not find installable ISAM."},
       {kErrFieldExists, "Cannot define field more than once."},
+      {kErrDataChanged, "Could not update; another user changed the record."},
       {kErrDatabaseExists, "Database already exists."},
       {kErrTableInUse,
        "The database engine could not lock table '%1' because it is already in use by another person or "

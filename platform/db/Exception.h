@@ -46,6 +46,7 @@ enum ErrorNumber : int {
   kErrRecordDeleted = 3167,        // "Record is deleted."
   kErrNoInstallableIsam = 3170,    // a connection type that cannot be linked
   kErrFieldExists = 3191,          // "Cannot define field more than once."
+  kErrDataChanged = 3197,          // "Could not update; another user changed the record."
   kErrDatabaseExists = 3204,       // "Database already exists."
   kErrTableInUse = 3211,           // "... could not lock table '%1' because it is already in use ..."
   kErrLocked = 3218,               // "Could not update; currently locked."

@@ -51,6 +51,27 @@ std::vector<jet::ResultColumn> TranslatedColumns(sqlite3* db, const std::string&
   }
 }
 
+// The name by which table `table` of `schema` gives its row key, one that
+// no column of the user's takes over: the first of SQLite's _rowid_, rowid
+// and oid that names no column, else the table's INTEGER PRIMARY KEY (the
+// row key under its own name); "" when there is neither.
+std::string RowKeyName(sqlite3* db, const std::string& schema, const std::string& table) {
+  std::vector<std::string> columns;
+  std::string integerKey;
+  int keyColumns = 0;
+  Statement info(db, "PRAGMA " + QuoteIdentifier(schema) + ".table_xinfo(" + QuoteIdentifier(table) + ")");
+  while (info.Step()) {
+    columns.push_back(info.ColumnText(1));
+    if (info.ColumnInt(5) == 0) continue;
+    ++keyColumns;
+    if (strcasecmp(info.ColumnText(2).c_str(), "INTEGER") == 0) integerKey = info.ColumnText(1);
+  }
+  for (const char* name : {"_rowid_", "rowid", "oid"})
+    if (std::none_of(columns.begin(), columns.end(), [&](const std::string& c) { return SameName(c, name); }))
+      return name;
+  return keyColumns == 1 && !integerKey.empty() ? QuoteIdentifier(integerKey) : std::string();
+}
+
 Variant BookmarkOf(std::int64_t key, std::int64_t hint) {
   std::uint8_t bytes[16];
   std::memcpy(bytes, &key, 8);
@@ -138,15 +159,22 @@ void Recordset::Open(int type, const std::string& source, int options) {
     if (!table.linkError.empty()) throw Exception(table.linkErrorNumber, table.linkError);
     m_baseName = table.name;
     const std::string from = QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.table);
-    OpenStatement("SELECT _rowid_ AS " + std::string(kKeyColumn) + ", * FROM " + from + " ORDER BY _rowid_",
-                  type != dbOpenSnapshot, table.schema, table.table);
+    const std::string key = RowKeyName(m_db->GetHandle(), table.schema, table.table);
+    if (key.empty()) {
+      // No row key to find a row again by: the rows can be read only.
+      m_readOnly = true;
+      OpenStatement("SELECT * FROM " + from, false, "", "", "");
+      return;
+    }
+    OpenStatement("SELECT " + key + " AS " + std::string(kKeyColumn) + ", * FROM " + from + " ORDER BY " + key,
+                  type != dbOpenSnapshot, table.schema, table.table, key);
     return;
   }
   std::string body;
   if (m_db->FindQuery(name, nullptr, &body)) {
     if (type == dbOpenTable) throw Error(kErrInvalidOperation);
     if (body.empty()) throw Error(kErrInvalidOperation);  // a stored action query returns no rows
-    OpenStatement(body, type != dbOpenSnapshot, "", "");
+    OpenStatement(body, type != dbOpenSnapshot, "", "", "");
     return;
   }
   const std::string first = SqlScan(text).FirstWord();
@@ -156,11 +184,11 @@ void Recordset::Open(int type, const std::string& source, int options) {
   if (type == dbOpenTable) throw Error(kErrInvalidOperation);
   const std::vector<std::string> statements = jet::TranslateStatement(m_db->GetHandle(), text);
   if (statements.size() != 1) throw Error(kErrInvalidOperation);
-  OpenStatement(statements.front(), type != dbOpenSnapshot, "", "");
+  OpenStatement(statements.front(), type != dbOpenSnapshot, "", "", "");
 }
 
 void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const std::string& baseSchema,
-                              const std::string& baseTable) {
+                              const std::string& baseTable, const std::string& keyName) {
   sqlite3* db = m_db->GetHandle();
   const SqlScan scan(sql);
   const std::string first = scan.FirstWord();
@@ -169,29 +197,41 @@ void Recordset::OpenStatement(const std::string& sql, bool keyedAllowed, const s
   m_keyed = false;
   m_baseSchema.clear();
   m_baseTable.clear();
+  m_keyName.clear();
   if (!baseTable.empty()) {
     stmt = Statement(db, sql);
     m_keyed = keyedAllowed;
     m_sql = sql;
     m_baseSchema = baseSchema;
     m_baseTable = baseTable;
-    m_fetchSql = "SELECT _rowid_ AS " + std::string(kKeyColumn) + ", * FROM " + QuoteIdentifier(baseSchema) + "." +
-                 QuoteIdentifier(baseTable) + " WHERE _rowid_ = ?1";
+    m_keyName = keyName;
+    m_fetchSql = "SELECT " + keyName + " AS " + std::string(kKeyColumn) + ", * FROM " + QuoteIdentifier(baseSchema) +
+                 "." + QuoteIdentifier(baseTable) + " WHERE " + keyName + " = ?1";
   } else if (keyedAllowed && scan.IsPlainSelect()) {
     // A SELECT over one table: lead with that table's key so rows can be
-    // found again and written.
-    const std::string keyedSql = scan.WithLeadingColumn("_rowid_ AS " + std::string(kKeyColumn));
+    // found again and written.  The probe names the table; the key is the
+    // name no column of that table takes over.
+    const auto keyed = [&](const std::string& key) { return scan.WithLeadingColumn(key + " AS " + kKeyColumn); };
+    std::string keyedSql = keyed("_rowid_");
     sqlite3_stmt* probe = nullptr;
     if (sqlite3_prepare_v2(db, keyedSql.c_str(), -1, &probe, nullptr) == SQLITE_OK && probe &&
         sqlite3_column_table_name(probe, 0)) {
       m_baseSchema = sqlite3_column_database_name(probe, 0);
       m_baseTable = sqlite3_column_table_name(probe, 0);
-      m_keyed = true;
-      m_sql = keyedSql;
-      m_fetchSql = "SELECT * FROM (" + SqlScan(keyedSql).WithoutOrderBy() + ") WHERE " + kKeyColumn + " = ?1";
+      m_keyName = RowKeyName(db, m_baseSchema, m_baseTable);
+      m_keyed = !m_keyName.empty();
+      if (m_keyName != "_rowid_") keyedSql = keyed(m_keyName);
     }
     sqlite3_finalize(probe);
-    if (m_keyed) stmt = Statement(db, m_sql);
+    if (m_keyed) {
+      m_sql = keyedSql;
+      m_fetchSql = "SELECT * FROM (" + SqlScan(keyedSql).WithoutOrderBy() + ") WHERE " + kKeyColumn + " = ?1";
+      stmt = Statement(db, m_sql);
+    } else {
+      m_baseSchema.clear();
+      m_baseTable.clear();
+      m_keyName.clear();
+    }
   }
   if (!m_keyed) {
     m_sql = sql;
@@ -296,7 +336,7 @@ void Recordset::DescribeColumns(sqlite3_stmt* stmt, bool hasRow) {
         if (counter) f.attributes |= dbAutoIncrField;
         const bool base = m_keyed && strcasecmp(schema, m_baseSchema.c_str()) == 0 &&
                           strcasecmp(table, m_baseTable.c_str()) == 0;
-        if (base && !counter && strcasecmp(origin, "rowid") != 0) {
+        if (base && !counter) {
           column.baseColumn = origin;
           if (!m_readOnly) f.attributes |= dbUpdatableField;
         }
@@ -464,6 +504,7 @@ const std::vector<Variant>& Recordset::CurrentRow() {
   if (m_currentLoaded) return m_current;
   const int n = static_cast<int>(m_columns.size());
   m_current.assign(n, Variant());
+  m_currentReadIn = kNoTransaction;
   if (!m_frozen && m_streaming && m_pos == m_streamed - 1) {
     for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_stream.get(), i + m_firstValue, i);
   } else if (m_keyed) {
@@ -474,6 +515,7 @@ const std::vector<Variant>& Recordset::CurrentRow() {
     if (!found) throw Error(kErrRecordDeleted);
     for (int i = 0; i < n; ++i) m_current[i] = ReadColumn(m_fetch.get(), i + m_firstValue, i);
     m_fetch.Reset();
+    m_currentReadIn = sqlite3_get_autocommit(m_db->GetHandle()) ? kNoTransaction : m_db->GetTransactionEnds();
   } else {
     for (int i = 0; i < n; ++i) m_current[i] = KeptValue(m_pos, i);
   }
@@ -799,9 +841,41 @@ void Recordset::Edit() {
   if (!CanUpdate()) throw Error(kErrReadOnly);
   CheckCurrent();
   Freeze();
+  // A row read in a transaction that is still open cannot have been
+  // changed by another connection since; any other is read again, and
+  // Update checks that it still holds what was read here.
+  if (!StillAsRead(m_currentReadIn)) m_currentLoaded = false;
   m_buffer = CurrentRow();
   m_dirty.assign(m_columns.size(), false);
+  m_asRead = m_buffer;
+  m_asReadIn = m_currentReadIn;
   m_editMode = dbEditInProgress;
+}
+
+void Recordset::Edit(const std::vector<Variant>& asRead) {
+  CheckOpen();
+  if (asRead.size() != m_columns.size()) throw Error(kErrInvalidArgument);
+  Edit();
+  m_asRead = asRead;
+  m_asReadIn = kNoTransaction;
+}
+
+bool Recordset::StillAsRead(std::uint64_t readIn) const {
+  return readIn != kNoTransaction && readIn == m_db->GetTransactionEnds() && !sqlite3_get_autocommit(m_db->GetHandle());
+}
+
+// Within the transaction of the write that follows, so that no other
+// connection can change the row in between.
+void Recordset::CheckRowAsRead(const std::vector<Variant>& asRead) {
+  if (!m_fetch) m_fetch = Statement(m_db->GetHandle(), m_fetchSql);
+  m_fetch.Reset();
+  m_fetch.BindInt(1, m_keys[m_pos]);
+  if (!m_fetch.Step()) throw Error(kErrRecordDeleted);
+  bool same = true;
+  for (int i = 0; same && i < static_cast<int>(m_columns.size()); ++i)
+    same = ReadColumn(m_fetch.get(), i + m_firstValue, i) == asRead[i];
+  m_fetch.Reset();
+  if (!same) throw Error(kErrDataChanged);
 }
 
 void Recordset::AddNew() {
@@ -830,11 +904,12 @@ void Recordset::Update() {
   m_wrote = true;
   if (m_editMode == dbEditInProgress) {
     if (std::find(m_dirty.begin(), m_dirty.end(), true) != m_dirty.end()) {
+      if (!StillAsRead(m_asReadIn)) CheckRowAsRead(m_asRead);
       if (!m_update || m_updateMask != m_dirty) {
         std::string sets;
         for (int i = 0; i < n; ++i)
           if (m_dirty[i]) sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].baseColumn) + " = ?";
-        m_update = Statement(db, "UPDATE " + table() + " SET " + sets + " WHERE _rowid_ = ?");
+        m_update = Statement(db, "UPDATE " + table() + " SET " + sets + " WHERE " + m_keyName + " = ?");
         m_updateMask = m_dirty;
       }
       m_update.Reset();
@@ -873,7 +948,15 @@ void Recordset::Update() {
   m_currentLoaded = false;
 }
 
-void Recordset::Delete() {
+void Recordset::Delete() { DeleteRow(nullptr); }
+
+void Recordset::Delete(const std::vector<Variant>& asRead) {
+  CheckOpen();
+  if (asRead.size() != m_columns.size()) throw Error(kErrInvalidArgument);
+  DeleteRow(&asRead);
+}
+
+void Recordset::DeleteRow(const std::vector<Variant>* asRead) {
   CheckOpen();
   if (!CanUpdate()) throw Error(kErrReadOnly);
   CancelEdit();
@@ -881,8 +964,9 @@ void Recordset::Delete() {
   Freeze();
   m_db->BeginImplicitWrite();
   m_wrote = true;
+  if (asRead) CheckRowAsRead(*asRead);
   Statement del(m_db->GetHandle(), "DELETE FROM " + QuoteIdentifier(m_baseSchema) + "." +
-                                       QuoteIdentifier(m_baseTable) + " WHERE _rowid_ = ?");
+                                       QuoteIdentifier(m_baseTable) + " WHERE " + m_keyName + " = ?");
   del.BindInt(1, m_keys[m_pos]);
   del.Step();
   m_keys.erase(m_keys.begin() + m_pos);

@@ -18,10 +18,17 @@
 // when the rows before are known (their keys, or just the first row), and
 // otherwise runs again.
 //
+// Rows are found again and written by the row key of their table, under
+// a name no column of the user's takes over (a table without such a key
+// is read only).  Update writes an edited row only while it still holds
+// the values Edit read (or was given): another connection may have
+// changed it, or deleted it and added another under the same key.
+//
 // Errors throw dao::Exception: 3021 without a current row, 3027 when the
 // recordset cannot be changed, 3020 Update without Edit/AddNew, 3265 an
-// unknown field, 3167 a deleted row, 3420 after Close or after the
-// database was closed.
+// unknown field, 3167 a deleted row, 3197 a row another connection
+// changed since it was read, 3420 after Close or after the database was
+// closed.
 
 #include <cstdint>
 #include <memory>
@@ -128,8 +135,15 @@ class Recordset {
 
   // Edits the current row / prepares a new row; Update writes it,
   // CancelUpdate forgets it.  After AddNew and Update the cursor stays
-  // where it was; the new row is added at the end of a dynaset.
+  // where it was; the new row is added at the end of a dynaset.  Edit
+  // reads the row afresh (unless it was read in the transaction still
+  // open); Update of an edited row throws 3197, and writes nothing, when
+  // the row no longer holds the values Edit read (3167 when it is gone).
   void Edit();
+  // Edit for a row read before, `asRead` its values as GetFieldValue gave
+  // them then (one per field, 3001 otherwise): Update writes only while
+  // the row still holds them.
+  void Edit(const std::vector<Variant>& asRead);
   void AddNew();
   void Update();
   void CancelUpdate();
@@ -137,6 +151,9 @@ class Recordset {
   // Deletes the current row; the cursor stays on the deleted row until
   // the next move.
   void Delete();
+  // Deletes the current row only while it holds `asRead`, the values it
+  // was read with (3197 otherwise, 3167 when it is gone).
+  void Delete(const std::vector<Variant>& asRead);
 
   // Reads the rows again (the cursor goes to the first row).
   void Requery();
@@ -155,7 +172,14 @@ class Recordset {
   };
 
   void OpenStatement(const std::string& sql, bool keyedAllowed, const std::string& baseSchema,
-                     const std::string& baseTable);
+                     const std::string& baseTable, const std::string& keyName);
+  // Deletes the current row, only while it holds `asRead` when given.
+  void DeleteRow(const std::vector<Variant>* asRead);
+  // Whether a row read within transaction `readIn` (kNoTransaction: outside
+  // one) cannot have been changed since: that transaction is still open.
+  bool StillAsRead(std::uint64_t readIn) const;
+  // Throws 3197 unless the current row holds `asRead` (3167 when it is gone).
+  void CheckRowAsRead(const std::vector<Variant>& asRead);
   void DescribeColumns(sqlite3_stmt* stmt, bool hasRow);
   void CheckOpen() const;
   void CheckCurrent();
@@ -188,6 +212,7 @@ class Recordset {
   std::string m_sql;           // the rows, with the key first when keyed
   std::string m_fetchSql;      // one row by key
   std::string m_baseSchema, m_baseTable, m_baseName;
+  std::string m_keyName;       // the base table's row key, as the statements name it
   bool m_keyed = false;
   bool m_keepKeys = false;     // a keyed SELECT: the keys of the rows streamed are kept
   int m_firstValue = 0;        // statement column of field 0 (1 when the key leads)
@@ -209,8 +234,12 @@ class Recordset {
   bool m_onDeleted = false;
   long m_total = -1;           // counted rows for the percent position
 
+  // A transaction of the connection, by its count of ended transactions
+  // when it was open; kNoTransaction for a read outside one.
+  static constexpr std::uint64_t kNoTransaction = ~std::uint64_t{0};
   std::vector<Variant> m_current;  // values of the current row
   bool m_currentLoaded = false;
+  std::uint64_t m_currentReadIn = kNoTransaction;  // where m_current was read
   Statement m_fetch;
   Statement m_update;
   std::vector<bool> m_updateMask;
@@ -220,6 +249,8 @@ class Recordset {
   std::string m_findCriteria;
 
   int m_editMode = dbEditNone;
+  std::vector<Variant> m_asRead;  // the edited row's values as read
+  std::uint64_t m_asReadIn = kNoTransaction;
   std::vector<Variant> m_buffer;
   std::vector<bool> m_dirty;
   std::int64_t m_lastModified = 0;

@@ -1,9 +1,11 @@
 #include "platform/db/Variant.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <limits>
 
@@ -14,6 +16,25 @@
 namespace dao {
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }  // the default rounding mode is to nearest-even
+
+namespace {
+
+// The text strtod read as a number is one written in decimals: strtod
+// also reads "nan", "inf" and hexadecimal numbers, which no field takes.
+bool IsDecimalNumber(std::string_view read) {
+  const std::string_view point = std::localeconv()->decimal_point;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const char c = read[i];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+        std::isspace(static_cast<unsigned char>(c)))
+      continue;
+    if (read.substr(i, point.size()) != point) return false;
+    i += point.size() - 1;
+  }
+  return true;
+}
+
+}  // namespace
 
 Variant::Variant(bool b) : m_type(vtBoolean), m_int(b ? -1 : 0) {}
 Variant::Variant(int n) : m_type(vtLong), m_int(n) {}
@@ -112,8 +133,9 @@ double Variant::AsDouble() const {
       char* end = nullptr;
       errno = 0;
       const double x = std::strtod(s, &end);
+      const bool decimal = IsDecimalNumber(std::string_view(s, static_cast<std::size_t>(end - s)));
       while (end && (*end == ' ' || *end == '\t')) ++end;
-      if (end == s || *end != '\0' || errno == ERANGE) {
+      if (end == s || *end != '\0' || errno == ERANGE || !decimal) {
         if (strcasecmp(s, "True") == 0) return -1.0;
         if (strcasecmp(s, "False") == 0) return 0.0;
         throw Error(kErrConversion);

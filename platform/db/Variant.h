@@ -4,8 +4,9 @@
 // (the value of a Long Binary field).  The type numbers are the OLE
 // variant types.  Conversions follow the standard variant rules: True is
 // -1, numbers round half to even when they become integers, a text that
-// holds a number converts to it, anything else that cannot convert throws
-// dao::Exception 3421 (94 for Null).
+// holds a decimal number (sign, digits with a decimal point, exponent;
+// blanks around it) converts to it, anything else that cannot convert
+// throws dao::Exception 3421 (94 for Null).
 
 #include <cstdint>
 #include <span>

@@ -97,6 +97,61 @@ void Workspace::CompactDatabase(const std::string& source, const std::string& ta
   CompactThrough(source, target);
 }
 
-void Workspace::CompactDatabase(const std::string& path) { CompactThrough(path, path); }
+void Workspace::CompactInPlace(const std::string& path, const std::string& temp) {
+  CheckDatabaseFile(path);
+  sqlite3* db = nullptr;
+  sqlite3* copy = nullptr;
+  std::string copyPath = temp;
+  bool madeCopy = false;
+  const auto closeAll = [&] {
+    sqlite3_close_v2(copy);
+    sqlite3_close_v2(db);
+    copy = db = nullptr;
+    if (madeCopy) ::unlink(copyPath.c_str());
+  };
+  try {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      throw Error(kErrNoPermission, path);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+    // Held from now until the file is closed: no other connection reads
+    // or writes while the rows are copied out and back.
+    const int locked =
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+    if (locked != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw (locked & 0xff) == SQLITE_BUSY ? Error(kErrFileInUse, path) : SqliteError(db, locked);
+    }
+    struct stat st{};
+    if (copyPath.empty()) {
+      copyPath = FolderOf(path) + "/TALVO-compact-XXXXXX";
+      const int fd = ::mkstemp(copyPath.data());
+      if (fd < 0) throw Error(kErrInvalidPath, path);
+      ::close(fd);
+      madeCopy = true;
+    } else {
+      if (::stat(copyPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(copyPath.c_str());
+      madeCopy = ::stat(copyPath.c_str(), &st) != 0;  // what comes to be there is the copy
+    }
+    Statement vacuum(db, "VACUUM INTO ?1");
+    vacuum.BindText(1, copyPath);
+    vacuum.Step();
+    vacuum.Finalize();
+    if (sqlite3_open_v2(copyPath.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      throw Error(kErrNoPermission, copyPath);
+    // The backup writes the compacted pages into the file as one
+    // transaction of this connection, through its journal.
+    sqlite3_backup* back = sqlite3_backup_init(db, "main", copy, "main");
+    if (!back) throw SqliteError(db, sqlite3_errcode(db));
+    const int stepped = sqlite3_backup_step(back, -1);
+    const int finished = sqlite3_backup_finish(back);
+    if (stepped != SQLITE_DONE) throw SqliteError(db, stepped);
+    if (finished != SQLITE_OK) throw SqliteError(db, finished);
+  } catch (...) {
+    closeAll();
+    throw;
+  }
+  closeAll();
+}
 
 }  // namespace dao

@@ -24,9 +24,14 @@ class Workspace {
   // always stored as UTF-8.
   static void CompactDatabase(const std::string& source, const std::string& target,
                               const std::string& locale = {});
-  // Compacts the database at `path` in place: the compacted copy replaces
-  // the file in one atomic rename; until then the original is untouched.
-  static void CompactDatabase(const std::string& path);
+  // Compacts the database at `path` in place.  A compacted copy is written
+  // to `temp` (a file there is replaced; a new file beside `path` when
+  // empty), then written back into the file in one transaction and
+  // removed: the file keeps its identity, so the connections that have it
+  // open go on with the compacted rows.  The file is held exclusively from
+  // the start: 3045, with nothing changed, while another connection reads
+  // or writes it.  A failure leaves the file as it was.
+  static void CompactInPlace(const std::string& path, const std::string& temp = {});
 };
 
 }  // namespace dao

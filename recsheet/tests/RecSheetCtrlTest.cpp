@@ -430,6 +430,133 @@ TEST(RecSheetCtrl, AShownGridFollowsOtherConnectionsWritesAndKeepsItsPlace) {
   EXPECT_TRUE(rowsBecome(4));
 }
 
+// Runs Jet statements through a connection of its own, as another program would.
+void WriteElsewhere(const std::string& path, const std::vector<std::string>& statements) {
+  dao::Database other;
+  other.Open(path);
+  for (const std::string& s : statements) other.Execute(s);
+}
+
+std::vector<std::string> StoredRows(const std::string& path, const std::string& sql) {
+  QCoreApplication::processEvents();
+  dao::Database db;
+  db.Open(path);
+  std::vector<std::string> rows;
+  for (auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot); !rs->IsEOF(); rs->MoveNext()) {
+    std::string row;
+    for (int i = 0; i < rs->GetFieldCount(); ++i) row += (i ? " " : "") + rs->GetFieldValue(i).AsString();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A row is written only while it is the row the grid read: a row that
+// another connection deleted and replaced (SQLite gives the new row the
+// old key), or a table rebuilt under the grid, refuses the edit, and the
+// grid shows the rows as they are now.
+TEST(RecSheetCtrl, AnEditOfARowChangedElsewhereIsRefused) {
+  const struct {
+    const char* name;
+    int row;
+    std::vector<std::string> elsewhere;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"last row replaced", 2,
+       {"DELETE FROM Readings WHERE Ident = 'U3'", "INSERT INTO Readings (Ident, Iron) VALUES ('U9', 9)"},
+       {"U1 1", "U2 2", "U9 9"}},
+      {"table rebuilt", 0,
+       {"DROP TABLE Readings", "CREATE TABLE Readings (Ident TEXT(10), Iron DOUBLE)",
+        "INSERT INTO Readings (Ident, Iron) VALUES ('U7', 7)"},
+       {"U7 7"}},
+      {"value changed", 1, {"UPDATE Readings SET Iron = 22 WHERE Ident = 'U2'"}, {"U1 1", "U2 22", "U3 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        NewDatabase({"CREATE TABLE Readings (Ident TEXT(10), Iron DOUBLE)",
+                     "INSERT INTO Readings (Ident, Iron) VALUES ('U1', 1)",
+                     "INSERT INTO Readings (Ident, Iron) VALUES ('U2', 2)",
+                     "INSERT INTO Readings (Ident, Iron) VALUES ('U3', 3)"});
+    Grid g(path, "SELECT * FROM Readings");
+    g.Select(c.row, 1);
+    g.Type("100");
+    g.Key(Qt::Key_Return);
+    WriteElsewhere(path, c.elsewhere);
+    g.Key(c.row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(g.prompts.texts(), std::vector<std::string>{"Could not update; another user changed the record."});
+    EXPECT_EQ(StoredRows(path, "SELECT Ident, Iron FROM Readings"), c.after);
+    // The grid shows the rows as they are, with nothing left to write.
+    EXPECT_EQ(g.ctrl->GetRowCount(), static_cast<int>(c.after.size()));
+    for (int r = 0; r < static_cast<int>(c.after.size()); ++r)
+      EXPECT_EQ(g.grid()->model()->index(r, 0).data().toString().toStdString() + " " +
+                    g.grid()->model()->index(r, 1).data().toString().toStdString(),
+                c.after[r]);
+  }
+}
+
+TEST(RecSheetCtrl, DeletingARowReplacedElsewhereIsRefused) {
+  const std::string path = NewDatabase({"CREATE TABLE Readings (Ident TEXT(10), Iron DOUBLE)",
+                                        "INSERT INTO Readings (Ident, Iron) VALUES ('U1', 1)",
+                                        "INSERT INTO Readings (Ident, Iron) VALUES ('U2', 2)"});
+  Grid g(path, "SELECT * FROM Readings");
+  g.grid()->selectRow(1);
+  WriteElsewhere(path, {"DELETE FROM Readings WHERE Ident = 'U2'",
+                        "INSERT INTO Readings (Ident, Iron) VALUES ('U9', 9)"});
+  g.Key(Qt::Key_Delete);
+  EXPECT_EQ(g.prompts.texts(), std::vector<std::string>{"Could not update; another user changed the record."});
+  EXPECT_EQ(StoredRows(path, "SELECT Ident, Iron FROM Readings"), (std::vector<std::string>{"U1 1", "U9 9"}));
+  EXPECT_EQ(g.grid()->model()->index(1, 0).data().toString(), "U9");
+}
+
+// A column of the user's named like one of SQLite's names of the row key
+// does not stand in for the key: one edit changes one row.
+TEST(RecSheetCtrl, AColumnNamedLikeTheRowKeyDoesNotWidenAnEdit) {
+  for (const char* sql : {"Tagged", "SELECT * FROM Tagged"}) {
+    SCOPED_TRACE(sql);
+    const std::string path =
+        NewDatabase({"CREATE TABLE Tagged ([_rowid_] LONG, [rowid] LONG, Name TEXT(10))",
+                     "INSERT INTO Tagged VALUES (1, 1, 'a')", "INSERT INTO Tagged VALUES (1, 1, 'b')",
+                     "INSERT INTO Tagged VALUES (2, 2, 'c')"});
+    Grid g(path, sql);
+    g.Select(1, 2);
+    g.Type("z");
+    g.Key(Qt::Key_Down);
+    EXPECT_TRUE(g.prompts.texts().empty());
+    EXPECT_EQ(StoredRows(path, "SELECT Name FROM Tagged"), (std::vector<std::string>{"a", "z", "c"}));
+  }
+}
+
+// A row whose commit another connection's read holds up is rolled back
+// and stays in the grid to be written: nothing of it reaches the file
+// later, and the file is free for everyone else meanwhile.
+TEST(RecSheetCtrl, ARefusedCommitKeepsTheRowPendingAndTheFileFree) {
+  const std::string path = UnitsDatabase();
+  Grid g(path);
+  g.Select(1, 1);
+  dao::Database reader;
+  reader.Open(path);
+  reader.BeginTrans();
+  { auto rs = reader.OpenRecordset("SELECT Count(*) AS N FROM Units", dao::dbOpenSnapshot); }  // holds its read
+  g.Type("blower");
+  g.Key(Qt::Key_Down);
+  EXPECT_EQ(g.prompts.texts(), std::vector<std::string>{dao::ErrorText(dao::kErrLocked)});
+  EXPECT_EQ(g.Cell(), std::make_pair(1, 1));
+  EXPECT_EQ(g.grid()->model()->index(1, 1).data().toString(), "blower");
+  // Others still read and, once the reader is gone, write; the refused
+  // row is not among what they find.
+  EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Id = 2", "Ident"), "fan");
+  reader.CommitTrans();
+  reader.Close();
+  QTest::qWait(50);
+  EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Id = 2", "Ident"), "fan");
+  WriteElsewhere(path, {"UPDATE Units SET Age = 11 WHERE Id = 1"});
+  // Leaving the row again writes it.
+  g.Key(Qt::Key_Down);
+  EXPECT_EQ(g.prompts.texts().size(), 1u);
+  EXPECT_EQ(Stored(path, "SELECT Ident FROM Units WHERE Id = 2", "Ident"), "blower");
+  EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), "11");
+}
+
 TEST(RecSheetCtrl, UpFromAnEditedRowGoesToThePreviousRow) {
   const std::string path = UnitsDatabase();
   Grid g(path);
@@ -465,16 +592,32 @@ TEST(RecSheetCtrl, BlankNumbersBecomeZeroAndABlankDateStopsTheWrite) {
   EXPECT_EQ(Stored(path, added, "Checked"), "5/6/2007");
 }
 
+// A number cell takes decimal numbers only: any other text is refused
+// and the reading stays as it was.
 TEST(RecSheetCtrl, ARefusedValueKeepsTheRowAndTellsWhy) {
-  const std::string path = UnitsDatabase();
-  Grid g(path);
-  g.Select(0, 2);
-  g.Type("not a number");
-  g.Key(Qt::Key_Down);
-  EXPECT_EQ(g.Cell().first, 0);
-  ASSERT_EQ(g.prompts.shown().size(), 1u);
-  EXPECT_EQ(g.prompts.last(), dao::ErrorText(dao::kErrConversion));
-  EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), "10.5");
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"not a number", nullptr}, {"nan", nullptr}, {"inf", nullptr}, {"-infinity", nullptr},
+      {"0x10", nullptr},         {"1e999", nullptr}, {"-2.5e1", "-25"}, {".5", "0.5"}, {"7.", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string path = UnitsDatabase();
+    Grid g(path);
+    g.Select(0, 2);
+    g.Type(c.typed);
+    g.Key(Qt::Key_Down);
+    EXPECT_EQ(g.Cell().first, c.stored ? 1 : 0);
+    if (c.stored) {
+      EXPECT_TRUE(g.prompts.shown().empty());
+    } else {
+      ASSERT_EQ(g.prompts.shown().size(), 1u);
+      EXPECT_EQ(g.prompts.last(), dao::ErrorText(dao::kErrConversion));
+    }
+    EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), c.stored ? c.stored : "10.5");
+  }
 }
 
 TEST(RecSheetCtrl, DeletingARowUpdatesTheCount) {

@@ -318,6 +318,38 @@ TEST(TLDataBase0, CompactDatabaseKeepsTheDataAndLeavesNoTemporaryFile) {
   EXPECT_EQ(RowCount(again, "Events"), 2);
 }
 
+// The compacted rows go into the file itself: a connection opened before
+// goes on reading and writing it, and one that is writing keeps the
+// compaction out (the file is in use) and loses nothing.
+TEST(TLDataBase0, CompactDatabaseKeepsOtherConnectionsOnTheFile) {
+  Prompts p;
+  const std::string path = NewTemplateCopy();
+  const std::string temp = path.substr(0, path.rfind('/') + 1) + "temp___.mdb";
+  TestDataBase db(path);
+  Exec(db, "INSERT INTO Events (Ident) VALUES ('U1');");
+  dao::Database other;
+  other.Open(path);
+  other.Execute("CREATE TABLE Bulk (T MEMO)");
+  for (int i = 0; i < 300; ++i) other.Execute("INSERT INTO Bulk VALUES ('" + std::string(1000, 'x') + "')");
+  other.Execute("DROP TABLE Bulk");
+  const auto before = fs::file_size(path);
+  EXPECT_TRUE(db.CompactDatabase());
+  EXPECT_LT(fs::file_size(path), before);
+  other.Execute("INSERT INTO Events (Ident) VALUES ('U2')");
+  EXPECT_EQ(RowCount(db, "Events"), 2);
+  EXPECT_TRUE(p.texts().empty());
+
+  other.BeginTrans();
+  other.Execute("INSERT INTO Events (Ident) VALUES ('U3')");
+  EXPECT_FALSE(db.CompactDatabase());
+  EXPECT_EQ(p.texts(), std::vector<std::string>{"Can't copy " + path + " to " + temp + ".\r\n" +
+                                                dao::ErrorText(dao::kErrFileInUse, path)});
+  EXPECT_FALSE(fs::exists(temp));
+  other.CommitTrans();
+  EXPECT_TRUE(db.GetDaoDatabase()->IsOpen());
+  EXPECT_EQ(RowCount(db, "Events"), 3);
+}
+
 TEST(TLDataBase0, CompactDatabaseOfAPathWithoutFolderWorksInTheCurrentFolder) {
   const fs::path before = fs::current_path();
   const std::string path = NewTemplateCopy();

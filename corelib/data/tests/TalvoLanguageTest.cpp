@@ -254,6 +254,38 @@ TEST(TalvoLanguage, ExecuteProgramReportsWhereTheProgramStopped) {
   EXPECT_EQ(result, "ODBC connections are not available: attach tables of database files with DATABASE and ATTACH.");
 }
 
+// A link that cannot be made leaves the table or query of its name as it
+// was: a missing file, a missing source table, and the table itself named
+// as its own source in this database's file.
+TEST(TalvoLanguage, AFailedAttachKeepsTheTableItWasToReplace) {
+  data_testing::Prompts prompts;
+  auto facade = Facade();
+  dao::Database& db = *facade->GetDaoDatabase();
+  facade->AddQuery("Q", "SELECT Ident FROM I");
+  const std::string self = facade->GetDBPath().substr(facade->GetDBPath().find_last_of('/') + 1);
+  const struct {
+    std::string program, local, source, reason;
+  } cases[] = {
+      {"DATABASE = \"typo.mdb\"; ATTACH I", "I", "I", "Could not find file"},
+      {"DATABASE = \"" + self + "\"; ATTACH I = Nowhere", "I", "Nowhere", "could not find the object 'Nowhere'"},
+      {"DATABASE = \"" + self + "\"; ATTACH I", "I", "I", "its own source"},
+      {"DATABASE = \"typo.mdb\"; ATTACH Q = I", "Q", "I", "Could not find file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    prompts.prompter.clear();
+    const Outcome o = RunProgram(*facade, c.program);
+    EXPECT_EQ(o.parsed, 1) << o.error;
+    ASSERT_EQ(prompts.texts().size(), 1u);
+    const std::string message = prompts.texts()[0];
+    EXPECT_EQ(message.rfind("Can't attach external table " + c.source + " to " + c.local + "\r\n", 0), 0u) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(script_testing::Rows(db, "SELECT Ident FROM I"), std::vector<std::string>{"U1"});
+    EXPECT_EQ(script_testing::Rows(db, "SELECT Ident FROM Q"), std::vector<std::string>{"U1"});
+    EXPECT_EQ(db.GetTableDefInfo("I").attributes & dao::dbAttachedTable, 0);
+  }
+}
+
 TEST(TalvoLanguage, AttachesEveryItemInOrder) {
   data_testing::Prompts prompts;
   auto facade = Facade();

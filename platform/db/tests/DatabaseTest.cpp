@@ -257,7 +257,7 @@ TEST(Workspace, CompactsInPlaceKeepingTheData) {
   db->Close();
   struct stat before{}, after{};
   ::stat(path.c_str(), &before);
-  Workspace::CompactDatabase(path);
+  Workspace::CompactInPlace(path);
   ::stat(path.c_str(), &after);
   EXPECT_LT(after.st_size, before.st_size);
   db->Open(path);

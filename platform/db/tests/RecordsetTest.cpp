@@ -375,6 +375,87 @@ TEST(Recordset, EditAddNewDeleteAndCancel) {
   EXPECT_EQ(check->GetFieldValue(1).AsLong(), 2 + 3 + 4 + 5 + 6);
 }
 
+// Columns named like SQLite's names of the row key (_rowid_, rowid, oid)
+// do not stand in for it: an edit changes its own row, through the key
+// under a free name or the INTEGER PRIMARY KEY; a table whose key cannot
+// be named is read only.
+TEST(Recordset, ColumnsNamedLikeTheRowKeyDoNotStandInForIt) {
+  const struct {
+    const char* columns;
+    bool updatable;
+  } cases[] = {
+      {"_rowid_ LONG, N TEXT", true},
+      {"_rowid_ LONG, rowid LONG, N TEXT", true},
+      {"_rowid_ LONG, ROWID LONG, Oid LONG, Id INTEGER PRIMARY KEY, N TEXT", true},
+      {"_rowid_ LONG, rowid LONG, oid LONG, N TEXT", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    auto db = NewDatabase(std::string("CREATE TABLE K (") + c.columns + ");" +
+                          "INSERT INTO K (_rowid_, N) VALUES (7, 'a'), (7, 'b'), (8, 'c');");
+    for (const char* source : {"K", "SELECT N, _rowid_ FROM K"}) {
+      auto rs = db->OpenRecordset(source);
+      EXPECT_EQ(rs->CanUpdate(), c.updatable) << source;
+      if (!c.updatable) continue;
+      rs->MoveNext();
+      rs->Edit();
+      rs->SetFieldValue("N", std::string("z") + source[0]);
+      rs->Update();
+      rs->Close();
+      auto check = db->OpenRecordset("SELECT N FROM K", dbOpenSnapshot);
+      std::vector<std::string> names;
+      for (; !check->IsEOF(); check->MoveNext()) names.push_back(check->GetFieldValue(0).AsString());
+      EXPECT_EQ(names, (std::vector<std::string>{"a", std::string("z") + source[0], "c"})) << source;
+    }
+  }
+}
+
+// Update writes an edited row only while it holds what was read: another
+// connection's change (or a row put in its place) refuses it, with
+// nothing written; the values a caller read earlier count the same way.
+TEST(Recordset, UpdateRefusesARowChangedSinceItWasRead) {
+  auto db = FiveRows();
+  db->Execute("CREATE TABLE P (A LONG, Name TEXT(10))");
+  db->Execute("INSERT INTO P VALUES (1, 'one')");
+  db->Execute("INSERT INTO P VALUES (2, 'two')");
+  Database other;
+  other.Open(db->GetName());
+  const auto stored = [&](const char* sql) {
+    return db->OpenRecordset(sql, dbOpenSnapshot)->GetFieldValue(0).AsString();
+  };
+
+  auto rs = db->OpenRecordset("P");
+  rs->MoveLast();
+  rs->Edit();
+  rs->SetFieldValue("Name", "mine");
+  other.Execute("DELETE FROM P WHERE A = 2");
+  other.Execute("INSERT INTO P VALUES (3, 'three')");  // under the key of the row deleted
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), kErrDataChanged);
+  rs->CancelUpdate();
+  db->Idle();
+  EXPECT_EQ(stored("SELECT Name FROM P WHERE A = 3"), "three");
+
+  // A row read, then changed elsewhere, then edited with the values read.
+  rs->MoveFirst();
+  const std::vector<Variant> asRead = {rs->GetFieldValue(0), rs->GetFieldValue(1)};
+  other.Execute("UPDATE P SET Name = 'uno' WHERE A = 1");
+  rs->Edit(asRead);
+  rs->SetFieldValue("A", 10);
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), kErrDataChanged);
+  rs->CancelUpdate();
+  EXPECT_EQ(ErrorOf([&] { rs->Delete(asRead); }), kErrDataChanged);
+  db->Idle();
+  EXPECT_EQ(stored("SELECT A FROM P WHERE Name = 'uno'"), "1");
+  // Read again, it is written.
+  rs->Edit();
+  rs->SetFieldValue("A", 10);
+  rs->Update();
+  db->Idle();
+  EXPECT_EQ(stored("SELECT A FROM P WHERE Name = 'uno'"), "10");
+  other.Execute("DELETE FROM P WHERE A = 10");
+  EXPECT_EQ(ErrorOf([&] { rs->Edit(asRead); }), kErrRecordDeleted);
+}
+
 TEST(Recordset, WhatCannotBeWrittenIsRefused) {
   auto db = FiveRows();
   db->Execute("CREATE TABLE U (A LONG)");

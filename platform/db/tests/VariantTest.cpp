@@ -81,6 +81,9 @@ TEST(Variant, ConvertsAsVariantsDo) {
   const struct { Variant v; int number; } failures[] = {
       {Variant::MakeNull(), kErrInvalidUseOfNull},
       {Variant("abc"), kErrConversion},
+      {Variant("nan"), kErrConversion},  // numbers are decimal: no NaN, infinity or hexadecimal text
+      {Variant("-infinity"), kErrConversion},
+      {Variant("0x10"), kErrConversion},
       {Variant(3e9), kErrNumericOverflow},
       {Variant(std::vector<std::uint8_t>{1, 2}), kErrConversion},
   };
