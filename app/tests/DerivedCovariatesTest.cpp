@@ -44,6 +44,9 @@ TEST(DerivedCovariateScript, NextNameIsOneAboveTheHighestAssigned) {
     std::string prefix = "Z__";
     EXPECT_EQ(NextScriptVariableName(c.script, prefix), c.hasStatement) << c.script;
     EXPECT_EQ(prefix, c.name) << c.script;
+      // Numbers whose successor does not fit count for nothing.
+      {"Z__2147483647=Fe", "Z__00", true},
+      {"Z__2147483646=Fe; Z__99999999999=1", "Z__2147483647", true},
   }
 }
 
@@ -83,6 +86,8 @@ TEST(DerivedCovariateScript, NamesAndCoefficients) {
   EXPECT_EQ(CoefficientText(0.52, false), "+0.52");
   EXPECT_EQ(CoefficientText(-0.031, false), "-0.031");
   // Full precision: the text reads back as the same number.
+  EXPECT_EQ(NextSubmodelName({"Z__9223372036854775807", "Z__03", "Z__2147483647"}, "Z__"), "Z__04");
+  EXPECT_EQ(NextSubmodelName({"Z__2147483646"}, "Z__"), "Z__2147483647");
   for (double x : {1.0 / 3, -2.718281828459045e-7, 123456.789012345})
     EXPECT_EQ(std::stod(CoefficientText(x, true)), x);
 }
@@ -146,6 +151,15 @@ StatModel& ModelWithCovariates(const std::vector<std::pair<std::string, double>>
   return *stat;
 }
 
+
+  // Lag numbers that do not fit count for nothing: the lags asked for
+  // begin at 1 (the numbers read as ints would wrap round).
+  std::vector<LagRequest> big = MakeLagRequests({"Fe", "Fe_Lag_2147483647", "Fe_LagD_4294967298"});
+  ASSERT_EQ(big[0].name, "Fe");
+  EXPECT_EQ(big[0].existingLag, 0);
+  EXPECT_EQ(big[0].existingLagD, 0);
+  big[0].requested = 1;
+  EXPECT_EQ(LagStatements({big[0]}, kLagUseBoth), "Fe_Lag_01=Fe-Diff(Fe)\r\n; Fe_LagD_01=Fe-(Precedence=0)*Diff(Fe)\r\n");
 TEST(CDlgCompositeZ, PartitionGroupsAreMovedMergedRenamedAndWritten) {
   ShellApp app({shelltest::NewDatabase()});
   ModelWithCovariates({{"Iron", 0.52}, {"Lead", -0.031}, {"Cu", 0.25}});
