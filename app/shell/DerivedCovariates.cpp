@@ -144,8 +144,11 @@ std::string NextSubmodelName(const std::vector<std::string>& submodels, const st
 }
 
 std::string CoefficientText(double x, bool first) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  // The language reads numbers without an exponent only: the shortest
+  // plain decimal that reads back as x (the smallest double takes 326
+  // characters).  Zero is written without a sign.
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x == 0 ? 0.0 : x, std::chars_format::fixed);
   std::string text(buffer, result.ptr);
   return (!first && !(x < 0)) ? "+" + text : text;
 }

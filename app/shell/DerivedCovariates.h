@@ -59,8 +59,9 @@ bool AcceptSubmodelName(const std::string& typed, const std::vector<std::string>
 // an int counts for nothing.
 std::string NextSubmodelName(const std::vector<std::string>& submodels, const std::string& stem);
 
-// A coefficient as the script keeps it: the shortest text that reads back
-// as the same double, with "+" before a non-negative one unless `first`.
+// A coefficient as the script keeps it: the shortest plain decimal (the
+// language reads no exponent) that reads back as the same double, with
+// "+" before a non-negative one unless `first`.
 std::string CoefficientText(double x, bool first);
 
 // --- Lags ---
