@@ -30,8 +30,18 @@ target_compile_definitions(talvo_test_main_program PRIVATE TALVO_TEST_PROGRAM_AP
 target_link_libraries(talvo_test_main_program PUBLIC GTest::gtest GTest::gmock Qt6::Widgets platform)
 target_include_directories(talvo_test_main_program PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
+# Qt's test library gives its users the absolute folders of their sources
+# and build as definitions, which no test reads; without them the tests'
+# objects are the same in every checkout, and ccache shares them.
+add_library(talvo_qt_test INTERFACE)
+target_link_libraries(talvo_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(talvo_qt_test SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(talvo_qt_test INTERFACE QT_TESTLIB_LIB)
+
 function(talvo_add_test name)
   cmake_parse_arguments(T "PROGRAM_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM T_LIBS REPLACE "^Qt6::Test$" talvo_qt_test)
   add_executable(${name} ${T_SOURCES})
   if(T_PROGRAM_MAIN)
     target_link_libraries(${name} PRIVATE talvo_test_main_program ${T_LIBS})
