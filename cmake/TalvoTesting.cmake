@@ -1,9 +1,11 @@
-# talvo_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# talvo_add_test(<name> [PROGRAM_MAIN] SOURCES <files...> LIBS <targets...>)
 #
 # One GoogleTest executable per library test folder; each test case becomes
 # a ctest entry.  Tests run offscreen and never touch the user's home: the
 # test main points the XDG folders, HOME and TMPDIR into the build tree
 # before anything else runs (also when a test binary is started by hand).
+# PROGRAM_MAIN runs the tests under the programs' own Qt application object
+# (its event dispatch is the programs' last guard).
 include(GoogleTest)
 
 set(TALVO_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
@@ -21,6 +23,13 @@ target_include_directories(talvo_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated
 target_precompile_headers(talvo_test_main PUBLIC
     <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cmath>)
 
+# The same main over the programs' own Qt application object, for the tests
+# of what its event dispatch does.
+add_library(talvo_test_main_program STATIC ${CMAKE_SOURCE_DIR}/cmake/TestMain.cpp)
+target_compile_definitions(talvo_test_main_program PRIVATE TALVO_TEST_PROGRAM_APPLICATION)
+target_link_libraries(talvo_test_main_program PUBLIC GTest::gtest GTest::gmock Qt6::Widgets platform)
+target_include_directories(talvo_test_main_program PRIVATE ${CMAKE_BINARY_DIR}/generated)
+
 # Qt's test library gives its users the absolute folders of their sources
 # and build as definitions, which no test reads; without them the tests'
 # objects are the same in every checkout, and ccache shares them.
@@ -31,10 +40,14 @@ target_include_directories(talvo_qt_test SYSTEM INTERFACE
 target_compile_definitions(talvo_qt_test INTERFACE QT_TESTLIB_LIB)
 
 function(talvo_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PROGRAM_MAIN" "" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM T_LIBS REPLACE "^Qt6::Test$" talvo_qt_test)
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE talvo_test_main ${T_LIBS})
+  if(T_PROGRAM_MAIN)
+    target_link_libraries(${name} PRIVATE talvo_test_main_program ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE talvo_test_main ${T_LIBS})
+  endif()
   target_precompile_headers(${name} REUSE_FROM talvo_test_main)
   gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 60

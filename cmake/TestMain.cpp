@@ -1,7 +1,9 @@
 // Entry point of every test executable.  It first moves every per-user
 // location into the build tree (so no test writes to the real home), then
 // keeps a QApplication (offscreen) for the whole run, so widget, painter
-// and settings code can be tested next to plain logic.
+// and settings code can be tested next to plain logic.  Built with
+// TALVO_TEST_PROGRAM_APPLICATION it keeps the programs' own Qt application
+// object instead, whose event dispatch is the programs' last guard.
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "TalvoTestPaths.h"
+
+#ifdef TALVO_TEST_PROGRAM_APPLICATION
+#include "platform/ui/GuardedApplication.h"
+using TestApplication = ui::GuardedApplication;
+#else
+using TestApplication = QApplication;
+#endif
 
 namespace {
 
@@ -31,6 +40,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication::setOrganizationName("TALVO Software");
   QApplication::setApplicationName("TALVO-tests");
-  QApplication app(argc, argv);
+  TestApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -27,13 +27,6 @@ constexpr const char* kGroupLikeCovariate =
     "One of the partition group names is the same as New Composite Covariate.\r\nRename one of them";
 constexpr unsigned kDtVCenter = 0x4;  // DT_VCENTER alone: lines left-aligned as broken
 
-bool IsSign(const std::string& text, size_t i) {
-  if (text[i] != '+' && text[i] != '-') return false;
-  // The sign of an exponent belongs to its number.
-  const bool exponent = i >= 2 && (text[i - 1] == 'e' || text[i - 1] == 'E') && text[i - 2] >= '0' && text[i - 2] <= '9';
-  return !exponent;
-}
-
 QComboBox* Combo(const ui::Dialog* dialog, unsigned id) { return dialog->GetDlgItemAs<QComboBox>(id); }
 
 }  // namespace
@@ -46,7 +39,7 @@ std::string FormulaPopupText(const std::string& formula) {
   int terms = 1;
   // Past "=" and the sign of the first coefficient.
   for (size_t i = equals + 2; i < text.size(); ++i) {
-    if (!IsSign(text, i)) continue;
+    if (text[i] != '+' && text[i] != '-') continue;
     if (terms++ % 3 == 0) {
       text.insert(i, indent);
       i += indent.size();

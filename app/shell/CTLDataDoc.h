@@ -169,8 +169,9 @@ class CTLDataDoc : public ui::Document {
   // Saves the current model, gives it the submodel `submodel` with emptied
   // statistical and decision models, stores `script` as the
   // output-variable script with the new submodel, loads that submodel and
-  // opens its scheme views.
-  void StartDerivedSubmodel(const std::string& script, const std::string& submodel);
+  // opens its scheme views.  A script that does not parse changes nothing:
+  // false after the language's message.
+  bool StartDerivedSubmodel(const std::string& script, const std::string& submodel);
 
   // The database checks (CTLDataDocChecks.cpp).
   void MapCheckCommands();

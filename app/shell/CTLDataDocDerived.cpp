@@ -10,6 +10,7 @@
 #include "app/shell/DerivedCovariates.h"
 #include "corelib/data/BinaryTable.h"
 #include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/TalvoXLanguage.h"
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
@@ -60,8 +61,7 @@ bool CTLDataDoc::AddCompositeCovariate() {
   CDlgCompositeZ dialog(&m_database, name, ExistingCovariateNames(), ui::AfxGetMainWnd());
   if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return false;
   AppendScriptStatement(script, dialog.m_definition, hasStatement);
-  StartDerivedSubmodel(script, dialog.m_submodel);
-  return true;
+  return StartDerivedSubmodel(script, dialog.m_submodel);
 }
 
 bool CTLDataDoc::AddLaggedCovariates() {
@@ -92,13 +92,20 @@ bool CTLDataDoc::AddLaggedCovariates() {
     return false;
   }
   AppendScriptStatement(script, statements, ScriptHasStatement(script));
-  StartDerivedSubmodel(script, dialog.m_submodel);
-  return true;
+  return StartDerivedSubmodel(script, dialog.m_submodel);
 }
 
-void CTLDataDoc::StartDerivedSubmodel(const std::string& script, const std::string& submodel) {
+bool CTLDataDoc::StartDerivedSubmodel(const std::string& script, const std::string& submodel) {
   TALVOModel* model = GetCurrentModel();
-  if (model == nullptr) return;
+  if (model == nullptr) return false;
+  // The model input tables are built from the stored script: one they
+  // cannot read is not stored.
+  TalvoXLanguage language;
+  if (!language.GetHistoryComputation(script)) {
+    sys::MessageBox("The derived covariates are not added: " + language.ParseFailure(kScriptName),
+                    sys::MB_OK | sys::MB_ICONSTOP);
+    return false;
+  }
   model->Save();
   model->SetSubmodelName(submodel.c_str(), "");
   if (StatModel* stat = model->GetStatModel()) {
@@ -115,4 +122,5 @@ void CTLDataDoc::StartDerivedSubmodel(const std::string& script, const std::stri
     current->GetStatPHMView();
     current->GetWPHMView();
   }
+  return true;
 }

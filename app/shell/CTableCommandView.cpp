@@ -259,8 +259,19 @@ void CTableCommandView::SelectText(int from, int to) {
   m_edit->setFocus();
 }
 
+bool CTableCommandView::RefuseBlankName() {
+  // Programs are stored and found by name: a blank one would leave a row
+  // that no window finds again.  The standard scripts have their names.
+  if (m_type == 7 || StandardName(m_type) != nullptr) return false;
+  if (m_name.find_first_not_of(" \t\r\n\v\f") != std::string::npos) return false;
+  sys::MessageBox(kBlankName, sys::MB_OK | sys::MB_ICONEXCLAMATION);
+  m_nameEdit->setFocus();
+  return true;
+}
+
 void CTableCommandView::OnExecute() {
   UpdateData(true);
+  if (RefuseBlankName()) return;
   UpdateMirror();
   if (m_type == 7) {
     // A decision model's set-up script belongs to the model tree alone;
@@ -377,6 +388,7 @@ void CTableCommandView::OnSave() {
     OnExecute();
   } else {
     UpdateData(true);
+    if (RefuseBlankName()) return;
     UpdateMirror();
     if (TLDataBase0* db = DataBase()) db->SaveProgram(m_name, m_text, static_cast<TalvoProgtype>(m_type), 1);
   }

@@ -61,6 +61,8 @@ class CTableCommandView : public ui::View {
   static constexpr unsigned kTextId = 1005;
   // The title of a decision model's set-up script.
   static constexpr const char* kModelSetupTitle = "Attach Script for Model Input data";
+  // Execute and Save of a program whose name is blank.
+  static constexpr const char* kBlankName = "Please enter the name of the program.";
 
   CTableCommandView();
   ~CTableCommandView() override;
@@ -89,6 +91,8 @@ class CTableCommandView : public ui::View {
   // Moves the members into the controls (towards == false) or back.
   void UpdateData(bool fromControls);
 
+  // Both refuse a program whose name the user gives (SQL, command
+  // language) while that name is blank: nothing is run or stored.
   void OnExecute();
   void OnSave();
 
@@ -137,6 +141,9 @@ class CTableCommandView : public ui::View {
   void ExecuteProgram();
   void CheckInputVariables();
   void CheckOutputVariables();
+  // True, after the message and with the focus on the name, when the
+  // program's name is the user's to give and is blank.
+  bool RefuseBlankName();
 
   QLineEdit* m_nameEdit = nullptr;
   QPushButton* m_execute = nullptr;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <climits>
+#include <string_view>
 
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/views/CorelibResources.h"
@@ -32,13 +33,23 @@ bool IsStatementLine(const std::string& line) {
   return comment == std::string::npos || comment > first;
 }
 
+// The number the leading digits of `text` spell, when a counter can go
+// one above it: a number that does not fit (Z__2147483647, a submodel
+// Z__9223372036854775807) counts for nothing rather than wrapping round.
+bool CounterNumber(std::string_view text, int& number) {
+  if (text.empty() || !IsDigit(text.front())) return false;
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || value == INT_MAX) return false;
+  number = value;
+  return true;
+}
+
 // The number of `name` when it is `prefix` followed by digits only.
 bool NumberedName(const std::string& name, const std::string& prefix, int& number) {
   if (name.size() <= prefix.size() || !SameText(name.substr(0, prefix.size()), prefix)) return false;
-  const std::string digits = name.substr(prefix.size());
-  if (!std::all_of(digits.begin(), digits.end(), IsDigit)) return false;
-  number = std::atoi(digits.c_str());
-  return true;
+  const std::string_view digits = std::string_view(name).substr(prefix.size());
+  return std::all_of(digits.begin(), digits.end(), IsDigit) && CounterNumber(digits, number);
 }
 
 }  // namespace
@@ -118,22 +129,26 @@ bool IsScriptName(const std::string& name) {
 }
 
 std::string NextSubmodelName(const std::vector<std::string>& submodels, const std::string& stem) {
-  long highest = -1;
+  int highest = -1;
   for (const std::string& name : submodels) {
     if (name.compare(0, stem.size(), stem) != 0) continue;
     size_t begin = name.find_first_not_of(stem);
     if (begin == std::string::npos) continue;
     const size_t end = name.find_first_of(stem, begin);
-    const std::string text = name.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    if (text.empty() || !IsDigit(text[0])) continue;
-    highest = std::max(highest, std::strtol(text.c_str(), nullptr, 10));
+    const std::string_view text =
+        std::string_view(name).substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    int number = 0;
+    if (CounterNumber(text, number)) highest = std::max(highest, number);
   }
-  return stem + sys::strprintf("%02ld", highest + 1);
+  return stem + sys::strprintf("%02d", highest + 1);
 }
 
 std::string CoefficientText(double x, bool first) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  // The language reads numbers without an exponent only: the shortest
+  // plain decimal that reads back as x (the smallest double takes 326
+  // characters).  Zero is written without a sign.
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x == 0 ? 0.0 : x, std::chars_format::fixed);
   std::string text(buffer, result.ptr);
   return (!first && !(x < 0)) ? "+" + text : text;
 }

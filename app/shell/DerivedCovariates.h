@@ -24,7 +24,8 @@ bool ScriptHasStatement(const std::string& script);
 // Appends to `prefix` the number after the highest number n of the names
 // assigned in the script that are `prefix` followed by digits only
 // (compared without regard to case), as "%02d" of n + 1; "00" when there
-// is none.  A comparison "X==..." assigns nothing.  Answers
+// is none.  A comparison "X==..." assigns nothing, and a number whose
+// successor does not fit in an int counts for nothing.  Answers
 // ScriptHasStatement(script).
 bool NextScriptVariableName(const std::string& script, std::string& prefix);
 
@@ -54,11 +55,13 @@ bool AcceptSubmodelName(const std::string& typed, const std::vector<std::string>
 // The next submodel name "stem" + "%02d": one above the highest number of
 // the names that begin with `stem` (case-sensitive), the number read after
 // the leading run of the stem's characters up to the next such character;
-// stem + "00" when there is none.
+// stem + "00" when there is none.  A number whose successor does not fit in
+// an int counts for nothing.
 std::string NextSubmodelName(const std::vector<std::string>& submodels, const std::string& stem);
 
-// A coefficient as the script keeps it: the shortest text that reads back
-// as the same double, with "+" before a non-negative one unless `first`.
+// A coefficient as the script keeps it: the shortest plain decimal (the
+// language reads no exponent) that reads back as the same double, with
+// "+" before a non-negative one unless `first`.
 std::string CoefficientText(double x, bool first);
 
 // --- Lags ---
@@ -80,7 +83,8 @@ struct LagRequest {
 
 // One request per covariate column, sorted by name without regard to case
 // (equal names keep their order), with the highest existing lag numbers
-// found among the other columns.
+// found among the other columns (numbers that do not fit in an int with
+// room for one more count for nothing).
 std::vector<LagRequest> MakeLagRequests(const std::vector<std::string>& columns);
 // The existing number the request starts from in `mode` (the smaller of
 // the two for kLagUseBoth).

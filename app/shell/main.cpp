@@ -4,6 +4,7 @@
 #include "app/shell/CTALVODataApp.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/TerminationSignals.h"
+#include "platform/ui/GuardedApplication.h"
 
 int main(int argc, char** argv) {
   QApplication::setOrganizationName(sys::kProfileOrganisation);
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
 #else
   QApplication::setApplicationName("TALVOm");
 #endif
-  QApplication qt(argc, argv);
+  // Its event dispatch keeps an error that a handler let through from
+  // ending the program.
+  ui::GuardedApplication qt(argc, argv);
   CTALVODataApp app;
   sys::QuitOnTerminationSignals();
   return app.Run();

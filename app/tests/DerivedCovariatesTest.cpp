@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 #include "app/shell/CDlgLags.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/DerivedCovariates.h"
+#include "app/shell/ShellIds.h"
+#include "common/DBField.h"
+#include "corelib/data/TalvoXLanguage.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListCtrl.h"
@@ -39,6 +44,9 @@ TEST(DerivedCovariateScript, NextNameIsOneAboveTheHighestAssigned) {
       {"a=1; z__12=2", "Z__13", true},            // any statement of a line, any case
       {"Z__ab=1; Z__1x=2", "Z__00", true},        // only the prefix and digits
       {"Z__99=1", "Z__100", true},
+      // Numbers whose successor does not fit count for nothing.
+      {"Z__2147483647=Fe", "Z__00", true},
+      {"Z__2147483646=Fe; Z__99999999999=1", "Z__2147483647", true},
   };
   for (const auto& c : cases) {
     std::string prefix = "Z__";
@@ -78,13 +86,24 @@ TEST(DerivedCovariateScript, NamesAndCoefficients) {
   EXPECT_EQ(NextSubmodelName({}, "Z__"), "Z__00");
   EXPECT_EQ(NextSubmodelName({"Z__00", "Other", "Z__07", "z__20"}, "Z__"), "Z__08");
   EXPECT_EQ(NextSubmodelName({"Lags_03", "Lags_x", "Lags_"}, "Lags_"), "Lags_04");
+  EXPECT_EQ(NextSubmodelName({"Z__9223372036854775807", "Z__03", "Z__2147483647"}, "Z__"), "Z__04");
+  EXPECT_EQ(NextSubmodelName({"Z__2147483646"}, "Z__"), "Z__2147483647");
 
   EXPECT_EQ(CoefficientText(0.52, true), "0.52");
   EXPECT_EQ(CoefficientText(0.52, false), "+0.52");
   EXPECT_EQ(CoefficientText(-0.031, false), "-0.031");
-  // Full precision: the text reads back as the same number.
-  for (double x : {1.0 / 3, -2.718281828459045e-7, 123456.789012345})
-    EXPECT_EQ(std::stod(CoefficientText(x, true)), x);
+  EXPECT_EQ(CoefficientText(5.2e-5, true), "0.000052");
+  EXPECT_EQ(CoefficientText(-3e-4, false), "-0.0003");
+  EXPECT_EQ(CoefficientText(-0.0, false), "+0");
+  // Full precision in a form the language reads (it has no exponent): the
+  // statement parses and its number reads back as the same double.
+  for (double x : {1.0 / 3, -2.718281828459045e-7, 123456.789012345, 3e-4, 1e-300, -1e22, 4.9e-324, 1.7e308}) {
+    const std::string text = CoefficientText(x, true);
+    EXPECT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
+    TalvoXLanguage language;
+    EXPECT_TRUE(language.GetHistoryComputation("Z__00=" + text + "*Fe")) << text << ": " << language.ErrorText();
+  }
 }
 
 TEST(DerivedCovariateScript, CompositeDefinitionWithAndWithoutGroups) {
@@ -96,7 +115,9 @@ TEST(DerivedCovariateScript, CompositeDefinitionWithAndWithoutGroups) {
   // named as its first term holds it.
   EXPECT_EQ(CompositeDefinition("Z__03", terms, true),
             "Z__03=0.52*Iron-0.031*Lead+0.1*Cu;\r\nZ__03_00=0.52*Iron+0.1*Cu;\r\nZ__03_01=-0.031*Lead");
-  EXPECT_EQ(FormulaPopupText("=1*A+2*B-3*C+4*D-5e-07*E"), " =1*A+2*B-3*C\r\n  +4*D-5e-07*E");
+  EXPECT_EQ(FormulaPopupText("=1*A+2*B-3*C+4*D-0.0000005*E"), " =1*A+2*B-3*C\r\n  +4*D-0.0000005*E");
+  // A name that ends in a digit and an e does not hold on to the sign after it.
+  EXPECT_EQ(FormulaPopupText("=1*A+2*B2e-3*C+4*D"), " =1*A+2*B2e-3*C\r\n  +4*D");
 }
 
 TEST(DerivedCovariateScript, LagRequestsAndStatements) {
@@ -130,6 +151,15 @@ TEST(DerivedCovariateScript, LagRequestsAndStatements) {
             "A_Lag_01=A-Diff(A)\r\n; B_Lag_01=B-Diff(B)\r\n");
   EXPECT_EQ(NewLagNames({{"A", 0, 0, 1}, {"B", 1, 0, 2}}, kLagUseBoth),
             (std::vector<std::string>{"A_Lag_01", "A_LagD_01", "B_Lag_02", "B_LagD_01", "B_LagD_02"}));
+
+  // Lag numbers that do not fit count for nothing: the lags asked for
+  // begin at 1 (the numbers read as ints would wrap round).
+  std::vector<LagRequest> big = MakeLagRequests({"Fe", "Fe_Lag_2147483647", "Fe_LagD_4294967298"});
+  ASSERT_EQ(big[0].name, "Fe");
+  EXPECT_EQ(big[0].existingLag, 0);
+  EXPECT_EQ(big[0].existingLagD, 0);
+  big[0].requested = 1;
+  EXPECT_EQ(LagStatements({big[0]}, kLagUseBoth), "Fe_Lag_01=Fe-Diff(Fe)\r\n; Fe_LagD_01=Fe-(Precedence=0)*Diff(Fe)\r\n");
 }
 
 // The current model of a new database, given covariates with coefficients.
@@ -232,6 +262,62 @@ TEST(CDlgCompositeZ, RefusesBadNamesAndEnterDoesNothing) {
   ASSERT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
   EXPECT_EQ(dialog.m_definition, "Z__00=-0.031*Lead");
   EXPECT_EQ(dialog.m_submodel, "S");
+}
+
+// A database with the covariate Fe: one unit's failed history with two
+// readings.
+std::string FeDatabase() {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+                        "('U1', '2020-01-01', 0, 'B'), ('U1', '2020-03-01', 60, 'EF');"
+                        "INSERT INTO Inspections (Ident, Date, WorkingAge, Fe) VALUES "
+                        "('U1', '2020-01-21', 20, 3), ('U1', '2020-02-10', 40, 7);");
+  return path;
+}
+
+// The composite covariate of a coefficient below 1e-4 is written so that
+// the language reads it, at full precision, and the model input tables
+// carry it; a script the language cannot read is not extended.
+TEST(CTLDataDoc, ACompositeCovariateOfASmallCoefficientReachesTheModelTables) {
+  ShellApp app({FeDatabase()});
+  TLDataBase0& db = g_pCurrentDoc->GetDataBase();
+  g_pCurrentDoc->GetCurrentModel()->SetModelName("Pumps");
+  const double gamma = 5.2e-5;
+  ModelWithCovariates({{"Fe", gamma}});
+  const auto script = [&] {
+    std::string text;
+    db.LoadProgram("OutputVarScript", text);
+    return text;
+  };
+  const auto addComposite = [&] {
+    const uitest::OnModal accept(CDlgCompositeZ::IDD, [](QDialog& d) { uitest::ClickButton(&d, CDlgCompositeZ::IDC_OK); });
+    return g_pCurrentDoc->AddCompositeCovariate();
+  };
+
+  EXPECT_TRUE(addComposite());
+  EXPECT_EQ(script(), "Z__00=0.000052*Fe");
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetSubmodelName(), "Z__00");
+  app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  {
+    auto rs = db.GetDaoDatabase()->OpenRecordset("SELECT Fe, Z__00 FROM C_Inspections WHERE Fe > 0");
+    int rows = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++rows)
+      EXPECT_EQ(static_cast<double>(DBField(rs.get(), "Z__00")), gamma * static_cast<double>(DBField(rs.get(), "Fe")));
+    EXPECT_EQ(rows, 3);  // the two readings and the failure, which keeps the last
+  }
+
+  // The new submodel's covariates again, under a script that does not parse.
+  ModelWithCovariates({{"Fe", gamma}});
+  db.SaveProgram("OutputVarScript", "Old = Fe *", XOUTP, 0);
+  EXPECT_FALSE(addComposite());
+  EXPECT_EQ(app.prompter.texts(), std::vector<std::string>{"The derived covariates are not added: the script "
+                                                           "OutputVarScript does not parse (line 2):\nSyntax error."});
+  EXPECT_EQ(script(), "Old = Fe *");
+  EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetSubmodelName(), "Z__00");
 }
 
 TEST(CDlgLags, ModesEditorAndFiltering) {

@@ -222,6 +222,44 @@ TEST(ProgramCommandView, AnOutputVariableScriptIsStoredOnlyWhenItParses) {
   EXPECT_EQ(stored, "C = Cum(Fe)");
 }
 
+// A program is stored under its name: with a blank name Execute and Save
+// say so and store, run and close nothing.
+TEST(ProgramCommandView, AProgramWithABlankNameIsRefused) {
+  ShellApp app({Fixture()});
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  const auto programs = [&] {
+    return db.GetDaoDatabase()->OpenRecordset("SELECT COUNT(*) FROM TableComputations")->GetFieldValue(0).AsLong();
+  };
+  const auto windows = [&] { return app.App().GetFrame()->MdiClient()->subWindowList().size(); };
+  const int stored = programs();
+  const struct {
+    unsigned command;
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {talvo::ID_SQL_COMMAND, "", "SELECT * FROM T"},
+      {talvo::ID_SQL_COMMAND, " \t", "DELETE FROM T"},
+      {talvo::ID_TALVO_COMMAND, "\t", "// nothing"},
+  };
+  for (const auto& c : cases) {
+    CTableCommandView* view = OpenCommand(app, c.command);
+    ASSERT_NE(view, nullptr);
+    view->NameEdit()->setText(c.name);
+    view->TextEdit()->setPlainText(c.text);
+    const auto open = windows();
+    app.prompter.clear();
+    view->OnExecute();
+    view->OnSave();
+    uitest::Pump();
+    EXPECT_EQ(app.prompter.texts(), std::vector<std::string>(2, "Please enter the name of the program.")) << c.text;
+    EXPECT_EQ(windows(), open);
+    EXPECT_EQ(programs(), stored);
+    EXPECT_FALSE(db.ExistsQuery(c.name));
+  }
+  const auto rows = db.GetDaoDatabase()->OpenRecordset("SELECT COUNT(*) FROM T", dao::dbOpenSnapshot);
+  EXPECT_EQ(rows->GetFieldValue(0).AsLong(), 3);
+}
+
 // The decision model tree as the owner of a program window.
 class OwnerTree : public QObject, public ModelSetupScriptOwner {
  public:

@@ -1,5 +1,6 @@
 #include "LL1Parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -34,6 +35,11 @@ char LL1Parser::At(int i) const {
 }
 
 std::string LL1Parser::Token() const { return m_source.substr(m_tokenStart, m_tokenLength); }
+
+int LL1Parser::PositionLine() const {
+  const size_t end = std::min(static_cast<size_t>(std::max(m_position, 0)), m_source.size());
+  return 1 + static_cast<int>(std::count(m_source.begin(), m_source.begin() + end, '\n'));
+}
 
 int LL1Parser::SkipBlanks() {
   for (;;) {

@@ -51,6 +51,9 @@ class LL1Parser {
   const std::string& Source() const { return m_source; }
   int Position() const { return m_position; }
   int Line() const { return m_line; }
+  // The line (from 1) that the read position stands on: after a failed
+  // parse, the line of the error.
+  int PositionLine() const;
   const std::string& ErrorText() const { return m_errorText; }
   // The last token read.
   std::string Token() const;

@@ -575,10 +575,11 @@ class TLDataBase0 : public serial::Object {
   static std::string ReadModelScript(dao::Recordset& rs, const std::string& name);
 
   bool RWtoCW(unsigned char form);
-  // The history computation of the stored program "OutputVarScript" when
-  // it is a script of output variables (`isScript`); nothing when it is
-  // none or yields none.
-  std::optional<HistoryComputation> OutputVariables(bool* isScript = nullptr);
+  // Sets `outputs` to the history computation of the stored program
+  // "OutputVarScript" when it is a script of output variables
+  // (`isScript`), and empties it when there is none.  A script that does
+  // not parse gives false after the language's message.
+  bool OutputVariables(std::optional<HistoryComputation>& outputs, bool* isScript = nullptr);
   // Runs the statements in one transaction.  The first failure is shown
   // ("Can't execute SQL command") and gives false, nothing changed.
   bool ExecuteTogether(const std::vector<std::string>& statements);

@@ -233,7 +233,8 @@ std::optional<std::vector<std::string>> TLDataBase0::CreateLastHistoryTablesOfUn
     if (inspections) {
       unsigned char form = 0;
       if (!InspectionsTableIsReady(form, true)) return std::nullopt;
-      std::optional<HistoryComputation> outputs = OutputVariables();
+      std::optional<HistoryComputation> outputs;
+      if (!OutputVariables(outputs)) return std::nullopt;
       BeginningValues values;
       if (!CreateTableCInspections(kEvents, outputs ? kStaging : kInspections, filter.c_str(), &values, modelType,
                                    progress))
@@ -321,7 +322,8 @@ unsigned char TLDataBase0::CreateLastHistoryTables(const std::string& model, con
 
     unsigned char form = 0;
     if (m_InspectionsAttached.empty() && !InspectionsTableIsReady(form, true)) return 0;
-    std::optional<HistoryComputation> outputs = OutputVariables();
+    std::optional<HistoryComputation> outputs;
+    if (!OutputVariables(outputs)) return 0;
     BeginningValues values;
     if (!CreateTableCInspections(kEvents, outputs ? kStaging : kInspections, filter.c_str(), &values, modelType,
                                  progress))

@@ -13,6 +13,7 @@
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
+#include "corelib/data/CorelibConstants.h"
 #include "corelib/data/HistoryComputation.h"
 #include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/KeyedRows.h"
@@ -177,16 +178,22 @@ bool TLDataBase0::CreateTableCEvents(const std::string& source, const std::strin
   return true;
 }
 
-std::optional<HistoryComputation> TLDataBase0::OutputVariables(bool* isScript) {
+bool TLDataBase0::OutputVariables(std::optional<HistoryComputation>& outputs, bool* isScript) {
+  outputs.reset();
   std::string script;
   TalvoProgtype kind = UNKN;
-  const bool found = LoadProgram("OutputVarScript", script, &kind) && kind == XOUTP;
+  const bool found = LoadProgram(kOutputVarScriptName, script, &kind) && kind == XOUTP;
   if (isScript) *isScript = found;
-  if (!found) return std::nullopt;
+  if (!found) return true;
   // A script without assignments (every model carries one) still runs the
   // histories: the table is the history run's, with its closed histories,
   // only without added columns.
-  return TalvoXLanguage().GetHistoryComputation(script);
+  TalvoXLanguage language;
+  outputs = language.GetHistoryComputation(script);
+  if (outputs) return true;
+  // Built without them, the tables would lack every output variable.
+  sys::MessageBox("Can't compute the output variables: " + language.ParseFailure(kOutputVarScriptName));
+  return false;
 }
 
 bool TLDataBase0::CreateModelTables(unsigned char modelType) {
@@ -205,7 +212,8 @@ bool TLDataBase0::CreateModelTables(unsigned char modelType) {
 
   const auto tables = InspectionTablesOf(modelType);
   bool isScript = false;
-  std::optional<HistoryComputation> outputs = OutputVariables(&isScript);
+  std::optional<HistoryComputation> outputs;
+  if (!OutputVariables(outputs, &isScript)) return false;
   if (isScript && !tables) {
     sys::MessageBox(outputs ? "Unknown model type found.(8)" : "Unknown model type found.(9)");
     return false;

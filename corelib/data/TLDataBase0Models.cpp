@@ -19,7 +19,9 @@
 #include "common/ObjectInField.h"
 #include "corelib/data/CorelibConstants.h"
 #include "corelib/data/ModelDocument.h"
+#include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TableBuildTransaction.h"
+#include "platform/db/Exception.h"
 #include "platform/db/OleDate.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -66,12 +68,13 @@ std::optional<unsigned char> TypeOfText(const std::string& text) {
 }
 
 
-// Names are stored without the blanks around them and compared so, also
-// with rows written before, since the lists show them trimmed.
+// Names are stored without the white space around them (blanks, tabs,
+// line breaks), as the lists show them.
 std::string TrimName(const std::string& name) {
-  const std::size_t first = name.find_first_not_of(' ');
+  constexpr const char* kWhiteSpace = " \t\r\n\v\f";
+  const std::size_t first = name.find_first_not_of(kWhiteSpace);
   if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+  return name.substr(first, name.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 std::string SubmodelKey(const std::string& submodel) {
@@ -79,15 +82,41 @@ std::string SubmodelKey(const std::string& submodel) {
   return name.empty() ? kNoSubmodel : name;
 }
 
-// The condition that finds the rows whose `field` is the name `value`.
-std::string FieldIs(const char* field, const std::string& value) {
-  return "Trim(" + dao::BracketName(field) + ") = " + dao::QuoteValue(TrimName(value));
+// The condition that finds the rows of `table` whose `field` holds the
+// name `value`, compared without the white space around either.  A row
+// written before names were trimmed holds its name as typed, and the
+// database's Trim cuts blanks only: the spellings of the name that the
+// table holds are looked up here.
+std::string NameIs(dao::Database& db, const std::string& table, const char* field, const std::string& value) {
+  const std::string name = TrimName(value);
+  std::string spellings = dao::QuoteValue(name);
+  try {
+    const std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(
+        "SELECT DISTINCT " + dao::BracketName(field) + " FROM " + dao::BracketName(table), dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      const dao::Variant stored = rs->GetFieldValue(0);
+      if (stored.IsNull()) continue;
+      const std::string text = stored.AsString();
+      if (text != name && SameText(TrimName(text), name)) spellings += ", " + dao::QuoteValue(text);
+    }
+  } catch (const dao::Exception&) {
+    // A table that cannot be read has no row to find; the statement that
+    // uses the condition says why.
+  }
+  return dao::BracketName(field) + " IN (" + spellings + ")";
 }
 
 // The rows of `table` that are the stored `model` and `submodel`.
-std::string ModelRowsOf(const std::string& table, const std::string& model, const std::string& submodel) {
-  return dao::BracketName(table) + " WHERE " + FieldIs("Model", model) + " AND " +
-         FieldIs("SubModel", SubmodelKey(submodel));
+std::string ModelRowsOf(dao::Database& db, const std::string& table, const std::string& model,
+                        const std::string& submodel) {
+  return dao::BracketName(table) + " WHERE " + NameIs(db, table, "Model", model) + " AND " +
+         NameIs(db, table, "SubModel", SubmodelKey(submodel));
+}
+
+// The rows of `table` whose `field` is `value`, blanks around the field
+// cut (the decision rows, whose names this store does not write).
+std::string FieldIs(const char* field, const std::string& value) {
+  return "Trim(" + dao::BracketName(field) + ") = " + dao::QuoteValue(TrimName(value));
 }
 
 std::string Text(dao::Recordset& rs, const char* field) { return static_cast<std::string>(DBField(&rs, field)); }
@@ -198,7 +227,8 @@ int TLDataBase0::GetSubmodelList(const std::string& model, std::vector<std::stri
   names.clear();
   try {
     const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(
-        "SELECT DISTINCT [SubModel], [SubDescription] FROM [Models] WHERE " + FieldIs("Model", model),
+        "SELECT DISTINCT [SubModel], [SubDescription] FROM [Models] WHERE " +
+            NameIs(m_daoDB, kModels, "Model", model),
         dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext()) {
       const std::string submodel = Text(*rs, "SubModel");
@@ -218,8 +248,9 @@ bool TLDataBase0::IsEstimatedSubmodel(const std::string& model, const std::strin
   // of the database changes and nothing is shown for a damaged record.
   try {
     const std::unique_ptr<dao::Recordset> rs =
-        m_daoDB.OpenRecordset("SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(kModels, model, submodel),
-                              dao::dbOpenSnapshot);
+        m_daoDB.OpenRecordset(
+            "SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(m_daoDB, kModels, model, submodel),
+            dao::dbOpenSnapshot);
     if (rs->IsEOF()) return false;
     const std::unique_ptr<ModelDocument> document = ReadModelRecord(*rs);
     if (!document) return false;
@@ -233,8 +264,9 @@ bool TLDataBase0::IsEstimatedSubmodel(const std::string& model, const std::strin
 std::unique_ptr<ModelDocument> TLDataBase0::ReadStoredModel(const std::string& model, const std::string& submodel) {
   try {
     const std::unique_ptr<dao::Recordset> rs =
-        m_daoDB.OpenRecordset("SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(kModels, model, submodel),
-                              dao::dbOpenSnapshot);
+        m_daoDB.OpenRecordset(
+            "SELECT [ModelData], [ModelType] FROM " + ModelRowsOf(m_daoDB, kModels, model, submodel),
+            dao::dbOpenSnapshot);
     if (rs->IsEOF()) return nullptr;
     std::unique_ptr<ModelDocument> document = ReadModelRecord(*rs);
     if (!document) return nullptr;
@@ -252,7 +284,8 @@ int TLDataBase0::GetSubmodelsComments(const std::string& model, std::vector<std:
   int count = 0;
   try {
     const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(
-        "SELECT [SubModel], [SubDescription] FROM [Models] WHERE " + FieldIs("Model", model), dao::dbOpenSnapshot);
+        "SELECT [SubModel], [SubDescription] FROM [Models] WHERE " + NameIs(m_daoDB, kModels, "Model", model),
+        dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext(), ++count) {
       names.push_back(Text(*rs, "SubModel"));
       descriptions.push_back(Text(*rs, "SubDescription"));
@@ -296,9 +329,9 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
   const auto add = [&criteria](const std::string& condition) {
     criteria += (criteria.empty() ? "" : " AND ") + condition;
   };
-  if (model != nullptr) add(FieldIs("Model", model));
+  if (model != nullptr) add(NameIs(m_daoDB, table, "Model", model));
   if (submodel != nullptr)
-    add(FieldIs("SubModel", SubmodelKey(submodel)));
+    add(NameIs(m_daoDB, table, "SubModel", SubmodelKey(submodel)));
   else if (defaultFlag)
     add(dao::BracketName("Default") + " <> 0");
 
@@ -421,8 +454,9 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
   if (name != model.GetModelName()) model.SetModelName(name.c_str());
   if (submodel != model.GetSubmodelName())
     model.SetSubmodelName(submodel.c_str(), model.GetSubmodelDescription().c_str());
-  const std::string replaced = decisionTable ? dao::BracketName(table) + " WHERE " + FieldIs("Model", name)
-                                             : ModelRowsOf(table, name, submodel);
+  const std::string replaced = decisionTable
+                                   ? dao::BracketName(table) + " WHERE " + NameIs(m_daoDB, table, "Model", name)
+                                   : ModelRowsOf(m_daoDB, table, name, submodel);
   const int previousDefault = model.GetDefault();
   try {
     // The old rows go and the new one comes together, or nothing changes.
@@ -438,7 +472,8 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
       }
       m_daoDB.Execute("DELETE FROM " + replaced);
       if (makeDefault)
-        m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " + FieldIs("Model", name));
+        m_daoDB.Execute("UPDATE " + dao::BracketName(table) + " SET [Default] = 0 WHERE " +
+                        NameIs(m_daoDB, table, "Model", name));
       const std::unique_ptr<dao::Recordset> rs = m_daoDB.OpenRecordset(table, dao::dbOpenDynaset);
       rs->AddNew();
       // Every value is set through the recordset, so that any failure ends
@@ -486,7 +521,7 @@ bool TLDataBase0::SaveTALVOModel(ModelDocument& model, const std::string& table,
 
 void TLDataBase0::CancelSubmodel(ModelDocument& model, const std::string& table) {
   try {
-    m_daoDB.Execute("DELETE FROM " + ModelRowsOf(table, model.GetModelName(), model.GetSubmodelName()),
+    m_daoDB.Execute("DELETE FROM " + ModelRowsOf(m_daoDB, table, model.GetModelName(), model.GetSubmodelName()),
                     dao::dbFailOnError);
   } catch (const std::exception& e) {
     ReportError(e);
@@ -495,8 +530,9 @@ void TLDataBase0::CancelSubmodel(ModelDocument& model, const std::string& table)
 
 void TLDataBase0::DeleteModel(const std::string& model) {
   for (const char* mapping : {"IdentToModel", "EventToModel", "VarToModel"})
-    ExecuteSQLSimple("DELETE FROM " + dao::BracketName(mapping) + " WHERE " + FieldIs("ModelName", model));
-  ExecuteSQLSimple("DELETE FROM [Models] WHERE " + FieldIs("Model", model));
+    ExecuteSQLSimple("DELETE FROM " + dao::BracketName(mapping) + " WHERE " +
+                     NameIs(m_daoDB, mapping, "ModelName", model));
+  ExecuteSQLSimple("DELETE FROM [Models] WHERE " + NameIs(m_daoDB, kModels, "Model", model));
 }
 
 bool TLDataBase0::MakeModelReportReady(const std::string& unit, const std::string& model) {

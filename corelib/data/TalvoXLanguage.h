@@ -15,4 +15,9 @@ class TalvoXLanguage : public TalvoXLanguageImpl {
   // The history computation of `script` (BuildHistoryComputation): the
   // caller owns it.  Empty on failure, with the error text and position set.
   std::optional<HistoryComputation> GetHistoryComputation(const std::string& script);
+
+  // After a failed parse of the script stored as `name`, what went wrong:
+  // "the script <name> does not parse (line <n>):\n" and the language's
+  // message.
+  std::string ParseFailure(const std::string& name) const;
 };

@@ -190,6 +190,19 @@ TEST(CreateModelTables, FailuresLeaveTheTablesAsTheyWere) {
   EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Unknown model type found.(7)"});
   unchanged();
 
+  // An output-variable script that the language cannot read (here a
+  // number with an exponent) stops the build with the language's message:
+  // built without it the tables would lack every output variable.
+  prompter.clear();
+  std::string script;
+  facade->LoadProgram("OutputVarScript", script);
+  facade->SaveProgram("OutputVarScript", "A = Fe;\r\nZ__00 = 5.2e-05*Fe", XOUTP, 0);
+  EXPECT_FALSE(facade->CreateModelTables(2));
+  EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Can't compute the output variables: the script "
+                                                       "OutputVarScript does not parse (line 2):\nSyntax error."});
+  unchanged();
+  facade->SaveProgram("OutputVarScript", script, XOUTP, 0);
+
   prompter.clear();
   histtest::Execute(*facade, {"INSERT INTO Events VALUES ('U4', Null, 0, 'B')"});
   EXPECT_FALSE(facade->CreateModelTables(2));

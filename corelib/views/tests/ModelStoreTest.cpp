@@ -454,12 +454,14 @@ TEST(ModelStore, AModelDataWithoutAModelIsRefusedNamingTheModelAndWhy) {
   }
 }
 
-// "Pumps " as typed is stored as "Pumps", as the lists show it, and loads
-// under either; a row stored with the blank before is found too.
-TEST(ModelStore, ModelNamesAreStoredAndComparedWithoutSurroundingBlanks) {
+// "\tPumps\r\n" as typed (white space of any kind around it) is stored as
+// "Pumps", as the lists show it, and loads, is replaced, cancelled and
+// deleted under any such spelling; rows stored with the white space before
+// are found too.
+TEST(ModelStore, ModelNamesAreStoredAndComparedWithoutSurroundingWhiteSpace) {
   Prompts p;
   StoreDataBase db(NewTemplateCopy());
-  auto model = FittedModel(db, "Pumps ", " A ");
+  auto model = FittedModel(db, "\tPumps\r\n", " A\t");
   model->Save(0);
   EXPECT_EQ(model->GetModelName(), "Pumps");
   EXPECT_EQ(model->GetSubmodelName(), "A");
@@ -470,15 +472,33 @@ TEST(ModelStore, ModelNamesAreStoredAndComparedWithoutSurroundingBlanks) {
   EXPECT_EQ(listed, "Pumps");
   ASSERT_EQ(db.GetSubmodelList(listed, names, 0), 1);
   EXPECT_EQ(names, std::vector<std::string>{"A"});
-  for (const char* name : {"Pumps", "Pumps ", " Pumps"}) {
-    const auto loaded = db.LoadTALVOModel(name, "A", "Models", 0, false);
+  for (const char* name : {"Pumps", "Pumps ", " Pumps", "\tPumps", "Pumps\n", "\r\nPumps\v\f"}) {
+    const auto loaded = db.LoadTALVOModel(name, "A\n", "Models", 0, false);
     ASSERT_NE(loaded, nullptr) << name;
     EXPECT_EQ(loaded->GetModelName(), "Pumps");
   }
   FittedModel(db, "Pumps", "A")->Save(0);  // replaces the row
   EXPECT_EQ(RowsOf(db, "Models", "Pumps").size(), 1u);
-  Exec(db, "UPDATE Models SET Model = 'Pumps  ';");
-  EXPECT_NE(db.LoadTALVOModel("Pumps", "A", "Models", 0, false), nullptr);
+
+  // Rows written with the white space of the name as typed.
+  const auto rows = [&] {
+    return db.GetDaoDatabase()->OpenRecordset("SELECT COUNT(*) FROM Models", dao::dbOpenSnapshot)->GetFieldValue(0).AsLong();
+  };
+  for (const char* stored : {"'Pumps  '", "char(9) || 'Pumps' || char(13) || char(10)"}) {
+    SCOPED_TRACE(stored);
+    Exec(db, std::string("UPDATE Models SET Model = ") + stored + ", SubModel = ' A' || char(9);");
+    ASSERT_EQ(db.GetSubmodelList("Pumps", names, 0), 1);
+    EXPECT_NE(db.LoadTALVOModel("Pumps", "A", "Models", 0, false), nullptr);
+    FittedModel(db, "Pumps", "A")->Save(0);
+    EXPECT_EQ(rows(), 1);  // replaced, not doubled
+  }
+  Exec(db, "UPDATE Models SET Model = char(10) || 'Pumps' || char(9);");
+  db.CancelSubmodel(*FittedModel(db, "Pumps", "A"), "Models");
+  EXPECT_EQ(rows(), 0);
+  FittedModel(db, "Pumps", "B")->Save(0);
+  Exec(db, "UPDATE Models SET Model = 'Pumps' || char(13) || char(10);");
+  db.DeleteModel("\tPumps");
+  EXPECT_EQ(rows(), 0);
   EXPECT_TRUE(p.texts().empty());
 }
 
