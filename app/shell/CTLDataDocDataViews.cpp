@@ -26,6 +26,16 @@ namespace {
 constexpr const char* kHistoriesFailed =
     "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries exist or linked";
 
+// Rebuilds Histories with the inspections; false after the message.
+bool BuildHistories(TLDataBase& db) {
+  // A database that cannot be written (read-only, locked) has been said so.
+  bool shown = false;
+  bool inspections = true;
+  if (db.CreateHistoryTable(inspections, false, &shown)) return true;
+  if (!shown) sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
+  return false;
+}
+
 }  // namespace
 
 void CTLDataDoc::MapDataViewCommands() {
@@ -71,9 +81,7 @@ ui::ChildFrame* CTLDataDoc::OpenInspectionsView(const std::string& sql, bool byU
   if (byUnit) {
     graphs->FillIdentCombo(sql);
   } else {
-    bool inspections = true;
-    if (!m_database.CreateHistoryTable(inspections, false)) {
-      sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
+    if (!BuildHistories(m_database)) {
       frame->DestroyWindow();
       return nullptr;
     }
@@ -91,11 +99,7 @@ ui::ChildFrame* CTLDataDoc::OpenInspectionsView(const std::string& sql, bool byU
 
 ui::ChildFrame* CTLDataDoc::OpenInspectionsHistoriesView(const std::string& sql, bool byUnit) {
   // The units come from Histories, which the events view reads too.
-  bool inspections = true;
-  if (!m_database.CreateHistoryTable(inspections, false)) {
-    sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
-    return nullptr;
-  }
+  if (!BuildHistories(m_database)) return nullptr;
   auto* frame = dynamic_cast<CTabGraphFrame4*>(m_inspectionsEventsTemplate->CreateNewFrame(this));
   if (frame == nullptr) return nullptr;
   CMultiGraphView* graphs = frame->GetGraphView();

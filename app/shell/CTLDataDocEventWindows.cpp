@@ -70,15 +70,17 @@ void CTLDataDoc::OnViewHistories() {
     return;
   }
   bool built = false;
+  // A database that cannot be written (read-only, locked) has been said so.
+  bool shown = false;
   try {
     const ui::WaitCursor wait;
     bool inspections = true;
-    built = m_database.CreateHistoryTable(inspections, true);
+    built = m_database.CreateHistoryTable(inspections, true, &shown);
   } catch (const dao::Exception&) {
     built = false;
   }
   if (!built) {
-    sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
+    if (!shown) sys::MessageBox(kHistoriesFailed, sys::MB_OK | sys::MB_ICONSTOP);
     return;
   }
   const ui::WaitCursor wait;

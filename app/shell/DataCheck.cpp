@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "common/DBField.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 
 namespace {
@@ -42,6 +44,8 @@ constexpr const char* kPrecedenceHundred =
     "The precedence 100 is reserved for handling history which only has B event and should not be assigned to any "
     "other event.";
 constexpr const char* kNotDescribed = "This event appears in Events table but does not appear in EventsDescription table.";
+// The characters of an event code that DataCheck holds.
+constexpr int kEventCodeSize = 20;
 
 // Whole precedences: any fraction dropped.
 long Precedence(const DBField& field) { return static_cast<long>(static_cast<double>(field)); }
@@ -63,6 +67,18 @@ bool ContainsText(const std::vector<std::string>& list, const std::string& code)
 }
 
 }  // namespace
+
+void SetDataCheckEvent(dao::Recordset& row, const dao::Variant& code, const char* table) {
+  try {
+    row.SetFieldValue("Event", code);
+  } catch (const dao::Exception& e) {
+    if (e.number() != dao::kErrFieldTooSmall) throw;
+    throw std::runtime_error(sys::strprintf(
+        "The event code \"%s\" of the %s table is longer than the %d characters that the Event field of the "
+        "DataCheck table holds.",
+        code.AsString().c_str(), table, kEventCodeSize));
+  }
+}
 
 struct DataCheck::EventsCheck {
   std::vector<std::string> missing;  // codes without a description
@@ -134,11 +150,12 @@ bool DataCheck::Run() {
     TableBuildTransaction build(db);
     unsigned char form = m_summary.form;
     if (m_summary.rowWise && !m_db.InspectionsTableIsReady(form, true)) return false;
-    CreateDataCheck(events);
+    if (!CreateDataCheck(events)) return false;
     // Row-wise inspections have just been converted.
     bool inspections = true;
-    if (!m_db.CreateHistoryTable(inspections, !m_summary.rowWise)) {
-      sys::MessageBox(kNoHistories, sys::MB_OK | sys::MB_ICONSTOP);
+    bool shown = false;  // a database that cannot be written has been said so
+    if (!m_db.CreateHistoryTable(inspections, !m_summary.rowWise, &shown)) {
+      if (!shown) sys::MessageBox(kNoHistories, sys::MB_OK | sys::MB_ICONSTOP);
       return false;
     }
     for (const char* code : {"B", "EF", "ES", "IN"})
@@ -189,7 +206,7 @@ bool DataCheck::CheckRowWise(const std::vector<std::string>& varDescription) {
   }
 
   const bool sampleId = m_summary.form == kRowWiseSampleId;
-  m_db.DeleteTable(kDataCheckRW);
+  if (!m_db.DeleteTable(kDataCheckRW)) return false;
   db.Execute(std::string("CREATE TABLE DataCheck_RW (") + (sampleId ? "SampleId DOUBLE, " : "") +
              "Ident TEXT(255), [Date] DATETIME, WorkingAge DOUBLE, CovarName TEXT(255), Description TEXT(255))");
   if (m_summary.form == kRowWiseSummary) {
@@ -276,16 +293,19 @@ void DataCheck::WriteRowWiseRows(const std::string& sql, bool sampleId, const ch
 
 // --- DataCheck and its first rows ---
 
-void DataCheck::CreateDataCheck(const EventsCheck& events) {
+bool DataCheck::CreateDataCheck(const EventsCheck& events) {
   dao::Database& db = *m_db.GetDaoDatabase();
-  m_db.DeleteTable(kDataCheck);
-  db.Execute(
-      "CREATE TABLE DataCheck (Ident TEXT(255), [Date] DATETIME, WorkingAge DOUBLE, Event TEXT(20), Description "
-      "TEXT(255))");
+  // A table that cannot go (a read-only or locked file) has been said so.
+  if (!m_db.DeleteTable(kDataCheck)) return false;
+  db.Execute(sys::strprintf(
+      "CREATE TABLE DataCheck (Ident TEXT(255), [Date] DATETIME, WorkingAge DOUBLE, Event TEXT(%d), Description "
+      "TEXT(255))",
+      kEventCodeSize));
   auto out = db.OpenRecordset("SELECT * FROM DataCheck", dao::dbOpenDynaset);
+  // A rule of the descriptions, about the described event `event` when not empty.
   const auto row = [&](const std::string& event, const char* description) {
     out->AddNew();
-    if (!event.empty()) out->SetFieldValue("Event", event);
+    if (!event.empty()) SetDataCheckEvent(*out, dao::Variant(event), "EventsDescription");
     out->SetFieldValue("Description", description);
     out->Update();
     ++m_summary.problems;
@@ -298,11 +318,12 @@ void DataCheck::CreateDataCheck(const EventsCheck& events) {
     auto rs = db.OpenRecordset("SELECT * FROM Events WHERE Event = " + dao::QuoteValue(code), dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext()) {
       out->AddNew();
-      for (const char* field : {"Ident", "Date", "WorkingAge", "Event"})
-        out->SetFieldValue(field, rs->GetFieldValue(field));
+      for (const char* field : {"Ident", "Date", "WorkingAge"}) out->SetFieldValue(field, rs->GetFieldValue(field));
+      SetDataCheckEvent(*out, rs->GetFieldValue("Event"), "Events");
       out->SetFieldValue("Description", kNotDescribed);
       out->Update();
       ++m_summary.problems;
     }
   }
+  return true;
 }

@@ -32,6 +32,7 @@ class Vis2Tools;
 
 namespace dao {
 class Recordset;
+class Variant;
 }  // namespace dao
 
 // What the data check found, for its report.
@@ -91,12 +92,14 @@ class DataCheck {
   bool ReadEventDescriptions(EventsCheck& events);
   // The row-wise check of the covariates described in VarDescription: the
   // covariate differences and DataCheck_RW.  False when VarDescription
-  // describes no covariate (after its message).
+  // describes no covariate or the old DataCheck_RW cannot go (after the
+  // message).
   bool CheckRowWise(const std::vector<std::string>& varDescription);
   void WriteRowWiseRows(const std::string& sql, bool sampleId, const char* description, bool workingAge,
                         bool covarName);
-  // DataCheck anew with the rows of the event descriptions.
-  void CreateDataCheck(const EventsCheck& events);
+  // DataCheck anew with the rows of the event descriptions.  False when the
+  // old table cannot go (after the database's message).
+  bool CreateDataCheck(const EventsCheck& events);
   // The history checks over Histories, appended to DataCheck.
   void CheckHistories(dao::Recordset& histories);
   void CreateIncompleteRecordsQuery();
@@ -105,6 +108,11 @@ class DataCheck {
   DataCheckSummary m_summary;
   std::vector<std::string> m_eventCodes;
 };
+
+// Sets the Event field of the DataCheck row being added to `code`, an
+// event code of table `table`.  A code longer than the field throws an
+// exception whose text names the code and the table.
+void SetDataCheckEvent(dao::Recordset& row, const dao::Variant& code, const char* table);
 
 // The report of a finished check, one page or more, and its name, which
 // heads the first page and names the report's window.

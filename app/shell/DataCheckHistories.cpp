@@ -84,7 +84,8 @@ class HistoryWalk {
     m_out.SetFieldValue("Ident", r.ident);
     m_out.SetFieldValue("Date", r.date);
     m_out.SetFieldValue("WorkingAge", r.workingAge);
-    m_out.SetFieldValue("Event", r.event);
+    // The histories' codes are those of Events (and IN).
+    SetDataCheckEvent(m_out, dao::Variant(r.event), "Events");
     m_out.SetFieldValue("Description", description);
     m_out.Update();
     ++m_summary.problems;

@@ -8,6 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/OleDate.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
 #include "platform/ui/CommandIds.h"
 
 namespace {
@@ -23,6 +25,8 @@ void AddEvent(dao::Recordset& rs, const char* unit, const dao::OleDate& date, do
   rs.SetFieldValue("Event", dao::Variant(event));
   rs.Update();
 }
+
+bool UsableAge(double age) { return std::isfinite(age) && age > 0; }
 
 }  // namespace
 
@@ -73,6 +77,16 @@ std::optional<PriorStatement> AskPriorStatement(int way, QWidget* parent) {
 
 bool WriteInitialEvents(dao::Database& db, const WeibullPrior& prior, const dao::OleDate& today) {
   const auto [a1, a2] = PseudoFailureAges(prior);
+  // A prior at the edge of what the dialogs admit can put a failure beyond
+  // the largest number (or at 0), where no fit can take it.
+  if (!UsableAge(a1) || !UsableAge(a2)) {
+    sys::MessageBox(sys::strprintf("The initial event data can't be written into the Events table: the scale %lg and "
+                                   "shape %lg give the failure ages %lg and %lg, and a failure age must be a "
+                                   "positive finite number.",
+                                   prior.eta, prior.beta, a1, a2),
+                    sys::MB_OK | sys::MB_ICONEXCLAMATION);
+    return false;
+  }
   const dao::OleDate day(std::floor(today.Value()));
   const dao::OleDate dayBefore(day.Value() - 1);
   try {

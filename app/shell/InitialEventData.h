@@ -20,6 +20,8 @@ class OleDate;
 std::optional<PriorStatement> AskPriorStatement(int way, QWidget* parent);
 
 // Replaces the pseudo-units' rows of Events by those of `prior`, dated
-// `today` (taken at 00:00) and the day before.  All or nothing: a database
-// error is shown with its own text and leaves Events as it was (false).
+// `today` (taken at 00:00) and the day before.  All or nothing: failure
+// ages that are not positive finite numbers are refused with a message
+// before anything is written, and a database error is shown with its own
+// text; either leaves Events as it was (false).
 bool WriteInitialEvents(dao::Database& db, const WeibullPrior& prior, const dao::OleDate& today);

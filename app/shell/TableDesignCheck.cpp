@@ -67,12 +67,23 @@ class DesignCheck {
   void Add(const std::string& line) { m_problems += line; }
   void Missing(const std::string& name) { Add(sys::strprintf("The %s table does not exist.\n", name.c_str())); }
 
-  // Adds a line for each of `fields` that the table or query lacks.
-  void RequireFields(const std::string& name, Kind kind, std::initializer_list<const char*> fields) {
+  // Adds a line for each of `fields` that the table or query lacks; true
+  // when it has them all.
+  bool RequireFields(const std::string& name, Kind kind, std::initializer_list<const char*> fields) {
     const auto present = TableOrQueryFields(m_dao, name);
+    bool all = true;
     for (const char* field : fields)
-      if (!present || !HasField(*present, field))
+      if (!present || !HasField(*present, field)) {
         Add(sys::strprintf("There is no %s field in %s %s.\n", field, name.c_str(), KindWord(kind)));
+        all = false;
+      }
+    return all;
+  }
+
+  // The events table or query must have the fields that every history
+  // record carries.
+  void CheckEventsFields(const char* name) {
+    RequireFields(name, m_eventsKind, {"Ident", "Date", "WorkingAge", "Event"});
   }
 
   void FindLayout() {
@@ -80,6 +91,7 @@ class DesignCheck {
     if (m_eventsKind != Kind::kMissing) {
       m_layout = Layout::kMarginal;
       m_eventsName = "Events_MA";
+      CheckEventsFields("Events_MA");
       m_sets.push_back({"VarDescription_MA", "CovariatesOnEvent_MA", "Inspections_MA"});
       m_eventsDescription = "EventsDescription_MA";
       m_inspectionsKind = Classify("Inspections_MA");
@@ -88,6 +100,7 @@ class DesignCheck {
     }
     m_eventsKind = Classify("Events");
     if (m_eventsKind == Kind::kMissing) Add("The Events table does not exist.\n");
+    else CheckEventsFields("Events");
     m_inspectionsKind = m_eventsKind != Kind::kMissing ? Classify("Inspections_A_1") : Kind::kMissing;
     if (m_inspectionsKind != Kind::kMissing) {
       m_layout = Layout::kCombined;
@@ -106,7 +119,12 @@ class DesignCheck {
       m_inspectionsReady = false;
       return;
     }
-    if (m_form == kColumnWise) return;
+    if (m_form == kColumnWise) {
+      // The key fields, as the inspections of the other layouts have them;
+      // without them the covariates cannot be listed.
+      m_inspectionsReady = RequireFields("Inspections", Classify("Inspections"), {"Ident", "Date", "WorkingAge"});
+      return;
+    }
     if (m_form == kRowWiseSummary)
       RequireFields("InspectionsSummary_RW", Kind::kTable, {"Ident", "InspDate", "WorkingAge"});
     RequireFields("Inspections_RW", Kind::kTable, {"Ident", "InspDate", "CovarName", "CovarValue"});

@@ -243,6 +243,15 @@ TEST(InitialEventData, TheCommandWritesTwoPseudoUnitsAndReplacesThemWhenRunAgain
             (std::vector<std::string>{"00001_D|" + yesterday + "|B|0", "00001_D|" + day + "|EF|40.7975",
                                       "00002_D|" + yesterday + "|B|0", "00002_D|" + day + "|EF|135.4089"}));
   EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Events WHERE Ident = 'P1'"), std::vector<std::string>{"1"});
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  // A prior the dialog admits whose second failure lies beyond the largest
+  // number (1e308 * 1.83355656^5): refused, the rows of the last run stay.
+  const std::vector<std::string> kept = Rows(Db(), "SELECT * FROM Events ORDER BY Ident, Date");
+  run("1e308", "0.2");
+  EXPECT_EQ(app.prompter.shown().size(), 1u);
+  EXPECT_NE(app.prompter.last().find("1e+308"), std::string::npos) << app.prompter.last();
+  EXPECT_NE(app.prompter.last().find("inf"), std::string::npos) << app.prompter.last();
+  EXPECT_EQ(Rows(Db(), "SELECT * FROM Events ORDER BY Ident, Date"), kept);
   // Cancel in either dialog writes nothing.
   Db().Execute("DELETE FROM Events WHERE Ident <> 'P1'");
   {

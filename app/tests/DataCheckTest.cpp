@@ -12,6 +12,7 @@
 #include "app/shell/ShellIds.h"
 #include "common/DBField.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/ChildFrame.h"
@@ -320,6 +321,75 @@ TEST(DataCheck, EndsWithAMessageWithoutInspectionsOrCovariates) {
     EXPECT_EQ(app.prompter.last(), c.message);
     EXPECT_FALSE(Exists("DataCheck"));
   }
+}
+
+// An event code longer than DataCheck keeps stops the check with a message
+// naming the code and its table; DataCheck and Histories stay as they were.
+TEST(DataCheck, AnEventCodeTooLongForDataCheckIsNamedWithItsTable) {
+  const std::string code = "OVERHAUL_OF_THE_GEARBOX_X";  // 25 characters
+  const struct {
+    const char* what;
+    std::string sql;
+    const char* table;
+  } cases[] = {
+      {"not described", "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36530, 4, '" + code + "');", "Events"},
+      {"a history that does not begin with B",
+       "INSERT INTO EventsDescription VALUES ('" + code + "', 2, '');"
+       "INSERT INTO Events VALUES ('U1', 36530, 4, '" + code + "');",
+       "Events"},
+      {"reserved precedence", "INSERT INTO EventsDescription VALUES ('" + code + "', 0, '');", "EventsDescription"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = shelltest::NewDatabase();
+    shelltest::ExecSqlite(path, "CREATE TABLE DataCheck (Ident TEXT(10)); INSERT INTO DataCheck VALUES ('old');" + c.sql);
+    ShellApp app({path});
+    DataCheck check(g_pCurrentDoc->GetDataBase());
+    EXPECT_FALSE(check.Run()) << c.what;
+    EXPECT_EQ(app.prompter.shown().size(), 1u) << c.what;
+    EXPECT_EQ(app.prompter.last(), "The event code \"" + code + "\" of the " + c.table +
+                                       " table is longer than the 20 characters that the Event field of the "
+                                       "DataCheck table holds.")
+        << c.what;
+    EXPECT_EQ(Rows("SELECT * FROM DataCheck"), std::vector<std::string>{"old"}) << c.what;
+    EXPECT_FALSE(Exists("Histories")) << c.what;
+  }
+}
+
+// On a file that is locked by another program or open read-only, View
+// Histories says so as Check Data does, once, whether or not the tables of
+// an earlier check are there to replace.
+TEST(DataCheck, ViewHistoriesOnALockedOrReadOnlyFileSaysSoAsCheckDataDoes) {
+  for (const bool locked : {true, false})
+    for (const bool checkedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(locked ? "locked" : "read-only") + (checkedBefore ? ", checked before" : ""));
+      const std::string path = shelltest::NewDatabase();
+      shelltest::ExecSqlite(path, kStandard);
+      ShellApp app({path});
+      TLDataBase& facade = g_pCurrentDoc->GetDataBase();
+      if (checkedBefore) {
+        ASSERT_TRUE(DataCheck(facade).Run()) << app.prompter.last();
+        ASSERT_TRUE(Exists("DataCheck") && Exists("Histories"));
+      }
+      dao::Database other;
+      if (locked) {
+        other.Open(path);
+        other.BeginTrans();
+        other.Execute("UPDATE Events SET WorkingAge = 35 WHERE Ident = 'U1' AND Event = 'EF'");
+      } else {
+        facade.GetDaoDatabase()->Close();
+        facade.GetDaoDatabase()->Open(path, false, true);
+      }
+      app.prompter.clear();
+      app.Command(talvo::ID_CHECK_DATA);
+      ASSERT_EQ(app.prompter.shown().size(), 1u);
+      const std::string said = app.prompter.last();
+      EXPECT_EQ(said, locked ? "Could not update; currently locked." : "Cannot update.  Database or object is read-only.");
+      app.prompter.clear();
+      app.Command(talvo::ID_VIEW_HISTORIES);
+      EXPECT_EQ(app.prompter.texts(), std::vector<std::string>{said});
+      EXPECT_EQ(g_pCurrentDoc->GetHistoriesWindow(), nullptr);
+      if (locked) other.Rollback();
+    }
 }
 
 }  // namespace

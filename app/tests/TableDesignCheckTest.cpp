@@ -55,6 +55,17 @@ TEST(TableDesignCheck, ReportsTheStandardLayoutAndItsProblemsInOrder) {
        kStandardTable +
            "The covariate \"Zn's\" that appears in Inspections table does not appear in VarDescription table.\n"
            "The field [Zn's] that appears in Inspections table does not appear in CovariatesOnEvent table.\n"},
+      // The key fields of the events and of column-wise inspections, which
+      // the data check and the table builds read.
+      {"events without keys",
+       "CREATE TABLE E2 AS SELECT Ident FROM Events; DROP TABLE Events; ALTER TABLE E2 RENAME TO Events;",
+       kStandardTable +
+           "There is no Date field in Events table.\nThere is no WorkingAge field in Events table.\n"
+           "There is no Event field in Events table.\n"},
+      {"inspections without keys",
+       "DROP TABLE Inspections; CREATE TABLE Inspections (Date DATETIME, Fe DOUBLE, Pb LONG);",
+       kStandardTable +
+           "There is no Ident field in Inspections table.\nThere is no WorkingAge field in Inspections table.\n"},
       {"no precedence",
        "CREATE TABLE ED2 AS SELECT EventName FROM EventsDescription; DROP TABLE EventsDescription;"
        "ALTER TABLE ED2 RENAME TO EventsDescription;",

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "corelib/data/ModelTableSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
 #include "platform/db/Quote.h"
@@ -107,17 +108,21 @@ void UnusableRows::Add(const std::string& unit, double hn, const dao::Variant& d
 
   // Named only for a row that is reported.
   const auto place = [&] { return Place(unit, hn, date); };
-  const bool sameHistory = m_started && unit == m_previousUnit && hn == m_previousHn;
+  // Units are told apart as the database orders them and the builds
+  // number them: without regard to case.
+  const bool sameHistory = m_started && SameText(unit, m_previousUnit) && hn == m_previousHn;
   // Ages are compared from the history's B on: rows before it (of the day
   // of a later B, say) are no part of it.
   const bool begins = event == "B" || event == "b";
   const bool inspection = event == "*";
   m_begun = begins || (sameHistory && m_begun);
-  if (age && !std::isfinite(*age)) {
+  if (!age) {
+    m_unusable.Add(place() + ": the working age is missing.");
+  } else if (!std::isfinite(*age)) {
     m_unusable.Add(place() + ": the working age " + Number(*age) + " is not a usable number.");
-  } else if (age && *age < 0) {
+  } else if (*age < 0) {
     m_unusable.Add(place() + ": the working age " + Number(*age) + " is negative.");
-  } else if (age && m_begun && !begins && hn > 0 && *age < m_previousAge) {
+  } else if (m_begun && !begins && hn > 0 && *age < m_previousAge) {
     m_unusable.Add(place() + ": the working age falls from " + Number(m_previousAge) + " to " + Number(*age) + ".");
   }
   for (std::size_t j = 0; j < m_readings.size(); ++j)

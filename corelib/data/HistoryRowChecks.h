@@ -27,12 +27,13 @@ std::string NonDateEventsMessage(dao::Database& db, const std::string& source, c
 
 // The message about the rows of `table` (Ident, Date, WorkingAge, HN and
 // Event, histories numbered) that a fit cannot take: a working age that
-// is negative or not a finite number, a working age below the one before
-// it in its history (in the order of date), and a reading of one of
+// is missing, negative or not a finite number, a working age below the one
+// before it in its history (in the order of date), and a reading of one of
 // `covariates` that is not a finite number or whose size is above
 // kLargestReading.  With `inspections`, also the inspections (Event "*")
-// of one unit on one date at one working age whose readings differ.  ""
-// when there is none.
+// of one unit on one date at one working age whose readings differ.
+// Units are compared as the database compares them, without regard to
+// case.  "" when there is none.
 std::string UnusableRowsMessage(dao::Database& db, const std::string& table, const std::vector<std::string>& covariates,
                                 bool inspections);
 

@@ -220,8 +220,11 @@ class TLDataBase0 : public serial::Object {
   // `convert` the row-wise inspections are converted first and the flag
   // says whether there are inspections) every inspection ("IN"), numbered
   // by history.  False without Events or when the make-table statement
-  // fails; later database errors reach the caller.
-  bool CreateHistoryTable(bool& inspections, bool convert);
+  // fails; later database errors reach the caller.  A database that cannot
+  // be written (read-only, locked, full) is said so with the database's
+  // own text, and `failureShown`, when given, then becomes true: the caller
+  // shows nothing more.
+  bool CreateHistoryTable(bool& inspections, bool convert, bool* failureShown = nullptr);
 
   // The model input tables of model type 1 to 6 (1: the event table
   // alone; no inspections: the event table alone too).  False after a

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/DBField.h"
+#include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/ModelTableSupport.h"
@@ -46,9 +47,23 @@ void NumberHistories(dao::Database& db) {
   }
 }
 
+// Whether `e` says that the database cannot be written, rather than that
+// the statement cannot be made from the tables.
+bool CannotWrite(const dao::Exception& e) {
+  switch (e.number()) {
+    case dao::kErrReadOnly:
+    case dao::kErrLocked:
+    case dao::kErrTableInUse:
+    case dao::kErrDiskFull:
+    case dao::kErrDiskError: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
-bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
+bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert, bool* failureShown) {
+  if (failureShown) *failureShown = false;
   DataLayerWaitCursor wait;
   if (!m_InspectionsAttached.empty() && !MultiToOne()) return false;
   if (inspections && convert) {
@@ -59,11 +74,20 @@ bool TLDataBase0::CreateHistoryTable(bool& inspections, bool convert) {
 
   dao::Database& db = *GetDaoDatabase();
   TableBuildTransaction build(db);
-  if (!DeleteTable("Histories")) return false;
+  // A table that cannot go has been shown (as the database said why).
+  if (!DeleteTable("Histories")) {
+    if (failureShown) *failureShown = true;
+    return false;
+  }
   if (std::string statement = kMakeHistories; CheckSQLString(statement)) {
     try {
       db.Execute(kMakeHistories);
-    } catch (const dao::Exception&) {
+    } catch (const dao::Exception& e) {
+      // Missing tables or fields are the caller's to explain; a database
+      // that cannot be written is said so here, as the database says it.
+      if (!CannotWrite(e)) return false;
+      ReportError(e);
+      if (failureShown) *failureShown = true;
       return false;
     }
   }

@@ -90,6 +90,14 @@ TEST(OddData, UnusableAgesAndReadingsAreRefusedNamingUnitAndHistory) {
       {"INSERT INTO Inspections VALUES ('U1', 36550, 3, 1, 1)",
        "The table C_Inspections can't be built from these rows:\nUnit U1, history 2, 1/25/2000: the working age falls "
        "from 5 to 3.\n"},
+      // u1 is U1, as the database orders and numbers them.
+      {"INSERT INTO Inspections VALUES ('U1', 36537, 15, 1, 1)",
+       "The table C_Inspections can't be built from these rows:\nUnit U1, history 1, 1/12/2000: the working age falls "
+       "from 20 to 15.\n"},
+      // The events refuse an empty working age; so do the inspections.
+      {"UPDATE Inspections SET WorkingAge = Null WHERE WorkingAge = 10",
+       "The table C_Inspections can't be built from these rows:\nUnit U1, history 1, 1/5/2000: the working age is "
+       "missing.\n"},
       {"UPDATE Events SET WorkingAge = 100 WHERE Ident = 'U2' AND Event = 'B'",
        "The table C_Events can't be built from these rows:\nUnit U2, history 1, 1/30/2000: the working age falls from "
        "100 to 50.\n"},
@@ -121,16 +129,31 @@ TEST(OddData, InspectionsAtTheSameDateAndAgeWithDifferentReadingsAreReported) {
   EXPECT_TRUE(prompter.texts().empty());
   EXPECT_EQ(Rows(*built.facade, "SELECT Fe, Cu FROM C_Inspections WHERE Date = #1/5/2000#"),
             (std::vector<std::string>{"1;2", "1;2"}));
-  built = Built();
 
-  histtest::Execute(*built.facade, {"INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 7, 2)",
-                                    "INSERT INTO Inspections VALUES ('U1', #1/20/2000#, 5, 3, 6)"});
-  EXPECT_FALSE(built.facade->CreateModelTables(2));
-  EXPECT_EQ(prompter.texts(),
-            std::vector<std::string>{"The table C_Inspections can't be built: inspections of one unit on the same "
-                                     "date and working age have different readings:\nUnit U1, 1/5/2000, WorkingAge "
-                                     "10: Fe 1 and 7\nUnit U1, 1/20/2000, WorkingAge 5: Cu 4 and 6\n"});
-  built.ExpectUnchanged();
+  const std::string conflict =
+      "The table C_Inspections can't be built: inspections of one unit on the same date and working age have "
+      "different readings:\n";
+  const struct {
+    std::vector<std::string> inserts;
+    std::string message;
+  } cases[] = {
+      {{"INSERT INTO Inspections VALUES ('U1', #1/5/2000#, 10, 7, 2)",
+        "INSERT INTO Inspections VALUES ('U1', #1/20/2000#, 5, 3, 6)"},
+       conflict + "Unit U1, 1/5/2000, WorkingAge 10: Fe 1 and 7\nUnit U1, 1/20/2000, WorkingAge 5: Cu 4 and 6\n"},
+      // Units are one whatever the case of their letters, as the database
+      // orders them and the build numbers them.
+      {{"INSERT INTO Inspections VALUES ('U2', #1/10/2000#, 10, 9, 1)",
+        "INSERT INTO Inspections VALUES ('u2', #1/10/2000#, 10, 1, 1)"},
+       conflict + "Unit U2, 1/10/2000, WorkingAge 10: Fe 1 and 9\n"},
+  };
+  for (const auto& c : cases) {
+    built = Built();
+    prompter.clear();
+    histtest::Execute(*built.facade, c.inserts);
+    EXPECT_FALSE(built.facade->CreateModelTables(2));
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{c.message});
+    built.ExpectUnchanged();
+  }
 }
 
 // On a database that can't be written, the build says so once: the first
