@@ -342,6 +342,13 @@ C* OpenOnField(const std::string& table) {
   return C::Open(&db, table, kQuery, {"V"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
 }
 
+// Whether one of the set's own texts reads `text`.
+bool HoldsText(Vis2Set& set, const std::string& text) {
+  for (int i = 0; i < set.GetCount(); ++i)
+    if (auto* t = dynamic_cast<Vis2Text*>(set[i]); t && t->GetText() == text) return true;
+  return false;
+}
+
 std::string Inserts(const std::string& table, const std::vector<std::string>& values) {
   std::string sql;
   for (const std::string& v : values) sql += "INSERT INTO " + table + " VALUES (" + v + ");";
@@ -478,10 +485,7 @@ TEST(OneVariableConditions, TextsAndInfinitiesCountAsMissingAndTinySpreadsOpen) 
   Vis2TextTable* counts = TablesAfter(column, "Descriptive Statistics: One Variable Analysis").front();
   EXPECT_EQ(counts->Cell(2, 1)->GetText(), "3");
   EXPECT_EQ(counts->Cell(3, 1)->GetText(), "40.00");
-  bool noted = false;
-  for (int i = 0; i < column->GetCount(); ++i)
-    if (auto* text = dynamic_cast<Vis2Text*>((*column)[i])) noted = noted || text->GetText() == "2 missing records hold no number";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(HoldsText(*column, "2 missing records hold no number"));
   dialog->DestroyWindow();
 }
 
@@ -498,10 +502,7 @@ TEST(OneVariableReport, NothingIncludedPrintsNotDefined) {
   std::unique_ptr<Vis2Tools> graph = dialog->MakeHistogramGraph(draw::Size(5000, 4000), 0);
   auto* g = dynamic_cast<Vis2Graph*>((*graph)[0]);
   ASSERT_NE(g, nullptr);
-  bool axis = false;
-  for (int i = 0; i < g->GetCount(); ++i)
-    if (auto* text = dynamic_cast<Vis2Text*>((*g)[i])) axis = axis || text->GetText() == "Frequency / Not Defined";
-  EXPECT_TRUE(axis);
+  EXPECT_TRUE(HoldsText(*g, "Frequency / Not Defined"));
   dialog->DestroyWindow();
 }
 
