@@ -5,6 +5,8 @@
 
 #include "platform/draw/Pen.h"
 #include "platform/serial/Archive.h"
+#include "plotlib/GraphPoint.h"
+#include "plotlib/PlotUtil.h"
 #include "plotlib/Vis2.h"
 
 IMPLEMENT_SERIAL(DrawColor, DrawTool, 0)
@@ -144,7 +146,22 @@ void DrawColor::Polygon(Vis2* element, const double* x, const double* y, int n) 
   std::vector<draw::Point> points;
   points.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) points.push_back(element->F2L(x[i], y[i]));
-  Polygon(points.data(), n);
+  // A point far outside the page: the polygon is cut before it is rounded.
+  std::vector<draw::PointF> exact;
+  bool far = false;
+  for (int i = 0; i < n && m_dc; ++i) {
+    draw::PointF p;
+    if (!ExactLogical(element, x[i], y[i], p)) break;
+    exact.push_back(p);
+    far = far || !draw::IsNear(p);
+  }
+  if (far && exact.size() == static_cast<std::size_t>(n)) {
+    points.clear();
+    for (const draw::PointF& p : draw::ClipPolygon(exact, draw::FarClipBox(*m_dc)))
+      points.emplace_back(TruncToInt(p.x), TruncToInt(p.y));
+    if (points.empty()) return;
+  }
+  Polygon(points.data(), static_cast<int>(points.size()));
 }
 
 void DrawColor::Serialize(serial::Archive& ar) {

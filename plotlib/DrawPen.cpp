@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/draw/FarClip.h"
 #include "platform/serial/Archive.h"
+#include "plotlib/PlotUtil.h"
 #include "plotlib/Vis2.h"
 #include "plotlib/Vis2Graph.h"
 
@@ -102,10 +104,18 @@ void DrawPen::Close() {
   DrawTool::Close();
 }
 
+namespace {
+
+bool IsNear(const draw::Point& p) { return draw::IsNear({static_cast<double>(p.x), static_cast<double>(p.y)}); }
+
+}  // namespace
+
+// A point far outside the page never reaches the context: a line from it
+// is cut first.
 void DrawPen::MoveTo(int x, int y) {
   if (!m_dc) return;
-  m_dc->MoveTo(x, y);
   m_last = draw::Point(x, y);
+  if (IsNear(m_last)) m_dc->MoveTo(x, y);
 }
 
 int DrawPen::Length(int dx, int dy) {
@@ -121,6 +131,20 @@ int DrawPen::Length(int dx, int dy) {
 // the width, all scaled by k = logical units per inch at the zoom / 254.
 void DrawPen::LineTo(int x, int y) {
   if (!m_dc || !m_pen) return;
+  const draw::Point target(x, y);
+  // A line with an end far outside the page is cut to the far clip box in
+  // floating point, so that no length below can overflow; the next line
+  // starts from the end as given.
+  if (!IsNear(m_last) || !IsNear(target)) {
+    draw::PointF a{static_cast<double>(m_last.x), static_cast<double>(m_last.y)};
+    draw::PointF b{static_cast<double>(x), static_cast<double>(y)};
+    if (draw::ClipSegment(a, b, draw::FarClipBox(*m_dc)) && draw::IsNear(a) && draw::IsNear(b)) {
+      m_last = draw::Point(TruncToInt(a.x), TruncToInt(a.y));
+      LineTo(TruncToInt(b.x), TruncToInt(b.y));
+    }
+    m_last = target;
+    return;
+  }
   const draw::Pen* old = m_dc->SelectObject(m_pen.get());
   const int unitsPerInch = UnitsPerInch();
   int k = MulDiv(unitsPerInch, m_scale, 1000);

@@ -2,8 +2,12 @@
 // A polyline or polygon whose points a derived class delivers in logical
 // coordinates: the pen draws the line through them in order (not clipped),
 // the colour fills them as closed rings (a ring ends where its first point
-// comes back).  Either index may be -1 for none.
+// comes back).  Either index may be -1 for none.  When the derived class
+// gives its points unrounded and one lies far outside the page
+// (draw::kFarCoordinate), lines and rings are cut to the far clip box in
+// floating point before they are rounded.
 
+#include "platform/draw/FarClip.h"
 #include "plotlib/Vis2.h"
 
 class Vis2Pol : public Vis2 {
@@ -21,6 +25,8 @@ class Vis2Pol : public Vis2 {
   virtual unsigned NPoints() const { return 0; }
   // Logical point i; requires i < NPoints().
   virtual draw::Point LogPoint(int) { return draw::Point(); }
+  // Logical point i before it is rounded; false when the class has none.
+  virtual bool LogPointD(int, draw::PointF&) { return false; }
 
   int GetPen() const { return m_pen; }
   int GetColor() const { return m_colour; }

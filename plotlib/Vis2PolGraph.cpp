@@ -1,6 +1,7 @@
 #include "plotlib/Vis2PolGraph.h"
 
 #include "platform/serial/Archive.h"
+#include "plotlib/GraphPoint.h"
 
 IMPLEMENT_SERIAL(Vis2PolGraph, Vis2Pol, 0)
 
@@ -37,6 +38,11 @@ void Vis2PolGraph::DefinePoints(const std::vector<Dim2>& points) {
     m_x.push_back(static_cast<float>(p.x));
     m_y.push_back(static_cast<float>(p.y));
   }
+}
+
+bool Vis2PolGraph::LogPointD(int i, draw::PointF& p) {
+  const auto k = static_cast<std::size_t>(i);
+  return ExactLogical(GetParent(), m_x[k], m_y[k], p);
 }
 
 draw::Point Vis2PolGraph::LogPoint(int i) {

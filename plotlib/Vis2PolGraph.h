@@ -31,6 +31,7 @@ class Vis2PolGraph : public Vis2Pol {
   void DefinePoints(const std::vector<Dim2>& points);
   unsigned NPoints() const override { return static_cast<unsigned>(m_x.size()); }
   draw::Point LogPoint(int i) override;
+  bool LogPointD(int i, draw::PointF& p) override;
   const std::vector<float>& XValues() const { return m_x; }
   const std::vector<float>& YValues() const { return m_y; }
 

@@ -166,6 +166,7 @@ void CDesStatistics1Con1::RefreshFields() {
   ui::SetDlgItemText(this, IDC_TOTAL, sys::strprintf("%d", v.records.Total()));
   ui::SetDlgItemText(this, IDC_EXCLUDED, sys::strprintf("%d", v.records.Excluded()));
   ui::SetDlgItemText(this, IDC_MISSING, sys::strprintf("%d", v.records.Missing()));
+  ui::SetDlgItemText(this, IDC_NOT_NUMBERS, desstat::NotNumbersText(v.records.NotNumbers()));
   ui::SetDlgItemText(this, IDC_CLASSES, sys::strprintf("%u", v.classCount));
   ui::SetDlgItemText(this, IDC_RANGE, v.RangeLabel());
   if (ui::ListCtrl* list = List()) list->update();

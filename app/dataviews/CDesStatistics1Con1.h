@@ -77,6 +77,7 @@ class CDesStatistics1Con1 : public ui::Dialog {
     IDC_NORMAL_CURVE = 1116,
     IDC_REPORT_ALL = 1117,
     IDC_TOTAL = 1118,
+    IDC_NOT_NUMBERS = 1126,
   };
 
   // The variables are `fields` in order; the statistics read them from

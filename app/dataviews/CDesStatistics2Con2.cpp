@@ -169,6 +169,7 @@ void CDesStatistics2Con2::RefreshFields() {
   ui::SetDlgItemText(this, IDC_TOTAL, sys::strprintf("%d", p.records.Total()));
   ui::SetDlgItemText(this, IDC_EXCLUDED, sys::strprintf("%d", p.records.Excluded()));
   ui::SetDlgItemText(this, IDC_MISSING, sys::strprintf("%d", p.records.Missing()));
+  ui::SetDlgItemText(this, IDC_NOT_NUMBERS, desstat::NotNumbersText(p.records.NotNumbers()));
   if (ui::ListCtrl* list = List()) list->update();
 }
 

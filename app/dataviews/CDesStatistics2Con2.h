@@ -78,6 +78,7 @@ class CDesStatistics2Con2 : public ui::Dialog {
     IDC_GROUP_1 = 1123,
     IDC_GROUP_2 = 1124,
     IDC_SHOW_EXCLUDED = 1125,
+    IDC_NOT_NUMBERS = 1126,
   };
 
   // The pairs are (firsts[i], seconds[i]); the statistics read them from

@@ -58,6 +58,11 @@ Vis2PolGraph* Rectangle(Vis2Graph* graph, double x0, double x1, double y0, doubl
 // A summary figure, or its fixed text when the spread is 0.
 std::string Figure(double x) { return FigureText(x); }
 
+// The graph's elements hold floats: a value beyond a float's range has no
+// place on them, so its bar or curve point is left out rather than drawn
+// across the plot.
+bool Placeable(double x) { return std::isfinite(static_cast<float>(x)); }
+
 }  // namespace
 
 void CDesStatistics1Con1::RegisterReportTools(Vis2Tools* tools, const draw::Size& size) {
@@ -107,7 +112,7 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
 
   const int W = size.cx, H = size.cy;
   const std::string name = m_names[static_cast<std::size_t>(variable)];
-  const std::string axis = sys::strprintf("Frequency / %#0.4lg", k.w);
+  const std::string axis = "Frequency / " + FigureText(k.lower.empty() ? VariableStatistics::kUndefined : k.w);
   graph->Add(new Vis2Text("Histogram", draw::Point((W + 200) / 2, H - 200), t.axisLabels, kCentredBoth));
   graph->Add(new Vis2Text("Class Limits", draw::Point((W + 200) / 2, 428), t.axisFont, kCentredBoth));
   graph->Add(new Vis2Text(name.c_str(), draw::Point((W + 200) / 2, 250), t.axisLabels, kCentredBoth));
@@ -115,6 +120,7 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
 
   graph->AddIn(Rectangle(graph, xMin, xMax, yMin, yMax, -1, t.preventive));
   for (std::size_t j = 0; j < k.lower.size(); ++j) {
+    if (!Placeable(k.lower[j]) || !Placeable(k.upper[j])) continue;
     graph->AddIn(Rectangle(graph, k.lower[j], k.upper[j], 0, k.height[j], -1, t.failure));
     graph->Add(Rectangle(graph, k.lower[j], k.upper[j], 0, k.height[j], t.linesInside, -1));
   }
@@ -124,14 +130,15 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
       const auto x = static_cast<float>(s.mean);
       graph->AddIn(Polygon(graph, {x, x}, {static_cast<float>(yMin), static_cast<float>(yMax)}, t.blueDash, -1));
     } else {
-      // y = n w phi((x - mean)/s)/s at 81 points over the x range.
+      // y = n w phi(u)/s, u = (x - mean)/s, at 81 points over the x range
+      // (u rather than its square's parts, which overflow for far values).
       std::vector<float> xs, ys;
       for (int i = 0; i <= 80; ++i) {
         const double x = xMin + i * (xMax - xMin) / 80;
         if (x > xMax) break;
-        const double z = x - s.mean;
-        const double y = std::exp(-z * z / (2 * s.sd * s.sd)) / (s.sd * kRootTwoPi) * n * k.w;
-        if (y > yMax) continue;
+        const double u = (x - s.mean) / s.sd;
+        const double y = std::exp(-u * u / 2) / (s.sd * kRootTwoPi) * n * k.w;
+        if (!(y <= yMax) || !Placeable(x)) continue;
         xs.push_back(static_cast<float>(x));
         ys.push_back(static_cast<float>(y));
       }
@@ -161,7 +168,7 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   desstat::AddPageHeading(column, t, m_model, "Descriptive Statistics: One Variable Analysis", m_tableName,
                           "Variable: " + name, m_condition);
   column->SetSize(draw::Size(0, 0));
-  desstat::AddCounts(column, t, v.records.Total(), v.records.Excluded(), v.records.Missing());
+  desstat::AddCounts(column, t, v.records.Total(), v.records.Excluded(), v.records.Missing(), v.records.NotNumbers());
 
   const auto section = [&](const char* title) { desstat::AddSection(column, t, title); };
   section("Trimming");

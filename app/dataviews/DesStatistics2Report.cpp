@@ -44,11 +44,15 @@ const ToolSpec kPens[] = {
 // The margins of the cross graph.
 constexpr int kLeft = 600, kTop = 400, kRight = 400, kBottom = 750;
 
-// A straight line in data values.
-Vis2PolGraph* Line(Vis2Graph* graph, double x0, double y0, double x1, double y1, int pen) {
+// Adds a straight line in data values to the graph.  The line holds
+// floats: an end beyond a float's range has no place on it, so such a
+// line is left out rather than drawn across the plot.
+void AddLine(Vis2Graph* graph, double x0, double y0, double x1, double y1, int pen) {
+  for (const double v : {x0, y0, x1, y1})
+    if (!std::isfinite(static_cast<float>(v))) return;
   auto* line = new Vis2PolGraph(graph, pen, -1);
   line->DefinePoints(std::vector<Vis2PolGraph::Dim2>{{x0, y0}, {x1, y1}});
-  return line;
+  graph->Add(line);
 }
 
 // The regression line u = a + b v over v from vMin to vMax, its ends moved
@@ -120,20 +124,20 @@ Vis2Graph* CDesStatistics2Con2::BuildCrossGraph(Vis2Tools* root, Vis2Set* parent
   graph->Add(new Vis2Text("Cross Graph", draw::Point(W / 2, H - 200), t.axisLabels, kCentredBoth));
   graph->Add(new Vis2Text(yName.c_str(), draw::Point(120, (H + 350) / 2), t.axisFont, kCentredBoth, 900));
 
-  graph->Add(Line(graph, lower1, yMin, lower1, yMax, t.blueDash));
-  graph->Add(Line(graph, upper1, yMin, upper1, yMax, t.blueDash));
-  graph->Add(Line(graph, xMin, lower2, xMax, lower2, t.blueDash));
-  graph->Add(Line(graph, xMin, upper2, xMax, upper2, t.blueDash));
+  AddLine(graph, lower1, yMin, lower1, yMax, t.blueDash);
+  AddLine(graph, upper1, yMin, upper1, yMax, t.blueDash);
+  AddLine(graph, xMin, lower2, xMax, lower2, t.blueDash);
+  AddLine(graph, xMin, upper2, xMax, upper2, t.blueDash);
 
-  graph->Add(Line(graph, xMin, p.meanY, p.meanX, p.meanY, t.dashDot));
-  graph->Add(Line(graph, p.meanX, yMin, p.meanX, p.meanY, t.dashDot));
+  AddLine(graph, xMin, p.meanY, p.meanX, p.meanY, t.dashDot);
+  AddLine(graph, p.meanX, yMin, p.meanX, p.meanY, t.dashDot);
 
   // X on Y over the y range, Y on X over the x range; a slope of 0 is the
   // vertical (horizontal) line at its intercept.
   const Segment xy = RegressionSegment(g.interceptXY, g.slopeXY, yMin, yMax, xMin, xMax);
-  graph->Add(Line(graph, xy.u0, xy.v0, xy.u1, xy.v1, t.mxLine));
+  AddLine(graph, xy.u0, xy.v0, xy.u1, xy.v1, t.mxLine);
   const Segment yx = RegressionSegment(g.interceptYX, g.slopeYX, xMin, xMax, yMin, yMax);
-  graph->Add(Line(graph, yx.v0, yx.u0, yx.v1, yx.u1, t.myLine));
+  AddLine(graph, yx.v0, yx.u0, yx.v1, yx.u1, t.myLine);
 
   // The legend below the plot's lower-left corner, in the graph's own
   // units; its sample lines are placed in data values.
@@ -153,8 +157,8 @@ Vis2Graph* CDesStatistics2Con2::BuildCrossGraph(Vis2Tools* root, Vis2Set* parent
   if (right + 4 * h > nameX) nameX = right + 5 * h;
   graph->Add(new Vis2Text(xName.c_str(), draw::Point(nameX, 428), t.axisFont, kCentredBoth));
 
-  graph->Add(Line(graph, dataX(left + h), dataY(top - h), dataX(left + 4 * h), dataY(top - h), t.myLine));
-  graph->Add(Line(graph, dataX(left + h), dataY(top - 3 * h), dataX(left + 4 * h), dataY(top - 3 * h), t.mxLine));
+  AddLine(graph, dataX(left + h), dataY(top - h), dataX(left + 4 * h), dataY(top - h), t.myLine);
+  AddLine(graph, dataX(left + h), dataY(top - 3 * h), dataX(left + 4 * h), dataY(top - 3 * h), t.mxLine);
   const int captionLeft = left + static_cast<int>(4.5 * h);
   const int captionLow = top - static_cast<int>(3.75 * h);
   graph->Add(new Vis2Text(yOnX.c_str(), draw::Rect(captionLeft, top - 2 * h, right, captionLow), t.axisFont,
@@ -183,7 +187,7 @@ std::unique_ptr<Vis2Tools> CDesStatistics2Con2::MakeReportPage(const draw::Size&
 
   desstat::AddPageHeading(column, t, m_model, "Descriptive Statistics: Two Variable Analysis", m_tableName,
                           "Variable Pair: " + xName + " , " + yName, m_condition);
-  desstat::AddCounts(column, t, p.records.Total(), p.records.Excluded(), p.records.Missing());
+  desstat::AddCounts(column, t, p.records.Total(), p.records.Excluded(), p.records.Missing(), p.records.NotNumbers());
 
   desstat::AddSection(column, t, "Trimming");
   auto* kinds = new Vis2TextTable(3, 1);
@@ -221,15 +225,21 @@ std::unique_ptr<Vis2Tools> CDesStatistics2Con2::MakeReportPage(const draw::Size&
   const char* headings[] = {"Variable",   "Mean", "Std. Dev.", "Regression\nLine", "Correlation\nCoefficient",
                             "Coefficient of\nDetermination"};
   for (int c = 0; c < 6; ++c) summary->Cell(c, 0)->SetTextString(headings[c]);
-  // A line whose slope divides by a spread of 0, and the correlation of a
-  // constant variable, are not defined.
+  // A line whose slope divides by a spread of 0, the correlation of a
+  // constant variable, and a figure too large for a double are not defined.
   const std::string notDefined = "Not Defined";
-  const std::string r = g.defined ? sys::strprintf("%0.4lg", g.r) : notDefined;
-  const std::string r2 = g.defined ? sys::strprintf("%0.4lg%%", g.determination) : notDefined;
-  const std::string xLine = p.sdY != 0 ? PairStatistics::LineText(g.interceptXY, g.slopeXY, yName) : notDefined;
-  const std::string yLine = p.sdX != 0 ? PairStatistics::LineText(g.interceptYX, g.slopeYX, xName) : notDefined;
-  const auto valueRow = [&](int row, const std::string& name, double mean, double sd, const std::string& line) {
-    const std::string cells[] = {name, sys::strprintf("%0.6lg", mean), sys::strprintf("%0.6lg", sd), line, r, r2};
+  const auto shown = [&](double x, const std::string& text) { return std::isfinite(x) ? text : notDefined; };
+  const auto line = [&](double intercept, double slope, const std::string& other) {
+    return std::isfinite(intercept) && std::isfinite(slope) ? PairStatistics::LineText(intercept, slope, other)
+                                                            : notDefined;
+  };
+  const std::string r = g.defined ? shown(g.r, sys::strprintf("%0.4lg", g.r)) : notDefined;
+  const std::string r2 = g.defined ? shown(g.determination, sys::strprintf("%0.4lg%%", g.determination)) : notDefined;
+  const std::string xLine = p.sdY != 0 ? line(g.interceptXY, g.slopeXY, yName) : notDefined;
+  const std::string yLine = p.sdX != 0 ? line(g.interceptYX, g.slopeYX, xName) : notDefined;
+  const auto valueRow = [&](int row, const std::string& name, double mean, double sd, const std::string& text) {
+    const std::string cells[] = {name, shown(mean, sys::strprintf("%0.6lg", mean)), shown(sd, sys::strprintf("%0.6lg", sd)),
+                                 text, r, r2};
     for (int c = 0; c < 6; ++c) summary->Cell(c, row)->SetTextString(cells[c]);
   };
   valueRow(1, xName, p.meanX, p.sdX, xLine);

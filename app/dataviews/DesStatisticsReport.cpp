@@ -104,15 +104,23 @@ void AddPageHeading(Vis2Column* column, const ReportTools& t, const TALVOModel* 
                   Extent(7000, 180 * lines + 200), t.parametersTitles, kCentred));
 }
 
-void AddCounts(Vis2Column* column, const ReportTools& t, int total, int excluded, int missing) {
+std::string NotNumbersText(int notNumbers) {
+  if (notNumbers <= 0) return {};
+  if (notNumbers == 1) return "1 missing record holds no number";
+  return sys::strprintf("%d missing records hold no number", notNumbers);
+}
+
+void AddCounts(Vis2Column* column, const ReportTools& t, int total, int excluded, int missing, int notNumbers) {
   const int included = total - excluded - missing;
   column->Add(Box(sys::strprintf("Sample Size: %d", total), Extent(7000, 200), t.unit, kCentredBoth));
   auto* counts = new Vis2TextTable(4, 2);
   counts->SetStyle(0, 3, 0, 0, t.Heading(1200, 250));
   counts->SetStyle(0, 3, 1, 1, t.Value(1, 250));
   counts->SetText(0, 0, "Included\tExcluded\tMissing\t%% Included");
-  counts->SetText(0, 1, "%d\t%d\t%d\t%.2f", included, excluded, missing, total > 0 ? included * 100.0 / total : 0.0);
+  const std::string share = total > 0 ? sys::strprintf("%.2f", included * 100.0 / total) : "Not Defined";
+  counts->SetText(0, 1, "%d\t%d\t%d\t%s", included, excluded, missing, share.c_str());
   column->Add(counts);
+  if (notNumbers > 0) column->Add(Box(NotNumbersText(notNumbers), Extent(7000, 200), t.parametersTitles, kCentred));
 }
 
 void AddSection(Vis2Column* column, const ReportTools& t, const char* title) {

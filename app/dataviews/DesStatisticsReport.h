@@ -52,8 +52,13 @@ struct ReportTools {
 // variable or the pair) and the condition, as tall as its lines need.
 void AddPageHeading(Vis2Column* column, const ReportTools& t, const TALVOModel* model, const std::string& title,
                     const std::string& tableName, const std::string& subject, const std::string& condition);
-// "Sample Size" and the table of included, excluded and missing records.
-void AddCounts(Vis2Column* column, const ReportTools& t, int total, int excluded, int missing);
+// "Sample Size" and the table of included, excluded and missing records
+// ("% Included" not defined without records), then the note of the
+// missing records that hold no number, when there are any.
+void AddCounts(Vis2Column* column, const ReportTools& t, int total, int excluded, int missing, int notNumbers);
+// "%d missing records hold no number" (one record: "1 missing record
+// holds no number"); empty for none.
+std::string NotNumbersText(int notNumbers);
 // A blank line and a section title.
 void AddSection(Vis2Column* column, const ReportTools& t, const char* title);
 

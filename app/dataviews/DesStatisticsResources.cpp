@@ -96,7 +96,8 @@ DialogTemplate OneVariableConditions() {
            {ControlKind::Static, IDC_STATIC, "Upper Limits:", 213, 217, 50, 8},
            {ControlKind::Edit, C::IDC_LIMITS, "", 268, 215, 48, 31, lines | cs::kReadOnly},
            {ControlKind::Button, C::IDC_APPLY_HISTOGRAM, "Appl&y", 213, 231, 45, 14, cs::kDisabled},
-           {ControlKind::Static, C::IDC_RANGE, "min <= Variable <= max", 7, 256, 190, 8},
+           {ControlKind::Static, C::IDC_RANGE, "min <= Variable <= max", 7, 256, 140, 8},
+           {ControlKind::Static, C::IDC_NOT_NUMBERS, "", 150, 256, 171, 8},
            {ControlKind::CheckBox, C::IDC_NORMAL_CURVE, " Include Normal C&urve", 7, 271, 120, 10},
            {ControlKind::Button, C::IDC_REPORT, "&Report", 150, 270, 50, 14},
            {ControlKind::Button, C::IDC_REPORT_ALL, "Report &All", 206, 270, 55, 14},
@@ -184,6 +185,7 @@ DialogTemplate TwoVariablesConditions() {
                    K::IDC_BY_VALUE_2, K::IDC_LOWER_PERCENT_2, K::IDC_UPPER_PERCENT_2, K::IDC_LOWER_VALUE_2,
                    K::IDC_UPPER_VALUE_2, K::IDC_APPLY_2, "Trimming 2");
   const std::vector<ControlTemplate> bottom = {
+      {ControlKind::Static, K::IDC_NOT_NUMBERS, "", 7, 254, 236, 8},
       {ControlKind::CheckBox, K::IDC_SHOW_EXCLUDED, "&Show excluded data", 7, 268, 96, 10},
       {ControlKind::Button, K::IDC_REPORT, "&Report", 108, 266, 42, 14},
       {ControlKind::Button, K::IDC_REPORT_ALL, "Report &All", 154, 266, 46, 14},

@@ -94,56 +94,82 @@ bool PairStatistics::Retrim() {
   return true;
 }
 
+namespace {
+
+// The exponent of a power of two near the largest magnitude of `values`.
+int ScaleExponent(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double v : values) largest = std::max(largest, std::fabs(v));
+  return largest > 0 ? std::ilogb(largest) : 0;
+}
+
+// x, or +infinity when it is no finite number.
+double Finite(double x) { return std::isfinite(x) ? x : kInf; }
+
+}  // namespace
+
 bool PairStatistics::ComputeCorrelation() {
   if (!first.range.Defined() || !second.range.Defined()) return false;
   // The place of each record in the point list.
   std::vector<int> placeOf(records.Records().size(), -1);
   for (std::size_t i = 0; i < points.size(); ++i) placeOf[static_cast<std::size_t>(points[i])] = static_cast<int>(i);
-  double count = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-  // The kept values' bounds: a variable whose kept values are all equal
-  // has no spread, whatever rounding leaves in its sums.
-  double xLow = kInf, xHigh = -kInf, yLow = kInf, yHigh = -kInf;
+  std::vector<double> xs, ys;
   for (int p = first.range.lower; p <= first.range.upper && p < records.Total(); ++p) {
     const StatRecord& r = records[static_cast<std::size_t>(p)];
     const int place = placeOf[static_cast<std::size_t>(p)];
     if (!r.Included() || place < second.range.lower || place > second.range.upper) continue;
-    xLow = std::min(xLow, r.x), xHigh = std::max(xHigh, r.x);
-    yLow = std::min(yLow, r.y), yHigh = std::max(yHigh, r.y);
-    if (count == 0) {
-      sx = r.x;
-      sy = r.y;
-    } else {
-      const double dx = (sx / count - r.x) / (count + 1);
-      const double dy = (sy / count - r.y) / (count + 1);
-      sxx += (count + 1) * count * dx * dx;
-      syy += (count + 1) * count * dy * dy;
-      sxy += (count + 1) * count * dx * dy;
-      sx += r.x;
-      sy += r.y;
-    }
-    count += 1;
+    xs.push_back(r.x);
+    ys.push_back(r.y);
   }
-  if (count < 2) return false;
+  if (xs.size() < 2) return false;
+  const double count = static_cast<double>(xs.size());
+  const int ex = ScaleExponent(xs), ey = ScaleExponent(ys);
+  double su = 0, sv = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    su += std::ldexp(xs[k], -ex);
+    sv += std::ldexp(ys[k], -ey);
+  }
+  const double mu = su / count, mv = sv / count;
+  double uu = 0, vv = 0, uv = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    const double du = std::ldexp(xs[k], -ex) - mu, dv = std::ldexp(ys[k], -ey) - mv;
+    uu += du * du;
+    vv += dv * dv;
+    uv += du * dv;
+  }
+  // A variable whose kept values are all equal has no spread, whatever
+  // rounding leaves in its sums.
+  const auto [xLow, xHigh] = std::minmax_element(xs.begin(), xs.end());
+  const auto [yLow, yHigh] = std::minmax_element(ys.begin(), ys.end());
+  if (*xLow == *xHigh) uu = 0;
+  if (*yLow == *yHigh) vv = 0;
+  if (uu == 0 || vv == 0) uv = 0;
   n = static_cast<int>(count);
-  meanX = sx / count;
-  meanY = sy / count;
-  sdX = xLow == xHigh ? 0 : std::sqrt(std::max(sxx, 0.0) / count);
-  sdY = yLow == yHigh ? 0 : std::sqrt(std::max(syy, 0.0) / count);
-  covariance = sdX == 0 || sdY == 0 ? 0 : sxy / count;
+  scaleX = std::ldexp(1.0, ex);
+  scaleY = std::ldexp(1.0, ey);
+  suu = uu;
+  svv = vv;
+  suv = uv;
+  meanX = *xLow == *xHigh ? *xLow : mu * scaleX;
+  meanY = *yLow == *yHigh ? *yLow : mv * scaleY;
+  sdX = std::sqrt(uu / count) * scaleX;
+  sdY = std::sqrt(vv / count) * scaleY;
+  covariance = Finite(uv / count * scaleX * scaleY);
   return true;
 }
 
 PairStatistics::Regression PairStatistics::Regress() const {
   Regression g;
-  g.defined = sdX != 0 && sdY != 0;
+  g.defined = suu > 0 && svv > 0;
   if (g.defined) {
-    g.slopeYX = covariance / (sdX * sdX);
-    g.slopeXY = covariance / (sdY * sdY);
-    g.r = covariance / (sdY * sdX);
+    const int ratio = std::ilogb(scaleY) - std::ilogb(scaleX);
+    g.slopeYX = Finite(std::ldexp(suv / suu, ratio));
+    g.slopeXY = Finite(std::ldexp(suv / svv, -ratio));
+    g.r = suv / (std::sqrt(suu) * std::sqrt(svv));
     g.determination = g.r * g.r * 100;
   }
-  g.interceptYX = meanY - g.slopeYX * meanX;
-  g.interceptXY = meanX - g.slopeXY * meanY;
+  g.interceptYX = Finite(meanY - g.slopeYX * meanX);
+  g.interceptXY = Finite(meanX - g.slopeXY * meanY);
   return g;
 }
 

@@ -7,16 +7,19 @@
 // the records that both trimmings keep.  Pure computation: the two-variable
 // dialog drives it and shows its messages.
 //
-// Sums are kept as the running formulas give them (x_k, y_k the k-th kept
-// pair, n the count before it, dx = (Sx/n - x_k)/(n + 1), likewise dy):
-//   Sxx += (n+1) n dx^2,  Syy += (n+1) n dy^2,  Sxy += (n+1) n dx dy,
-// so that Sxx, Syy, Sxy are the sums of squared and cross deviations.
-//   mean x = Sx/n,  sd x = sqrt(Sxx/n),  cov = Sxy/n   (divisor n)
-//   slope YX = cov/sd x^2,  intercept YX = mean y - slope YX mean x
-//   slope XY = cov/sd y^2,  intercept XY = mean x - slope XY mean y
-//   r = cov/(sd x sd y),  determination = 100 r^2
+// Sums are taken in two passes over the n kept pairs, each variable scaled
+// by a power of two near its largest magnitude (sx, sy: exact, and no sum
+// overflows up to the largest finite double):
+//   u_k = x_k/sx, v_k = y_k/sy,  mu = (sum u_k)/n,  mv = (sum v_k)/n
+//   Suu = sum (u_k - mu)^2,  Svv = sum (v_k - mv)^2,  Suv = sum (u_k - mu)(v_k - mv)
+//   mean x = sx mu,  sd x = sx sqrt(Suu/n),  cov = sx sy Suv/n   (divisor n)
+//   slope YX = (sy/sx) Suv/Suu,  intercept YX = mean y - slope YX mean x
+//   slope XY = (sx/sy) Suv/Svv,  intercept XY = mean x - slope XY mean y
+//   r = Suv/sqrt(Suu Svv),  determination = 100 r^2
 // The slopes are 0, and r not defined, when either spread is 0 (all the
-// kept values of a variable equal; its covariance is then 0 too).
+// kept values of a variable equal; its covariance is then 0 too).  A
+// figure too large for a double (a slope or an intercept of far-apart
+// scales) is +infinity.
 
 #include <string>
 #include <vector>
@@ -61,6 +64,8 @@ class PairStatistics {
   // Results of the last successful ComputeCorrelation.
   int n = 0;
   double meanX = 0, meanY = 0, sdX = 0, sdY = 0, covariance = 0;
+  // The scaled sums and the scales behind them.
+  double suu = 0, svv = 0, suv = 0, scaleX = 1, scaleY = 1;
 
   // Takes the records (see StatRecordList::Assign) and orders the points.
   void Assign(std::vector<StatRecord> list);

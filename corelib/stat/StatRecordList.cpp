@@ -17,14 +17,30 @@
 
 namespace {
 
-// A studied value: missing (NaN) when null, empty or not a number.
-double StudiedValue(const dao::Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) return std::numeric_limits<double>::quiet_NaN();
-  try {
-    return v.AsDouble();
-  } catch (const dao::Exception&) {
-    return std::numeric_limits<double>::quiet_NaN();
+// The decimal a float stands for: its shortest "%g" text that reads back
+// as the same float, read as a double.
+double SingleDecimal(float f) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    const double x = std::strtod(sys::strprintf("%.*g", digits, static_cast<double>(f)).c_str(), nullptr);
+    if (static_cast<float>(x) == f) return x;
   }
+  return f;
+}
+
+// A studied value: its number, or NaN when there is none.  `notNumber`
+// tells a value that is there but is no finite number (a text, an
+// infinity) from a null.
+double StudiedValue(const dao::Variant& v, bool& notNumber) {
+  notNumber = false;
+  if (v.IsNull() || v.IsEmpty()) return std::numeric_limits<double>::quiet_NaN();
+  double x = std::numeric_limits<double>::quiet_NaN();
+  try {
+    x = v.GetType() == dao::Variant::vtSingle ? SingleDecimal(static_cast<float>(v.GetNumber())) : v.AsDouble();
+  } catch (const dao::Exception&) {
+  }
+  if (std::isfinite(x)) return x;
+  notNumber = true;
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 // The whole text as a number, or nothing.
@@ -59,6 +75,7 @@ bool StatRecordList::Load(dao::Database& db, const std::string& sql, int xColumn
   m_records.clear();
   m_loaded = true;
   std::vector<StatRecord> records;
+  int notNumbers = 0;
   try {
     std::unique_ptr<dao::Recordset> rs = db.OpenRecordset(sql);
     const int fields = rs->GetFieldCount();
@@ -66,14 +83,18 @@ bool StatRecordList::Load(dao::Database& db, const std::string& sql, int xColumn
     for (; !rs->IsEOF(); rs->MoveNext()) {
       StatRecord r;
       r.number = ++number;
+      bool notNumber = false;
       for (int f = 0; f < fields; ++f) {
         const dao::Variant v = rs->GetFieldValue(f);
         r.texts.push_back(VariantToText(v));
-        if (f == xColumn) r.x = StudiedValue(v);
-        if (f == yColumn) r.y = StudiedValue(v);
+        bool text = false;
+        if (f == xColumn) r.x = StudiedValue(v, text);
+        if (f == yColumn) r.y = StudiedValue(v, text);
+        notNumber = notNumber || text;
       }
       const bool missing = std::isnan(r.x) || (yColumn >= 0 && std::isnan(r.y));
       r.mark = missing ? StatRecord::kMissing : StatRecord::kIncluded;
+      if (notNumber) ++notNumbers;
       records.push_back(std::move(r));
     }
   } catch (const std::exception& e) {
@@ -82,12 +103,14 @@ bool StatRecordList::Load(dao::Database& db, const std::string& sql, int xColumn
     return false;
   }
   Assign(std::move(records));
+  m_notNumbers = notNumbers;
   return true;
 }
 
 void StatRecordList::Assign(std::vector<StatRecord> records) {
   m_records = std::move(records);
   m_loaded = true;
+  m_notNumbers = 0;
   // The statement orders by x already; this keeps the invariant whatever
   // the source's collation did with mixed types.
   std::stable_sort(m_records.begin(), m_records.end(), [](const StatRecord& a, const StatRecord& b) {
@@ -167,11 +190,9 @@ double ReadNumber(const std::string& text) { return std::atof(text.c_str()); }
 std::string FourDigits(double x) { return sys::strprintf("%#0.4lg", x); }
 
 std::string ValueText(double x) {
-  const bool single = static_cast<double>(static_cast<float>(x)) == x;
   for (int digits = 6; digits < 17; ++digits) {
     const std::string text = sys::strprintf("%.*lg", digits, x);
-    const double back = ReadNumber(text);
-    if (back == x || (single && static_cast<float>(back) == static_cast<float>(x))) return text;
+    if (ReadNumber(text) == x) return text;
   }
   return sys::strprintf("%.17lg", x);
 }
@@ -208,8 +229,15 @@ int PositionOfIncluded(std::span<const WalkEntry> entries, long k) {
 }  // namespace
 
 TrimRange TrimByPercentage(std::span<const WalkEntry> entries, int n, double lowerPercent, double upperPercent) {
-  const auto kLow = static_cast<long>(WholeFloor(lowerPercent / 100 * n));
-  const auto kUp = static_cast<long>(WholeFloor(upperPercent * n / 100));
+  const double low = lowerPercent / 100 * n, up = upperPercent * n / 100;
+  auto kLow = static_cast<long>(WholeFloor(low));
+  auto kUp = static_cast<long>(WholeFloor(up));
+  // Both shares taken up to whole numbers may leave no entry between the
+  // cuts; the plain floors always leave one, as low + up < n.
+  if (kLow + kUp >= n) {
+    kLow = static_cast<long>(std::floor(low));
+    kUp = static_cast<long>(std::floor(up));
+  }
   return {PositionOfIncluded(entries, kLow + 1), PositionOfIncluded(entries, n - kUp)};
 }
 

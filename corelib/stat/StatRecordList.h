@@ -6,9 +6,13 @@
 // columns.
 //
 // A record keeps the texts of the selected fields for display and its
-// studied values (x, and y for a pair) in full precision; a null value is
-// missing: its record is marked missing, never included, never excludable,
-// and takes part in no statistic (it still counts in the total).
+// studied values (x, and y for a pair) in full precision; a Single's value
+// is the decimal its shortest text stands for (0.1, not the float's
+// 0.100000001490116), so that the texts the dialogs write of it read back
+// as the value.  A null value is missing, and so is a value that is not a
+// finite number (a text, or an infinity): its record is marked missing,
+// never included, never excludable, and takes part in no statistic (it
+// still counts in the total).
 // Invariant: the records stand in ascending order of x, missing x first;
 // record numbers count the rows from 1 in the order they were read.
 
@@ -45,7 +49,8 @@ class StatRecordList {
   // empty.
   bool Load(dao::Database& db, const std::string& sql, int xColumn, int yColumn = -1);
   // Takes the records as they are given (numbered, marked, valued) and
-  // sorts them by x; the counts follow the marks.
+  // sorts them by x; the counts follow the marks (no record counts as not
+  // a number).
   void Assign(std::vector<StatRecord> records);
   bool IsLoaded() const { return m_loaded; }
 
@@ -53,6 +58,9 @@ class StatRecordList {
   const StatRecord& operator[](std::size_t i) const { return m_records[i]; }
   int Total() const { return static_cast<int>(m_records.size()); }
   int Missing() const { return m_missing; }
+  // The missing records whose studied values are not all null: a text or
+  // an infinity stood in a number column.
+  int NotNumbers() const { return m_notNumbers; }
   int Excluded() const { return m_excluded; }
   int IncludedCount() const { return Total() - m_missing - m_excluded; }
 
@@ -74,6 +82,7 @@ class StatRecordList {
   std::vector<StatRecord> m_records;
   int m_missing = 0;
   int m_excluded = 0;
+  int m_notNumbers = 0;
   bool m_loaded = false;
 };
 
@@ -107,7 +116,7 @@ double ReadNumber(const std::string& text);
 // x written with "%#0.4lg".
 std::string FourDigits(double x);
 // The text of a value at a range end: the shortest "%lg" form that reads
-// back as the value (a Single's value as a Single).
+// back as the value.
 std::string ValueText(double x);
 // floor(x) and ceil(x) that take a value within rounding error of a whole
 // number as that number (100 * 0.07 is 7).
@@ -117,7 +126,9 @@ double WholeCeil(double x);
 // The range that leaves out the lowest lower% and the highest upper% of
 // the n included entries: from the (k_low + 1)-th to the (n - k_up)-th
 // included entry, k_low = lower% * n / 100 and k_up = upper% * n / 100
-// rounded down.  Requires n > 0 and lower% + upper% < 100.
+// rounded down (a share within rounding error of a whole number taken as
+// that number, unless the two cuts would then meet).  Requires n > 0 and
+// lower% + upper% < 100.
 TrimRange TrimByPercentage(std::span<const WalkEntry> entries, int n, double lowerPercent, double upperPercent);
 
 // The range of the included entries with lower <= value <= upper, and

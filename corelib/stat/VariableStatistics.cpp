@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/sys/Format.h"
 
@@ -33,19 +34,26 @@ std::vector<double> LineNumbers(const std::string& text) {
 
 }  // namespace
 
-void VariableStatistics::Moments::Add(double x) {
-  if (n == 0) {
-    S1 = x;
-    M2 = M3 = M4 = 0;
-  } else {
-    const double d = (S1 / n - x) / (n + 1);
+VariableStatistics::Moments VariableStatistics::MomentsOf(const std::vector<double>& values) {
+  Moments out;
+  out.n = static_cast<double>(values.size());
+  if (values.empty()) return out;
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  out.equal = *low == *high;
+  const double largest = std::max(std::fabs(*low), std::fabs(*high));
+  const int e = largest > 0 ? std::ilogb(largest) : 0;
+  out.scale = std::ldexp(1.0, e);
+  double sum = 0;
+  for (const double x : values) sum += std::ldexp(x, -e);
+  out.m = sum / out.n;
+  for (const double x : values) {
+    const double d = std::ldexp(x, -e) - out.m;
     const double d2 = d * d;
-    M4 += 4 * d * M3 + 6 * d2 * M2 + n * (n + 1) * ((n - 1) * n + 1) * d2 * d2;
-    M3 += 3 * d * M2 - (n - 1) * n * (n + 1) * d2 * d;
-    M2 += n * (n + 1) * d2;
-    S1 += x;
+    out.M2 += d2;
+    out.M3 += d2 * d;
+    out.M4 += d2 * d2;
   }
-  n += 1;
+  return out;
 }
 
 std::vector<WalkEntry> VariableStatistics::Walk() const {
@@ -61,14 +69,15 @@ double VariableStatistics::ValueAt(int position) const {
 }
 
 void VariableStatistics::ComputeMoments() {
-  complete = {};
-  trimmed = {};
+  std::vector<double> all, kept;
   for (int p = 0; p < records.Total(); ++p) {
     const StatRecord& r = records[static_cast<std::size_t>(p)];
     if (!r.Included()) continue;
-    complete.Add(r.x);
-    if (range.Defined() && range.lower <= p && p <= range.upper) trimmed.Add(r.x);
+    all.push_back(r.x);
+    if (range.Defined() && range.lower <= p && p <= range.upper) kept.push_back(r.x);
   }
+  complete = MomentsOf(all);
+  trimmed = MomentsOf(kept);
 }
 
 int VariableStatistics::TrimmedCount() const {
@@ -91,10 +100,24 @@ bool VariableStatistics::FindMinMax(double& min, double& max) const {
   return found;
 }
 
+bool VariableStatistics::FindTrimmedMinMax(double& min, double& max) const {
+  min = max = kInf;
+  if (!range.Defined()) return false;
+  bool found = false;
+  for (int p = range.lower; p <= range.upper && p < records.Total(); ++p) {
+    const StatRecord& r = records[static_cast<std::size_t>(p)];
+    if (!r.Included()) continue;
+    if (!found) min = r.x;
+    max = r.x;
+    found = true;
+  }
+  return found;
+}
+
 std::string VariableStatistics::RangeLabel() const {
   double min = 0, max = 0;
   FindMinMax(min, max);
-  return sys::strprintf("Min=%#0.4lg,   Max=%#0.4lg", min, max);
+  return "Min=" + FigureText(min) + ",   Max=" + FigureText(max);
 }
 
 double VariableStatistics::Percentile(double p, bool ofTrimmed) const {
@@ -102,9 +125,10 @@ double VariableStatistics::Percentile(double p, bool ofTrimmed) const {
   const int n = ofTrimmed ? TrimmedCount() : IncludedCount();
   if (n == 0 || p < 0) return kInf;
   double min = 0, max = 0;
-  FindMinMax(min, max);
-  if (p == 0) return ofTrimmed ? ValueAt(range.lower) : min;
-  if (p == 1) return ofTrimmed ? ValueAt(range.upper) : max;
+  if (ofTrimmed) FindTrimmedMinMax(min, max);
+  else FindMinMax(min, max);
+  if (p == 0) return min;
+  if (p == 1) return max;
   // The values of the set in order.
   std::vector<double> v;
   const int first = ofTrimmed ? range.lower : 0;
@@ -116,7 +140,7 @@ double VariableStatistics::Percentile(double p, bool ofTrimmed) const {
   if (IsWhole(c, whole)) {
     const auto k = static_cast<std::size_t>(whole);
     if (k < 1 || k + 1 > v.size()) return kInf;
-    return (v[k - 1] + v[k]) / 2;
+    return std::midpoint(v[k - 1], v[k]);
   }
   const auto place = static_cast<std::size_t>(std::floor(c));
   return place < v.size() ? v[place] : kInf;
@@ -127,27 +151,27 @@ VariableStatistics::Summary VariableStatistics::Summarise(bool ofTrimmed) const 
   const Moments& m = ofTrimmed ? trimmed : complete;
   if (m.n == 0) return s;
   const double n = m.n;
-  s.mean = m.S1 / n;
-  s.sd = std::sqrt(std::max(m.M2, 0.0) / n);
-  s.cv = s.mean != 0 ? s.sd * 100 / std::fabs(s.mean) : kInf;
-  s.constant = s.sd == 0;
+  if (ofTrimmed) FindTrimmedMinMax(s.min, s.max);
+  else FindMinMax(s.min, s.max);
+  s.constant = m.equal;
+  // The spread in the units of the scaled values.
+  const double spread = m.equal ? 0 : std::sqrt(std::max(m.M2, 0.0) / n);
+  s.mean = m.equal ? s.min : m.m * m.scale;
+  s.sd = spread * m.scale;
+  s.cv = m.m != 0 ? spread * 100 / std::fabs(m.m) : kInf;
   if (s.constant) {
     s.kurtosis = 1;
     s.skewness = 0;
   } else {
     s.kurtosis = n * m.M4 / (m.M2 * m.M2);
-    s.skewness = m.M3 / n / (s.sd * s.sd * s.sd);
-  }
-  if (ofTrimmed) {
-    s.min = ValueAt(range.lower);
-    s.max = ValueAt(range.upper);
-  } else {
-    FindMinMax(s.min, s.max);
+    s.skewness = m.M3 / n / (spread * spread * spread);
   }
   if (std::isfinite(s.min) && std::isfinite(s.max)) s.range = s.max - s.min;
   s.median = Percentile(0.5, ofTrimmed);
   const double q1 = Percentile(0.25, ofTrimmed), q3 = Percentile(0.75, ofTrimmed);
   if (std::isfinite(q1) && std::isfinite(q3)) s.iqr = q3 - q1;
+  for (double* figure : {&s.mean, &s.sd, &s.cv, &s.kurtosis, &s.skewness, &s.range, &s.iqr})
+    if (!std::isfinite(*figure)) *figure = kInf;
   return s;
 }
 
@@ -194,11 +218,11 @@ double VariableStatistics::DefaultIntervalLength() const {
   if (!std::isfinite(c) || c <= 0) return kInf;
   double d = 10;
   c *= 10;
-  while (c < 10) {
+  while (c < 10 && std::isfinite(d)) {
     c *= 10;
     d *= 10;
   }
-  return WholeCeil(c) / d;
+  return std::isfinite(d) ? WholeCeil(c) / d : 0;
 }
 
 VariableStatistics::HistogramResult VariableStatistics::DefaultHistogram() {
@@ -206,16 +230,20 @@ VariableStatistics::HistogramResult VariableStatistics::DefaultHistogram() {
   if (!std::isfinite(length)) return kNoLength;
   double min = 0, max = 0;
   if (!FindMinMax(min, max)) return kNoStart;
+  const auto classesOf = [&](double l) { return WholeCeil(max / l - min / l); };
   unsigned count = 1;
   if (max == min) {
     length = 1;
+  } else if (!(length > 0) || !std::isfinite(classesOf(length))) {
+    // Too small a spread for the class rule: one class holds it.
+    length = max - min;
   } else {
     const double limit = std::min<double>(WholeCeil((max - min) / length), kMaxClasses);
     static constexpr double kFactors[] = {2, 2.5, 2};
-    double classes = WholeCeil(max / length - min / length);
+    double classes = classesOf(length);
     for (int i = 0; classes > std::max(limit, 1.0); ++i) {
       length *= kFactors[i % 3];
-      classes = WholeCeil(max / length - min / length);
+      classes = classesOf(length);
     }
     count = static_cast<unsigned>(classes);
   }

@@ -9,19 +9,21 @@
 // of the trimmed range.  A figure that is not defined (no records, a
 // division by 0) is +infinity, which the report prints "Not Defined".
 //
-// Moments are kept as the running sums of the updating formulas (x_k the
-// k-th value, n the count before it, d = (S1/n - x_k)/(n + 1)):
-//   M4 += 4 d M3 + 6 d^2 M2 + n(n+1)((n-1)n+1) d^4
-//   M3 += 3 d M2 - (n-1)n(n+1) d^3
-//   M2 += n(n+1) d^2
-//   S1 += x_k
-// so that M_j is the sum of the j-th powers of the deviations from the mean.
-//   mean = S1/n, s = sqrt(M2/n), cv = 100 s/|mean|,
-//   kurtosis = n M4/M2^2, skewness = M3/n/s^3.
+// Moments are summed in two passes over the values of the set, scaled by
+// a power of two s near the largest magnitude (exact, and no sum can
+// overflow, up to the largest finite double):
+//   y_k = x_k / s,  m = (sum y_k)/n,  M_j = sum (y_k - m)^j
+//   mean = s m, sd = s sqrt(M2/n), cv = 100 sqrt(M2/n)/|m|,
+//   kurtosis = n M4/M2^2, skewness = (M3/n)/(M2/n)^(3/2).
+// A set whose values are all equal has no spread, whatever rounding
+// leaves in its sums: sd 0, kurtosis 1, skewness 0, cv 0 % (not defined
+// for the mean 0), and its mean is the value.
 //
 // Percentile p of m values v_1 <= ... <= v_m (complete or trimmed), c = m p:
 //   c whole:  (v_c + v_(c+1))/2,  otherwise v_ceil(c);
 //   p = 0 the least value, p = 1 the greatest.
+// The trimmed set's least and greatest values are those of its included
+// records: a range end may stand on a record excluded since the trimming.
 //
 // Histogram classes run from b_0 (the start) to the limits u_0 < u_1 < ...;
 // class 0 holds b_0 <= x <= u_0, class j > 0 holds u_(j-1) < x <= u_j; its
@@ -42,10 +44,13 @@ class VariableStatistics {
   static constexpr unsigned kMaxClasses = 100;
   enum HistogramMode : int { kDefaultHistogram = 0, kEqualIntervals = 1, kNonEqualIntervals = 2 };
 
+  // The moments of one set (see above): n, the scale s, the scaled mean m
+  // and the scaled sums M2, M3, M4; `equal` when all its values are equal.
   struct Moments {
-    double S1 = 0, M2 = 0, M3 = 0, M4 = 0, n = 0;
-    void Add(double x);
+    double n = 0, scale = 1, m = 0, M2 = 0, M3 = 0, M4 = 0;
+    bool equal = false;
   };
+  static Moments MomentsOf(const std::vector<double>& values);
 
   // The figures of one column of the report (complete or trimmed).
   struct Summary {
@@ -94,7 +99,9 @@ class VariableStatistics {
   // The least and greatest included value; false (both +infinity) when
   // there is none.
   bool FindMinMax(double& min, double& max) const;
-  // "Min=%#0.4lg,   Max=%#0.4lg" of them.
+  // The same of the included records in the trimmed range.
+  bool FindTrimmedMinMax(double& min, double& max) const;
+  // "Min=%#0.4lg,   Max=%#0.4lg" of them ("Not Defined" without records).
   std::string RangeLabel() const;
   // Percentile p (a fraction) of the complete or the trimmed set.
   double Percentile(double p, bool ofTrimmed) const;
@@ -117,11 +124,13 @@ class VariableStatistics {
   //   c = (P97.5 - P2.5)/((log10 n - 0.022276)/0.30103 + 1),
   // or (max - min)/log10(n + 1)/0.30103 when that is 0 (1 when all values
   // are equal), rounded up to a tenth when 1 or more, else to two
-  // significant digits.  +infinity when not defined.
+  // significant digits.  +infinity when not defined; 0 when the spread is
+  // too small to be rounded so (it lies near the least double).
   double DefaultIntervalLength() const;
   enum HistogramResult { kHistogramMade, kNoLength, kNoStart };
   // The default classes: start at min, the default length widened by 2,
-  // 2.5, 2, 2, 2.5, ... until at most 100 classes cover min to max.
+  // 2.5, 2, 2, 2.5, ... until at most 100 classes cover min to max; one
+  // class from min to max when the spread is too small for that rule.
   // Leaves the histogram as it was when it cannot be made.
   HistogramResult DefaultHistogram();
   // Equal classes from `start` of `length`: the count up to max, at most

@@ -1,7 +1,9 @@
 #include "DC.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <QStringList>
@@ -121,12 +123,29 @@ void DC::FixIsotropic() {
   }
 }
 
+namespace {
+
+// (v - from) * num / den + to, rounded as MulDiv rounds, without overflow:
+// a point beyond the range of int is held at its end.
+int Transform(int v, int from, int num, int den, int to) {
+  if (den == 0) return to - 1;
+  const __int128 product = static_cast<__int128>(static_cast<std::int64_t>(v) - from) * num;
+  __int128 quotient = product / den;
+  const __int128 remainder = product % den;
+  const __int128 half = remainder < 0 ? -remainder : remainder;
+  if (2 * half >= (den < 0 ? -static_cast<__int128>(den) : den)) quotient += ((product < 0) != (den < 0)) ? -1 : 1;
+  const __int128 result = quotient + to;
+  return static_cast<int>(std::clamp<__int128>(result, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 void DC::LPtoDP(Point* points, int count) const {
   const State& s = m_state;
   for (int i = 0; i < count; ++i) {
     Point& p = points[i];
-    p = Point(MulDiv(p.x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-              MulDiv(p.y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y);
+    p = Point(Transform(p.x, s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx, s.viewportOrg.x),
+              Transform(p.y, s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy, s.viewportOrg.y));
   }
 }
 
@@ -134,8 +153,8 @@ void DC::DPtoLP(Point* points, int count) const {
   const State& s = m_state;
   for (int i = 0; i < count; ++i) {
     Point& p = points[i];
-    p = Point(MulDiv(p.x - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x,
-              MulDiv(p.y - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y);
+    p = Point(Transform(p.x, s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx, s.windowOrg.x),
+              Transform(p.y, s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy, s.windowOrg.y));
   }
 }
 

@@ -3,6 +3,7 @@
 // range, control points under the mouse, archives, and the point set read
 // from a database table.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -320,6 +321,38 @@ TEST(Vis2PolGraph, PointsOutsideTheRangesAreNotClipped) {
   Vis2PolGraph alone;
   alone.DefinePoints(std::vector<Vis2PolGraph::Dim2>{{5, 5}});
   EXPECT_EQ(alone.LogPoint(0), Point(0, 0));
+}
+
+TEST(Vis2PolGraph, PointsFarOutsideThePageAreCutAlongTheLine) {
+  // (5, 5) on to (1e30, 5 + 1e30/2): slope 1/2 in data, -1/2 on the page
+  // (x 100 per unit, y -100 per unit).  Rounded first, the far end would
+  // be held at the ends of int on both axes, a slope of -1.
+  Plot p;
+  auto* curve = new Vis2PolGraph(nullptr, p.PenOf(kBlue), -1);
+  curve->DefinePoints(std::vector<Vis2PolGraph::Dim2>{{5, 5}, {1e30, 5 + 0.5e30}});
+  p.graph->AddIn(curve);
+  // A band from x 2 to 8 reaching far above and below: filled over the
+  // whole height that can be drawn, its sides where they were.
+  auto* band = new Vis2PolGraph(nullptr, -1, p.page->RegisterColor("Band", kGrey, kGrey));
+  band->DefinePoints(std::vector<Vis2PolGraph::Dim2>{{2, -1e30}, {2, 1e30}, {8, 1e30}, {8, -1e30}, {2, -1e30}});
+  p.graph->AddIn(band);
+  const draw::Recording r = p.Draw();
+  const std::vector<Segment> lines = Lines(r, kBlue);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].from, Point(500, 500));
+  const Point end = lines[0].to;
+  EXPECT_GT(end.x, 1000);
+  EXPECT_LT(end.x, 100000);
+  EXPECT_NEAR(end.y - 500, -(end.x - 500) / 2.0, 1.0);
+  const auto fills = plottest::CallsOf(r, plottest::Op::PolyPolygon);
+  ASSERT_EQ(fills.size(), 1u);
+  const std::vector<std::int32_t>& args = fills[0].args;  // polygons, counts, points
+  ASSERT_EQ(args[0], 1);
+  ASSERT_EQ(args.size(), 2 + 2 * static_cast<std::size_t>(args[1]));
+  for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+    EXPECT_TRUE(args[i] == 200 || args[i] == 800) << args[i];
+    EXPECT_LT(std::abs(args[i + 1]), 100000) << args[i + 1];
+  }
 }
 
 // ---- The point set read from a database table

@@ -25,6 +25,7 @@
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
+#include "plotlib/Vis2PolGraph.h"
 #include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
@@ -334,22 +335,198 @@ TEST(OneVariableReport, PageHoldsTheFiguresAndItsTablesFollowThePercentages) {
   dialog->DestroyWindow();
 }
 
+// The conditions dialog over the one field V of `table`.
+C* OpenOnField(const std::string& table) {
+  dao::Database& db = *Database().GetDaoDatabase();
+  EXPECT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"V"}, table, "", "")));
+  return C::Open(&db, table, kQuery, {"V"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
+}
+
+// Whether one of the set's own texts reads `text`.
+bool HoldsText(Vis2Set& set, const std::string& text) {
+  for (int i = 0; i < set.GetCount(); ++i)
+    if (auto* t = dynamic_cast<Vis2Text*>(set[i]); t && t->GetText() == text) return true;
+  return false;
+}
+
+std::string Inserts(const std::string& table, const std::vector<std::string>& values) {
+  std::string sql;
+  for (const std::string& v : values) sql += "INSERT INTO " + table + " VALUES (" + v + ");";
+  return sql;
+}
+
 TEST(OneVariableReport, EqualValuesDrawOneClassAndAVerticalCurve) {
+  // Seven 0.1 sum to 0.7000000000000001; whatever the sums leave, equal
+  // values have no spread: one class from v to v + 1, drawn from v - 0.5
+  // to v + 1.5, the normal curve the vertical line at the mean, and a y
+  // axis of the class height plus 1 (a spread of rounding made the curve's
+  // peak double it).
+  const struct {
+    double value;
+    int count;
+    const char* mean;
+  } cases[] = {{3, 2, "3.000"}, {0.1, 7, "0.1000"}};
+  for (const auto& c : cases) {
+    const std::string path = shelltest::NewDatabase();
+    shelltest::ExecSqlite(path, "CREATE TABLE Same (V DOUBLE);" +
+                                    Inserts("Same", std::vector<std::string>(c.count, std::to_string(c.value))));
+    ShellApp app({path});
+    C* dialog = OpenOnField("Same");
+    ASSERT_NE(dialog, nullptr);
+    std::unique_ptr<Vis2Tools> graph = dialog->MakeHistogramGraph(draw::Size(5000, 4000), 0);
+    auto* g = dynamic_cast<Vis2Graph*>((*graph)[0]);
+    ASSERT_NE(g, nullptr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    g->GetFloatRect(x0, y0, x1, y1);
+    EXPECT_LE(x0, c.value - 0.5) << c.value;
+    EXPECT_GE(x1, c.value + 1.5) << c.value;
+    EXPECT_GE(y1, c.count + 1) << c.value;
+    EXPECT_LT(y1, 2 * c.count + 1) << c.value;
+    int vertical = 0;
+    for (int i = 0; i < g->PlotArea().GetCount(); ++i) {
+      const auto* line = dynamic_cast<Vis2PolGraph*>(g->PlotArea()[i]);
+      if (line && line->NPoints() == 2 && line->XValues()[0] == line->XValues()[1]) {
+        ++vertical;
+        EXPECT_EQ(line->XValues()[0], static_cast<float>(c.value));
+      }
+    }
+    EXPECT_EQ(vertical, 1) << c.value;
+    std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(3750, 3000), 0);
+    Vis2TextTable* summary = TablesAfter(PageColumn(*page), "Summary Statistics").front();
+    for (const int column : {1, 2}) {
+      EXPECT_EQ(summary->Cell(column, 1)->GetText(), c.mean) << c.value;
+      EXPECT_EQ(summary->Cell(column, 2)->GetText(), "0.000") << c.value;
+      EXPECT_EQ(summary->Cell(column, 3)->GetText(), "0.000%") << c.value;
+      EXPECT_EQ(summary->Cell(column, 4)->GetText(), "1") << c.value;
+      EXPECT_EQ(summary->Cell(column, 5)->GetText(), "0") << c.value;
+    }
+    dialog->DestroyWindow();
+  }
+}
+
+TEST(OneVariableReport, FarValuesGiveTheirFiguresAndPrint) {
+  // -1e300, 0, 1e300: mean 0, sd 1e300 sqrt(2/3) = 8.165e299, kurtosis
+  // 3 (2 e^4)/(2 e^2)^2 = 1.5, skewness 0, range 2e300.
   const std::string path = shelltest::NewDatabase();
-  shelltest::ExecSqlite(path, "CREATE TABLE Same (V DOUBLE); INSERT INTO Same VALUES (3); INSERT INTO Same VALUES (3);");
+  shelltest::ExecSqlite(path, "CREATE TABLE Far (V DOUBLE);" + Inserts("Far", {"-1e300", "0", "1e300"}));
+  ShellApp app({path});
+  C* dialog = OpenOnField("Far");
+  ASSERT_NE(dialog, nullptr);
+  CVis2ViewMultiReport* view = dialog->OnReport();
+  ASSERT_NE(view, nullptr);
+  std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(3750, 3000), 0);
+  Vis2TextTable* summary = TablesAfter(PageColumn(*page), "Summary Statistics").front();
+  const char* complete[] = {"0.000", "8.165e+299", "Not Defined", "1.500", "0.000"};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(summary->Cell(1, row)->GetText(), complete[row - 1]) << row;
+  EXPECT_EQ(summary->Cell(4, 3)->GetText(), "2.000e+300");
+  const std::string pdf = NewPdf("one-variable-far-values");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+  dialog->DestroyWindow();
+}
+
+TEST(OneVariableConditions, TrimsByTheValueTextsItWrites) {
+  // A Single 0.1 is the float 0.100000001490116: the dialog writes "0.1"
+  // and must take it back.  A Double that a float holds exactly
+  // (1234566.125) is written in full, not as the float's "1234566.1".
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "CREATE TABLE Prec (S REAL, D DOUBLE);" +
+                                  Inserts("Prec", {"0.1, 1234566.125", "0.3, 1234568", "0.7, 1234570.25"}));
   ShellApp app({path});
   dao::Database& db = *Database().GetDaoDatabase();
-  ASSERT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"V"}, "Same", "", "")));
-  C* dialog = C::Open(&db, "Same", kQuery, {"V"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
+  ASSERT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"S", "D"}, "Prec", "", "")));
+  C* dialog = C::Open(&db, "Prec", kQuery, {"S", "D"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
   ASSERT_NE(dialog, nullptr);
+  const struct {
+    int variable;
+    const char *lower, *upper;
+  } cases[] = {{0, "0.1", "0.7"}, {1, "1234566.125", "1234570.25"}};
+  for (const auto& c : cases) {
+    dialog->ChooseVariable(c.variable);
+    EXPECT_EQ(Field(dialog, C::IDC_LOWER_VALUE), c.lower);
+    EXPECT_EQ(Field(dialog, C::IDC_UPPER_VALUE), c.upper);
+    uitest::ClickButton(dialog, C::IDC_TRIM_EDIT);
+    uitest::ClickButton(dialog, C::IDC_BY_VALUE);
+    ui::SetDlgItemText(dialog, C::IDC_LOWER_VALUE, c.lower);
+    ui::SetDlgItemText(dialog, C::IDC_UPPER_VALUE, c.upper);
+    app.prompter.clear();
+    EXPECT_TRUE(dialog->OnApplyTrimming()) << c.lower;
+    EXPECT_EQ(Field(dialog, C::IDC_LOWER_PERCENT), "0.000") << c.lower;
+    EXPECT_EQ(Field(dialog, C::IDC_UPPER_PERCENT), "0.000") << c.lower;
+    EXPECT_EQ(dialog->Variable(c.variable).TrimmedCount(), 3) << c.lower;
+    // The least value's text is a start limit not above Min.
+    uitest::ClickButton(dialog, C::IDC_HIST_EQUAL);
+    ui::SetDlgItemText(dialog, C::IDC_START, c.lower);
+    ui::SetDlgItemText(dialog, C::IDC_LENGTH, "1");
+    EXPECT_TRUE(dialog->OnApplyHistogram()) << c.lower;
+    EXPECT_TRUE(app.prompter.texts().empty()) << c.lower;
+  }
+  dialog->DestroyWindow();
+}
+
+TEST(OneVariableConditions, TextsAndInfinitiesCountAsMissingAndTinySpreadsOpen) {
+  // -1e-310 and 1e-310 (a spread the class rule cannot round) make one
+  // class; 1e999 is stored as an infinity and 'worn' as a text: both are
+  // missing, said as not numbers, beside the null.
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "CREATE TABLE Odd (V DOUBLE);" +
+                                  Inserts("Odd", {"-1e-310", "1e-310", "1e999", "'worn'", "NULL"}));
+  ShellApp app({path});
+  C* dialog = OpenOnField("Odd");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Field(dialog, C::IDC_TOTAL), "5");
+  EXPECT_EQ(Field(dialog, C::IDC_MISSING), "3");
+  EXPECT_EQ(Field(dialog, C::IDC_NOT_NUMBERS), "2 missing records hold no number");
+  EXPECT_EQ(Field(dialog, C::IDC_CLASSES), "1");
+  EXPECT_EQ(Field(dialog, C::IDC_RANGE), "Min=-1.000e-310,   Max=1.000e-310");
+  EXPECT_EQ(dialog->Variable(0).CountClasses().count, std::vector<int>{2});
+  std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(3750, 3000), 0);
+  Vis2Column* column = PageColumn(*page);
+  Vis2TextTable* counts = TablesAfter(column, "Descriptive Statistics: One Variable Analysis").front();
+  EXPECT_EQ(counts->Cell(2, 1)->GetText(), "3");
+  EXPECT_EQ(counts->Cell(3, 1)->GetText(), "40.00");
+  EXPECT_TRUE(HoldsText(*column, "2 missing records hold no number"));
+  dialog->DestroyWindow();
+}
+
+TEST(OneVariableReport, NothingIncludedPrintsNotDefined) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "CREATE TABLE Empty (V DOUBLE);");
+  ShellApp app({path});
+  C* dialog = OpenOnField("Empty");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Field(dialog, C::IDC_RANGE), "Min=Not Defined,   Max=Not Defined");
+  std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(3750, 3000), 0);
+  Vis2TextTable* counts = TablesAfter(PageColumn(*page), "Descriptive Statistics: One Variable Analysis").front();
+  EXPECT_EQ(counts->Cell(3, 1)->GetText(), "Not Defined");
   std::unique_ptr<Vis2Tools> graph = dialog->MakeHistogramGraph(draw::Size(5000, 4000), 0);
   auto* g = dynamic_cast<Vis2Graph*>((*graph)[0]);
   ASSERT_NE(g, nullptr);
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  g->GetFloatRect(x0, y0, x1, y1);
-  EXPECT_LE(x0, 2.5);  // one class from 3 to 4, drawn from 2.5 to 4.5
-  EXPECT_GE(x1, 4.5);
-  EXPECT_GE(y1, 3);    // the height 2 plus 1
+  EXPECT_TRUE(HoldsText(*g, "Frequency / Not Defined"));
+  dialog->DestroyWindow();
+}
+
+TEST(OneVariableConditions, ARefusedRetrimLeavesTheTrimmedEndsOnIncludedRecords) {
+  // Iron 2, 4, 11 by value 2 ... 10; excluding 2 makes the limit 2 fall
+  // below Min 4, so the trimming is refused and its range still starts on
+  // the excluded record.  The trimmed set is 4 alone: Min 4, Range 0.
+  ShellApp app({OilDatabase()});
+  C* dialog = OpenConditions({"Iron"});
+  ASSERT_NE(dialog, nullptr);
+  uitest::ClickButton(dialog, C::IDC_TRIM_EDIT);
+  uitest::ClickButton(dialog, C::IDC_BY_VALUE);
+  ui::SetDlgItemText(dialog, C::IDC_LOWER_VALUE, "2");
+  ui::SetDlgItemText(dialog, C::IDC_UPPER_VALUE, "10");
+  ASSERT_TRUE(dialog->OnApplyTrimming());
+  app.prompter.clear();
+  dialog->ClickRecord(1, true, false);  // 2, after the null
+  EXPECT_EQ(app.prompter.texts(), std::vector<std::string>{"Lower value must be greater than or equal to Min."});
+  std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(3750, 3000), 0);
+  Vis2TextTable* summary = TablesAfter(PageColumn(*page), "Summary Statistics").front();
+  EXPECT_EQ(summary->Cell(2, 1)->GetText(), "4.000");  // mean
+  EXPECT_EQ(summary->Cell(5, 1)->GetText(), "4.000");  // Min
+  EXPECT_EQ(summary->Cell(5, 2)->GetText(), "4.000");  // Max
+  EXPECT_EQ(summary->Cell(5, 3)->GetText(), "0.000");  // Range
   dialog->DestroyWindow();
 }
 

@@ -392,6 +392,38 @@ TEST(TwoVariableReport, PageHoldsTheCorrelationOfAnIndependentComputation) {
   dialog->DestroyWindow();
 }
 
+TEST(TwoVariableReport, FarValuesGiveTheirFiguresAndPrint) {
+  // X = 1e300 (-1, 0, 1, 2) against Y = 1, 3, 2, 6, and a record whose X
+  // is a text.  In units of 1e300 X has mean 0.5 and deviations -1.5 -0.5
+  // 0.5 1.5; Y has mean 3 and deviations -2 0 -1 3: Sxx 5, Syy 14, Sxy 7.
+  // sd x 1e300 sqrt(5/4), sd y sqrt(14/4), r = 7/sqrt(70) = 0.83666,
+  // Y on X 3 - 0.7 + 1.4e-300 X, X on Y -1e300 + 0.5e300 Y.
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "CREATE TABLE Far (X DOUBLE, Y DOUBLE);"
+                        "INSERT INTO Far VALUES (-1e300, 1); INSERT INTO Far VALUES (0, 3);"
+                        "INSERT INTO Far VALUES (1e300, 2); INSERT INTO Far VALUES (2e300, 6);"
+                        "INSERT INTO Far VALUES ('worn', 4);");
+  ShellApp app({path});
+  dao::Database& db = *Database().GetDaoDatabase();
+  ASSERT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"X", "Y"}, "Far", "", "")));
+  C* dialog = C::Open(&db, "Far", kQuery, {"X"}, {"Y"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Field(dialog, C::IDC_MISSING), "1");
+  EXPECT_EQ(Field(dialog, C::IDC_NOT_NUMBERS), "1 missing record holds no number");
+  CVis2ViewMultiReport* view = dialog->OnReport();
+  ASSERT_NE(view, nullptr);
+  std::unique_ptr<Vis2Tools> page = dialog->MakeReportPage(draw::Size(5000, 4000), 0);
+  EXPECT_TRUE(HasText(*page, "1 missing record holds no number"));
+  Vis2TextTable* summary = TablesAfter(*page, "Summary of Correlation Analysis").front();
+  EXPECT_EQ(Row(summary, 1, 6), (Names{"X", "5e+299", "1.11803e+300", "-1e+300+5e+299*Y", "0.8367", "70%"}));
+  EXPECT_EQ(Row(summary, 2, 6), (Names{"Y", "3", "1.87083", "2.3+1.4e-300*X", "0.8367", "70%"}));
+  const std::string pdf = NewPdf("two-variable-far-values");
+  ASSERT_TRUE(view->PrintToPdf(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+  dialog->DestroyWindow();
+}
+
 TEST(TwoVariableReport, CrossGraphDrawsExcludedPointsOnlyWhenAsked) {
   ShellApp app({WearDatabase()});
   C* dialog = OpenConditions({"A"}, {"B"});

@@ -90,6 +90,29 @@ TEST(PairStatistics, ConstantVariableLeavesTheCorrelationUndefined) {
   EXPECT_FALSE(tenths.Regress().defined);
 }
 
+TEST(PairStatistics, FiguresHoldUpToTheLargestDouble) {
+  // x = 1e300 (-1, 0, 1, 2), y = 1, 3, 2, 6: in units of 1e300 x has mean
+  // 0.5 and deviations -1.5 -0.5 0.5 1.5, y mean 3 and deviations
+  // -2 0 -1 3: Sxx 5, Syy 14, Sxy 7.  r = 7/sqrt(70), slope YX 1.4e-300,
+  // intercept 3 - 0.7, slope XY 0.5e300, intercept 0.5e300 - 1.5e300.
+  PairStatistics p = Pair({{-1e300, 1}, {0, 3}, {1e300, 2}, {2e300, 6}});
+  ASSERT_TRUE(p.TrimByPercentage(false, "0", "0"));
+  ASSERT_TRUE(p.TrimByPercentage(true, "0", "0"));
+  ASSERT_TRUE(p.ComputeCorrelation());
+  EXPECT_DOUBLE_EQ(p.meanX, 0.5e300);
+  EXPECT_DOUBLE_EQ(p.sdX, 1e300 * std::sqrt(5.0 / 4));
+  EXPECT_DOUBLE_EQ(p.sdY, std::sqrt(14.0 / 4));
+  const PairStatistics::Regression g = p.Regress();
+  ASSERT_TRUE(g.defined);
+  EXPECT_DOUBLE_EQ(g.r, 7 / std::sqrt(70.0));
+  EXPECT_DOUBLE_EQ(g.determination, 100 * 49.0 / 70);
+  EXPECT_DOUBLE_EQ(g.slopeYX, 1.4e-300);
+  EXPECT_DOUBLE_EQ(g.interceptYX, 2.3);
+  EXPECT_DOUBLE_EQ(g.slopeXY, 0.5e300);
+  EXPECT_DOUBLE_EQ(g.interceptXY, -1e300);
+  EXPECT_EQ(PairStatistics::LineText(g.interceptYX, g.slopeYX, "X"), "2.3+1.4e-300*X");
+}
+
 TEST(PairStatistics, EachTrimmingLeavesOutItsOwnLargestValues) {
   // Twenty records: k_up = 1 trims the largest X and the largest Y; when
   // they are one record 19 stay, otherwise 18.

@@ -173,6 +173,120 @@ TEST(VariableStatistics, EqualValuesHaveOneClassAndNoSpread) {
   EXPECT_EQ(empty.startText, "kept");
 }
 
+TEST(VariableStatistics, EqualValuesHaveNoSpreadWhateverTheirSumsLeave) {
+  // Seven 0.1 sum to 0.7000000000000001: the running moments left a
+  // spread of 6.65e-18 there.  Every constant, in both columns, has sd 0,
+  // kurtosis 1, skewness 0, cv 0 % and its own value as the mean.
+  for (const double c : {0.1, 2.7, 3.0, -0.3, 1e300, -1e-300}) {
+    VariableStatistics v = Variable(std::vector<double>(7, c));
+    v.TrimByPercentage("0", "5");
+    v.ComputeMoments();
+    for (const bool ofTrimmed : {false, true}) {
+      const VariableStatistics::Summary s = v.Summarise(ofTrimmed);
+      EXPECT_TRUE(s.constant) << c;
+      EXPECT_EQ(s.mean, c) << c;
+      EXPECT_EQ(s.sd, 0) << c;
+      EXPECT_EQ(s.kurtosis, 1) << c;
+      EXPECT_EQ(s.skewness, 0) << c;
+      EXPECT_EQ(s.cv, 0) << c;
+    }
+  }
+  // The trimmed set alone constant: 0.1 seven times and 5, whose 20 %
+  // at the top (k_up = 1) leaves the seven.
+  std::vector<double> values(7, 0.1);
+  values.push_back(5);
+  VariableStatistics v = Variable(values);
+  v.TrimByPercentage("0", "20");
+  v.ComputeMoments();
+  EXPECT_FALSE(v.Summarise(false).constant);
+  EXPECT_EQ(v.Summarise(true).sd, 0);
+  EXPECT_EQ(v.Summarise(true).range, 0);
+  // A real spread of 2^-40 about 1 is kept: deviations -e, 0, e give
+  // sd = e sqrt(2/3).
+  const double e = std::ldexp(1.0, -40);
+  VariableStatistics tiny = Variable({1 - e, 1, 1 + e});
+  tiny.TrimByPercentage("0", "5");
+  tiny.ComputeMoments();
+  EXPECT_FALSE(tiny.Summarise(false).constant);
+  EXPECT_DOUBLE_EQ(tiny.Summarise(false).sd, e * std::sqrt(2.0 / 3));
+}
+
+TEST(VariableStatistics, FiguresHoldUpToTheLargestDouble) {
+  // -1e300, 0, 1e300: mean 0, sd 1e300 sqrt(2/3), skewness 0, kurtosis
+  // 3 (2 e^4)/(2 e^2)^2 = 1.5, range 2e300, median 0.
+  VariableStatistics v = Variable({1e300, -1e300, 0});
+  v.TrimByPercentage("0", "5");
+  v.ComputeMoments();
+  VariableStatistics::Summary s = v.Summarise(false);
+  EXPECT_EQ(s.mean, 0);
+  EXPECT_DOUBLE_EQ(s.sd, 1e300 * std::sqrt(2.0 / 3));
+  EXPECT_DOUBLE_EQ(s.kurtosis, 1.5);
+  EXPECT_EQ(s.skewness, 0);
+  EXPECT_EQ(s.range, 2e300);
+  EXPECT_EQ(s.median, 0);
+  EXPECT_EQ(s.cv, kInf) << "the mean is 0";
+  // The largest double, twice, and its negative: mean M/3, deviations
+  // 2M/3, 2M/3, -4M/3, sd M sqrt(8)/3, skewness (16 - 64)/27/3 over
+  // (8/9)^(3/2), cv 100 sqrt(8); the range 2M is beyond a double.
+  const double M = std::numeric_limits<double>::max();
+  VariableStatistics big = Variable({M, -M, M});
+  big.TrimByPercentage("0", "5");
+  big.ComputeMoments();
+  s = big.Summarise(false);
+  EXPECT_DOUBLE_EQ(s.mean, M / 3);
+  EXPECT_DOUBLE_EQ(s.sd, M / 3 * std::sqrt(8.0));
+  EXPECT_DOUBLE_EQ(s.skewness, -48.0 / 81 / std::pow(8.0 / 9, 1.5));
+  EXPECT_DOUBLE_EQ(s.cv, 100 * std::sqrt(8.0));
+  EXPECT_EQ(s.range, kInf);
+  EXPECT_EQ(FigureText(s.range), "Not Defined");
+  // The median of two values near the largest double is their middle.
+  EXPECT_EQ(Variable({M, M}).Percentile(0.5, false), M);
+}
+
+TEST(VariableStatistics, TrimmedEndsComeFromIncludedRecords) {
+  // 2, 4, 11 by value 2 ... 10, then 2 excluded without a new trimming:
+  // the range still starts on 2, but the trimmed set is 4 alone.
+  VariableStatistics v = Variable({11, 2, 4});
+  v.byPercentage = false;
+  v.TrimByValue("2", "10");
+  std::vector<int> rows{0, 1, 2};
+  int anchor = -1;
+  v.records.ClickMark(rows, 0, false, anchor);
+  v.ComputeMoments();
+  const VariableStatistics::Summary t = v.Summarise(true);
+  EXPECT_EQ(v.TrimmedCount(), 1);
+  EXPECT_EQ(t.mean, 4);
+  EXPECT_EQ(t.min, 4);
+  EXPECT_EQ(t.max, 4);
+  EXPECT_EQ(t.range, 0);
+  EXPECT_EQ(v.Percentile(0, true), 4);
+}
+
+TEST(VariableStatistics, TheWholeNumberToleranceNeverCrossesTheCuts) {
+  // Of three values, 33.3333333333 % is 0.999999999999 and 66.6666666666 %
+  // is 1.999999999998: within the tolerance of 1 and 2, which would meet;
+  // rounded down they are 0 and 1, which keep the first two values.
+  VariableStatistics v = Variable({1, 2, 3});
+  ASSERT_TRUE(v.TrimByPercentage("33.3333333333", "66.6666666666"));
+  EXPECT_EQ(v.range.lower, 0);
+  EXPECT_EQ(v.range.upper, 1);
+  v.ComputeMoments();
+  EXPECT_EQ(v.Summarise(true).mean, 1.5);
+}
+
+TEST(VariableStatistics, SpreadsNearTheLeastDoubleMakeOneClass) {
+  // -1e-310 and 1e-310: the class rule's length is no longer a double
+  // once rounded; one class holds both values.
+  VariableStatistics v = Variable({-1e-310, 1e-310});
+  ASSERT_EQ(v.DefaultHistogram(), VariableStatistics::kHistogramMade);
+  EXPECT_EQ(v.classCount, 1u);
+  const VariableStatistics::Classes k = v.CountClasses();
+  ASSERT_EQ(k.count.size(), 1u);
+  EXPECT_EQ(k.count[0], 2);
+  EXPECT_EQ(v.RangeLabel(), "Min=-1.000e-310,   Max=1.000e-310");
+  EXPECT_EQ(Variable({kNaN}).RangeLabel(), "Min=Not Defined,   Max=Not Defined");
+}
+
 TEST(VariableStatistics, DefaultClassesFollowTheClassRules) {
   // 1 ... 100: P97.5 = 98, P2.5 = 3; 95/((2 - 0.022276)/0.30103 + 1) =
   // 12.5498 rounds up to 12.6; ceil(99/12.6) = 8 classes.

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdlib>
 
 #include <QImage>
@@ -131,6 +132,21 @@ TEST(Mapping, SaveAndRestoreKeepTheMapping) {
   EXPECT_EQ(dc.GetWindowOrg(), Point(0, 0));
   EXPECT_FALSE(dc.RestoreDC(-1));  // both states are gone
   EXPECT_FALSE(dc.RestoreDC(0));
+}
+
+TEST(Mapping, PointsBeyondIntAreHeldAtItsEnds) {
+  QImage image = Canvas();
+  QtDC dc(image);
+  dc.SetWindowOrg(10, -10);
+  // INT_MIN - 10 and INT_MAX + 10 lie beyond int.
+  EXPECT_EQ(ToDevice(dc, Point(INT_MIN, INT_MAX)), Point(INT_MIN, INT_MAX));
+  EXPECT_EQ(ToDevice(dc, Point(15, -15)), Point(5, -5));
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowOrg(0, 0);
+  dc.SetWindowExt(1, 1);
+  dc.SetViewportExt(1000, -1000);
+  EXPECT_EQ(ToDevice(dc, Point(5000000, -3)), Point(INT_MAX, 3000));
+  EXPECT_EQ(ToDevice(dc, Point(-5000000, 2)), Point(INT_MIN, -2000));
 }
 
 }  // namespace
