@@ -158,7 +158,7 @@ void IncompleteDataWizard::ShowEstimationReport(TALVOModel& document) {
   if (!drawing) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(m_model.Report(document.projectTitle.c_str(), name.c_str(), document.GetDescription().c_str()));
-  document.MakeVis2View(std::move(drawing), std::move(pages));
+  document.NameReportWindow(document.MakeVis2View(std::move(drawing), std::move(pages)), "Parameter Estimation");
 }
 
 int IncompleteDataWizard::Estimate() {

@@ -73,6 +73,7 @@ void NameReportWindow(ui::View* view, const std::string& report, const std::stri
   frame->SetWindowNumber(0);
   if (ui::Document* doc = view->GetDocument()) doc->UpdateFrameCounts();
   frame->SetWindowText(subject.empty() ? report : report + " - " + subject);
+  view->SetPrintTitle(subject.empty() ? report : subject + " - " + report);
 }
 
 int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {

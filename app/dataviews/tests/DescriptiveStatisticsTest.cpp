@@ -12,11 +12,13 @@
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "app/tests/ShellTestSupport.h"
+#include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
@@ -402,6 +404,31 @@ TEST(OneVariableCommand, OpensTheConditionsAsTheModelsToolDialog) {
   EXPECT_EQ(dialog->VariableName(0), "WorkingAge");
   EXPECT_EQ(ui::GetDlgItemText(dialog, C::IDC_TABLE_NAME), "Oil");
   dialog->DestroyWindow();
+}
+
+TEST(OneVariableCommand, ClosingTheToolDialogEnablesTheSchemesButtonsAgain) {
+  ShellApp app({OilDatabase()});
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  CSchemeGeneral* overview = nullptr;
+  for (ui::View* view : model->GetViews())
+    if (auto* scheme = dynamic_cast<CSchemeGeneral*>(view)) overview = scheme;
+  ASSERT_NE(overview, nullptr);
+  QWidget* preparation = overview->GetDlgItem(CSchemeGeneral::IDC_DATA_PREPARATION);
+  ASSERT_NE(preparation, nullptr);
+  draw::RecordingDC dc;
+  overview->OnDraw(&dc);
+  ASSERT_TRUE(preparation->isEnabled());
+
+  C* dialog = OpenConditions({"Iron"});
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(preparation->isEnabled());
+  // Closed with its close box: the scheme follows without being painted.
+  dialog->close();
+  uitest::FlushDeletes();
+  uitest::Pump();
+  EXPECT_EQ(model->GetModelessDialog(), nullptr);
+  EXPECT_TRUE(preparation->isEnabled());
 }
 
 }  // namespace
