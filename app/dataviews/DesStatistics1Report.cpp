@@ -31,6 +31,8 @@ constexpr draw::COLORREF kBlack = report::kBlack;
 constexpr draw::COLORREF kGrey = report::kGrey;
 // sqrt(2 pi), as the curve's height is written.
 constexpr double kRootTwoPi = 2.506628;
+// The width of the tables' label columns, thousandths of an inch.
+constexpr int kLabelWidth = 1000;
 
 // The pens of the histogram pages; the colours and fonts follow them.
 const ToolSpec kPens[] = {
@@ -181,9 +183,11 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   section("Summary Statistics");
   const VariableStatistics::Summary complete = v.Summarise(false), trimmed = v.Summarise(true);
   auto* summary = new Vis2TextTable(6, 6);
+  // The labels' columns are wider than the figures': "IntQ Range" and
+  // "Percentage" stand whole in their cells.
   summary->SetStyle(0, 5, 0, 0, t.Heading(800, 250));
-  summary->SetStyle(0, 0, 1, 5, t.Heading(800, 250));
-  summary->SetStyle(3, 3, 1, 5, t.Heading(800, 250));
+  summary->SetStyle(0, 0, 0, 5, t.Heading(kLabelWidth, 250));
+  summary->SetStyle(3, 3, 0, 5, t.Heading(kLabelWidth, 250));
   summary->SetStyle(1, 2, 1, 5, t.Value(800, 250));
   summary->SetStyle(4, 5, 1, 5, t.Value(800, 250));
   summary->SetText(0, 0, "Statistics\tComplete\tTrimmed\tStatistics\tComplete\tTrimmed");
@@ -218,7 +222,7 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   for (int table = 0; table < tables; ++table) {
     auto* p = new Vis2TextTable(8, 3);
     p->SetStyle(0, 7, 0, 0, t.Heading(800, rowHeight));
-    p->SetStyle(0, 0, 1, 2, t.Heading(800, rowHeight));
+    p->SetStyle(0, 0, 0, 2, t.Heading(kLabelWidth, rowHeight));
     p->SetStyle(1, 7, 1, 2, t.Value(800, rowHeight));
     p->Cell(0, 0)->SetTextString("Percentage");
     p->Cell(0, 1)->SetTextString("Complete");

@@ -422,6 +422,9 @@ void ValueStyle(Vis2Tools* tools, Vis2TextTable& table, int firstColumn, int las
                  Prototype(width, height, Font(tools, "Table Values"), 5, Pen(tools, "Table Lines")));
 }
 
+// The width of the first column of the events table, thousandths of an inch.
+constexpr int kPolicyColumnWidth = 1700;
+
 }  // namespace
 
 std::unique_ptr<Vis2TextTable> OptModel::LabelsOverValues(Vis2Tools* tools, const std::vector<std::string>& labels,
@@ -440,8 +443,12 @@ std::unique_ptr<Vis2TextTable> OptModel::LabelsOverValues(Vis2Tools* tools, cons
 std::unique_ptr<Vis2TextTable> OptModel::EventsAndDecidedHistoriesTable(Vis2Tools* tools,
                                                                         RptCostCmpParameters& p) const {
   auto table = std::make_unique<Vis2TextTable>(6, 4);
-  HeadingStyle(tools, *table, 0, 5, 0, 1300, 250);
-  ValueStyle(tools, *table, 0, 5, 1, 3, 1300, 250);
+  // The policies' column is wider than the others: "Fitted TALVO applied"
+  // stands on one line within its cell.
+  HeadingStyle(tools, *table, 0, 0, 0, kPolicyColumnWidth, 250);
+  HeadingStyle(tools, *table, 1, 5, 0, 1300, 250);
+  ValueStyle(tools, *table, 0, 0, 1, 3, kPolicyColumnWidth, 250);
+  ValueStyle(tools, *table, 1, 5, 1, 3, 1300, 250);
   Put(*table, 0, 0, Text("Policy\tSample Size\tFailed\tReplaced*\tUndecided\t%% Undecided"));
   Put(*table, 0, 1, "Current");
   Put(*table, 0, 2, "TALVO applied");

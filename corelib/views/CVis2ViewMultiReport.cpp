@@ -5,6 +5,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 #include "plotlib/ScrollViewWindow.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -42,7 +43,7 @@ void CVis2ViewMultiReport::SetVis2(Pages graphs, Pages reports, const std::vecto
   m_graphs = std::move(graphs);
   m_reports = std::move(reports);
   m_captions.clear();
-  SetPrintTitle(PrintTitleOf(titles, subtitles));
+  ui::SetPrintTitle(*this, PrintTitleOf(titles, subtitles));
   if (titles) {
     for (std::size_t i = 0; i < titles->size(); ++i) {
       const std::string& title = (*titles)[i];

@@ -10,6 +10,7 @@
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSelectHistories.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Exception.h"

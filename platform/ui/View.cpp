@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QVariant>
 
 #include "platform/draw/QtDC.h"
 #include "platform/sys/ProgressProtocol.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/PrintChooser.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 
 namespace ui {
 
@@ -154,7 +156,7 @@ bool View::DoPreparePrinting(PrintInfo& info) {
     return false;
   }
   info.m_printer = JobPrinter();
-  if (const std::string title = GetPrintTitle(); !title.empty())
+  if (const std::string title = ui::GetPrintTitle(*this); !title.empty())
     info.m_printer->setDocName(QString::fromStdString(title));
   if (info.m_bPreview || info.m_bDirect) return true;
   PrintRequest request;
@@ -167,11 +169,19 @@ bool View::DoPreparePrinting(PrintInfo& info) {
   return true;
 }
 
-std::string View::GetPrintTitle() const {
-  if (!m_printTitle.empty()) return m_printTitle;
-  if (const ChildFrame* frame = GetParentFrame(); frame && !frame->GetWindowText().empty())
+namespace {
+constexpr const char* kPrintTitle = "talvoPrintTitle";
+}  // namespace
+
+void SetPrintTitle(View& view, const std::string& title) {
+  view.setProperty(kPrintTitle, QString::fromStdString(title));
+}
+
+std::string GetPrintTitle(const View& view) {
+  if (const QString own = view.property(kPrintTitle).toString(); !own.isEmpty()) return own.toStdString();
+  if (const ChildFrame* frame = view.GetParentFrame(); frame && !frame->GetWindowText().empty())
     return frame->GetWindowText();
-  const Document* doc = GetDocument();
+  const Document* doc = view.GetDocument();
   return doc ? doc->GetTitle() : std::string();
 }
 
@@ -205,7 +215,7 @@ class PageProgress {
 
 bool View::PrintPages(draw::DC& dc, PrintInfo& info) {
   OnBeginPrinting(&dc, info);
-  std::string title = GetPrintTitle();
+  std::string title = ui::GetPrintTitle(*this);
   if (title.empty()) title = "Untitled";
   if (dc.StartDoc(title) <= 0) {
     OnEndPrinting(&dc, info);

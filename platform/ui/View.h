@@ -79,12 +79,6 @@ class View : public QWidget, public CmdTarget {
   virtual void OnBeginPrinting(draw::DC*, PrintInfo&) {}
   virtual void OnPrint(draw::DC* dc, PrintInfo& info);
   virtual void OnEndPrinting(draw::DC*, PrintInfo&) {}
-  // The name of what the view prints: the print job's name and the name of
-  // the PDF file the print dialogs propose.  Base: the name set with
-  // SetPrintTitle, else the frame's title (what the window shows), else the
-  // document's title.
-  virtual std::string GetPrintTitle() const;
-  void SetPrintTitle(const std::string& title) { m_printTitle = title; }
   // The print dialog over the page range; false when cancelled or when
   // there is no printer (the message is shown).  Printing into a PDF file
   // needs neither.
@@ -98,9 +92,7 @@ class View : public QWidget, public CmdTarget {
   bool PrintToPdf(const std::string& path);
   // The printing steps on a printing context (a printer or a PDF file):
   // OnBeginPrinting, the pages, OnEndPrinting; false when the document
-  // could not be started or ended.  The page loop reports its progress
-  // with the progress message ("Printing" or "Preparing Print Preview",
-  // then the share of the pages done), as the other long operations do.
+  // could not be started or ended.
   bool PrintPages(draw::DC& dc, PrintInfo& info);
 
   // The size of the client area (a scroll view's: the part the drawing
@@ -139,7 +131,6 @@ class View : public QWidget, public CmdTarget {
   friend class Document;
   Document* m_document = nullptr;
   std::unique_ptr<TimerSet> m_timers;
-  std::string m_printTitle;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <tuple>
 
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2Text.h"
@@ -135,6 +137,10 @@ TEST(OneVariableConditions, ListsRecordsAndTrimsByValue) {
   EXPECT_EQ(list->GetItemText(0, 4), "");
   EXPECT_EQ(list->GetItemText(1, 4), "2");
   EXPECT_EQ(list->GetItemText(3, 4), "11");
+  // Wide enough for the dates, which the default width cuts.
+  const int dateWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(list->GetItemText(0, 2)));
+  EXPECT_GT(dateWidth, 60);
+  EXPECT_GT(list->GetColumnWidth(2), dateWidth);
   EXPECT_EQ(Field(dialog, C::IDC_TOTAL), "4");
   EXPECT_EQ(Field(dialog, C::IDC_MISSING), "1");
   EXPECT_EQ(Field(dialog, C::IDC_RANGE), "Min=2.000,   Max=11.00");
@@ -305,6 +311,14 @@ TEST(OneVariableReport, PageHoldsTheFiguresAndItsTablesFollowThePercentages) {
   ASSERT_EQ(percentiles.size(), 1u);
   EXPECT_EQ(percentiles[0]->Cell(1, 0)->GetText(), "5.000%");
   EXPECT_EQ(percentiles[0]->Cell(1, 1)->GetText(), "2.000");
+  // The labels stand whole in their cells, as their font measures them.
+  for (const auto& [table, c, r] : {std::tuple{summary, 3, 5}, std::tuple{summary, 0, 3},
+                                    std::tuple{percentiles[0], 0, 0}}) {
+    Vis2Text* label = table->Cell(c, r);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(MeasureTextWidth(table->Font(label->FontIndex()), label->GetText()), label->Size().cx)
+        << label->GetText();
+  }
 
   // 8 percentages: two tables, the second with one filled column; 28: four
   // tables of rows 180 high and a spacing of 20 before the graph.

@@ -8,6 +8,9 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
 using namespace decision_testing;
@@ -114,6 +117,13 @@ TEST(CostComparisonTest, PlainWeibullHistoriesReplayed) {
   tables.erase(tables.begin());
   const Vis2TextTable& events = *tables[1];
   EXPECT_EQ(CellText(events, 5, 0), "% Undecided");
+  // Every policy's name stands within its cell, as the font measures it.
+  for (int r = 1; r <= 3; ++r) {
+    Vis2Text* label = events.Cell(0, r);
+    ASSERT_NE(label, nullptr) << r;
+    EXPECT_LE(MeasureTextWidth(events.Font(label->FontIndex()), label->GetText()), label->Size().cx)
+        << label->GetText();
+  }
   // Current practice: failed 2, replaced 2 (ES), running 1.
   const std::vector<std::string> current{"5", "2", "2", "1", "20.0"};
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(CellText(events, c, 1), current[c - 1]) << c;
