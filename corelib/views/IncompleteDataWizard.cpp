@@ -11,6 +11,7 @@
 #include "corelib/views/CPage1ModVar.h"
 #include "corelib/views/CPage2Groups.h"
 #include "corelib/views/CPage3TimeInt.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
 #include "plotlib/Vis2Tools.h"
 #include "platform/serial/Archive.h"
