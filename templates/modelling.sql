@@ -43,14 +43,6 @@ CREATE TABLE CovariatesOnEvent (
   EndingDate DATETIME
 );
 
--- Stored programs: name, kind ("SQL", "TALVO", "XINP", ...) and the text
--- as a stored string object.
-CREATE TABLE TableComputations (
-  Name TEXT(50) COLLATE NOCASE,
-  Type TEXT(6) COLLATE NOCASE,
-  Value LONGBINARY BLOB
-);
-
 -- Models: names, descriptive fields, the serialised model and its scripts.
 CREATE TABLE Models (
   Model TEXT(50) COLLATE NOCASE,

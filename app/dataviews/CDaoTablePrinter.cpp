@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 
@@ -60,15 +61,18 @@ bool CDaoTablePrinter::MakeLayout(const Metrics& m, Layout& layout) {
   layout.rowsPerPage = rowRoom / m.rowHeight;
   layout.rowBlocks = m.recordCount > 0 ? (m.recordCount - 1) / layout.rowsPerPage + 1 : 0;
   // A column that does not fit in what is left of the width starts a new
-  // group; one wider than the whole width thus stands alone.
+  // group; one wider than the whole width thus stands alone.  A repeated
+  // first column takes its room in every group after the first.
   const int usable = m.horzRes - m.rightMargin - m.leftMargin;
+  layout.repeatFirstColumn = m.repeatFirstColumn && !m.columnWidths.empty();
+  const int lead = layout.repeatFirstColumn ? m.columnWidths.front() : 0;
   int remaining = 0;
   layout.groups = {0};
   for (int column = 0; column < static_cast<int>(m.columnWidths.size()); ++column) {
     const int width = m.columnWidths[static_cast<std::size_t>(column)];
     if (layout.groups.size() == 1 || width > remaining) {
       layout.groups.push_back(column);
-      remaining = usable;
+      remaining = layout.groups.size() > 2 ? usable - lead : usable;
     }
     layout.groups.back() = column;
     remaining -= width;
@@ -85,7 +89,15 @@ CDaoTablePrinter::Layout::Page CDaoTablePrinter::Layout::PageContents(int page, 
   contents.endRow = std::min(contents.firstRow + rowsPerPage, recordCount);
   contents.firstColumn = groups[static_cast<std::size_t>(group)] + (group > 0 ? 1 : 0);
   contents.lastColumn = groups[static_cast<std::size_t>(group) + 1];
+  if (repeatFirstColumn && group > 0) contents.leadingColumn = 0;
   return contents;
+}
+
+std::vector<int> CDaoTablePrinter::Layout::Page::Columns() const {
+  std::vector<int> columns;
+  if (leadingColumn >= 0) columns.push_back(leadingColumn);
+  for (int column = firstColumn; column <= lastColumn; ++column) columns.push_back(column);
+  return columns;
 }
 
 // ---- The printer
@@ -176,6 +188,7 @@ int CDaoTablePrinter::Measure(int fieldCount, const char* const* fieldNames) {
   metrics.linesAbove = (m_softwareLine.empty() ? 0 : 1) + (m_title.empty() ? 0 : 1);
   metrics.columnWidths = m_widths;
   metrics.recordCount = m_recordCount;
+  metrics.repeatFirstColumn = m_repeatFirstColumn;
   if (!MakeLayout(metrics, m_layout)) throw std::runtime_error(kNoRowFits);
   return m_layout.PageCount();
 }
@@ -221,22 +234,27 @@ void CDaoTablePrinter::DrawPage(int page) {
     y += m_headerHeight;
   }
 
-  // The page's columns, centred; a column wider than the room between the
-  // margins stands alone from the left margin and is cut at the right one.
+  // The page's columns, centred; columns wider than the room between the
+  // margins (one alone, or after the repeated first column) start at the
+  // left margin and are cut at the right one.
   const int usable = horzRes - m_right - m_left;
+  const std::vector<int> columns = contents.Columns();
   int total = 0;
-  for (int column = contents.firstColumn; column <= contents.lastColumn; ++column)
-    total += m_widths[static_cast<std::size_t>(column)];
+  for (const int column : columns) total += m_widths[static_cast<std::size_t>(column)];
   const bool cut = total > usable;
   const int left = cut ? m_left : (horzRes - total) / 2;
-  const auto width = [&](int column) {
+  std::map<int, int> printedWidth;
+  int room = usable;
+  for (const int column : columns) {
     const int w = m_widths[static_cast<std::size_t>(column)];
-    return cut ? std::min(w, usable) : w;
-  };
+    printedWidth[column] = cut ? std::clamp(room, 0, w) : w;
+    room -= printedWidth[column];
+  }
+  const auto width = [&](int column) { return printedWidth[column]; };
 
   dc.SelectObject(m_boldFont.get());
   int x = left;
-  for (int column = contents.firstColumn; column <= contents.lastColumn; ++column) {
+  for (const int column : columns) {
     const DBField& field = m_fields[static_cast<std::size_t>(column)];
     DrawCell(x, y, width(column), m_headerHeight, field.Name(), field.IsNumeric() ? draw::DT_RIGHT : draw::DT_CENTER);
     x += width(column);
@@ -250,7 +268,7 @@ void CDaoTablePrinter::DrawPage(int page) {
   if (contents.firstRow > 0) rs.Move(contents.firstRow);
   for (int row = contents.firstRow; row < contents.endRow && !rs.IsEOF(); ++row) {
     x = left;
-    for (int column = contents.firstColumn; column <= contents.lastColumn; ++column) {
+    for (const int column : columns) {
       const DBField& field = m_fields[static_cast<std::size_t>(column)];
       DrawCell(x, y, width(column), m_rowHeight, static_cast<std::string>(field),
                field.IsNumeric() ? draw::DT_CENTER : draw::DT_LEFT);

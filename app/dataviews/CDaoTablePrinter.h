@@ -5,7 +5,9 @@
 // record below it, and "k of n" in the bottom right corner of every page.
 // Column widths follow the printed texts; the columns that do not fit
 // across one page go on to further pages (column groups), so the pages run
-// row block by row block, each block through every column group.
+// row block by row block, each block through every column group.  When
+// asked, the first column (the one that names the row) leads every column
+// group, so that each page can be read alone.
 //
 // A caller makes one printer per print job: sets the software line, the
 // title and the date flag, calls BeginPrinting with the job's device
@@ -43,15 +45,23 @@ class CDaoTablePrinter {
     int rowsPerPage = 0;
     int rowBlocks = 0;
     std::vector<int> groups;
+    // The first column is printed again before the columns of every group
+    // after the first.
+    bool repeatFirstColumn = false;
 
     int GroupCount() const { return groups.empty() ? 0 : static_cast<int>(groups.size()) - 1; }
     int PageCount() const { return rowBlocks * GroupCount(); }
     // What page p (from 1) holds: rows [firstRow, endRow) of the records
-    // and columns firstColumn to lastColumn; an empty range outside the
-    // pages.  Row blocks go one after the other, each through every group.
+    // and columns firstColumn to lastColumn, after the column
+    // leadingColumn when that is not -1 (the first column repeated); an
+    // empty range outside the pages.  Row blocks go one after the other,
+    // each through every group.
     struct Page {
       int firstRow = 0, endRow = 0, firstColumn = 0, lastColumn = -1;
+      int leadingColumn = -1;
       bool Empty() const { return endRow <= firstRow || lastColumn < firstColumn; }
+      // The page's columns in the order printed.
+      std::vector<int> Columns() const;
     };
     Page PageContents(int page, int recordCount) const;
   };
@@ -64,6 +74,9 @@ class CDaoTablePrinter {
     int linesAbove = 0;    // the software line and the title, when printed
     std::vector<int> columnWidths;
     int recordCount = 0;
+    // The first column leads every column group; the groups after the
+    // first have its width less room.
+    bool repeatFirstColumn = false;
   };
   // The layout of a table; false when not one row fits on a page (the
   // layout is then left empty).  No records: no row blocks, 0 pages.
@@ -82,6 +95,8 @@ class CDaoTablePrinter {
   void SetTitle(const std::string& text) { m_title = text; }
   // With the flag set the title line also carries the current date and time.
   void SetDateFlag(bool on) { m_dateFlag = on; }
+  // With the flag set the first printed column leads every column group.
+  void SetRepeatFirstColumn(bool on) { m_repeatFirstColumn = on; }
 
   // Measures the table on `dc` (which must outlive the printing) and
   // answers the page count: 0 when there is nothing to print or after a
@@ -111,6 +126,7 @@ class CDaoTablePrinter {
   std::unique_ptr<dao::Recordset> m_recordset;
   draw::DC* m_dc = nullptr;
   bool m_dateFlag = false;
+  bool m_repeatFirstColumn = false;
   int m_recordCount = 0;
   std::vector<int> m_widths;
   int m_headerHeight = 0, m_rowHeight = 0;

@@ -65,6 +65,7 @@ void CDecisionListView::OnInitialUpdate() {
 
 void CDecisionListView::SetViewType(int viewType, const std::optional<std::string>& unit,
                                     const std::optional<std::string>& key, const std::optional<std::string>& integrated) {
+  m_integrated = integrated;
   switch (viewType) {
     case kDatabaseType:
     case kReportListsType:
@@ -104,6 +105,19 @@ void CDecisionListView::SetViewType(int viewType, const std::optional<std::strin
       m_viewType = kNoViewType;
       m_unitName.clear();
       m_keyName.clear();
+  }
+}
+
+void CDecisionListView::Refresh() {
+  switch (m_viewType) {
+    case kModelType:
+    case kUnitType:
+    case kReportListType:
+    case kIntegratedModelType:
+      if (m_current != nullptr) m_current->Refresh(m_integrated);
+      return;
+    default:
+      return;
   }
 }
 
@@ -195,6 +209,8 @@ bool CDecisionListView::OnPreparePrinting(ui::PrintInfo& info) {
     m_printer->SetSoftwareLine("TALVO Software");
     m_printer->SetTitle(title);
     m_printer->SetDateFlag(true);
+    // Each page names its units, also the pages of the columns further right.
+    m_printer->SetRepeatFirstColumn(true);
   }
   if (DoPreparePrinting(info)) return true;
   m_printer.reset();

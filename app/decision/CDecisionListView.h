@@ -36,6 +36,9 @@ class CDecisionListView : public ui::ListView {
   // Shows what a tree item of `viewType` stands for (see DecisionViewType).
   void SetViewType(int viewType, const std::optional<std::string>& unit, const std::optional<std::string>& key,
                    const std::optional<std::string>& integrated);
+  // Reads what it shows from the database again, after a command changed
+  // the decisions or the units of the models.
+  void Refresh();
   int GetViewType() const { return m_viewType; }
   const std::string& GetUnitName() const { return m_unitName; }
   const std::string& GetKeyName() const { return m_keyName; }
@@ -70,5 +73,6 @@ class CDecisionListView : public ui::ListView {
   ListManager* m_current = &m_unitList;
   int m_viewType = 0;
   std::string m_unitName, m_keyName;
+  std::optional<std::string> m_integrated;
   std::unique_ptr<CDaoTablePrinter> m_printer;
 };

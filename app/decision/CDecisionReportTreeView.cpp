@@ -293,6 +293,8 @@ void CDecisionReportTreeView::Process(bool onlyNew) {
   if (db == nullptr) return;
   const ui::WaitCursor wait;
   std::vector<std::string> units, models;
+  // The pairs of UnitToModel with a unit and a model, decided or not.
+  int allocated = 0;
   try {
     dao::Database& dao = *db->GetDaoDatabase();
     std::vector<std::vector<std::string>> decided;
@@ -313,6 +315,7 @@ void CDecisionReportTreeView::Process(bool onlyNew) {
                                        "UnitToModel", unit.c_str()));
         continue;
       }
+      ++allocated;
       if (onlyNew) {
         bool found = false;
         for (const auto& d : decided)
@@ -323,9 +326,20 @@ void CDecisionReportTreeView::Process(bool onlyNew) {
       models.push_back(model);
     }
   } catch (const std::exception& e) {
+    // The pairs read before the failure are still processed.
     ReportError(e);
+    if (units.empty()) return;
   }
-  if (!units.empty()) db->MakeReportOnDecisionView(units, models, false, false, nullptr, 1);
+  if (units.empty()) {
+    // Nothing to do is said, not done silently.
+    sys::MessageBox(allocated > 0 ? "Every unit allocated to a model in UnitToModel has its decision already, so no "
+                                    "unit was processed."
+                                  : "No unit is allocated to a model in UnitToModel, so no decision was made.\n"
+                                    "Allocate units with Edit Unit List for Selected Model first.",
+                    sys::MB_OK | sys::MB_ICONINFORMATION);
+    return;
+  }
+  db->MakeReportOnDecisionView(units, models, false, false, nullptr, 1);
 }
 
 void CDecisionReportTreeView::ProcessAllUnits() { Process(false); }

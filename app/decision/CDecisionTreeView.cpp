@@ -91,6 +91,9 @@ void CDecisionTreeView::Rebuild() {
   if (HTREEITEM root = tree.GetRootItem())
     for (HTREEITEM child = tree.GetChildItem(root); child != nullptr; child = tree.GetNextSiblingItem(child))
       if (tree.GetItemState(child, ui::TVIS_EXPANDED) != 0) expanded.insert(tree.GetItemText(child));
+  const std::vector<std::string> selected = PathOf(tree.GetSelectedItem());
+  const std::string currentModel = m_currentModel;
+  m_rebuilding = true;
   tree.DeleteAllItems();
   HTREEITEM root = tree.InsertItem(path, talvo::kImageDatabase, talvo::kImageDatabase);
   tree.SetItemData(root, talvo::kDatabaseItem);
@@ -122,7 +125,31 @@ void CDecisionTreeView::Rebuild() {
   tree.Expand(root, ui::TVE_EXPAND);
   for (HTREEITEM child = tree.GetChildItem(root); child != nullptr; child = tree.GetNextSiblingItem(child))
     if (expanded.count(tree.GetItemText(child)) != 0) tree.Expand(child, ui::TVE_EXPAND);
-  m_currentModel.clear();
+  // The selection stays where it was, and with it the current model.
+  HTREEITEM again = selected.empty() ? nullptr : ItemAt(selected);
+  tree.SelectItem(again);
+  m_rebuilding = false;
+  m_currentModel = again != nullptr ? currentModel : std::string();
+  if (m_listView != nullptr) m_listView->Refresh();
+}
+
+std::vector<std::string> CDecisionTreeView::PathOf(HTREEITEM item) const {
+  std::vector<std::string> path;
+  for (; item != nullptr; item = GetTreeCtrl().GetParentItem(item))
+    path.insert(path.begin(), GetTreeCtrl().GetItemText(item));
+  return path;
+}
+
+HTREEITEM CDecisionTreeView::ItemAt(const std::vector<std::string>& path) const {
+  const ui::TreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM item = tree.GetRootItem();
+  if (path.empty() || item == nullptr || tree.GetItemText(item) != path.front()) return nullptr;
+  for (size_t i = 1; i < path.size() && item != nullptr; ++i) {
+    HTREEITEM child = tree.GetChildItem(item);
+    while (child != nullptr && tree.GetItemText(child) != path[i]) child = tree.GetNextSiblingItem(child);
+    item = child;
+  }
+  return item;
 }
 
 void CDecisionTreeView::TellListView(HTREEITEM item, bool changeModel) {
@@ -166,6 +193,7 @@ void CDecisionTreeView::TellListView(HTREEITEM item, bool changeModel) {
 }
 
 void CDecisionTreeView::OnSelChanged() {
+  if (m_rebuilding) return;
   HTREEITEM item = GetTreeCtrl().GetSelectedItem();
   if (item == nullptr) {
     if (m_listView != nullptr) m_listView->SetViewType(talvo::kNoItem, std::nullopt, std::nullopt, std::nullopt);

@@ -28,7 +28,9 @@ class CDecisionTreeView : public DecisionTreePane, public ModelSetupScriptOwner 
   void OnActivateView(bool activate, ui::View* activated, ui::View* deactivated) override;
 
   // Builds the tree from the database again; the models and integrated
-  // models expanded before stay expanded.
+  // models expanded before stay expanded, the item selected before stays
+  // selected while it is there, and the decision list shows the database
+  // as it now is.
   void Rebuild() override;
   // Stores `text` as the set-up script of the current model.
   void SaveModelSetupScript(const std::string& text) override;
@@ -60,12 +62,18 @@ class CDecisionTreeView : public DecisionTreePane, public ModelSetupScriptOwner 
   void AddModel(ui::HTREEITEM parent, const std::string& model);
   // Tells the list view what the item shows.
   void TellListView(ui::HTREEITEM item, bool changeModel);
+  // The texts of `item` and its parents, from the root down.
+  std::vector<std::string> PathOf(ui::HTREEITEM item) const;
+  // The item reached by `path`, or null.
+  ui::HTREEITEM ItemAt(const std::vector<std::string>& path) const;
   void OnSelChanged();
   int KindOf(ui::HTREEITEM item) const;
 
   std::string m_currentModel;
   CDecisionListView* m_listView = nullptr;
   bool m_placed = false;
+  // While the tree is rebuilt its selection changes tell nothing.
+  bool m_rebuilding = false;
   std::string m_setupScript;
   std::unique_ptr<ConnectScriptOwner> m_connectOwner;
 };

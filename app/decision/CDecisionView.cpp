@@ -247,10 +247,24 @@ void CDecisionView::OnCreateReports() {
     sys::MessageBox("Some Unit Name without Model Name specified,\nso no Report will be printed.");
     return;
   }
+  // The blank entry that keeps an empty report list is no unit.
+  for (size_t i = units.size(); i-- > 0;)
+    if (units[i].find_first_not_of(' ') == std::string::npos && models[i].empty()) {
+      units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
+      models.erase(models.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   CTLDataDoc* doc = dynamic_cast<CTLDataDoc*>(GetActiveDocument());
-  if (units.empty() || doc == nullptr) return;
+  if (doc == nullptr) return;
+  if (units.empty()) {
+    sys::MessageBox("The selection holds no unit, so no report was made.\nSelect a model, a unit or a report list "
+                    "with units first.",
+                    sys::MB_OK | sys::MB_ICONINFORMATION);
+    return;
+  }
   doc->GetDataBase().MakeReportOnDecisionView(units, models, false, dialog.m_timeToReplace,
                                               integrated.empty() ? nullptr : integrated.c_str(), dialog.ReportMask());
+  // The reports wrote the units' decisions.
+  if (m_listView != nullptr) m_listView->Refresh();
 }
 
 void CDecisionView::OnProcess(bool onlyNew) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -235,6 +236,14 @@ void UnitListManager::FillRows(const std::string& sql) {
     rows = decision_sql::ReadRows(*Dao(), sql, fields);
   }
   if (rows.empty()) {
+    // Units allocated to the model but not decided yet are not missing.
+    if (const int undecided = UndecidedUnits(); undecided > 0) {
+      AddMessageRow(sys::strprintf("No decision yet for the %d unit(s)", undecided));
+      AddMessageRow(sys::strprintf("of model name (%s) in UnitToModel Table:", m_key.c_str()));
+      AddMessageRow("Process All Units or Process New Units");
+      AddMessageRow("writes their decisions.");
+      return;
+    }
     AddMessageRow("Cannot find any unit(s) with");
     AddMessageRow(sys::strprintf(m_viewType == kReportListType ? "report list (%s)" : "model name (%s)", m_key.c_str()));
     AddMessageRow("in Decisions or UnitToModel Table,");
@@ -245,7 +254,18 @@ void UnitListManager::FillRows(const std::string& sql) {
   for (const std::vector<std::string>& row : rows) {
     const int item = m_list->InsertItem(m_list->GetItemCount(), row[0], talvo::kImageUnit);
     for (int c = 1; c < static_cast<int>(row.size()); ++c)
-      m_list->SetItemText(item, c, c == 4 && row[c].empty() ? "0" : row[c]);
+      m_list->SetItemText(item, c, row[c]);
+  }
+}
+
+int UnitListManager::UndecidedUnits() {
+  if (m_viewType != kModelType || m_integrated) return 0;
+  try {
+    const auto rows = decision_sql::ReadRows(
+        *Dao(), "SELECT COUNT(*) AS Units FROM UnitToModel WHERE ModelName = " + Quote(m_key), {"Units"});
+    return rows.empty() ? 0 : std::atoi(rows.front().front().c_str());
+  } catch (const std::exception&) {
+    return 0;  // the rows that say nothing was found stand
   }
 }
 
@@ -368,8 +388,7 @@ void UnitDetailsManager::PopulateColumns(const std::optional<std::string>& integ
       if (r > 0) AddMessageRow(" ");
       size_t f = 0;
       for (size_t row = 0; row < labels.size(); ++row) {
-        std::string value = kFields[row].empty() ? name : records[r][f++];
-        if (row == 4 && value.empty()) value = "0";
+        const std::string value = kFields[row].empty() ? name : records[r][f++];
         const int item = m_list->InsertItem(m_list->GetItemCount(), labels[row], talvo::kImageBlank);
         m_list->SetItemText(item, 1, value);
       }

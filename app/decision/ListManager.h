@@ -143,6 +143,10 @@ class UnitListManager : public ListManager {
  private:
   void Load(const std::string& sql);
   void FillRows(const std::string& sql);
+  // The units allocated to the model shown in UnitToModel (a plain model's
+  // list only; else 0): without a row of Decisions they have no decision
+  // yet.
+  int UndecidedUnits();
 
   std::string m_key;
   std::optional<std::string> m_integrated;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace mainroad {
@@ -76,6 +78,66 @@ Fixture MakeFixture(int units, int perUnit) {
   return f;
 }
 
+namespace {
+
+// A row of Events (with its code) or of Inspections (with its reading).
+struct Row {
+  std::string unit;
+  double date = 0;  // days since 30 December 1899
+  double age = 0;
+  const char* event = nullptr;
+  double fe = 0;
+};
+
+// The rows of the histories.  Working age runs on over a unit's histories;
+// a day of work is a day of the calendar from 1 January 2000.
+std::vector<Row> Rows(const std::vector<History>& histories) {
+  std::vector<Row> rows;
+  std::string unit;
+  double start = 0;
+  for (const History& h : histories) {
+    if (h.unit != unit) {
+      unit = h.unit;
+      start = 0;
+    }
+    const auto row = [&](double age) { return Row{h.unit, 36526 + start + age, start + age}; };
+    rows.push_back(row(0));
+    rows.back().event = "B";
+    for (std::size_t i = 1; i + 1 < h.readings.size(); ++i) {
+      rows.push_back(row(h.readings[i].age));
+      rows.back().fe = h.readings[i].fe;
+    }
+    const Reading& last = h.readings.back();
+    rows.push_back(row(last.age));
+    if (h.running)
+      rows.back().fe = last.fe;
+    else
+      rows.back().event = h.failed ? "EF" : "ES";
+    start += last.age + 1;
+  }
+  return rows;
+}
+
+// A date as the CSV files give it: "yyyy-mm-dd hh:mm:ss".
+std::string DateText(double date) {
+  const long long seconds = std::llround(date * 86400);
+  // Days since 1 March 0000 (of the proleptic calendar), then its civil date.
+  const long long days = seconds / 86400 + 693899;
+  const long long era = days / 146097, dayOfEra = days % 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long mp = (5 * dayOfYear + 2) / 153;
+  const long long day = dayOfYear - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+  const long long year = yearOfEra + era * 400 + (month <= 2);
+  const long long second = seconds % 86400;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, second / 3600,
+                second / 60 % 60, second % 60);
+  return text;
+}
+
+}  // namespace
+
 std::string Fixture::Sql() const {
   std::ostringstream sql;
   sql.precision(17);
@@ -84,36 +146,39 @@ std::string Fixture::Sql() const {
          "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', "
          "'ppm');"
          "INSERT INTO CovariatesOnEvent VALUES ('B', 0, 100000, 0);";
-  // Working age runs on over a unit's histories; a day of work is a day
-  // of the calendar from 1 January 2000.
-  std::string unit;
-  double start = 0;
-  for (const History& h : histories) {
-    if (h.unit != unit) {
-      unit = h.unit;
-      start = 0;
-    }
-    const auto row = [&](const char* table, double age) {
-      sql << "INSERT INTO " << table << " VALUES ('" << h.unit << "', " << 36526 + start + age << ", " << start + age
-          << ", ";
-    };
-    row("Events", 0);
-    sql << "'B');";
-    for (std::size_t i = 1; i + 1 < h.readings.size(); ++i) {
-      row("Inspections", h.readings[i].age);
-      sql << h.readings[i].fe << ");";
-    }
-    const Reading& last = h.readings.back();
-    if (h.running) {
-      row("Inspections", last.age);
-      sql << last.fe << ");";
-    } else {
-      row("Events", last.age);
-      sql << (h.failed ? "'EF');" : "'ES');");
-    }
-    start += last.age + 1;
+  for (const Row& r : Rows(histories)) {
+    sql << "INSERT INTO " << (r.event ? "Events" : "Inspections") << " VALUES ('" << r.unit << "', " << r.date << ", "
+        << r.age << ", ";
+    if (r.event)
+      sql << "'" << r.event << "');";
+    else
+      sql << r.fe << ");";
   }
   return sql.str();
+}
+
+void Fixture::WriteCsvFiles(const std::string& folder, const std::string& covariate,
+                            const std::string& warnLimit) const {
+  std::ofstream events(folder + "/events.csv"), readings(folder + "/readings.csv");
+  events.precision(17);
+  readings.precision(17);
+  events << "Ident,Date,WorkingAge,Event\n";
+  readings << "Ident,Date,WorkingAge," << covariate << "\n";
+  for (const Row& r : Rows(histories)) {
+    std::ofstream& file = r.event ? events : readings;
+    file << r.unit << "," << DateText(r.date) << "," << r.age << ",";
+    if (r.event)
+      events << r.event << "\n";
+    else
+      readings << r.fe << "\n";
+  }
+  std::ofstream(folder + "/covariates-on-event.csv") << "Event,StartingDate,EndingDate," << covariate
+                                                     << "\nB,1990-01-01,2100-01-01,0\n";
+  std::ofstream(folder + "/events-description.csv")
+      << "EventName,Precedence,Description\nB,1,Beginning of a history\nEF,3,End by failure\n"
+         "ES,3,End by suspension\n";
+  std::ofstream(folder + "/var-description.csv")
+      << "VariableName,Comment,MeasureUnit,WarnLimit1\n" << covariate << ",Oil analysis,ppm," << warnLimit << "\n";
 }
 
 }  // namespace mainroad

@@ -43,6 +43,11 @@ struct Fixture {
   // covariate's columns and description, Events, Inspections and the value
   // of Fe when a history begins.
   std::string Sql() const;
+  // The same fleet as the CSV files that the README's recipe loads, written
+  // into `folder`, the covariate named `covariate` (with the warning limit
+  // `warnLimit`): events.csv, readings.csv, covariates-on-event.csv,
+  // events-description.csv and var-description.csv.
+  void WriteCsvFiles(const std::string& folder, const std::string& covariate, const std::string& warnLimit) const;
 };
 
 // `units` units of `perUnit` consecutive histories each.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MainRoadFixture.h"
+#include "ModellingSchemes.h"
 #include "ShellTestSupport.h"
 #include "app/shell/CDlgCompositeZ.h"
 #include "app/shell/CDlgLags.h"
@@ -64,6 +65,10 @@ namespace {
 
 using mainroad::Fixture;
 using mainroad::History;
+using modelling::FindView;
+using modelling::FitOneCovariate;
+using modelling::OpenThrough;
+using modelling::Paint;
 using shelltest::ShellApp;
 
 // The maximum of a unimodal function on [lo, hi] by golden section; its
@@ -120,21 +125,6 @@ DirectFit MaximiseLikelihood(const std::vector<History>& histories) {
   fit.gamma = bestGamma(fit.beta);
   fit.logLikelihood = ProfileLogLikelihood(histories, fit.beta, fit.gamma, &fit.eta);
   return fit;
-}
-
-// Paints a scheme, which runs its enable pass.
-void Paint(CSchemeGeneral* scheme) {
-  draw::RecordingDC dc;
-  scheme->OnDraw(&dc);
-}
-
-// Opens a scheme of class V through the button `id` of the scheme `from`,
-// as a click does once the scheme's paint has enabled its buttons.
-template <class V>
-V* OpenThrough(TALVOModel& model, CSchemeGeneral* from, unsigned id) {
-  Paint(from);
-  uitest::ClickButton(from, id);
-  return model.GetViews().empty() ? nullptr : dynamic_cast<V*>(model.GetViews().back());
 }
 
 TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
@@ -350,52 +340,6 @@ TEST(MainRoad, FromEventsAndInspectionsToAUnitsDecisionReport) {
   EXPECT_EQ(PdfPages(unitPdf), unitReport->GetNumberOfPages());
   // Nothing on the road asked or warned.
   EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
-}
-
-// The scheme of class V among the model's views (the last one), or null.
-template <class V>
-V* FindView(TALVOModel& model) {
-  V* found = nullptr;
-  for (ui::View* view : model.GetViews())
-    if (auto* v = dynamic_cast<V*>(view)) found = v;
-  return found;
-}
-
-// The model of complete data from the overview's data preparation (with
-// the project's general data first when `modelName` is given), then the
-// fit with the one covariate `covariate`, stored as `submodel`.
-void FitOneCovariate(TALVOModel& model, const char* modelName, const std::string& covariate,
-                     const std::string& submodel) {
-  auto* overview = FindView<CViewGeneralScheme>(model);
-  ASSERT_NE(overview, nullptr);
-  auto* preparation = OpenThrough<CVWDataPrepScheme>(model, overview, CSchemeGeneral::IDC_DATA_PREPARATION);
-  ASSERT_NE(preparation, nullptr);
-  if (modelName != nullptr) {
-    const uitest::OnModal general(CDlgGenProjData::IDD, [&](QDialog& d) {
-      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_PROJECT_TITLE, "Plant");
-      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_MODEL_NAME, modelName);
-      ui::SetDlgItemText(&d, CDlgGenProjData::IDC_TIME_UNIT, "days");
-      uitest::ClickButton(&d, ui::IDOK);
-    });
-    uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_GENERAL_DATA);
-  }
-  Paint(preparation);
-  uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_COMPLETE);
-  ASSERT_EQ(model.GetModelType(), kPHMComplete);
-  auto* modelling = OpenThrough<CSchemeGeneral>(model, overview, CSchemeGeneral::IDC_MODELING);
-  ASSERT_NE(modelling, nullptr);
-  auto* estimation = OpenThrough<CViewWPHMScheme>(model, modelling, CSchemeGeneral::IDC_WEIBULL_PHM);
-  ASSERT_NE(estimation, nullptr);
-  const uitest::OnModal variables(CDGModVar::IDD, [&](QDialog& d) {
-    auto* unselected = ui::GetDlgItemAs<QListWidget>(&d, CovariateLists::IDC_UNSELECTED);
-    const auto found = unselected->findItems(QString::fromStdString(covariate), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << covariate;
-    unselected->setCurrentItem(found.front());
-    uitest::ClickButton(&d, CovariateLists::IDC_TO_SELECTED);
-    ui::SetDlgItemText(&d, CDGModVar::IDC_SUBMODEL, submodel);
-    uitest::ClickButton(&d, ui::IDOK);
-  });
-  uitest::ClickButton(estimation, CViewWPHMScheme::IDC_SELECT_COVARIATES);
 }
 
 // Chooses `item` of the Weibull PHM scheme's Add Derived Covariates menu and

@@ -80,6 +80,15 @@ Decision& Decision::operator=(const Decision& other) {
   return *this;
 }
 
+std::optional<double> Decision::TimeToReplace(bool remainingTime) const {
+  // The text of "Replace after" states the remaining time, with the
+  // expected times asked for or not.
+  if (m_code == kInterveneImmediately) return 0.0;
+  if (m_code == kReplaceAfter) return m_timeRest;
+  if (m_expected == kInf) return std::nullopt;
+  return remainingTime ? m_timeRest : m_expected;
+}
+
 const std::string& Decision::GetInputCovarName(int i) const {
   if (!m_inputNames || i < 0 || i >= static_cast<int>(m_inputNames->size()))
     throw std::invalid_argument("input covariate index out of range");

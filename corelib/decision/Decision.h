@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ class Recordset;
 
 class Decision {
  public:
+  // The decision codes.
+  enum Code : std::int32_t { kInterveneImmediately = 1, kReplaceAfter = 2, kDontIntervene = 3 };
   // The optional output of Create: the last point's age and (proportional
   // hazards) its joint band state, one byte per covariate.
   using AgeAndState = std::pair<double, std::vector<unsigned char>>;
@@ -64,6 +67,11 @@ class Decision {
   const std::string& GetLastEvent() const { return m_lastEvent; }
   double GetTimeRest() const { return m_timeRest; }
   double GetExpectedTime2Repl() const { return m_expected; }
+  // The time to replace that the unit's row of Decisions records: 0 to
+  // intervene immediately; the time the text states for "Replace after";
+  // else the remaining time (with `remainingTime`) or the expected time to
+  // replacement, none when the expected time is +infinity.
+  std::optional<double> TimeToReplace(bool remainingTime) const;
   std::int32_t GetNumberOfInputCovar() const { return m_inputCount; }
   double GetInputCovarReadValue(int i) const { return m_readings.at(i); }
   // Throws std::invalid_argument for an index outside the names.

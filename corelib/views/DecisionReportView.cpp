@@ -11,7 +11,9 @@
 // An integrated model's unit gets one row per part for each of its models,
 // laid out three rows to a summary page (OptModel::PrepareDecReport).
 // Every unit's decision is written into its row of Decisions, the rows of
-// a report or of a batch of several units in one transaction.  The
+// a report or of a batch of several units in one transaction.  A unit that
+// gets no decision keeps its rows; a report names the units that no other
+// message named, with the reason, once at its end.  The
 // conditional reliability and density parts (report bits 4 and 8) of a
 // plain model's unit are pages of their own; an integrated model's summary
 // shows, for each of its models, the decision, the failure risk, the
@@ -166,8 +168,16 @@ class Report {
   // of the model that has no history; none with row-wise inspections
   // (converted at every check) or when that can't be told.
   std::vector<std::string> PassingUnits(const std::vector<std::string>& units, const std::string& model);
-  // Why a unit's model group cannot be reported (0: it can).
+  // Why a unit's model group cannot be reported (0: it can); a reason no
+  // other message gives is kept for the end of the report.
   int CheckGroup(const DecReport& row);
+  // Why the decision model of `row` could not be loaded (the result of
+  // LoadDecisionDataForUnit), as the report tells it.
+  std::string NoModelReason(const DecReport& row, int loaded);
+  // `unit` gets no decision for `reason`.
+  void Undecided(const std::string& reason, const std::string& unit);
+  // Names the units without a decision, by reason.
+  void TellUndecided() const;
   // The model of the facade once the unit's decision model is loaded.
   TALVOModelFromDao* CurrentModel() const { return dynamic_cast<TALVOModelFromDao*>(m_db.Model()); }
   bool HasIntegratedField();
@@ -217,6 +227,9 @@ class Report {
   std::vector<int> m_partsMade;
   // The plain Weibull models whose missing inspection interval was told.
   std::vector<std::string> m_withoutInterval;
+  // The units without a decision that no other message named, by reason
+  // in the order met.
+  std::vector<std::pair<std::string, std::vector<std::string>>> m_undecided;
   Decision::AgeAndState m_ageAndState;
   // The horizon of the survival displays (+infinity until a model sets it).
   double m_horizon = std::numeric_limits<double>::infinity();
@@ -282,13 +295,75 @@ bool Report::DecisionWithoutHistory(const DecReport& row) {
   return true;
 }
 
+std::string Report::NoModelReason(const DecReport& row, int loaded) {
+  const char* model = row.model.c_str();
+  switch (loaded) {
+    case TLDataBase0::DDB_NO_DECMODELS:
+      return sys::strprintf("Table %s is missing", kDecModels);
+    case TLDataBase0::DDB_NO_DECEVENTSDESCRIPTION:
+      return "Table DecEventsDescription is missing";
+    case TLDataBase0::DDB_MODEL_NOT_FOUND: {
+      // No row of the unit in UnitToModel, or no default row of the model
+      // in DecModels, or one that holds no model.
+      const auto any = [this](const std::string& sql) {
+        try {
+          return !m_db.GetDaoDatabase()->OpenRecordset(sql)->IsEOF();
+        } catch (const std::exception&) {
+          return false;
+        }
+      };
+      std::string allocation = "SELECT * FROM UnitToModel WHERE " + Is("UnitName", row.ident);
+      if (!row.model.empty()) allocation += " AND " + Is("ModelName", row.model);
+      if (!any(allocation))
+        return row.model.empty() ? std::string("Not allocated to any model in UnitToModel")
+                                 : sys::strprintf("Not allocated to model %s in UnitToModel", model);
+      const std::string rows = "SELECT * FROM " + dao::BracketName(kDecModels) + " WHERE " + Is("Model", row.model);
+      if (row.model.empty() || !any(rows)) return sys::strprintf("Model %s is not stored in %s", model, kDecModels);
+      if (!any(rows + " AND " + dao::BracketName("Default") + " <> 0"))
+        return sys::strprintf("Model %s has no default row in %s", model, kDecModels);
+      return sys::strprintf("The default row of model %s in %s holds no model", model, kDecModels);
+    }
+    case TLDataBase0::DDB_DONE:
+    case TLDataBase0::DDB_NO_DECISION_MODEL:
+      return sys::strprintf("Model %s has no decision model", model);
+    default:
+      return sys::strprintf("The decision model %s could not be loaded", model);
+  }
+}
+
+void Report::Undecided(const std::string& reason, const std::string& unit) {
+  auto group = std::find_if(m_undecided.begin(), m_undecided.end(), [&](const auto& g) { return g.first == reason; });
+  if (group == m_undecided.end()) group = m_undecided.insert(m_undecided.end(), {reason, {}});
+  if (std::find(group->second.begin(), group->second.end(), unit) == group->second.end()) group->second.push_back(unit);
+}
+
+void Report::TellUndecided() const {
+  if (m_undecided.empty()) return;
+  // A few names of each reason: a fleet without its model would fill the
+  // screen.
+  constexpr size_t kNamed = 10;
+  std::string text = "No decision was made for these units, which keep their rows of Decisions:";
+  for (const auto& [reason, units] : m_undecided) {
+    text += "\n" + reason + ": ";
+    for (size_t i = 0; i < units.size() && i < kNamed; ++i) text += (i > 0 ? ", " : "") + units[i];
+    if (units.size() > kNamed) text += sys::strprintf(" and %zu more", units.size() - kNamed);
+  }
+  sys::MessageBox(text, sys::MB_OK | sys::MB_ICONWARNING);
+}
+
 int Report::CheckGroup(const DecReport& row) {
-  if (m_db.LoadDecisionDataForUnit(row.ident, row.model, false) != TLDataBase0::DDB_DONE || !CurrentModel() ||
-      !CurrentModel()->GetOptModel()) {
+  const int loaded = m_db.LoadDecisionDataForUnit(row.ident, row.model, false);
+  if (loaded != TLDataBase0::DDB_DONE || !CurrentModel() || !CurrentModel()->GetOptModel()) {
     if (m_batch)
       sys::MessageBox(sys::strprintf("Thers is no decision model (%s) for the %s", row.model.c_str(), row.ident.c_str()));
+    else
+      Undecided(NoModelReason(row, loaded), row.ident);
     return TLDataBase0::kNoDecisionModel;
   }
+  // A plain Weibull model of events alone decides without inspections.
+  TALVOModelFromDao& model = *CurrentModel();
+  const bool needsInspections =
+      model.GetOptModel()->AgeBasedPolicy() == PHM_POLICY || model.GetModelType() > kSimpleWeibull;
   bool ready = false;
   if (!m_db.GetInspectionsAttached().empty()) {
     ready = m_db.MultiToOne();
@@ -298,18 +373,19 @@ int Report::CheckGroup(const DecReport& row) {
   }
   if (!ready) return 1;  // stop the whole report
 
-  bool inspected = false;
-  try {
-    std::unique_ptr<dao::Recordset> rs =
-        m_db.GetDaoDatabase()->OpenRecordset("SELECT * FROM Inspections WHERE " + Is("Ident", row.ident));
-    inspected = !rs->IsEOF();
-  } catch (const std::exception& e) {
-    sys::MessageBox(e.what());
+  bool inspected = !needsInspections;
+  if (needsInspections) {
+    try {
+      std::unique_ptr<dao::Recordset> rs =
+          m_db.GetDaoDatabase()->OpenRecordset("SELECT * FROM Inspections WHERE " + Is("Ident", row.ident));
+      inspected = !rs->IsEOF();
+    } catch (const std::exception& e) {
+      sys::MessageBox(e.what());
+    }
   }
   if (!inspected) {
-    std::string where = Is("ModelName", row.model) + " AND " + Is("UnitName", row.ident);
-    if (HasIntegratedField()) where = IntegratedIs(row.integratedModel) + " AND " + where;
-    m_db.ExecuteSQLSimple("DELETE FROM " + dao::BracketName(kDecisions) + " WHERE " + where);
+    // The unit keeps the decision it had.
+    if (!m_batch) Undecided(sys::strprintf("No inspections, which model %s needs", row.model.c_str()), row.ident);
     return TLDataBase0::kNoInspections;
   }
   if (DecisionWithoutHistory(row)) return TLDataBase0::kNoHistory;
@@ -630,6 +706,7 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   entries.clear();
   units = m_titles;
   models = m_subtitles;
+  TellUndecided();
   if (m_graphs.empty()) return TLDataBase0::kNoReportPage;
   RenumberPagesMade();
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
+#include <optional>
 
 #include "common/ExceptionReport.h"
 #include "corelib/data/DaoInTable.h"
@@ -207,10 +207,8 @@ bool DecisionsWriter::Write(const std::string& unit, const Decision& decision, b
     return false;
   }
   const std::string model = m_model.GetModelName();
-  const double expected = decision.GetExpectedTime2Repl();
-  const dao::Variant timeToReplace = expected == std::numeric_limits<double>::infinity()
-                                         ? dao::Variant::MakeNull()
-                                         : dao::Variant(remainingTime ? decision.GetTimeRest() : expected);
+  const std::optional<double> time = decision.TimeToReplace(remainingTime);
+  const dao::Variant timeToReplace = time ? dao::Variant(*time) : dao::Variant::MakeNull();
   try {
     // No row: adding reads no other row.
     if (!m_adding)

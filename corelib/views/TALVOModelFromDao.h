@@ -96,9 +96,11 @@ class TALVOModelFromDao : public TALVOModel {
   // Replaces the unit's row of table Decisions for this model with the
   // decision's values: with `integratedModel` the row of that integrated
   // model (which needs the field IntegratedModelName), else the unit's
-  // plain row.  The time to replace is the decision's remaining time with
-  // `remainingTime`, else its expected time to replacement; empty (Null)
-  // when that is +infinity.  The old row goes and the new one comes in one
+  // plain row.  The time to replace is the one the decision records
+  // (Decision::TimeToReplace: 0 to intervene immediately, the time its
+  // "Replace after" text states, else the remaining time with
+  // `remainingTime` or the expected time to replacement), empty (Null)
+  // when there is none.  The old row goes and the new one comes in one
   // transaction; a failure is shown and leaves the table as it was.  Without
   // a table Decisions nothing happens.  True when the row was written.
   bool UpdateDecisionsTable(const std::string& unit, const Decision& decision, bool remainingTime,

@@ -90,6 +90,27 @@ TEST(TablePrinterLayout, PagesGoThroughTheGroupsOfEachRowBlock) {
   EXPECT_TRUE(layout.PageContents(7, 100).Empty());
 }
 
+// The first column repeated: it leads every group after the first and
+// takes its room there.
+TEST(TablePrinterLayout, ARepeatedFirstColumnLeadsEveryGroup) {
+  // Usable width 900: 300 + 400 in the first group; then 900 - 300 = 600
+  // for the others, so 400 and 400 go to a group each (without the repeat
+  // they share one).
+  Metrics metrics = Page(1129, 30, 20, 2, {300, 400, 400, 400}, 100);
+  Layout layout;
+  ASSERT_TRUE(CDaoTablePrinter::MakeLayout(metrics, layout));
+  EXPECT_EQ(layout.groups, (std::vector<int>{0, 1, 3}));
+  metrics.repeatFirstColumn = true;
+  ASSERT_TRUE(CDaoTablePrinter::MakeLayout(metrics, layout));
+  EXPECT_EQ(layout.groups, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(layout.PageCount(), 9);
+  const struct {
+    int page;
+    std::vector<int> columns;
+  } cases[] = {{1, {0, 1}}, {2, {0, 2}}, {3, {0, 3}}, {4, {0, 1}}, {9, {0, 3}}};
+  for (const auto& c : cases) EXPECT_EQ(layout.PageContents(c.page, 100).Columns(), c.columns) << c.page;
+}
+
 // ---- Printing on a recorded A4 page at 300 pixels per inch
 
 constexpr int kDpi = 300;

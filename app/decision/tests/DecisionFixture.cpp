@@ -7,6 +7,7 @@
 
 #include "app/decision/CDecisionListView.h"
 #include "app/decision/CDecisionView.h"
+#include "app/decision/DecisionDialogs.h"
 #include "app/resources/ProgramImages.h"
 #include "app/shell/CTLDataDoc.h"
 #include "common/DBField.h"
@@ -14,6 +15,8 @@
 #include "platform/sys/ProgramDir.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Notify.h"
 #include "platform/ui/testing/WindowTesting.h"
 
 namespace dectest {
@@ -82,6 +85,26 @@ std::vector<std::string> Rows(const std::string& sql) {
     rows.push_back(row);
   }
   return rows;
+}
+
+ui::HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path) {
+  ui::HTREEITEM item = tree.GetRootItem();
+  for (const std::string& text : path) {
+    ui::HTREEITEM child = tree.GetChildItem(item);
+    while (child != nullptr && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
+    if (child == nullptr) return nullptr;
+    item = child;
+  }
+  return item;
+}
+
+void AllocateEveryUnit(QDialog& dialog) {
+  ui::ListBox box;
+  ASSERT_TRUE(box.SubclassDlgItem(CDecisionDlgModelUnits::IDC_UNALLOCATED, &dialog));
+  box.SetSel(-1, true);
+  ui::NotifyOwner(box.GetSafeHwnd(), ui::LBN_SELCHANGE);
+  uitest::ClickButton(&dialog, CDecisionDlgModelUnits::IDC_ALLOCATE);
+  uitest::ClickButton(&dialog, ui::IDOK);
 }
 
 }  // namespace dectest

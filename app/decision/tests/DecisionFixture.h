@@ -3,14 +3,17 @@
 // the decision template with models, units, decisions and integrated
 // models, opened by the program, and a decision frame on it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tests/ShellTestSupport.h"
+#include "platform/ui/TreeCtrl.h"
 
 class CDecisionView;
 class CTLDataDoc;
+class QDialog;
 
 namespace ui {
 class DocTemplate;
@@ -29,6 +32,13 @@ std::string StandardDatabase();
 
 // The rows of `sql` on the open document's database, fields joined by "|".
 std::vector<std::string> Rows(const std::string& sql);
+
+// The item reached from the root of `tree` by the texts of `path`, or null.
+ui::HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path);
+
+// What the user does in the Unit List dialog to give the model every
+// unallocated unit: selects them all, moves them over and presses OK.
+void AllocateEveryUnit(QDialog& dialog);
 
 // The program opened on `path` with a decision frame over its document.
 class FrameApp {

@@ -29,6 +29,7 @@
 namespace {
 
 using dectest::FrameApp;
+using dectest::Find;
 using ui::HTREEITEM;
 
 // The tree's items below `item` as "text" lines indented by depth.
@@ -44,18 +45,6 @@ std::vector<std::string> Lines(const ui::TreeCtrl& tree) {
   std::vector<std::string> lines;
   Describe(tree, tree.GetChildItem(tree.GetRootItem()), 0, lines);
   return lines;
-}
-
-// The item reached from the root by the texts of `path`.
-HTREEITEM Find(const ui::TreeCtrl& tree, const std::vector<std::string>& path) {
-  HTREEITEM item = tree.GetRootItem();
-  for (const std::string& text : path) {
-    HTREEITEM child = tree.GetChildItem(item);
-    while (child != nullptr && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
-    if (child == nullptr) return nullptr;
-    item = child;
-  }
-  return item;
 }
 
 void Select(CDecisionView* frame, ui::View* pane, const std::vector<std::string>& path) {
@@ -164,13 +153,13 @@ TEST(DecisionFrame, TheListShowsWhatTheTreesSelect) {
   CDecisionView* frame = app.Frame();
   CDecisionListView* list = frame->GetListView();
   // A model: its units outside integrated models, with their decisions
-  // (an empty time to replace shows 0).
+  // (an empty time to replace shows empty).
   Select(frame, frame->GetModelTree(), {"Pumps"});
   EXPECT_EQ(list->GetViewType(), kModelType);
   EXPECT_EQ(list->GetListCtrl().GetColumnCount(), 10);
   EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"P1", "P2"}));
   EXPECT_EQ(ListColumn(list, 3), (std::vector<std::string>{"Replace", "Continue"}));
-  EXPECT_EQ(ListColumn(list, 4), (std::vector<std::string>{"3", "0"}));
+  EXPECT_EQ(ListColumn(list, 4), (std::vector<std::string>{"3", ""}));
   // The same model within the integrated model: that model's decisions there.
   Select(frame, frame->GetModelTree(), {"Plant", "Pumps"});
   EXPECT_EQ(ListColumn(list, 3), std::vector<std::string>{"Replace soon"});
@@ -188,12 +177,12 @@ TEST(DecisionFrame, TheListShowsWhatTheTreesSelect) {
   EXPECT_EQ(labels[4], "Expect to Replace in [Days]");
   EXPECT_EQ(values[2], "Plant");
   EXPECT_EQ(values[3], "Replace soon");
-  // A model without decisions says so in the list.
+  // A model whose unit has no decision of its own yet says so in the list.
   Select(frame, frame->GetModelTree(), {"Fans"});
-  EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"Cannot find any unit(s) with", "model name (Fans)",
-                                                           "in Decisions or UnitToModel Table,",
-                                                           "please supply the information",
-                                                           "in Decisions or/and UnitToModel table."}));
+  EXPECT_EQ(ListColumn(list, 0), (std::vector<std::string>{"No decision yet for the 1 unit(s)",
+                                                           "of model name (Fans) in UnitToModel Table:",
+                                                           "Process All Units or Process New Units",
+                                                           "writes their decisions."}));
   // The database item empties it.
   Select(frame, frame->GetModelTree(), {});
   EXPECT_EQ(list->GetViewType(), kDatabaseType);

@@ -242,6 +242,21 @@ TEST(DecisionList, AModelsUnitsPrintAsATable) {
   EXPECT_TRUE(has("IntegratedModelName"));
   EXPECT_TRUE(has("Record 7"));
   EXPECT_TRUE(has("Later"));
+  // The ten columns do not fit across the paper: every page, also those of
+  // the columns further right, names the units of its rows, and every
+  // other column stands on one page.
+  ASSERT_GE(pages.size(), 2u);
+  std::vector<std::string> fields;
+  for (const auto& page : pages) {
+    std::vector<std::string> units;
+    for (const std::string& text : page)
+      if (text == "P1" || text == "P2") units.push_back(text);
+    EXPECT_EQ(units, (std::vector<std::string>{"P1", "P1", "P1", "P1", "P1", "P1", "P1", "P2"}));
+    for (const char* field : CDecisionListView::kPrintedFields)
+      if (std::count(page.begin(), page.end(), field) != 0) fields.push_back(field);
+  }
+  EXPECT_EQ(fields.size(), std::size(CDecisionListView::kPrintedFields) + pages.size() - 1);
+  EXPECT_EQ(std::count(fields.begin(), fields.end(), "UnitName"), static_cast<long>(pages.size()));
   // Nothing to print while the database item is selected.
   Show(list, kDatabaseType, "", nullptr);
   EXPECT_FALSE(app.Enabled(ui::ID_FILE_PRINT));

@@ -19,8 +19,6 @@
 #include "corelib/views/tests/FansModel.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/CommandIds.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/Notify.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
@@ -61,14 +59,7 @@ TEST(DecisionProgram, AllocatesProcessesAndPrintsTheShortReport) {
   ctrl.SelectItem(fans);
 
   // Both units to the model.
-  uitest::OnModal allocate(talvo::IDD_MODEL_UNITS, [](QDialog& d) {
-    ui::ListBox box;
-    ASSERT_TRUE(box.SubclassDlgItem(CDecisionDlgModelUnits::IDC_UNALLOCATED, &d));
-    box.SetSel(-1, true);
-    ui::NotifyOwner(box.GetSafeHwnd(), ui::LBN_SELCHANGE);
-    uitest::ClickButton(&d, CDecisionDlgModelUnits::IDC_ALLOCATE);
-    uitest::ClickButton(&d, ui::IDOK);
-  });
+  uitest::OnModal allocate(talvo::IDD_MODEL_UNITS, dectest::AllocateEveryUnit);
   app.Command(talvo::ID_EDIT_UNIT_LIST);
   EXPECT_TRUE(allocate.Ran());
   EXPECT_EQ(Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY UnitName"),

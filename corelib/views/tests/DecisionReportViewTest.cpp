@@ -25,6 +25,7 @@
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PdfFiles.h"
+#include "corelib/views/tests/PumpsModel.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/testing/AppFixture.h"
@@ -43,7 +44,8 @@ constexpr int kAllParts = DecReport::kDecision | DecReport::kFailureRisk | DecRe
 // failure cost 9) stored for every unit of a decision database.  Units W1
 // (renewed at 100, suspended at 120: last history 20 long), W2 (its
 // Decisions row has no history), W3 (last history 30 long) and W4 (no
-// inspections) have events; all but W4 have inspections.
+// inspections, last history 10 long) have events; all but W4 have
+// inspections.
 struct Fixture {
   uitest::AppFixture app;
   data_testing::Prompts prompts;
@@ -171,23 +173,25 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
   ASSERT_EQ(f.db.MakeReportOnDecisionView(units, models, false, true, nullptr,
                                           DecReport::kDecision | DecReport::kFailureRisk),
             TLDataBase0::kReportDone);
-  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W3", "W3"}));
-  EXPECT_EQ(models, std::vector<std::string>(4, "Fans"));
+  EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W3", "W3", "W4", "W4"}));
+  EXPECT_EQ(models, std::vector<std::string>(6, "Fans"));
   EXPECT_EQ(f.prompts.texts(),
             std::vector<std::string>{"There is no history for W2 of model Fans. The record in the Decisions table "
                                      "will be deleted.\nthe record will be deleted if YES is selected"});
 
-  // The decisions of W1 and W3; W2's row kept, W4's (no inspections) gone.
+  // The decisions of W1, W3 and W4 (the plain Weibull model decides from
+  // the events alone, without inspections); W2's row kept.
   const double tStar = fans_model::OptimalAge();
   const std::vector<std::string> rows =
       Rows(f.db, "SELECT UnitName, HistoryWorkingAge, Decision, CurrentStatus FROM Decisions ORDER BY UnitName");
   EXPECT_EQ(rows, (std::vector<std::string>{"W1;20;Don't intervene.;Suspended", "W2;0;;",
-                                            "W3;30;Don't intervene.;Suspended"}));
+                                            "W3;30;Don't intervene.;Suspended", "W4;10;Don't intervene.;Suspended"}));
   const std::vector<std::string> times =
-      Rows(f.db, "SELECT TimeToReplace FROM Decisions WHERE UnitName IN ('W1', 'W3') ORDER BY UnitName");
-  ASSERT_EQ(times.size(), 2u);
+      Rows(f.db, "SELECT TimeToReplace FROM Decisions WHERE UnitName IN ('W1', 'W3', 'W4') ORDER BY UnitName");
+  ASSERT_EQ(times.size(), 3u);
   EXPECT_NEAR(std::stod(times[0]), tStar - 20, 1e-3 * tStar);
   EXPECT_NEAR(std::stod(times[1]), tStar - 30, 1e-3 * tStar);
+  EXPECT_NEAR(std::stod(times[2]), tStar - 10, 1e-3 * tStar);
   // The stored inspection interval was below MTTF / 200: MTTF / 200 is
   // written back and used by the risk pages.
   const std::vector<std::string> interval = Rows(f.db, "SELECT InspectionInterval FROM DecModels WHERE Model = 'Fans'");
@@ -196,14 +200,14 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
 
   CVis2ViewMultiReport* view = f.db.GetMultiReportView();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(f.db.GetNumberOfPages(), 4);
-  // W1's pages were made while W2 and W4 still counted: every page counts
-  // the four pages made.
-  EXPECT_EQ(PageCounters(f.db),
-            (std::vector<std::array<int, 4>>{{1, 2, 1, 4}, {2, 2, 2, 4}, {1, 2, 3, 4}, {2, 2, 4, 4}}));
+  EXPECT_EQ(f.db.GetNumberOfPages(), 6);
+  // W1's pages were made while W2 still counted: every page counts the six
+  // pages made.
+  EXPECT_EQ(PageCounters(f.db), (std::vector<std::array<int, 4>>{{1, 2, 1, 6}, {2, 2, 2, 6}, {1, 2, 3, 6},
+                                                                 {2, 2, 4, 6}, {1, 2, 5, 6}, {2, 2, 6, 6}}));
   EXPECT_EQ(view->GetParentFrame()->GetWindowText(), "W1 <<Fans>>");
   f.db.GoToLastPage();
-  EXPECT_EQ(f.db.GetPageNumber(), 3);
+  EXPECT_EQ(f.db.GetPageNumber(), 5);
   f.db.GoToReportPage(1);
   EXPECT_EQ(f.db.GetPageNumber(), 1);
   f.db.GoToPrevPage();
@@ -211,7 +215,7 @@ TEST(DecisionReportView, UnitsOfAPlainModelWithTheirDecisionsAndRisks) {
 
   const std::string pdf = NewPdf("decisionreport");
   ASSERT_TRUE(view->PrintToPdf(pdf));
-  EXPECT_EQ(PdfPages(pdf), 4);
+  EXPECT_EQ(PdfPages(pdf), 6);
 }
 
 TEST(DecisionReportView, ConditionalReliabilityAndDensityPagesOfAPlainModel) {
@@ -249,7 +253,7 @@ TEST(DecisionReportView, BatchRunsWriteOneDecisionOrSayWhyNot) {
     const char* unit;
     const char* model;
     int result;
-  } cases[] = {{"W4", "Fans", TLDataBase0::kNoInspections},
+  } cases[] = {{"W4", "Fans", TLDataBase0::kReportDone},  // from its events
                {"W2", "Fans", TLDataBase0::kNoHistory},
                {"W9", "Pumps", TLDataBase0::kNoDecisionModel}};
   for (const auto& c : cases) {
@@ -258,10 +262,21 @@ TEST(DecisionReportView, BatchRunsWriteOneDecisionOrSayWhyNot) {
   }
   EXPECT_EQ(f.prompts.texts().back(), "Thers is no decision model (Pumps) for the W9");
   EXPECT_EQ(f.db.GetMultiReportView(), nullptr);
-  // Nothing left to show.
-  std::vector<std::string> u{"W4"}, m{"Fans"};
+  // A unit without inspections under a model that reads them keeps the
+  // decision it had; the report that has nothing left to show names it.
+  pumps_model::Store(f.db);
+  data_testing::Exec(f.db, "INSERT INTO Decisions (UnitName, ModelName, Decision, UnitWorkingAge, HistoryWorkingAge) "
+                           "VALUES ('W4', 'Pumps', 'earlier', 7, 7);");
+  std::vector<std::string> b{"W4"}, p{"Pumps"};
+  EXPECT_EQ(f.db.MakeReportOnDecisionView(b, p, true, true, nullptr, 1), TLDataBase0::kNoInspections);
+  f.prompts.prompter.clear();
+  std::vector<std::string> u{"W4"}, m{"Pumps"};
   EXPECT_EQ(f.db.MakeReportOnDecisionView(u, m, false, true, nullptr, 1), TLDataBase0::kNoReportPage);
   EXPECT_TRUE(u.empty());
+  EXPECT_EQ(f.prompts.texts(), std::vector<std::string>{"No decision was made for these units, which keep their rows "
+                                                        "of Decisions:\nNo inspections, which model Pumps needs: W4"});
+  EXPECT_EQ(Rows(f.db, "SELECT Decision FROM Decisions WHERE UnitName = 'W4' AND ModelName = 'Pumps'"),
+            std::vector<std::string>{"earlier"});
   // Inspection tables that cannot be made ready stop the report, which
   // says so.
   data_testing::Exec(f.db, "DROP TABLE Inspections;");
@@ -409,19 +424,7 @@ TEST(DecisionReportView, AnIntegratedModelsConditionalRowsOfAPlainWeibullModel) 
 // effect.
 void SaveProportionalHazardsModel(Fixture& f, double storedHistoryLength = 60, double gamma = 0,
                                   const char* covariate = "Iron") {
-  data_testing::Exec(f.db, "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
-                           "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Iron DOUBLE;"
-                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE;"
-                           "UPDATE Inspections SET Iron = 5;");
-  auto model = std::make_unique<TALVOModelFromDao>();
-  model->SetModelName("Pumps");
-  model->SetModelTypePHM(kPHMComplete);
-  model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{covariate, {0, 10}, gamma}}, 60));
-  model->SetOptModel(decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5));
-  EXPECT_TRUE(model->GetOptModel()->Create());
-  model->GetStatModel()->meanHistoryLength = storedHistoryLength;
-  model->SetTALVODBase(&f.db);
-  EXPECT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE);
+  pumps_model::Store(f.db, storedHistoryLength, gamma, covariate);
 }
 
 // The Decisions rows of units W1 and W3 with every number in full.
@@ -441,8 +444,8 @@ std::vector<std::string> ExactDecisionRows(TLDataBase0& db) {
 }
 
 // A batch of several units writes each unit's row exactly as the batch of
-// that unit alone writes it, goes on past a unit without inspections and
-// answers its result.
+// that unit alone writes it, goes on past a unit without inspections (which
+// only the proportional-hazards model needs) and answers its result.
 TEST(DecisionReportView, ABatchOfSeveralUnitsWritesWhatEachUnitAloneWrites) {
   for (const char* model : {"Fans", "Pumps"}) {
     Fixture f;
@@ -455,7 +458,8 @@ TEST(DecisionReportView, ABatchOfSeveralUnitsWritesWhatEachUnitAloneWrites) {
     ASSERT_EQ(alone.size(), 2u) << model;
     data_testing::Exec(f.db, "DELETE FROM Decisions WHERE UnitName IN ('W1', 'W3')");
     std::vector<std::string> units{"W1", "W4", "W3"}, models(3, model);
-    EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1), TLDataBase0::kNoInspections)
+    EXPECT_EQ(f.db.MakeReportOnDecisionView(units, models, true, true, nullptr, 1),
+              std::string(model) == "Fans" ? TLDataBase0::kReportDone : TLDataBase0::kNoInspections)
         << model;
     EXPECT_EQ(ExactDecisionRows(f.db), alone) << model;
     EXPECT_EQ(units, (std::vector<std::string>{"W1", "W4", "W3"}));

@@ -26,11 +26,11 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // A decision with the values a unit's last history gave.
 class MadeDecision : public Decision {
  public:
-  MadeDecision(double expected, double rest, const std::string& text) {
+  MadeDecision(double expected, double rest, const std::string& text, Code code = kDontIntervene) {
     m_expected = expected;
     m_timeRest = rest;
     m_text = text;
-    m_code = 2;
+    m_code = code;
     m_unitAge = 1500;
     m_historyX = {0, 400};
     m_historyStarts = "03/15/2021";
@@ -83,24 +83,25 @@ struct DecisionsFixture {
 
 TEST(UpdateDecisionsTable, ReplacesTheUnitsRowOfThisModelOnly) {
   DecisionsFixture f;
-  const MadeDecision first(120, 80, "Replace after \"120\" h");
+  const MadeDecision first(120, 80, "Replace after \"80\" h", Decision::kReplaceAfter);
   f.model.UpdateDecisionsTable("O'Neil", first, false, nullptr);
   f.model.UpdateDecisionsTable("O'Neil", first, false, "Plant's mix");
   f.model.UpdateDecisionsTable("Other", first, false, nullptr);
   Exec(f.db, "INSERT INTO Decisions (UnitName, ModelName) VALUES ('O''Neil', 'Another');");
 
   // The plain decision of the unit is replaced; its integrated one stays.
-  const MadeDecision second(kInf, 5, "Intervene immediately.");
+  const MadeDecision second(kInf, 5, "Intervene immediately.", Decision::kInterveneImmediately);
   f.model.UpdateDecisionsTable("O'Neil", second, true, nullptr);
   const std::vector<DecisionRow> rows = DecisionRows(f.db, "Pump's");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].unit, "O'Neil");
   EXPECT_EQ(rows[0].integrated, "");
   EXPECT_EQ(rows[0].text, "Intervene immediately.");
-  EXPECT_TRUE(rows[0].timeIsNull);  // never, also with the remaining time asked for
+  EXPECT_FALSE(rows[0].timeIsNull);
+  EXPECT_EQ(rows[0].time, 0);  // now, whatever the times
   EXPECT_EQ(rows[1].integrated, "Plant's mix");
-  EXPECT_EQ(rows[1].text, "Replace after \"120\" h");
-  EXPECT_EQ(rows[1].time, 120);
+  EXPECT_EQ(rows[1].text, "Replace after \"80\" h");
+  EXPECT_EQ(rows[1].time, 80);
   EXPECT_EQ(rows[2].unit, "Other");
   EXPECT_EQ(DecisionRows(f.db, "Another").size(), 1u);
 
@@ -116,10 +117,30 @@ TEST(UpdateDecisionsTable, ReplacesTheUnitsRowOfThisModelOnly) {
   EXPECT_TRUE(f.prompts.texts().empty());
 }
 
-TEST(UpdateDecisionsTable, TheRemainingTimeIsWrittenWhenAskedFor) {
-  DecisionsFixture f;
-  f.model.UpdateDecisionsTable("U", MadeDecision(120, 80, "x"), true, nullptr);
-  EXPECT_EQ(DecisionRows(f.db, "Pump's").at(0).time, 80);
+// The time to replace is the one the decision states: 0 to intervene
+// now, the remaining time of "Replace after" (also when no expected time
+// was asked for), else the time asked for, none when it is infinite.
+TEST(UpdateDecisionsTable, TheTimeToReplaceIsTheOneTheDecisionStates) {
+  const struct {
+    Decision::Code code;
+    double expected, rest;
+    bool remainingTime, null;
+    double time;
+  } cases[] = {{Decision::kReplaceAfter, 120, 2.5, false, false, 2.5},
+               {Decision::kReplaceAfter, kInf, 2.5, false, false, 2.5},
+               {Decision::kInterveneImmediately, kInf, -3, true, false, 0},
+               {Decision::kInterveneImmediately, 0, -3, false, false, 0},
+               {Decision::kDontIntervene, 120, 80, false, false, 120},
+               {Decision::kDontIntervene, 120, 80, true, false, 80},
+               {Decision::kDontIntervene, kInf, 80, false, true, 0},
+               {Decision::kDontIntervene, kInf, 80, true, true, 0}};
+  for (const auto& c : cases) {
+    DecisionsFixture f;
+    f.model.UpdateDecisionsTable("U", MadeDecision(c.expected, c.rest, "x", c.code), c.remainingTime, nullptr);
+    const DecisionRow row = DecisionRows(f.db, "Pump's").at(0);
+    EXPECT_EQ(row.timeIsNull, c.null) << c.code << " " << c.expected << " " << c.remainingTime;
+    EXPECT_EQ(row.time, c.time) << c.code << " " << c.expected << " " << c.remainingTime;
+  }
 }
 
 TEST(UpdateDecisionsTable, FailuresAreShownAndLeaveTheTableAsItWas) {

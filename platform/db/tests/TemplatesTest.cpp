@@ -24,8 +24,12 @@ const std::set<std::string> kDecision = {"DecCovariatesOnEvent", "DecEventsDescr
 TEST(Templates, LieBesideTheProgramWithTheirTables) {
   std::set<std::string> both = kModelling;
   both.insert(kDecision.begin(), kDecision.end());
+  // The decision database that a connection script creates is opened by
+  // the decision program, which keeps its programs there.
+  std::set<std::string> decisionDatabase = kDecision;
+  decisionDatabase.insert("TableComputations");
   const struct { const char* file; std::set<std::string> tables; } cases[] = {
-      {"TLTemplW.dbq", kModelling}, {"TLTemplD.dbq", both}, {"TLTemplDMDR.dbq", kDecision}};
+      {"TLTemplW.dbq", kModelling}, {"TLTemplD.dbq", both}, {"TLTemplDMDR.dbq", decisionDatabase}};
   for (const auto& c : cases) {
     Database db;
     db.Open(sys::ProgramDirectory() + "/" + c.file, false, true);

@@ -1,0 +1,253 @@
+// Process All Units, Process New Units and Create Reports in the decision
+// frame: what they write into Decisions, what they say when they can't
+// decide, and the decision list that shows what they changed.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/decision/CDecisionListView.h"
+#include "app/decision/CDecisionReportTreeView.h"
+#include "app/decision/CDecisionTreeView.h"
+#include "app/decision/CDecisionView.h"
+#include "app/decision/DecisionDialogs.h"
+#include "app/decision/DecisionIds.h"
+#include "app/decision/tests/DecisionFixture.h"
+#include "app/shell/CTLDataDoc.h"
+#include "app/shell/ShellIds.h"
+#include "corelib/views/tests/FansModel.h"
+#include "corelib/views/tests/PumpsModel.h"
+#include "platform/db/Dao.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/WindowTesting.h"
+
+namespace {
+
+using dectest::FrameApp;
+using ui::HTREEITEM;
+
+constexpr const char* kNoInspectionsOfW4 = "No decision was made for these units, which keep their rows of "
+                                           "Decisions:\nNo inspections, which model Pumps needs: W4";
+
+// Units from age 0: W1 inspected at 36, W2 at 10 and W3 at 50, each
+// suspended there; W4 never inspected, suspended at 12.  Then `more`.
+std::string FleetDatabase(const std::string& more = {}) {
+  return dectest::DecisionDatabase(
+      "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+      "('W1', 43466, 0, 'B'), ('W1', 43502, 36, 'ES'), ('W2', 43466, 0, 'B'), ('W2', 43476, 10, 'ES'), "
+      "('W3', 43466, 0, 'B'), ('W3', 43516, 50, 'ES'), ('W4', 43466, 0, 'B'), ('W4', 43478, 12, 'ES');"
+      "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43502, 36), ('W2', 43476, 10), "
+      "('W3', 43516, 50);" +
+      more);
+}
+
+// The plain Weibull model Fans and the proportional-hazards model Pumps
+// (whose covariate has no effect), each stored for every unit.
+void StoreBothModels(FrameApp& app) {
+  fans_model::Store(app.Doc()->GetDataBase());
+  pumps_model::Store(app.Doc()->GetDataBase());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  app.Frame()->GetModelTree()->Rebuild();
+  app.Prompter().clear();
+}
+
+void Execute(FrameApp& app, const std::string& sql) { app.Doc()->GetDataBase().GetDaoDatabase()->Execute(sql); }
+
+// Selects the item of `path` (below the root) in the tree `pane` as the
+// user does.
+void Select(FrameApp& app, ui::TreeView* pane, const std::vector<std::string>& path) {
+  HTREEITEM item = dectest::Find(pane->GetTreeCtrl(), path);
+  ASSERT_NE(item, nullptr) << path.back();
+  app.Frame()->SetActiveView(pane);
+  pane->GetTreeCtrl().SelectItem(item);
+}
+
+std::vector<std::string> ListColumn(FrameApp& app, int column) {
+  std::vector<std::string> texts;
+  const ui::ListCtrl& list = app.Frame()->GetListView()->GetListCtrl();
+  for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, column));
+  return texts;
+}
+
+// Create Reports with the Report Options as the user leaves them, or with
+// "Calculate Time to Replace" ticked.
+void CreateReports(FrameApp& app, bool timeToReplace) {
+  uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [timeToReplace](QDialog& d) {
+    if (timeToReplace) uitest::ClickButton(&d, CDlgReportOptions::IDC_TIME_TO_REPLACE);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  app.Command(talvo::ID_CREATE_REPORTS);
+  EXPECT_TRUE(options.Ran());
+}
+
+// The number after "Replace after" in a decision's text.
+double StatedTime(const std::string& decision) {
+  double time = NAN;
+  EXPECT_EQ(std::sscanf(decision.c_str(), "Replace after %lf", &time), 1) << decision;
+  return time;
+}
+
+TEST(DecisionFrameProcess, AUnitThatCannotBeDecidedKeepsItsRowsAndIsNamed) {
+  FrameApp app(FleetDatabase(
+      "INSERT INTO Decisions (UnitName, ModelName, Decision, UnitWorkingAge, HistoryWorkingAge) VALUES "
+      "('W4', 'Pumps', 'decided last month', 7, 7), ('W4', 'Fans', 'decided last month', 7, 7);"
+      "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('W1', 'Mills');"));
+  StoreBothModels(app);
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  // The plain Weibull model decides W4 from its events; the proportional
+  // hazards model needs its readings, so W4 keeps its decision of Pumps.
+  EXPECT_EQ(app.Rows("SELECT ModelName, HistoryWorkingAge, Decision FROM Decisions WHERE UnitName = 'W4' "
+                     "ORDER BY ModelName"),
+            (std::vector<std::string>{"Fans|12|Don't intervene.", "Pumps|7|decided last month"}));
+  const std::vector<std::string> time = app.Rows("SELECT TimeToReplace FROM Decisions WHERE UnitName = 'W4' AND "
+                                                 "ModelName = 'Fans'");
+  ASSERT_EQ(time.size(), 1u);
+  EXPECT_NEAR(std::stod(time[0]), fans_model::OptimalAge() - 12, 1e-3 * fans_model::OptimalAge());
+  EXPECT_EQ(app.Prompter().texts(),
+            std::vector<std::string>{"No decision was made for these units, which keep their rows of Decisions:"
+                                     "\nModel Mills is not stored in DecModels: W1"
+                                     "\nNo inspections, which model Pumps needs: W4"});
+}
+
+// Without "Calculate Time to Replace" a unit whose hazard reaches the
+// threshold within the inspection interval is told "Replace after r" with
+// r the time to that age; with it, the best stopping time within the
+// interval.  Either way its row keeps the time the text states; a unit to
+// replace now keeps 0, and one told not to intervene no time at all.
+TEST(DecisionFrameProcess, TheTimeToReplaceIsTheOneTheDecisionStates) {
+  FrameApp app(FleetDatabase());
+  StoreBothModels(app);
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  const std::vector<std::string> rows =
+      app.Rows("SELECT UnitName, Decision, TimeToReplace FROM Decisions WHERE ModelName = 'Pumps' ORDER BY UnitName");
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string decision = rows[0].substr(3, rows[0].rfind('|') - 3);
+  const double stated = StatedTime(decision);
+  const std::string stored = rows[0].substr(rows[0].rfind('|') + 1);
+  ASSERT_FALSE(stored.empty()) << rows[0];
+  // The text gives six figures of the time.
+  EXPECT_NEAR(std::stod(stored), stated, 1e-5 * stated);
+  // The age at which the hazard reaches the optimal threshold is the
+  // age-policy optimum (the covariate has no effect): r = T* - 36.
+  EXPECT_NEAR(stated, fans_model::OptimalAge() - 36, 0.05);
+  EXPECT_EQ(rows[1], "W2|Don't intervene.|");
+  EXPECT_EQ(rows[2], "W3|Intervene immediately.|0");
+  EXPECT_EQ(app.Prompter().texts(), std::vector<std::string>{kNoInspectionsOfW4});
+
+  // The list shows them so.
+  Select(app, app.Frame()->GetModelTree(), {"Pumps"});
+  EXPECT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2", "W3"}));
+  EXPECT_EQ(ListColumn(app, 4), (std::vector<std::string>{stored, "", "0"}));
+
+  // With the times asked for: the list follows without another click.
+  app.Prompter().clear();
+  CreateReports(app, true);
+  const std::vector<std::string> w1 =
+      app.Rows("SELECT Decision, TimeToReplace FROM Decisions WHERE ModelName = 'Pumps' AND UnitName = 'W1'");
+  ASSERT_EQ(w1.size(), 1u);
+  const double rest = StatedTime(w1[0].substr(0, w1[0].find('|')));
+  const std::string storedRest = w1[0].substr(w1[0].find('|') + 1);
+  EXPECT_NEAR(std::stod(storedRest), rest, 1e-5 * rest);
+  EXPECT_GT(rest, 0);
+  EXPECT_LT(rest, 5);  // within the inspection interval
+  EXPECT_EQ(ListColumn(app, 4).front(), storedRest);
+  EXPECT_EQ(app.Prompter().texts(), std::vector<std::string>{kNoInspectionsOfW4});
+}
+
+// The list shows what Edit Unit List and Process All Units changed,
+// without the model being clicked again.
+TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
+  FrameApp app(FleetDatabase());
+  fans_model::Store(app.Doc()->GetDataBase());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  Execute(app, "DELETE FROM UnitToModel");
+  app.Frame()->GetModelTree()->Rebuild();
+  CDecisionTreeView* tree = app.Frame()->GetModelTree();
+  Select(app, tree, {"Fans"});
+  EXPECT_EQ(ListColumn(app, 0), (std::vector<std::string>{"Cannot find any unit(s) with", "model name (Fans)",
+                                                          "in Decisions or UnitToModel Table,",
+                                                          "please supply the information",
+                                                          "in Decisions or/and UnitToModel table."}));
+
+  uitest::OnModal allocate(talvo::IDD_MODEL_UNITS, dectest::AllocateEveryUnit);
+  app.Command(talvo::ID_EDIT_UNIT_LIST);
+  ASSERT_TRUE(allocate.Ran());
+  EXPECT_EQ(tree->GetSelectedText(), "Fans");
+  EXPECT_EQ(ListColumn(app, 0),
+            (std::vector<std::string>{"No decision yet for the 4 unit(s)", "of model name (Fans) in UnitToModel Table:",
+                                      "Process All Units or Process New Units", "writes their decisions."}));
+
+  app.Prompter().clear();
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  EXPECT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2", "W3", "W4"}));
+  // W3 is older than the optimal age.
+  EXPECT_EQ(ListColumn(app, 3), (std::vector<std::string>{"Don't intervene.", "Don't intervene.",
+                                                          "Intervene immediately.", "Don't intervene."}));
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// What is selected before a command: nothing, the model tree's database
+// item, or the report list L.
+enum class Selection { kNothing, kDatabaseItem, kReportList };
+
+// What the commands say when they do nothing, or leave units undecided,
+// on databases that lack what they need.
+TEST(DecisionFrameProcess, ProcessAndCreateReportsSayWhatWasNotDoneAndWhy) {
+  const std::string noUnit = "No unit is allocated to a model in UnitToModel, so no decision was made.\nAllocate "
+                             "units with Edit Unit List for Selected Model first.";
+  const struct {
+    const char* name;
+    std::string sql;
+    unsigned command;
+    Selection selection;
+    std::string said;
+  } cases[] = {
+      {"empty database, Process All", "", talvo::ID_PROCESS_ALL_UNITS, Selection::kNothing, noUnit},
+      {"empty database, Process New", "", talvo::ID_PROCESS_NEW_UNITS, Selection::kNothing, noUnit},
+      {"empty database, Create Reports", "", talvo::ID_CREATE_REPORTS, Selection::kDatabaseItem,
+       "The selection holds no unit, so no report was made.\nSelect a model, a unit or a report list with units "
+       "first."},
+      {"no table DecModels",
+       "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('P1', 'Pumps'), ('P2', 'Pumps'); DROP TABLE DecModels;",
+       talvo::ID_PROCESS_ALL_UNITS, Selection::kNothing,
+       "No decision was made for these units, which keep their rows of Decisions:"
+       "\nTable DecModels is missing: P1, P2"},
+      {"no default row",
+       "INSERT INTO DecModels (Model, \"Default\", TimeUnit) VALUES ('Pumps', 0, 'Days');"
+       "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('P1', 'Pumps');",
+       talvo::ID_PROCESS_ALL_UNITS, Selection::kNothing,
+       "No decision was made for these units, which keep their rows of Decisions:"
+       "\nModel Pumps has no default row in DecModels: P1"},
+      {"a model not in DecModels", "INSERT INTO UnitToModel (UnitName, ModelName) VALUES ('P1', 'Ghost');",
+       talvo::ID_PROCESS_ALL_UNITS, Selection::kNothing,
+       "No decision was made for these units, which keep their rows of Decisions:"
+       "\nModel Ghost is not stored in DecModels: P1"},
+      {"a report list of units and models that do not exist",
+       "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('L', 'Ghost', 'Pumps'), ('L', 'P1', 'Nowhere');",
+       talvo::ID_CREATE_REPORTS, Selection::kReportList,
+       "No decision was made for these units, which keep their rows of Decisions:"
+       "\nNot allocated to model Pumps in UnitToModel: Ghost"
+       "\nNot allocated to model Nowhere in UnitToModel: P1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameApp app(dectest::DecisionDatabase(c.sql));
+    if (c.selection == Selection::kDatabaseItem) {
+      CDecisionTreeView* tree = app.Frame()->GetModelTree();
+      app.Frame()->SetActiveView(tree);
+      tree->GetTreeCtrl().SelectItem(tree->GetTreeCtrl().GetRootItem());
+    } else if (c.selection == Selection::kReportList) {
+      Select(app, app.Frame()->GetReportTree(), {"L"});
+    }
+    app.Prompter().clear();
+    if (c.command == talvo::ID_CREATE_REPORTS) CreateReports(app, false);
+    else app.Command(c.command);
+    EXPECT_EQ(app.Prompter().texts(), std::vector<std::string>{c.said});
+  }
+}
+
+}  // namespace
