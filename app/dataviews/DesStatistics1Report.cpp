@@ -10,6 +10,7 @@
 #include "corelib/stat/ReportTools.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -59,6 +60,23 @@ Vis2PolGraph* Rectangle(Vis2Graph* graph, double x0, double x1, double y0, doubl
 
 // A summary figure, or its fixed text when the spread is 0.
 std::string Figure(double x) { return FigureText(x); }
+
+// Where the rotated y title of `graph` (in font `titleFont`) stands: 120
+// in from the left edge, or further left where the y labels are wide; the
+// left margin grows where even the edge leaves too little room.
+int YTitleX(Vis2Graph* graph, int titleFont) {
+  int widest = 0;
+  for (const double v : graph->YLabels())
+    widest = std::max(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), sys::strprintf("%.7g", v)));
+  const int half = MeasureLineHeight(graph->Font(titleFont)) / 2;
+  // The labels end 5/4 of a tick (60) left of the plot; a gap of 40.
+  int x = std::min(120, graph->LeftMargin() - 75 - widest - 40 - half);
+  if (const int lacking = half - x; lacking > 0) {
+    graph->SetMargins(graph->LeftMargin() + lacking, graph->TopMargin(), graph->RightMargin(), graph->BottomMargin());
+    x += lacking;
+  }
+  return x;
+}
 
 }  // namespace
 
@@ -113,7 +131,8 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
   graph->Add(new Vis2Text("Histogram", draw::Point((W + 200) / 2, H - 200), t.axisLabels, kCentredBoth));
   graph->Add(new Vis2Text("Class Limits", draw::Point((W + 200) / 2, 428), t.axisFont, kCentredBoth));
   graph->Add(new Vis2Text(name.c_str(), draw::Point((W + 200) / 2, 250), t.axisLabels, kCentredBoth));
-  graph->Add(new Vis2Text(axis.c_str(), draw::Point(120, (H + 350) / 2), t.axisFont, kCentredBoth, 900));
+  graph->Add(new Vis2Text(axis.c_str(), draw::Point(YTitleX(graph, t.axisFont), (H + 350) / 2), t.axisFont,
+                          kCentredBoth, 900));
 
   graph->AddIn(Rectangle(graph, xMin, xMax, yMin, yMax, -1, t.preventive));
   for (std::size_t j = 0; j < k.lower.size(); ++j) {

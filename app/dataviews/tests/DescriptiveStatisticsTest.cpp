@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <tuple>
 
 #include "app/dataviews/CDesStatistics1.h"
@@ -20,6 +21,7 @@
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
 #include "platform/draw/RecordingDC.h"
+#include "platform/sys/Format.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
@@ -366,6 +368,39 @@ TEST(OneVariableReport, EqualValuesDrawOneClassAndAVerticalCurve) {
   EXPECT_LE(x0, 2.5);  // one class from 3 to 4, drawn from 2.5 to 4.5
   EXPECT_GE(x1, 4.5);
   EXPECT_GE(y1, 3);    // the height 2 plus 1
+  dialog->DestroyWindow();
+}
+
+// The y title stands left of the y labels, however wide they are: many
+// equal values make tall classes and labels of four figures.
+TEST(OneVariableReport, TheHistogramsYTitleStandsLeftOfItsLabels) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "CREATE TABLE Many (V DOUBLE);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                              "INSERT INTO Many SELECT i % 3 FROM n;");
+  ShellApp app({path});
+  dao::Database& db = *Database().GetDaoDatabase();
+  ASSERT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"V"}, "Many", "", "")));
+  C* dialog = C::Open(&db, "Many", kQuery, {"V"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
+  ASSERT_NE(dialog, nullptr);
+  for (const draw::Size size : {draw::Size(5000, 4000), draw::Size(3750, 3000)}) {
+    std::unique_ptr<Vis2Tools> root = dialog->MakeHistogramGraph(size, 0);
+    auto* graph = dynamic_cast<Vis2Graph*>((*root)[0]);
+    ASSERT_NE(graph, nullptr);
+    int widest = 0;
+    for (const double v : graph->YLabels())
+      widest = std::max(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), sys::strprintf("%.7g", v)));
+    ASSERT_GE(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), "2000"));
+    Vis2Text* title = nullptr;
+    for (int i = 0; i < graph->GetCount(); ++i)
+      if (auto* text = dynamic_cast<Vis2Text*>((*graph)[i]); text && text->Angle() == 900) title = text;
+    ASSERT_NE(title, nullptr);
+    // The rotated title is a line high about its point; the labels end
+    // 5/4 of a tick (60) left of the plot.
+    const int half = MeasureLineHeight(graph->Font(title->FontIndex())) / 2;
+    EXPECT_LT(title->Origin().x + half, graph->LeftMargin() - 75 - widest) << size.cx;
+    EXPECT_GE(title->Origin().x - half, 0) << size.cx;
+  }
   dialog->DestroyWindow();
 }
 
