@@ -11,6 +11,7 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/Progress.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
@@ -92,8 +93,12 @@ bool OptModel::ReplayHistories(const std::string& table, const std::vector<std::
   const bool events = ComparesEventHistories();
   const std::vector<std::string> covariateNames = ComparisonCovariates();
   zeroLength = 0;
+  // Many histories take a while: the main window shows how far the replay is.
+  Progress progress("Comparing Costs");
+  const size_t count = std::min(idents.size(), historyNumbers.size());
   try {
-    for (size_t h = 0; h < idents.size() && h < historyNumbers.size(); ++h) {
+    for (size_t h = 0; h < count; ++h) {
+      progress.SetPercent(static_cast<int>(h * 100 / count));
       const std::string& ident = idents[h];
       const std::string& hn = historyNumbers[h];
       const double startAge = h < startAges.size() ? startAges[h] : 0;
