@@ -236,13 +236,15 @@ TEST(DecisionRecipe, FromCsvFilesToEveryUnitsDecisionAndItsShortReport) {
     double r = 0;
     const std::string expected = policy.Decision(h.Length(), h.LastFe(), r);
     ++kinds[expected];
-    // Process All Units does not compute the expected time to replacement:
-    // 0 when it is now, else none.
-    EXPECT_EQ(cells[3], expected == "Intervene immediately." ? "0" : "") << row;
+    // The time to replace is the one the decision states: 0 when it is now,
+    // none when there is no replacement to time.
     if (expected != "Replace after") {
+      EXPECT_EQ(cells[3], expected == "Intervene immediately." ? "0" : "") << row;
       EXPECT_EQ(cells[2], expected) << row << " r " << r;
       continue;
     }
+    ASSERT_FALSE(cells[3].empty()) << row;
+    EXPECT_NEAR(std::stod(cells[3]), r, 1e-5 * r) << row;
     ASSERT_EQ(cells[2].rfind("Replace after ", 0), 0u) << row << " r " << r;
     EXPECT_NEAR(std::stod(cells[2].substr(14)), r, 1e-5 * r) << row;
     EXPECT_EQ(cells[2].substr(cells[2].find(' ', 14)), " days") << row;
