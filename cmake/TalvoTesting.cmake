@@ -21,8 +21,18 @@ target_include_directories(talvo_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated
 target_precompile_headers(talvo_test_main PUBLIC
     <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <cmath>)
 
+# Qt's test library gives its users the absolute folders of their sources
+# and build as definitions, which no test reads; without them the tests'
+# objects are the same in every checkout, and ccache shares them.
+add_library(talvo_qt_test INTERFACE)
+target_link_libraries(talvo_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(talvo_qt_test SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(talvo_qt_test INTERFACE QT_TESTLIB_LIB)
+
 function(talvo_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM T_LIBS REPLACE "^Qt6::Test$" talvo_qt_test)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE talvo_test_main ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM talvo_test_main)

@@ -134,9 +134,10 @@ bool CDecisionListView::CanViewModelReport() {
   std::vector<std::string> units, models, integrated;
   m_current->GetSelection(units, models, integrated);
   // A row without a model name counts as different.
-  if (units.empty() || models.size() != units.size()) return false;
-  for (size_t i = 1; i < units.size(); ++i)
-    if (models[i] != models[0] || strcasecmp(integrated[i].c_str(), integrated[0].c_str()) != 0) return false;
+  if (units.empty()) return false;
+  for (size_t i = 0; i < units.size(); ++i)
+    if (models[i].empty() || models[i] != models[0] || strcasecmp(integrated[i].c_str(), integrated[0].c_str()) != 0)
+      return false;
   return true;
 }
 

@@ -2,8 +2,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "app/decision/CDecisionListView.h"
 #include "app/decision/DecisionIds.h"
@@ -27,6 +31,44 @@ std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// `text` in lower case, as the database compares names.
+std::string Folded(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// An entry of an integrated model stores "((name))" as its model.
+bool OfIntegratedModel(const std::string& model) { return model.rfind("((", 0) == 0; }
+
+// Statements that delete the rows of `entries` from list `list`, or from
+// every list when there is none: one statement per model for at most
+// kUnitsPerStatement units, so that a list of any length is changed in a
+// few scans of the table (a statement with one term per entry would be
+// refused as too complex).
+std::vector<std::string> DeleteEntries(const std::vector<CDecisionReportTreeView::Entry>& entries,
+                                       const std::optional<std::string>& list) {
+  constexpr size_t kUnitsPerStatement = 500;
+  std::map<std::string, std::vector<std::string>> unitsOfModel;
+  for (const auto& e : entries) unitsOfModel[e.model].push_back(e.unit);
+  std::vector<std::string> statements;
+  for (const auto& [model, units] : unitsOfModel)
+    for (size_t first = 0; first < units.size(); first += kUnitsPerStatement) {
+      std::string in;
+      for (size_t i = first; i < std::min(units.size(), first + kUnitsPerStatement); ++i)
+        in += (in.empty() ? "" : ",") + Quote(units[i]);
+      statements.push_back("DELETE FROM ReportLists WHERE " + (list ? "ListName = " + Quote(*list) + " AND " : "") +
+                           "ModelName = " + Quote(model) + " AND UnitName IN (" + in + ")");
+    }
+  return statements;
+}
+
+// The integrated model of a stored "((name))".
+std::string IntegratedName(const std::string& model) {
+  const size_t first = model.find_first_not_of('(');
+  const size_t last = model.find_last_not_of(')');
+  return first == std::string::npos || last < first ? "" : model.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -84,6 +126,7 @@ void CDecisionReportTreeView::Rebuild() {
     for (HTREEITEM child = tree.GetChildItem(root); child != nullptr; child = tree.GetNextSiblingItem(child))
       if (tree.GetItemState(child, ui::TVIS_EXPANDED) != 0) expanded.insert(tree.GetItemText(child));
   tree.DeleteAllItems();
+  m_entries.clear();
   HTREEITEM root = tree.InsertItem("Report Lists", talvo::kImageReportLists, talvo::kImageReportLists);
   tree.SetItemData(root, talvo::kReportListsItem);
   if (db == nullptr) return;
@@ -97,13 +140,9 @@ void CDecisionReportTreeView::Rebuild() {
         tree.SetItemData(item, talvo::kReportListItem);
         for (const auto& row : decision_sql::ReadRows(
                  dao, "SELECT UnitName,ModelName FROM ReportLists WHERE ListName = " + Quote(list) + " ORDER BY UnitName",
-                 {"UnitName", "ModelName"})) {
+                 {"UnitName", "ModelName"}))
           // The placeholder of an empty list shows as a blank entry.
-          const std::string unit = row[0].empty() ? " " : row[0];
-          HTREEITEM entry = tree.InsertItem(EntryText(unit, Trim(row[1])), talvo::kImageUnitInList,
-                                            talvo::kImageUnitInListSelected, item);
-          tree.SetItemData(entry, talvo::kUnitItem);
-        }
+          InsertEntry(item, {row[0].empty() ? " " : row[0], Trim(row[1])});
         if (expanded.count(list) != 0) tree.Expand(item, ui::TVE_EXPAND);
       }
     }
@@ -113,36 +152,48 @@ void CDecisionReportTreeView::Rebuild() {
   tree.Expand(root, ui::TVE_EXPAND);
 }
 
+HTREEITEM CDecisionReportTreeView::InsertEntry(HTREEITEM list, const Entry& entry) {
+  ui::TreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM item = tree.InsertItem(EntryText(entry.unit, entry.model), talvo::kImageUnitInList,
+                                   talvo::kImageUnitInListSelected, list);
+  tree.SetItemData(item, talvo::kUnitItem);
+  m_entries[item] = entry;
+  return item;
+}
+
+const CDecisionReportTreeView::Entry* CDecisionReportTreeView::EntryOf(HTREEITEM item) const {
+  const auto found = m_entries.find(item);
+  return found != m_entries.end() ? &found->second : nullptr;
+}
+
+const CDecisionReportTreeView::Entry* CDecisionReportTreeView::SelectedEntryOfModel() const {
+  const Entry* entry = EntryOf(GetTreeCtrl().GetSelectedItem());
+  if (entry == nullptr || Trim(entry->unit).empty() || entry->model.empty() || OfIntegratedModel(entry->model))
+    return nullptr;
+  return entry;
+}
+
 void CDecisionReportTreeView::GetSelectedItem(int& kind, std::string& text) const {
   HTREEITEM item = GetTreeCtrl().GetSelectedItem();
   kind = item != nullptr ? static_cast<int>(GetTreeCtrl().GetItemData(item)) : talvo::kNoItem;
   text = item != nullptr ? GetTreeCtrl().GetItemText(item) : std::string();
 }
 
-void CDecisionReportTreeView::SplitEntryText(const std::string& text, std::vector<std::string>& units,
-                                             std::vector<std::string>& models) {
-  if (const size_t p = text.find(" <<"); p != std::string::npos && text.size() >= p + 5) {
-    models.push_back(text.substr(p + 3, text.size() - 2 - (p + 3)));
-    units.push_back(text.substr(0, p));
-  } else if (const size_t q = text.find(" (("); q != std::string::npos) {
-    models.push_back(text.substr(q + 1));
-    units.push_back(text.substr(0, q));
-  } else {
-    models.emplace_back();
-    units.push_back(text);
-  }
-}
-
 void CDecisionReportTreeView::GetSelection(std::vector<std::string>& units, std::vector<std::string>& models) const {
   const ui::TreeCtrl& tree = GetTreeCtrl();
   HTREEITEM item = tree.GetSelectedItem();
   if (item == nullptr) return;
+  const auto add = [&](HTREEITEM item) {
+    if (const Entry* entry = EntryOf(item)) {
+      units.push_back(entry->unit);
+      models.push_back(entry->model);
+    }
+  };
   const auto kind = tree.GetItemData(item);
   if (kind == talvo::kUnitItem) {
-    SplitEntryText(tree.GetItemText(item), units, models);
+    add(item);
   } else if (kind == talvo::kReportListItem) {
-    for (HTREEITEM entry = tree.GetChildItem(item); entry != nullptr; entry = tree.GetNextSiblingItem(entry))
-      SplitEntryText(tree.GetItemText(entry), units, models);
+    for (HTREEITEM entry = tree.GetChildItem(item); entry != nullptr; entry = tree.GetNextSiblingItem(entry)) add(entry);
   }
 }
 
@@ -152,20 +203,19 @@ void CDecisionReportTreeView::TellListView(HTREEITEM item) {
   const std::string text = tree.GetItemText(item);
   const auto none = std::nullopt;
   switch (tree.GetItemData(item)) {
-    case talvo::kUnitItem:
-      if (const size_t p = text.find(" <<"); p != std::string::npos && text.size() >= p + 5) {
-        const std::string model = text.substr(p + 3, text.size() - 2 - (p + 3));
-        m_listView->SetViewType(kUnitType, text.substr(0, p),
-                                model.empty() ? std::nullopt : std::optional<std::string>(model), none);
-      } else if (const size_t q = text.find(" (("); q != std::string::npos) {
-        std::string name = text.substr(q + 1);
-        const size_t first = name.find_first_not_of('(');
-        const size_t last = name.find_last_not_of(')');
-        name = first == std::string::npos || last < first ? "" : name.substr(first, last - first + 1);
-        m_listView->SetViewType(kUnitType, text.substr(0, q), none,
+    case talvo::kUnitItem: {
+      // The placeholder, or a unit without a model, shows nothing.
+      const Entry* entry = EntryOf(item);
+      if (entry == nullptr || entry->model.empty()) return;
+      if (OfIntegratedModel(entry->model)) {
+        const std::string name = IntegratedName(entry->model);
+        m_listView->SetViewType(kUnitType, entry->unit, none,
                                 name.empty() ? std::nullopt : std::optional<std::string>(name));
+      } else {
+        m_listView->SetViewType(kUnitType, entry->unit, entry->model, none);
       }
       return;
+    }
     case talvo::kReportListItem:
       m_listView->SetViewType(kReportListType, none, text, none);
       return;
@@ -180,9 +230,8 @@ void CDecisionReportTreeView::TellListView(HTREEITEM item) {
 void CDecisionReportTreeView::OnActivateView(bool activate, ui::View* activated, ui::View* deactivated) {
   if (activate && activated == this) {
     HTREEITEM item = GetTreeCtrl().GetSelectedItem();
-    const bool entryOfModel = item != nullptr && GetTreeCtrl().GetItemData(item) == talvo::kUnitItem &&
-                              GetTreeCtrl().GetItemText(item).find(" <<") != std::string::npos;
-    if (item != nullptr && (entryOfModel || GetTreeCtrl().GetItemData(item) != talvo::kUnitItem)) TellListView(item);
+    if (item != nullptr && (SelectedEntryOfModel() != nullptr || GetTreeCtrl().GetItemData(item) != talvo::kUnitItem))
+      TellListView(item);
   }
   ui::TreeView::OnActivateView(activate, activated, deactivated);
 }
@@ -210,30 +259,29 @@ void CDecisionReportTreeView::AddToList(std::vector<std::string> units, const st
                                         bool remove, const std::optional<std::string>& integrated) {
   HTREEITEM target = TargetList();
   TLDataBase0* db = Database();
-  if (target == nullptr || db == nullptr || units.empty()) return;
+  if (target == nullptr || db == nullptr) return;
   const std::string list = GetTreeCtrl().GetItemText(target);
-  std::vector<std::string> statements;
-  const auto add = [&](const std::string& unit, const std::string& model) {
-    if (remove)
-      statements.push_back("DELETE FROM ReportLists WHERE UnitName = " + Quote(unit) + " AND ModelName=" + Quote(model));
-    else
-      statements.push_back("DELETE FROM ReportLists WHERE UnitName = " + Quote(unit) + " AND ListName = " + Quote(list) +
-                           " AND ModelName=" + Quote(model));
-    statements.push_back("INSERT INTO ReportLists (ListName,UnitName,ModelName) VALUES (" + Quote(list) + "," +
-                         Quote(unit) + "," + Quote(model) + ")");
-  };
+  std::vector<Entry> entries;
   if (integrated) {
-    // Member models may share a unit: it is added once.
-    std::vector<std::string> once;
-    for (const std::string& unit : units) {
-      bool seen = false;
-      for (const std::string& u : once) seen = seen || strcasecmp(u.c_str(), unit.c_str()) == 0;
-      if (!seen) once.push_back(unit);
-    }
-    for (const std::string& unit : once) add(unit, "((" + *integrated + "))");
+    for (const std::string& unit : units) entries.push_back({unit, "((" + *integrated + "))"});
   } else {
-    for (size_t i = 0; i < units.size() && i < models.size(); ++i) add(units[i], models[i]);
+    for (size_t i = 0; i < units.size() && i < models.size(); ++i) entries.push_back({units[i], models[i]});
   }
+  // A unit without a name (the placeholder of a list) is no entry, and a
+  // unit given twice with one model (names in any case: member models of an
+  // integrated model may share a unit) is added once.
+  std::vector<Entry> once;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const Entry& e : entries)
+    if (!Trim(e.unit).empty() && seen.insert({Folded(e.unit), Folded(e.model)}).second) once.push_back(e);
+  if (once.empty()) return;
+  // The units' entries of the same model leave this list (or, with
+  // `remove`, every list) before they come again: one entry each.
+  std::vector<std::string> statements =
+      DeleteEntries(once, remove ? std::nullopt : std::optional<std::string>(list));
+  for (const Entry& e : once)
+    statements.push_back("INSERT INTO ReportLists (ListName,UnitName,ModelName) VALUES (" + Quote(list) + "," +
+                         Quote(e.unit) + "," + Quote(e.model) + ")");
   statements.push_back("DELETE FROM ReportLists WHERE (UnitName =' ' OR UnitName IS NULL) AND ListName =" + Quote(list) +
                        " AND ModelName =''");
   decision_sql::ExecuteAll(*db->GetDaoDatabase(), statements);
@@ -248,10 +296,9 @@ void CDecisionReportTreeView::DeleteFromList(const std::vector<std::string>& uni
   if (target == nullptr || db == nullptr) return;
   const std::string list = GetTreeCtrl().GetItemText(target);
   const bool wholeList = GetTreeCtrl().GetSelectedItem() == target;
-  std::vector<std::string> statements;
-  for (size_t i = 0; i < units.size() && i < models.size(); ++i)
-    statements.push_back("DELETE FROM ReportLists WHERE UnitName = " + Quote(units[i]) + " AND ListName = " +
-                         Quote(list) + " AND ModelName = " + Quote(models[i]));
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < units.size() && i < models.size(); ++i) entries.push_back({units[i], models[i]});
+  std::vector<std::string> statements = DeleteEntries(entries, list);
   // A list whose entries all went goes too.
   if (wholeList)
     statements.push_back("DELETE FROM ReportLists WHERE ListName = " + Quote(list) +
@@ -281,8 +328,7 @@ bool CDecisionReportTreeView::CreateList(const std::string& name) {
   HTREEITEM root = tree.GetRootItem();
   HTREEITEM item = tree.InsertItem(name, talvo::kImageReportList, talvo::kImageReportListSelected, root);
   tree.SetItemData(item, talvo::kReportListItem);
-  HTREEITEM blank = tree.InsertItem(" ", talvo::kImageUnitInList, talvo::kImageUnitInListSelected, item);
-  tree.SetItemData(blank, talvo::kUnitItem);
+  InsertEntry(item, {" ", ""});
   tree.Expand(root, ui::TVE_EXPAND);
   tree.SelectItem(item);
   return true;
@@ -351,21 +397,13 @@ void CDecisionReportTreeView::ShowModelReport() {
   GetSelectedItem(kind, text);
   TLDataBase0* db = Database();
   if (kind == talvo::kNoItem || db == nullptr) return;
-  std::vector<std::string> units, models;
   std::string unit = text, model;
-  if (text.find(" <<") != std::string::npos) {
-    SplitEntryText(text, units, models);
-    unit = units.front();
-    model = models.front();
+  if (const Entry* entry = SelectedEntryOfModel()) {
+    unit = entry->unit;
+    model = entry->model;
   }
   if (m_listView != nullptr) m_listView->SetViewType(kind, unit, model, std::nullopt);
   if (db->MakeModelReportReady(unit, model)) Doc()->ShowModelReport();
 }
 
-bool CDecisionReportTreeView::CanViewModelReport() const {
-  int kind = 0;
-  std::string text;
-  GetSelectedItem(kind, text);
-  const size_t p = text.find(" <<");
-  return kind == talvo::kUnitItem && p != std::string::npos && p > 0;
-}
+bool CDecisionReportTreeView::CanViewModelReport() const { return SelectedEntryOfModel() != nullptr; }

@@ -7,8 +7,11 @@
 // The tree shows the lists with their entries; this class also creates
 // lists, adds and removes entries, and runs Process All Units and Process
 // New Units.  Every change is one transaction: a failure keeps the rows
-// as they were.
+// as they were.  Each entry item keeps the unit and model of its row:
+// they are never read back from the item's text, which a unit's own name
+// may resemble ("W1 <<Nope>>").
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,21 +31,28 @@ class CDecisionReportTreeView : public DecisionTreePane {
   void Rebuild();
   void SetListView(CDecisionListView* view) { m_listView = view; }
 
+  // One row of a list: the unit and the model as the list stores it (the
+  // CBM model, "((name))" for an entry of an integrated model, "" for the
+  // placeholder of an empty list).
+  struct Entry {
+    std::string unit, model;
+  };
+
   // Kind (DecisionItemKind) and text of the selected item; 0 and "" when none.
   void GetSelectedItem(int& kind, std::string& text) const;
-  // The entries of the selected entry or list.
+  // The entries of the selected entry or list: the units, and the models as
+  // the list stores them.
   void GetSelection(std::vector<std::string>& units, std::vector<std::string>& models) const;
-  // Appends the unit and model of one entry text: "unit <<model>>",
-  // "unit ((integrated))" (the model keeps the parentheses) or the unit
-  // alone (an empty model).
-  static void SplitEntryText(const std::string& text, std::vector<std::string>& units,
-                             std::vector<std::string>& models);
+  // The row of an entry item; null for other items.
+  const Entry* EntryOf(ui::HTREEITEM item) const;
   // The text of an entry of `unit` with the stored `model` text.
   static std::string EntryText(const std::string& unit, const std::string& model);
 
-  // Adds the units (with their models, or as entries of `integrated`) to
-  // the selected list; with `remove` their entries of the same model leave
-  // every other list.
+  // Adds the units to the selected list, each with its model as the list
+  // stores it (or all as entries of `integrated`); with `remove` their
+  // entries of the same model leave every other list.  Units without a
+  // name are left out; with none left nothing changes, and a new list
+  // keeps its placeholder.
   void AddToList(std::vector<std::string> units, const std::vector<std::string>& models, bool remove,
                  const std::optional<std::string>& integrated);
   void DeleteFromList(const std::vector<std::string>& units, const std::vector<std::string>& models);
@@ -58,16 +68,21 @@ class CDecisionReportTreeView : public DecisionTreePane {
   void ShowModelReport();
   // Enabled for an entry of a CBM model.
   bool CanViewModelReport() const;
+  // The selected item is an entry of a CBM model: its unit and model.
+  const Entry* SelectedEntryOfModel() const;
 
  private:
   // The list the commands act on: the selected list, or the list of the
   // selected entry; null otherwise.
   ui::HTREEITEM TargetList() const;
   void SelectList(const std::string& name);
+  ui::HTREEITEM InsertEntry(ui::HTREEITEM list, const Entry& entry);
   void TellListView(ui::HTREEITEM item);
   // Makes sure ReportLists exists with its ModelName field.
   void EnsureTable();
   void Process(bool onlyNew);
 
   CDecisionListView* m_listView = nullptr;
+  // The rows of the entry items shown.
+  std::map<ui::HTREEITEM, Entry> m_entries;
 };

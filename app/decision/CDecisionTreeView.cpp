@@ -28,7 +28,7 @@ using ui::HTREEITEM;
 class CDecisionTreeView::ConnectScriptOwner : public ModelSetupScriptOwner {
  public:
   explicit ConnectScriptOwner(CDecisionTreeView& tree) : m_tree(tree) {}
-  void SaveModelSetupScript(const std::string&) override {}
+  bool SaveModelSetupScript(const std::string&, const std::string&) override { return true; }
   void Rebuild() override { m_tree.Rebuild(); }
 
  private:
@@ -288,9 +288,9 @@ std::optional<bool> CDecisionTreeView::CanViewModelReport() const {
   return kind != talvo::kDatabaseItem && kind != talvo::kIntegratedItem;
 }
 
-void CDecisionTreeView::SaveModelSetupScript(const std::string& text) {
-  if (TLDataBase0* db = Database(); db != nullptr && !m_currentModel.empty())
-    db->SetModelSetupScript(text, m_currentModel, "DecModels");
+bool CDecisionTreeView::SaveModelSetupScript(const std::string& model, const std::string& text) {
+  TLDataBase0* db = Database();
+  return db != nullptr && db->SetModelSetupScript(text, model, "DecModels");
 }
 
 void CDecisionTreeView::OnConnectScript() {
@@ -318,7 +318,8 @@ void CDecisionTreeView::OnInputDatabaseScript() {
   }
   if (!script) return;
   m_setupScript = *script;
-  if (CTableCommandView* view = doc->OpenCommandView()) view->EditModelSetupScript(m_setupScript, this, this);
+  if (CTableCommandView* view = doc->OpenCommandView())
+    view->EditModelSetupScript(m_setupScript, m_currentModel, this, this);
 }
 
 void CDecisionTreeView::OnEditUnitList() {

@@ -32,8 +32,8 @@ class CDecisionTreeView : public DecisionTreePane, public ModelSetupScriptOwner 
   // selected while it is there, and the decision list shows the database
   // as it now is.
   void Rebuild() override;
-  // Stores `text` as the set-up script of the current model.
-  void SaveModelSetupScript(const std::string& text) override;
+  // Stores `text` as the set-up script of `model`.
+  bool SaveModelSetupScript(const std::string& model, const std::string& text) override;
 
   void SetListView(CDecisionListView* view) { m_listView = view; }
   const std::string& GetCurrentModel() const { return m_currentModel; }

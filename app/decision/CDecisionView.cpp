@@ -128,6 +128,33 @@ void CDecisionView::Collect(std::vector<std::string>& units, std::vector<std::st
   }
 }
 
+void CDecisionView::CollectEntries(std::vector<std::string>& units, std::vector<std::string>& models) {
+  ui::View* active = GetActiveView();
+  if (active == nullptr) return;
+  if (active == m_reportTree) {
+    m_reportTree->GetSelection(units, models);
+    return;
+  }
+  std::vector<std::string> rowUnits, rowModels, rowIntegrated;
+  if (active == m_listView) {
+    // Every row is what its own cells say.
+    if (ListManager* manager = m_listView->GetManager()) manager->GetSelection(rowUnits, rowModels, rowIntegrated);
+  } else if (active == m_modelTree) {
+    std::string integrated;
+    m_modelTree->GetSelection(rowUnits, rowModels, &integrated);
+    rowIntegrated.assign(rowUnits.size(), integrated);
+  }
+  for (size_t i = 0; i < rowUnits.size() && i < rowModels.size() && i < rowIntegrated.size(); ++i) {
+    if (!rowIntegrated[i].empty()) {
+      units.push_back(rowUnits[i]);
+      models.push_back("((" + rowIntegrated[i] + "))");
+    } else if (!rowModels[i].empty()) {
+      units.push_back(rowUnits[i]);
+      models.push_back(rowModels[i]);
+    }
+  }
+}
+
 bool CDecisionView::ReportTreeOnEntryOrList() const {
   int kind = 0;
   std::string text;
@@ -194,36 +221,36 @@ void CDecisionView::MapCommands() {
 
 void CDecisionView::OnCopy() {
   m_clipboard = Clipboard();
-  Collect(m_clipboard.units, m_clipboard.models, &m_clipboard.integrated);
+  CollectEntries(m_clipboard.units, m_clipboard.models);
 }
 
 void CDecisionView::OnCut() {
   OnCopy();
-  if (m_reportTree != nullptr) m_reportTree->DeleteFromList(m_clipboard.units, m_clipboard.models);
+  if (m_reportTree != nullptr && !m_clipboard.units.empty())
+    m_reportTree->DeleteFromList(m_clipboard.units, m_clipboard.models);
 }
 
 void CDecisionView::OnPaste() {
   if (m_reportTree == nullptr) return;
   // The entries go back as what they were copied as.
-  m_reportTree->AddToList(m_clipboard.units, m_clipboard.models, false,
-                          m_clipboard.integrated.empty() ? std::nullopt : std::optional(m_clipboard.integrated));
+  m_reportTree->AddToList(m_clipboard.units, m_clipboard.models, false, std::nullopt);
 }
 
 void CDecisionView::OnDeleteFromList() {
+  // An integrated model's units go as its entries, not as their models'.
   std::vector<std::string> units, models;
-  Collect(units, models, nullptr);
-  if (m_reportTree != nullptr) m_reportTree->DeleteFromList(units, models);
+  CollectEntries(units, models);
+  // Nothing collected, nothing deleted (the list keeps its placeholder).
+  if (m_reportTree != nullptr && !units.empty()) m_reportTree->DeleteFromList(units, models);
 }
 
 void CDecisionView::OnAddToReportList() {
   std::vector<std::string> units, models;
-  std::string integrated;
-  Collect(units, models, &integrated);
+  CollectEntries(units, models);
   if (units.empty() || m_reportTree == nullptr) return;
   CDlgAddToReportList dialog(this);
   if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
-  m_reportTree->AddToList(units, models, dialog.m_removeFromOthers != 0,
-                          integrated.empty() ? std::nullopt : std::optional(integrated));
+  m_reportTree->AddToList(units, models, dialog.m_removeFromOthers != 0, std::nullopt);
 }
 
 void CDecisionView::OnCreateNewReportList() {
@@ -304,8 +331,7 @@ void CDecisionView::UpdateLastHistory(ui::CmdUI& cmdUI) {
     int kind = 0;
     std::string text;
     m_reportTree->GetSelectedItem(kind, text);
-    const size_t p = text.find(" <<");
-    cmdUI.Enable(kind == talvo::kUnitItem && p != std::string::npos && p > 0);
+    cmdUI.Enable(kind == talvo::kUnitItem && m_reportTree->CanViewModelReport());
   } else {
     cmdUI.Enable(false);
   }

@@ -8,9 +8,9 @@
 // selection of the active pane: copy, cut, paste and delete of units,
 // adding units to report lists, new report lists, decision reports,
 // processing units, the last-history window and the list styles.  It
-// keeps a clipboard of units (with the kind of what was copied: plain
-// models' units, or an integrated model's) and the two pane sizes in the
-// profile.
+// keeps a clipboard of units (each with its model as a report list stores
+// it, so that it is pasted as what it was copied as) and the two pane
+// sizes in the profile.
 
 #include <optional>
 #include <string>
@@ -59,12 +59,11 @@ class CDecisionView : public ui::ChildFrame {
  public:
   static constexpr const char* kSection = "DecFrame";
 
-  // What Copy and Cut collected.
+  // What Copy and Cut collected: the units, each with its model as a
+  // report list stores it (the CBM model, or "((name))" for a unit taken
+  // within an integrated model).
   struct Clipboard {
     std::vector<std::string> units, models;
-    // The integrated model of the last collection with an integrated name
-    // (empty: plain models).
-    std::string integrated;
   };
 
   CDecisionView();
@@ -91,6 +90,9 @@ class CDecisionView : public ui::ChildFrame {
   // The selection of the active pane; the integrated model's name goes to
   // `integrated` when asked.
   void Collect(std::vector<std::string>& units, std::vector<std::string>& models, std::string* integrated);
+  // The selection of the active pane as report-list entries: each unit with
+  // its own model as a list stores it; rows that name no model are left out.
+  void CollectEntries(std::vector<std::string>& units, std::vector<std::string>& models);
   void MapCommands();
   void OnCopy();
   void OnCut();

@@ -163,18 +163,30 @@ CDlgIntegratingModels::CDlgIntegratingModels(TLDataBase& db, QWidget* parent) : 
 CDlgIntegratingModels::~CDlgIntegratingModels() = default;
 
 CDlgIntegratingModels* CDlgIntegratingModels::Open(TLDataBase& db) {
-  auto* dialog = new CDlgIntegratingModels(db);
-  if (!dialog->Create(nullptr, false)) {
-    sys::MessageBox("Error creating Dialog 1", sys::MB_OK);
-    delete dialog;
-    return nullptr;
-  }
-  if (!dialog->Initialised()) {
-    dialog->DestroyWindow();  // deletes itself
-    return nullptr;
+  // The dialog works on its document's database: one per document, which
+  // closes it when it closes.
+  CTLDataDoc* doc = db.GetOwnerDocument();
+  CDlgIntegratingModels* dialog = nullptr;
+  if (doc)
+    for (ui::Dialog* tool : doc->GetToolDialogs())
+      if (auto* open = dynamic_cast<CDlgIntegratingModels*>(tool); open && !open->isHidden()) dialog = open;
+  if (!dialog) {
+    dialog = new CDlgIntegratingModels(db);
+    if (!dialog->Create(nullptr, false)) {
+      sys::MessageBox("Error creating Dialog 1", sys::MB_OK);
+      delete dialog;
+      return nullptr;
+    }
+    if (!dialog->Initialised()) {
+      dialog->DestroyWindow();  // deletes itself
+      return nullptr;
+    }
+    if (doc) doc->AddToolDialog(dialog);
   }
   if (TALVOModel* model = db.GetCurrentModel()) model->SetModelessDialog(dialog);
   dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
   return dialog;
 }
 
@@ -717,11 +729,12 @@ void CDlgIntegratingModels::OnHistoriesButton() {
     return;
   }
   const ui::WaitCursor wait;
+  // Without histories of this integrated model (each failure has been
+  // told) the units stay: the table may hold another one's.
+  if (m_histories.Empty() &&
+      (!IntegratedHistoryList::BuildTable(m_db, *item) || !m_histories.Read(m_db, ChosenUnits())))
+    return;
   ui::SetDlgItemText(this, IDC_HISTORIES, kLastHistories);
-  if (m_histories.Empty()) {
-    IntegratedHistoryList::BuildTable(m_db, *item);
-    m_histories.Read(m_db, ChosenUnits());
-  }
   ShowHistoryChoices();
   ui::EnableDlgItem(this, IDC_GROUPED, true);
   m_historyMode = true;
@@ -800,7 +813,7 @@ bool CDlgIntegratingModels::ApplyNew() {
                         sys::MB_YESNO | sys::MB_ICONQUESTION) == sys::IDNO)
       return false;
     const size_t gone = static_cast<size_t>(existing - m_list.items.data());
-    m_list.items.erase(m_list.items.begin() + static_cast<std::ptrdiff_t>(gone));
+    m_list.Remove(gone);
     if (static_cast<int>(gone) < m_current) --m_current;
     item = Current();
   }
@@ -822,7 +835,7 @@ bool CDlgIntegratingModels::ApplyNew() {
 void CDlgIntegratingModels::ApplyEdit() {
   IntegratedModelItem* item = Current();
   if (!item || item->state != kIntegratedChanged) return;
-  item->models = IncorporatedRows();
+  m_list.ReplaceModels(*item, IncorporatedRows());
   try {
     IntegratedModelList::FillIntervals(m_db, *item);
   } catch (const std::exception& e) {

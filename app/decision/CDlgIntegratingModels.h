@@ -69,8 +69,10 @@ class CDlgIntegratingModels : public ui::Dialog {
 
   // The launcher (command 32880): makes the dialog, and when it finished
   // its initialisation makes it the current model's tool dialog and shows
-  // it.  Null (after "Error creating Dialog 1" when its window could not
-  // be made, silently when the list could not be read).
+  // it.  A document has one such dialog, which closes with it: while it is
+  // open, the launcher brings it forward (as the current tool dialog)
+  // instead.  Null (after "Error creating Dialog 1" when its window could
+  // not be made, silently when the list could not be read).
   static CDlgIntegratingModels* Open(TLDataBase& db);
 
   // --- What the user does (the controls call these) ---

@@ -11,6 +11,8 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/views/TALVOModel.h"
+#include "platform/sys/Format.h"
+#include "platform/sys/Prompter.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/DataExchange.h"
@@ -112,37 +114,55 @@ CDecisionDlgModelUnits::CDecisionDlgModelUnits(TALVOModel* model, TLDataBase0* d
 
 void CDecisionDlgModelUnits::DoDataExchange(ui::DataExchange* dx) { ui::DDX_Text(dx, IDC_MODEL, m_modelName); }
 
-bool CDecisionDlgModelUnits::OnInitDialog() {
+int CDecisionDlgModelUnits::DoModal() {
   if (m_modelName.empty() && m_model != nullptr) m_modelName = m_model->GetModelName();
+  if (!ReadUnits()) return static_cast<int>(ui::IDCANCEL);
+  return ui::Dialog::DoModal();
+}
+
+bool CDecisionDlgModelUnits::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   m_allocatedList.SubclassDlgItem(IDC_ALLOCATED, this);
   m_unallocatedList.SubclassDlgItem(IDC_UNALLOCATED, this);
   m_othersList.SubclassDlgItem(IDC_OTHERS, this);
-  Fill();
+  for (const std::string& unit : m_released) m_unallocatedList.AddString(unit);
+  for (const std::string& unit : m_allocated) m_allocatedList.AddString(unit);
+  for (const std::string& unit : m_others) m_othersList.AddString(unit);
   EnableButtons(false, false, false);
   return true;
 }
 
-void CDecisionDlgModelUnits::Fill() {
-  if (m_database == nullptr) return;
+bool CDecisionDlgModelUnits::ReadUnits() {
+  if (m_database == nullptr) return false;
   dao::Database& db = *m_database->GetDaoDatabase();
   // A marginal model's units are those of its own events table.
   const bool marginal = m_model != nullptr && m_model->GetModelName() == m_modelName && m_model->GetModelType() == 6;
-  const char* events = marginal ? "Events_MA" : "Events";
-  try {
-    m_released = decision_sql::ReadColumn(
-        db, std::string("SELECT DISTINCT Ident FROM ") + events + " WHERE Ident NOT IN (SELECT UnitName FROM UnitToModel)",
-        "Ident");
-    for (const std::string& unit : m_released) m_unallocatedList.AddString(unit);
-    m_allocated = decision_sql::ReadColumn(
-        db, "SELECT UnitName FROM UnitToModel WHERE ModelName = " + Quote(m_modelName), "UnitName");
-    for (const std::string& unit : m_allocated) m_allocatedList.AddString(unit);
-    for (const std::string& unit : decision_sql::ReadColumn(
-             db, "SELECT DISTINCT UnitName FROM UnitToModel WHERE ModelName <> " + Quote(m_modelName), "UnitName"))
-      m_othersList.AddString(unit);
-  } catch (const std::exception& e) {
-    ReportError(e);
-  }
+  const std::string events = marginal ? "Events_MA" : "Events";
+  // Each list is read on its own, so that the message names the one that
+  // cannot be read; a row without a unit name is no unit.
+  const auto read = [&](const char* list, const std::string& table, const std::string& sql, const char* field,
+                        std::vector<std::string>& units) {
+    try {
+      units.clear();
+      for (std::string& unit : decision_sql::ReadColumn(db, sql, field))
+        if (!unit.empty()) units.push_back(std::move(unit));
+      return true;
+    } catch (const std::exception& e) {
+      sys::MessageBox(sys::strprintf("Cannot read the list \"%s\" of model %s from table %s:\n%s\nThe model's units "
+                                     "stay as they are.",
+                                     list, m_modelName.c_str(), table.c_str(), ErrorText(e, 256).c_str()));
+      return false;
+    }
+  };
+  return read("Unallocated Unit", events,
+              "SELECT DISTINCT Ident FROM " + events +
+                  " WHERE Ident NOT IN (SELECT UnitName FROM UnitToModel WHERE UnitName IS NOT NULL)",
+              "Ident", m_released) &&
+         read("Allocated Unit", "UnitToModel", "SELECT UnitName FROM UnitToModel WHERE ModelName = " + Quote(m_modelName),
+              "UnitName", m_allocated) &&
+         read("Units Allocated to Other Models", "UnitToModel",
+              "SELECT DISTINCT UnitName FROM UnitToModel WHERE ModelName <> " + Quote(m_modelName), "UnitName",
+              m_others);
 }
 
 void CDecisionDlgModelUnits::EnableButtons(bool exclude, bool allocate, bool others) {

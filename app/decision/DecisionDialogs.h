@@ -83,6 +83,10 @@ class CDecisionDlgModelUnits : public ui::Dialog {
 
   CDecisionDlgModelUnits(TALVOModel* model, TLDataBase0* database, QWidget* parent = nullptr);
 
+  // Reads the three lists first: when one cannot be read the message names
+  // it, no dialog shows and IDCANCEL comes back (nothing is to be stored).
+  int DoModal() override;
+
   std::string m_modelName;
   std::vector<std::string> m_allocated;
   std::vector<std::string> m_released;
@@ -92,7 +96,8 @@ class CDecisionDlgModelUnits : public ui::Dialog {
   void DoDataExchange(ui::DataExchange* dx) override;
 
  private:
-  void Fill();
+  // The lists from the database; false (said so) when one cannot be read.
+  bool ReadUnits();
   void EnableButtons(bool exclude, bool allocate, bool others);
   void AfterButton();
   void OnAllocate();
@@ -102,6 +107,7 @@ class CDecisionDlgModelUnits : public ui::Dialog {
 
   TALVOModel* m_model;
   TLDataBase0* m_database;
+  std::vector<std::string> m_others;
   ui::ListBox m_allocatedList, m_unallocatedList, m_othersList;
 };
 

@@ -48,18 +48,29 @@ bool HasTextField(dao::Database& db, const char* table, const char* field) {
 }
 
 bool ExecuteAll(dao::Database& db, const std::vector<std::string>& statements) {
-  db.BeginTrans();
-  for (const std::string& sql : statements) {
-    try {
+  // The statement being run, or "" while the transaction begins or commits
+  // (another connection reading the file refuses the commit).
+  std::string current;
+  const int outer = db.IsOpen() ? db.GetTransactionLevel() : 0;
+  try {
+    db.BeginTrans();
+    for (const std::string& sql : statements) {
+      current = sql;
       db.Execute(sql, dao::dbFailOnError);
-    } catch (const std::exception& e) {
-      db.Rollback();
-      sys::MessageBox("Can't execute SQL command\r\n" + sql + "\r\n" + ErrorText(e, 512));
-      return false;
     }
+    current.clear();
+    db.CommitTrans();
+    return true;
+  } catch (const std::exception& e) {
+    try {
+      if (db.IsOpen() && db.GetTransactionLevel() > outer) db.Rollback();
+    } catch (const std::exception&) {
+      // The failure that led here is the one to report.
+    }
+    sys::MessageBox(current.empty() ? "Can't store the changes in the database\r\n" + ErrorText(e, 512)
+                                    : "Can't execute SQL command\r\n" + current + "\r\n" + ErrorText(e, 512));
+    return false;
   }
-  db.CommitTrans();
-  return true;
 }
 
 }  // namespace decision_sql

@@ -28,7 +28,9 @@ bool HasTextField(dao::Database& db, const char* table, const char* field);
 
 // Runs `statements` in one transaction.  The first that fails is shown
 // ("Can't execute SQL command" with the statement and the database's
-// error) and undoes all of them; false then.
+// error), as is a transaction that cannot begin or commit (another
+// connection reading the file refuses the commit); either undoes all of
+// them, and gives false.
 bool ExecuteAll(dao::Database& db, const std::vector<std::string>& statements);
 
 }  // namespace decision_sql

@@ -26,6 +26,9 @@ namespace {
 // Who to ask when a unit has no model name.
 constexpr const char* kSupplier = "TALVO Software";
 
+// The item data of a row of a decision record; message rows keep 0.
+constexpr std::intptr_t kRecordRow = 1;
+
 int ProfileInt(const char* section, const std::string& entry, int fallback) {
   const ui::Application* app = ui::AfxGetApp();
   return app != nullptr ? app->GetProfileInt(section, entry, fallback) : fallback;
@@ -177,25 +180,19 @@ std::string UnitListManager::ModelUnitsStatement(const std::string& key, const s
 
 std::optional<std::string> UnitListManager::ReportListStatement(const std::string& key) {
   if (key.empty() || Dao() == nullptr) return std::nullopt;
-  const auto rows = decision_sql::ReadRows(
-      *Dao(), "SELECT ModelName, UnitName FROM ReportLists WHERE ListName = " + Quote(key) + " ORDER BY ModelName, UnitName",
-      {"ModelName", "UnitName"});
-  if (rows.empty()) return std::nullopt;
-  std::string sql = "SELECT * FROM Decisions WHERE ";
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::string& model = rows[i][0];
-    const std::string& unit = rows[i][1];
-    if (i > 0) sql += " OR ";
-    if (model.rfind("((", 0) == 0) {
-      const size_t first = model.find_first_not_of('(');
-      const size_t last = model.find_last_not_of(')');
-      const std::string name = first == std::string::npos || last < first ? "" : model.substr(first, last - first + 1);
-      sql += "(UnitName=" + Quote(unit) + " AND IntegratedModelName=" + Quote(name) + ")";
-    } else {
-      sql += "(UnitName=" + Quote(unit) + " AND ModelName=" + Quote(model) + " AND IntegratedModelName IS NULL)";
-    }
-  }
-  return sql + " ORDER BY " + SortSuffix();
+  if (decision_sql::ReadRows(*Dao(), "SELECT TOP 1 UnitName FROM ReportLists WHERE ListName = " + Quote(key), {"UnitName"})
+          .empty())
+    return std::nullopt;
+  // One join with the list's rows, whatever the list's length: an entry of
+  // an integrated model ("((name))") stands for the unit's decisions in
+  // that integrated model, any other entry for the unit's decisions under
+  // its model outside integrated models (the placeholder matches nothing).
+  return "SELECT Decisions.* FROM Decisions INNER JOIN ReportLists ON Decisions.UnitName = ReportLists.UnitName "
+         "WHERE ReportLists.ListName = " +
+         Quote(key) +
+         " AND (ReportLists.ModelName = '((' & Decisions.IntegratedModelName & '))' OR "
+         "(ReportLists.ModelName = Decisions.ModelName AND Decisions.IntegratedModelName IS NULL)) ORDER BY Decisions." +
+         SortSuffix();
 }
 
 void UnitListManager::PopulateColumns(const std::optional<std::string>& integrated) {
@@ -253,6 +250,7 @@ void UnitListManager::FillRows(const std::string& sql) {
   }
   for (const std::vector<std::string>& row : rows) {
     const int item = m_list->InsertItem(m_list->GetItemCount(), row[0], talvo::kImageUnit);
+    m_list->SetItemData(item, kRecordRow);
     for (int c = 1; c < static_cast<int>(row.size()); ++c)
       m_list->SetItemText(item, c, row[c]);
   }
@@ -294,11 +292,21 @@ void UnitListManager::OnDoubleClick() {
   Refresh(m_integrated);
 }
 
+std::vector<int> UnitListManager::SelectedRecordRows() const {
+  std::vector<int> rows;
+  if (m_list == nullptr) return rows;
+  // Message rows are no units.
+  for (int i : m_list->GetSelectedItems())
+    if (m_list->GetItemData(i) == kRecordRow) rows.push_back(i);
+  return rows;
+}
+
 void UnitListManager::GetSelectedUnits(std::vector<std::string>& units, std::vector<std::string>& models,
                                        std::string* integrated) {
-  if (m_list == nullptr) return;
-  if (integrated != nullptr && m_list->GetItemCount() > 0) *integrated = m_list->GetItemText(0, 2);
-  for (int i : m_list->GetSelectedItems()) {
+  const std::vector<int> rows = SelectedRecordRows();
+  // The integrated model of the selection: its first row's.
+  if (integrated != nullptr && !rows.empty()) *integrated = m_list->GetItemText(rows.front(), 2);
+  for (int i : rows) {
     units.push_back(m_list->GetItemText(i, 0));
     if (std::string model = m_list->GetItemText(i, 1); !model.empty()) models.push_back(model);
   }
@@ -306,10 +314,9 @@ void UnitListManager::GetSelectedUnits(std::vector<std::string>& units, std::vec
 
 void UnitListManager::GetSelection(std::vector<std::string>& units, std::vector<std::string>& models,
                                    std::vector<std::string>& integrated) {
-  if (m_list == nullptr) return;
-  for (int i : m_list->GetSelectedItems()) {
+  for (int i : SelectedRecordRows()) {
     units.push_back(m_list->GetItemText(i, 0));
-    if (std::string model = m_list->GetItemText(i, 1); !model.empty()) models.push_back(model);
+    models.push_back(m_list->GetItemText(i, 1));
     integrated.push_back(m_list->GetItemText(i, 2));
   }
 }

@@ -67,9 +67,11 @@ class ListManager {
   virtual void OnDoubleClick() {}
   virtual void Refresh(const std::optional<std::string>&) {}
   virtual void SetKey(const std::string&, const std::string&, const std::optional<std::string>&) {}
-  // The rows selected: units, models (when not empty) and integrated names.
+  // The units of the selected rows, each with its model and integrated
+  // model name (either may be empty): three arrays of the same length.
   virtual void GetSelection(std::vector<std::string>&, std::vector<std::string>&, std::vector<std::string>&) {}
-  // The units and models selected; the integrated name of the list when asked.
+  // The units and models selected (models only where not empty); the
+  // integrated name of the first selected row when asked.
   virtual void GetSelectedUnits(std::vector<std::string>&, std::vector<std::string>&, std::string*) {}
   virtual void ShowModelReport() {}
 
@@ -147,6 +149,9 @@ class UnitListManager : public ListManager {
   // list only; else 0): without a row of Decisions they have no decision
   // yet.
   int UndecidedUnits();
+
+  // The selected rows that show a decision record.
+  std::vector<int> SelectedRecordRows() const;
 
   std::string m_key;
   std::optional<std::string> m_integrated;

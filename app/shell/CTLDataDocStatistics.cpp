@@ -2,8 +2,9 @@
 // and of two variables (the modal selection dialog stores the query of the
 // chosen fields, then the conditions dialog studies them as the current
 // model's modeless tool dialog) and of Integrate Models (its dialog becomes
-// the tool dialog).  A launcher does not look for a tool dialog open
-// already: the new one becomes the current one.
+// the tool dialog).  A launcher does not look for another tool dialog open
+// already: the new one becomes the current one.  The document has one
+// Integrate Models dialog at a time: a second launch brings it forward.
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
 #include "app/dataviews/CDesStatistics2.h"

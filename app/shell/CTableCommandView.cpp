@@ -209,8 +209,10 @@ void CTableCommandView::SetOwnerTree(ModelSetupScriptOwner* owner, QObject* life
   m_hasOwner = owner != nullptr;
 }
 
-void CTableCommandView::EditModelSetupScript(std::string& mirror, ModelSetupScriptOwner* owner, QObject* lifetime) {
+void CTableCommandView::EditModelSetupScript(std::string& mirror, const std::string& model,
+                                             ModelSetupScriptOwner* owner, QObject* lifetime) {
   m_mirror = &mirror;
+  m_setupModel = model;
   m_text = mirror;
   UpdateData(false);
   SetOwnerTree(owner, lifetime);
@@ -223,10 +225,21 @@ void CTableCommandView::UpdateMirror() {
   if (m_mirror != nullptr && (!m_hasOwner || m_ownerLifetime != nullptr)) *m_mirror = m_text;
 }
 
-void CTableCommandView::HandToOwner() {
-  if (!m_hasOwner || m_ownerLifetime == nullptr) return;
-  m_ownerTree->SaveModelSetupScript(m_text);
+bool CTableCommandView::HandToOwner() {
+  if (!m_hasOwner || m_ownerLifetime == nullptr) return false;
+  const bool stored = m_ownerTree->SaveModelSetupScript(m_setupModel, m_text);
   m_ownerTree->Rebuild();
+  return stored;
+}
+
+bool CTableCommandView::StoreModelSetupScript() {
+  if (m_hasOwner && m_ownerLifetime == nullptr) {
+    sys::MessageBox(sys::strprintf("The set-up script of model %s cannot be stored: the decision window that opened "
+                                   "it is closed.",
+                                   m_setupModel.c_str()));
+    return false;
+  }
+  return HandToOwner();
 }
 
 void CTableCommandView::ShowStatus(const std::string& text) {
@@ -250,8 +263,9 @@ void CTableCommandView::OnExecute() {
   UpdateData(true);
   UpdateMirror();
   if (m_type == 7) {
-    // A decision model's set-up script belongs to the model tree alone.
-    HandToOwner();
+    // A decision model's set-up script belongs to the model tree alone;
+    // Save keeps the window (and the text) of one that was not stored.
+    m_closeAfterSave = StoreModelSetupScript();
     return;
   }
   if (DataBase() == nullptr) return;

@@ -24,7 +24,8 @@
 //
 // A view opened by the decision model tree hands the text of its attach
 // script (type 6, after every run) or of a model's set-up script (type 7)
-// back to the tree, its owner.
+// back to the tree, its owner.  A set-up script window keeps the model it
+// was opened for; a save that cannot be made keeps the window open.
 
 #include <cstddef>
 #include <string>
@@ -44,8 +45,10 @@ class TLDataBase0;
 class ModelSetupScriptOwner {
  public:
   virtual ~ModelSetupScriptOwner() = default;
-  // Stores `text` as the set-up script of the owner's current model.
-  virtual void SaveModelSetupScript(const std::string& text) = 0;
+  // Stores `text` as the set-up script of decision model `model` (empty
+  // for the attach script, which belongs to no model).  False when it
+  // could not be stored (said so).
+  virtual bool SaveModelSetupScript(const std::string& model, const std::string& text) = 0;
   // Builds the owner's tree again.
   virtual void Rebuild() = 0;
 };
@@ -77,10 +80,11 @@ class CTableCommandView : public ui::View {
   // The decision model tree that opened the view (`lifetime` is the tree's
   // window: once it is gone nothing is handed back).
   void SetOwnerTree(ModelSetupScriptOwner* owner, QObject* lifetime);
-  // A fresh view on a model's set-up script kept by `owner`: the text of
-  // `mirror`, which receives the text at every Execute and Save; type 7,
-  // titled kModelSetupTitle.
-  void EditModelSetupScript(std::string& mirror, ModelSetupScriptOwner* owner, QObject* lifetime);
+  // A fresh view on the set-up script of decision model `model`, kept by
+  // `owner`: the text of `mirror`, which receives the text at every
+  // Execute and Save; type 7, titled kModelSetupTitle.
+  void EditModelSetupScript(std::string& mirror, const std::string& model, ModelSetupScriptOwner* owner,
+                            QObject* lifetime);
 
   // Moves the members into the controls (towards == false) or back.
   void UpdateData(bool fromControls);
@@ -122,8 +126,12 @@ class CTableCommandView : public ui::View {
   void SelectText(int from, int to);
   // Copies the text into the mirror, while its keeper is there.
   void UpdateMirror();
-  // Hands the text to the owner tree, while it is there.
-  void HandToOwner();
+  // Hands the text to the owner tree, while it is there; false when the
+  // owner could not store it.
+  bool HandToOwner();
+  // Type 7: hands the text to the owner for the model of the window; false
+  // (said so) when it could not be stored.
+  bool StoreModelSetupScript();
   void MapEditCommands();
   void ExecuteSql();
   void ExecuteProgram();
@@ -138,6 +146,8 @@ class CTableCommandView : public ui::View {
   ModelSetupScriptOwner* m_ownerTree = nullptr;
   QPointer<QObject> m_ownerLifetime;
   bool m_hasOwner = false;
+  // The decision model whose set-up script the window edits (type 7).
+  std::string m_setupModel;
   // Printing.
   std::string m_printText;
   std::vector<std::size_t> m_pageStarts;

@@ -225,9 +225,13 @@ TEST(ProgramCommandView, AnOutputVariableScriptIsStoredOnlyWhenItParses) {
 // The decision model tree as the owner of a program window.
 class OwnerTree : public QObject, public ModelSetupScriptOwner {
  public:
-  void SaveModelSetupScript(const std::string& text) override { saved.push_back(text); }
+  bool SaveModelSetupScript(const std::string& model, const std::string& text) override {
+    models.push_back(model);
+    saved.push_back(text);
+    return true;
+  }
   void Rebuild() override { ++rebuilt; }
-  std::vector<std::string> saved;
+  std::vector<std::string> models, saved;
   int rebuilt = 0;
 };
 
@@ -242,7 +246,7 @@ TEST(ProgramCommandView, TheDecisionTreesScriptsGoBackToTheTree) {
   std::string mirror = "// SetupScript:\r\n";
   CTableCommandView* view = g_pCurrentDoc->OpenCommandView();
   ASSERT_NE(view, nullptr);
-  view->EditModelSetupScript(mirror, tree.get(), tree.get());
+  view->EditModelSetupScript(mirror, "Pumps", tree.get(), tree.get());
   EXPECT_EQ(view->GetParentFrame()->GetWindowText(), CTableCommandView::kModelSetupTitle);
   EXPECT_EQ(view->TextEdit()->toPlainText().toStdString().rfind("// SetupScript:", 0), 0u);
   EXPECT_FALSE(view->ExecuteButton()->isEnabled());
@@ -252,6 +256,7 @@ TEST(ProgramCommandView, TheDecisionTreesScriptsGoBackToTheTree) {
   uitest::Pump();
   EXPECT_EQ(mirror, "ATTACH");
   EXPECT_EQ(tree->saved, std::vector<std::string>{"ATTACH"});
+  EXPECT_EQ(tree->models, std::vector<std::string>{"Pumps"});
   EXPECT_EQ(tree->rebuilt, 1);
   EXPECT_EQ(programs(), stored);
 

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <memory>
 
+#include "common/ExceptionReport.h"
 #include "corelib/data/IntegratedModels.h"
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/TLDataBase0.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -26,34 +28,66 @@ double Number(dao::Recordset& rs, const char* field) {
   return value.IsNull() || value.IsEmpty() ? 0.0 : value.AsDouble();
 }
 
+void TellNoHistories(const IncorporatedModel& pair, const std::string& reason) {
+  std::string text = sys::strprintf("The histories of model %s (%s) can't be built from Events and Inspections, so %s "
+                                    "holds none of them.",
+                                    pair.model.c_str(), pair.submodel.c_str(), IntegratedHistoryList::kTable);
+  if (!reason.empty()) text += "\n" + reason;
+  sys::MessageBox(text, sys::MB_OK | sys::MB_ICONSTOP);
+}
+
+enum class Added { kYes, kNoHistories, kTold };
+
+// Builds Histories for the model loaded last and adds its rows, marked
+// with the model's name, to Integrated_Histories (made anew when `first`),
+// all in one transaction: whatever fails leaves both tables as they were.
+// Database errors reach the caller.
+Added AddModelHistories(TLDataBase0& facade, const IncorporatedModel& pair, bool first) {
+  dao::Database& db = *facade.GetDaoDatabase();
+  const std::string table = dao::BracketName(IntegratedHistoryList::kTable);
+  TableBuildTransaction build(db);
+  bool inspections = true;
+  if (!facade.CreateHistoryTable(inspections, true)) return Added::kNoHistories;
+  if (first) {
+    // Each of these tells why it failed.
+    if (!facade.DeleteTable(IntegratedHistoryList::kTable) ||
+        !facade.Clone("SELECT * FROM Histories", IntegratedHistoryList::kTable, false))
+      return Added::kTold;
+    dao::TableDef definition(db);
+    definition.Open(IntegratedHistoryList::kTable);
+    if (!TLDataBase0::CheckFieldExist(definition, "Model", dao::dbText, false)) return Added::kTold;
+  } else {
+    db.Execute("INSERT INTO " + table + " SELECT * FROM Histories");
+  }
+  db.Execute("UPDATE " + table + " SET Model = " + dao::QuoteValue(pair.model) + " WHERE Model IS NULL");
+  build.Commit();
+  return Added::kYes;
+}
+
 }  // namespace
 
 bool IntegratedHistoryList::BuildTable(TLDataBase0& facade, const IntegratedModelItem& item) {
   bool first = true;
   for (const IncorporatedModel& pair : item.models) {
-    std::unique_ptr<ModelDocument> model =
-        facade.LoadTALVOModel(pair.model.c_str(), pair.submodel.c_str(), "Models", 0, false);
-    if (!model) continue;
-    bool inspections = true;
-    if (!facade.CreateHistoryTable(inspections, true)) continue;
-    if (first) {
-      if (!facade.DeleteTable(kTable) || !facade.Clone("SELECT * FROM Histories", kTable, false)) continue;
-      try {
-        dao::TableDef table(*facade.GetDaoDatabase());
-        table.Open(kTable);
-        if (!TLDataBase0::CheckFieldExist(table, "Model", dao::dbText, false)) continue;
-      } catch (const std::exception& e) {
-        sys::MessageBox(e.what());
-        continue;
+    try {
+      const std::unique_ptr<ModelDocument> model =
+          facade.LoadTALVOModel(pair.model.c_str(), pair.submodel.c_str(), "Models", 0, false);
+      if (!model) continue;  // the loader has said why
+      switch (AddModelHistories(facade, pair, first)) {
+        case Added::kYes:
+          first = false;
+          break;
+        case Added::kNoHistories:
+          TellNoHistories(pair, "");
+          break;
+        case Added::kTold:
+          break;
       }
-      first = false;
-    } else if (!facade.ExecuteSQLSimple(std::string("INSERT INTO ") + kTable + " SELECT * FROM Histories")) {
-      continue;
+    } catch (const std::exception& e) {
+      TellNoHistories(pair, ErrorText(e, 512));
     }
-    facade.ExecuteSQLSimple(std::string("UPDATE ") + kTable + " SET Model = " + dao::QuoteValue(pair.model) +
-                            " WHERE Model IS NULL");
   }
-  // Histories now holds the last model's histories, not the current model's.
+  // Histories now holds another model's histories, not the current model's.
   if (ModelDocument* current = facade.Model()) current->SetHistoriesOutdated(1);
   return !first;
 }

@@ -63,9 +63,11 @@ class IntegratedHistoryList {
 
   // Rebuilds Integrated_Histories from the histories of every model of
   // `item` (each loaded in turn, which rewires the database for it); a
-  // model that cannot be loaded adds nothing.  The current model's
-  // Histories count as outdated afterwards.  False when no model gave
-  // histories.
+  // model that cannot be loaded adds nothing, nor does one whose
+  // histories can't be built (a message names it; Histories and
+  // Integrated_Histories stay as that model found them).  The current
+  // model's Histories count as outdated afterwards.  False when no model
+  // gave histories: the table then holds none of `item`'s.
   static bool BuildTable(TLDataBase0& db, const IntegratedModelItem& item);
 
   // Reads the histories of `units` from Integrated_Histories and makes the

@@ -207,6 +207,21 @@ void IntegratedModelList::RemoveUnnamed() {
   std::erase_if(items, [](const IntegratedModelItem& item) { return item.name.empty(); });
 }
 
+void IntegratedModelList::KeepEditedIntervals(const std::vector<IncorporatedModel>& models) {
+  for (const IncorporatedModel& pair : models)
+    if (pair.intervalChanged) m_editedGone.push_back(pair);
+}
+
+void IntegratedModelList::Remove(size_t index) {
+  KeepEditedIntervals(items.at(index).models);
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void IntegratedModelList::ReplaceModels(IntegratedModelItem& item, std::vector<IncorporatedModel> models) {
+  KeepEditedIntervals(item.models);
+  item.models = std::move(models);
+}
+
 int IntegratedModelList::WriteBack(TLDataBase0& facade) {
   RemoveUnnamed();
   dao::Database& db = *facade.GetDaoDatabase();
@@ -222,17 +237,19 @@ int IntegratedModelList::WriteBack(TLDataBase0& facade) {
   }
   try {
     const auto rs = db.OpenRecordset("SELECT Model, SubModel, InspectionInterval From Models", dao::dbOpenDynaset);
-    for (const IntegratedModelItem& item : items) {
-      if (item.state == kIntegratedDeleted) continue;
-      for (const IncorporatedModel& pair : item.models) {
-        if (!pair.intervalChanged) continue;
-        if (!rs->FindFirst("Model=" + dao::QuoteValue(pair.model) + " AND SubModel=" + dao::QuoteValue(pair.submodel)))
-          continue;
-        rs->Edit();
-        rs->SetFieldValue("InspectionInterval", dao::Variant(pair.inspectionInterval));
-        rs->Update();
-      }
-    }
+    const auto write = [&rs](const IncorporatedModel& pair) {
+      if (!pair.intervalChanged ||
+          !rs->FindFirst("Model=" + dao::QuoteValue(pair.model) + " AND SubModel=" + dao::QuoteValue(pair.submodel)))
+        return;
+      rs->Edit();
+      rs->SetFieldValue("InspectionInterval", dao::Variant(pair.inspectionInterval));
+      rs->Update();
+    };
+    // The intervals of the models that left the list first: a pair edited
+    // in a record still listed too keeps that record's interval.
+    for (const IncorporatedModel& pair : m_editedGone) write(pair);
+    for (const IntegratedModelItem& item : items)
+      for (const IncorporatedModel& pair : item.models) write(pair);
   } catch (const std::exception& e) {
     ShowFailure("Models: InspectionInterval", e);
     ++failed;

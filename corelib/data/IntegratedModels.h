@@ -107,12 +107,19 @@ class IntegratedModelList {
   void Sort();
   // Removes the records that still have no name.
   void RemoveUnnamed();
+  // Removes record `index` (one that New overwrites), or replaces the
+  // models of `item` (Edit).  An inspection interval the user edited in the
+  // models that go belongs to the model's row of Models, not to the
+  // integrated model: WriteBack still writes it.
+  void Remove(size_t index);
+  void ReplaceModels(IntegratedModelItem& item, std::vector<IncorporatedModel> models);
 
   // Writes the list back: the rows of every Deleted, Changed and New
   // record go, those of Changed and New ones are inserted again (each
-  // record in one transaction dated today); then the edited inspection
-  // intervals go into Models.  A failure is shown and the loop goes on
-  // with the next record.  The number of records that failed.
+  // record in one transaction dated today); then every edited inspection
+  // interval goes into Models, whatever became of its integrated model.
+  // A failure is shown and the loop goes on with the next record.  The
+  // number of records that failed.
   int WriteBack(TLDataBase0& db);
 
   // Copies every model of `item` into the decision database (with its
@@ -136,4 +143,12 @@ class IntegratedModelList {
     RowMark mark = kRowUsable;
   };
   static std::vector<Submodel> SubmodelsOf(TLDataBase0& db, const std::string& model);
+
+ private:
+  // Keeps the edited intervals of `models`, which leave the list.
+  void KeepEditedIntervals(const std::vector<IncorporatedModel>& models);
+
+  // The pairs with an edited interval whose record went or was replaced,
+  // in the order they went.
+  std::vector<IncorporatedModel> m_editedGone;
 };

@@ -534,7 +534,9 @@ class TLDataBase0 : public serial::Object {
   std::optional<std::string> GetModelSetupScript(const char* model, const char* submodel, const std::string& table,
                                                  int defaultRow);
   // Stores `text` as the SetupScript of every row of `model` in `table`.
-  void SetModelSetupScript(const std::string& text, const std::string& model, const std::string& table);
+  // False, after a message naming the model, when the table holds no row
+  // of it or a row cannot be written.
+  bool SetModelSetupScript(const std::string& text, const std::string& model, const std::string& table);
 
  protected:
   // Copies script `name` of the model row under `rs` into TableComputations

@@ -14,6 +14,7 @@
 #include "corelib/data/ModelDocument.h"
 #include "corelib/data/PostToFirstView.h"
 #include "corelib/data/RegisteredMessages.h"
+#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/data/TalvoLanguage.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Recordset.h"
@@ -220,19 +221,32 @@ std::optional<std::string> TLDataBase0::GetModelSetupScript(const char* model, c
   return std::nullopt;
 }
 
-void TLDataBase0::SetModelSetupScript(const std::string& text, const std::string& model, const std::string& table) {
+bool TLDataBase0::SetModelSetupScript(const std::string& text, const std::string& model, const std::string& table) {
   try {
-    const std::unique_ptr<dao::Recordset> rs =
+    // The rows are written together, and a refused commit (another
+    // connection reading the file) leaves them as they were.
+    TableBuildTransaction transaction(m_daoDB);
+    std::unique_ptr<dao::Recordset> rs =
         m_daoDB.OpenRecordset("SELECT * FROM " + dao::BracketName(table) + " WHERE " + FieldIs("Model", model));
+    if (rs->IsEOF()) {
+      sys::MessageBox(sys::strprintf("Model %s\r\nThe table %s holds no row of this model: its set-up script is not "
+                                     "stored.",
+                                     model.c_str(), table.c_str()));
+      return false;
+    }
     const CStrObject script(text);
     for (; !rs->IsEOF(); rs->MoveNext()) {
       rs->Edit();
       StoreObjectInField(&script, *rs, kSetupScriptName);
       rs->Update();
     }
+    rs.reset();
+    transaction.Commit();
+    return true;
   } catch (const std::string& thrown) {
     sys::MessageBox(thrown);
   } catch (const std::exception& e) {
     sys::MessageBox(sys::strprintf("Model %s\r\n%s", model.c_str(), ErrorText(e, 256).c_str()));
   }
+  return false;
 }

@@ -24,9 +24,10 @@ constexpr const char* kNA = "N/A";
 // Vis2Text's format flags: 1 centred, 4 middle, 8 bottom.
 constexpr int kLeftTop = 0, kCentreTop = 1, kLeftMiddle = 4, kCentreMiddle = 5, kCentreBottom = 9;
 
-double Number(dao::Recordset& rs, const char* field) {
+// A field's number; `null` when it is empty.
+double Number(dao::Recordset& rs, const char* field, double null = 0.0) {
   const dao::Variant value = rs.GetFieldValue(field);
-  return value.IsNull() || value.IsEmpty() ? 0.0 : value.AsDouble();
+  return value.IsNull() || value.IsEmpty() ? null : value.AsDouble();
 }
 
 std::string Text(dao::Recordset& rs, const char* field) {
@@ -55,16 +56,19 @@ std::optional<ModelCostAnalysis> ReadOne(dao::Database& db, const std::string& m
   }
   const auto rs = db.OpenRecordset("SELECT * FROM " + dao::BracketName(kCostAnalysis) + PairCondition(model, submodel));
   if (rs->IsEOF()) return std::nullopt;
-  row.minPrevTime = Number(*rs, "MinPrevTime");
-  row.maintIntvl = Number(*rs, "MaintIntvl");
-  row.AC = Number(*rs, "AC");
-  row.ACP = Number(*rs, "ACP");
-  row.PerACP = Number(*rs, "PerACP");
-  row.ACF = Number(*rs, "ACF");
-  row.PerACF = Number(*rs, "PerACF");
-  row.PerPR = Number(*rs, "PerPR");
-  row.PerFR = Number(*rs, "PerFR");
-  row.ETBR = Number(*rs, "ETBR");
+  // The decision models store a figure they could not define as Null: it
+  // stays undefined here, and so does every figure made from it.
+  const double undefined = std::nan("");
+  row.minPrevTime = Number(*rs, "MinPrevTime", undefined);
+  row.maintIntvl = Number(*rs, "MaintIntvl", undefined);
+  row.AC = Number(*rs, "AC", undefined);
+  row.ACP = Number(*rs, "ACP", undefined);
+  row.PerACP = Number(*rs, "PerACP", undefined);
+  row.ACF = Number(*rs, "ACF", undefined);
+  row.PerACF = Number(*rs, "PerACF", undefined);
+  row.PerPR = Number(*rs, "PerPR", undefined);
+  row.PerFR = Number(*rs, "PerFR", undefined);
+  row.ETBR = Number(*rs, "ETBR", undefined);
   return row;
 }
 
@@ -153,7 +157,7 @@ void AddParameters(Vis2Tools* tools, Vis2Column* column, const IntegratedModelIt
         ShortName(m.model, item.baseName) + "\n" + m.submodel + "\t" + IntegratedNumber(m.CPR) + "\t" +
             IntegratedNumber(m.CFR) + "\t" + IntegratedNumber(m.inspectionInterval) + "\t" +
             MinimalReplacementAgeText(m.minPrevTime) + "\t" +
-            (m.maintIntvl > 0 ? IntegratedNumber(m.maintIntvl) : std::string("Not Used")));
+            (m.maintIntvl > 0 || std::isnan(m.maintIntvl) ? IntegratedNumber(m.maintIntvl) : std::string("Not Used")));
   }
   Put(*table, 0, n + 1,
       "Integrated\nModel\t" + IntegratedNumber(figures.CPR) + "\t" + IntegratedNumber(figures.CFR) + "\tN/A\tN/A\tN/A");

@@ -13,7 +13,8 @@
 //   CFR  = (100 / R) sum PerFR_i CFR_i r_i / (100 - s)
 //
 // A figure that cannot be defined (no model found, every replacement
-// preventive) is not finite and prints "N/A".
+// preventive, a figure of a model undefined) is not finite and prints
+// "N/A".
 
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ class TLDataBase0;
 class Vis2Tools;
 
 // One incorporated model's parameters (Models) and cost analysis
-// (CostAnalysis); the shares are fractions of 1.
+// (CostAnalysis); the shares are fractions of 1.  A figure of CostAnalysis
+// left empty (undefined) is NaN.
 struct ModelCostAnalysis {
   std::string model, submodel;
   std::string costUnit, timeUnit;

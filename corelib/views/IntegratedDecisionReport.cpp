@@ -16,6 +16,7 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModelFromDao.h"
+#include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -62,6 +63,9 @@ class Builder {
   void AddDecision(TALVOModelFromDao& model, const IncorporatedModel& pair, const Target& target);
   // A row of `type` sharing the decision of `row`, with its history fields.
   DecReport OptionRow(const DecReport& row, DecReport::ReportType type) const;
+  // Whether the pair has an inspection interval for its failure risk; the
+  // user is told once per pair when it has none.
+  bool IntervalKnown(const IncorporatedModel& pair);
 
   TLDataBase0& m_db;
   const IntegratedModelItem& m_item;
@@ -73,6 +77,8 @@ class Builder {
   OptModel* m_lastDecisionModel = nullptr;
   Decision::AgeAndState m_ageAndState;
   double m_horizon = std::numeric_limits<double>::infinity();
+  // The pairs whose missing interval was told.
+  std::vector<const IncorporatedModel*> m_withoutInterval;
 };
 
 void Builder::AddModel(const IncorporatedModel& pair, const std::vector<Target>& targets) {
@@ -92,6 +98,18 @@ DecReport Builder::OptionRow(const DecReport& row, DecReport::ReportType type) c
   copy.historyNumber = row.historyNumber;
   copy.integratedHistoryNumber = row.integratedHistoryNumber;
   return copy;
+}
+
+bool Builder::IntervalKnown(const IncorporatedModel& pair) {
+  if (std::isfinite(pair.inspectionInterval) && pair.inspectionInterval > 0) return true;
+  if (std::find(m_withoutInterval.begin(), m_withoutInterval.end(), &pair) == m_withoutInterval.end()) {
+    m_withoutInterval.push_back(&pair);
+    sys::MessageBox(sys::strprintf("The model %s (%s) has no inspection interval in Models and CostAnalysis, so the "
+                                   "failure risk of its units can't be reported.",
+                                   pair.model.c_str(), pair.submodel.c_str()),
+                    sys::MB_OK | sys::MB_ICONWARNING);
+  }
+  return false;
 }
 
 void Builder::AddDecision(TALVOModelFromDao& model, const IncorporatedModel& pair, const Target& target) {
@@ -134,9 +152,11 @@ void Builder::AddDecision(TALVOModelFromDao& model, const IncorporatedModel& pai
 
   if (m_options.failureRisk) {
     DecReport risk = OptionRow(m_rows[decisionRow], DecReport::kFailureRisk);
-    if (usable) {
-      risk.GetOptModelValue(opt);
-      double interval = pair.inspectionInterval;
+    if (usable) risk.GetOptModelValue(opt);
+    double interval = pair.inspectionInterval;
+    // A plain Weibull risk is that of failing within the pair's interval:
+    // without one its rows read N/A.
+    if (usable && (!plain || IntervalKnown(pair))) {
       if (plain) {
         const double a = decision.GetHistoryAge();
         risk.inspectionInterval = interval;

@@ -253,7 +253,10 @@ void Database::Rollback() {
   CheckOpen();
   if (m_transactionLevel == 0) throw Error(kErrNoTransaction);
   const std::string name = "talvo_transaction_" + std::to_string(m_transactionLevel);
-  Exec(m_db, "ROLLBACK TO " + name + "; RELEASE " + name);
+  // The outermost transaction ends with ROLLBACK, which needs no lock: a
+  // RELEASE after ROLLBACK TO is a commit, which a reading connection
+  // refuses just as it refused the commit that failed.
+  Exec(m_db, m_transactionLevel == 1 ? std::string("ROLLBACK") : "ROLLBACK TO " + name + "; RELEASE " + name);
   --m_transactionLevel;
 }
 

@@ -145,7 +145,11 @@ ListCtrl::ListCtrl(QWidget* parent)
   auto* selection = m_report->selectionModel();
   connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { Reconcile(); });
   connect(selection, &QItemSelectionModel::currentChanged, this, [this] { Reconcile(); });
-  connect(m_model, &QStandardItemModel::itemChanged, this, [this] { Reconcile(); });
+  // A cell's data changes at most its own row's check state: only that row
+  // is compared, so that filling a long list stays linear.
+  connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    if (item != nullptr) Reconcile(item->row(), item->row());
+  });
   connect(m_model, &QStandardItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     for (int r = first; r <= last; ++r) m_states.insert(m_states.begin() + r, StateOf(r));
   });
@@ -464,9 +468,9 @@ void ListCtrl::SnapshotStates() {
   for (int r = 0; r < m_model->rowCount(); ++r) m_states.push_back(StateOf(r));
 }
 
-void ListCtrl::Reconcile() {
+void ListCtrl::Reconcile(int first, int last) {
   if (m_quiet) return;
-  for (int r = 0; r < m_model->rowCount() && r < static_cast<int>(m_states.size()); ++r) {
+  for (int r = std::max(first, 0); r <= last && r < m_model->rowCount() && r < static_cast<int>(m_states.size()); ++r) {
     const unsigned now = StateOf(r);
     const unsigned before = m_states[static_cast<size_t>(r)];
     if (now == before) continue;

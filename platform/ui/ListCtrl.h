@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,9 @@ class ListCtrl : public QWidget, public NotifyReflector {
   void SendDoubleClick(QMouseEvent* event, QAbstractItemView* view);
   bool SendKey(QKeyEvent* event);
   void SnapshotStates();
-  void Reconcile();
+  // Notifies the state changes of rows `first` to `last` since the last
+  // snapshot.
+  void Reconcile(int first = 0, int last = std::numeric_limits<int>::max());
 
   // The answers of the owner for a cell that is drawn (see above).
   QIcon CallbackIcon(int row, int column) const;

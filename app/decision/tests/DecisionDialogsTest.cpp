@@ -2,6 +2,8 @@
 // model, with the rows the unit list stores.
 #include <QDialog>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "app/decision/CDecisionTreeView.h"
@@ -172,6 +174,84 @@ TEST(UnitListDialog, OkWithoutChangesKeepsTheRowsAndAFailingStoreKeepsTheOldOnes
   EXPECT_FALSE(StoreModelUnits(app.Doc()->GetDataBase(), "Pumps", {"U1", "Bad"}, {"P1", "U10"}));
   EXPECT_EQ(app.Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY 1, 2"), before);
   EXPECT_EQ(app.Prompter().last().rfind("Can't execute SQL command", 0), 0u) << app.Prompter().last();
+}
+
+
+// A list that cannot be read opens no dialog: the model's rows stay as
+// they were, and the message names the list and the table.
+TEST(UnitListDialog, AListThatCannotBeReadLeavesTheRowsAlone) {
+  const struct {
+    const char* what;
+    std::string sql;
+    std::string list, table;
+  } cases[] = {
+      {"no Events table", "DROP TABLE Events;", "\"Unallocated Unit\"", "Events"},
+      {"Events linked to a file that is gone",
+       "DROP TABLE Events; CREATE VIEW Events AS SELECT Ident FROM Gone;", "\"Unallocated Unit\"", "Events"},
+  };
+  for (const auto& c : cases) {
+    dectest::FrameApp app(UnitsDatabase(c.sql));
+    const std::vector<std::string> before = app.Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY 1, 2");
+    app.Prompter().clear();
+    EditPumps(app);
+    EXPECT_EQ(app.Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY 1, 2"), before) << c.what;
+    // (The models of this database hold no decision model: loading one says so first.)
+    const std::string message = app.Prompter().last();
+    EXPECT_NE(message.find(c.list), std::string::npos) << c.what << ": " << message;
+    EXPECT_NE(message.find("table " + c.table), std::string::npos) << c.what << ": " << message;
+  }
+}
+
+// A row without a unit name is no unit: the other rows fill the lists.
+TEST(UnitListDialog, ARowWithoutAUnitNameIsSkipped) {
+  dectest::FrameApp app(UnitsDatabase("INSERT INTO UnitToModel (UnitName, ModelName) VALUES (NULL, 'Pumps'), "
+                                      "('', 'Fans');"));
+  uitest::OnModal look(talvo::IDD_MODEL_UNITS, [](QDialog& d) {
+    EXPECT_EQ(Units(d, Dlg::IDC_ALLOCATED), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(Units(d, Dlg::IDC_UNALLOCATED), (std::vector<std::string>{"U1", "U10"}));
+    EXPECT_EQ(Units(d, Dlg::IDC_OTHERS), (std::vector<std::string>{"F1", "P2"}));
+    SelectUnits(d, Dlg::IDC_UNALLOCATED, {"U10"});
+    uitest::ClickButton(&d, Dlg::IDC_ALLOCATE);
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  EditPumps(app);
+  EXPECT_TRUE(look.Ran());
+  EXPECT_EQ(app.Rows("SELECT UnitName FROM UnitToModel WHERE ModelName = 'Pumps' ORDER BY 1"),
+            (std::vector<std::string>{"P1", "P2", "U10"}));
+}
+
+// Another program reading the file refuses the commit: the change is
+// reported and undone, and the next store works.
+TEST(UnitListDialog, ARefusedCommitIsReportedAndUndone) {
+  const std::string path = UnitsDatabase();
+  dectest::FrameApp app(path);
+  app.Doc()->GetDataBase().GetDaoDatabase()->SetBusyTimeout(50);
+  const std::vector<std::string> before = app.Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY 1, 2");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM UnitToModel;", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto allocateU1 = [](QDialog& d) {
+    SelectUnits(d, Dlg::IDC_UNALLOCATED, {"U1"});
+    uitest::ClickButton(&d, Dlg::IDC_ALLOCATE);
+    uitest::ClickButton(&d, ui::IDOK);
+  };
+  app.Prompter().clear();
+  {
+    uitest::OnModal edit(talvo::IDD_MODEL_UNITS, allocateU1);
+    EditPumps(app);
+  }
+  EXPECT_NE(app.Prompter().last().find("Could not update; currently locked."), std::string::npos)
+      << app.Prompter().last();
+  sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  EXPECT_EQ(app.Doc()->GetDataBase().GetDaoDatabase()->GetTransactionLevel(), 0);
+  EXPECT_EQ(app.Rows("SELECT ModelName, UnitName FROM UnitToModel ORDER BY 1, 2"), before);
+  {
+    uitest::OnModal edit(talvo::IDD_MODEL_UNITS, allocateU1);
+    EditPumps(app);
+  }
+  EXPECT_EQ(app.Rows("SELECT UnitName FROM UnitToModel WHERE ModelName = 'Pumps' ORDER BY 1"),
+            (std::vector<std::string>{"P1", "P2", "U1"}));
 }
 
 }  // namespace

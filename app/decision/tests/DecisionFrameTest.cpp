@@ -1,9 +1,12 @@
 // The decision frame on a decision database: its three panes, the trees
 // built from the database, the enable rules of its commands, its clipboard
 // and the report lists it keeps.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QMdiArea>
 #include <QSplitter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,12 +243,12 @@ TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
   FrameApp app(dectest::StandardDatabase());
   CDecisionView* frame = app.Frame();
   ASSERT_TRUE(frame->GetReportTree()->CreateList("Tom's list"));
-  // An integrated model: every unit of every member, with the integrated name.
+  // An integrated model: every unit of every member, as entries of the
+  // integrated model.
   Select(frame, frame->GetModelTree(), {"Plant"});
   app.Command(ui::ID_EDIT_COPY);
   EXPECT_EQ(frame->GetClipboard().units, (std::vector<std::string>{"F1", "P1", "P10", "P2"}));
-  EXPECT_EQ(frame->GetClipboard().models, (std::vector<std::string>{"Fans", "Pumps", "Pumps", "Pumps"}));
-  EXPECT_EQ(frame->GetClipboard().integrated, "Plant");
+  EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>(4, "((Plant))"));
   Select(frame, frame->GetReportTree(), {"Tom's list"});
   app.Command(ui::ID_EDIT_PASTE);
   // The placeholder went; the units are entries of the integrated model.
@@ -259,7 +262,7 @@ TEST(DecisionFrame, CopiedUnitsArePastedAsWhatTheyWereCopiedAs) {
   // paste keeps the plain model's kind.
   Select(frame, frame->GetModelTree(), {"Fans"});
   app.Command(ui::ID_EDIT_COPY);
-  EXPECT_EQ(frame->GetClipboard().integrated, "");
+  EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>{"Fans"});
   Select(frame, frame->GetModelTree(), {"Plant", "Pumps", "P1"});
   Select(frame, frame->GetReportTree(), {"Tom's list"});
   app.Command(ui::ID_EDIT_PASTE);
@@ -308,6 +311,128 @@ TEST(DecisionFrame, ReportListsTakeNamesWithApostrophesAndGoWithTheirLastEntry) 
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
+// The standard database with the report-list rows `rows` ("(list, unit,
+// model), ...").
+std::string ListsDatabase(const std::string& rows) {
+  const std::string path = dectest::StandardDatabase();
+  shelltest::ExecSqlite(path, "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES " + rows + ";");
+  return path;
+}
+
+// Selects the rows of the list whose unit is `unit` and makes the list the
+// active pane.
+void SelectRows(CDecisionView* frame, const std::string& unit) {
+  CDecisionListView* list = frame->GetListView();
+  ui::ListCtrl& ctrl = list->GetListCtrl();
+  frame->SetActiveView(list);
+  ctrl.SetItemState(-1, 0, ui::LVIS_SELECTED);
+  for (int i = 0; i < ctrl.GetItemCount(); ++i)
+    if (unit.empty() || ctrl.GetItemText(i, 0) == unit) ctrl.SetItemState(i, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+}
+
+// A list that mixes entries of an integrated model and of plain models:
+// each row of the decision list is copied and deleted as what it is.
+TEST(DecisionFrame, EachRowOfTheListIsCopiedAndDeletedAsWhatItIs) {
+  FrameApp mixed(ListsDatabase("('Mixed', 'P1', '((Plant))'), ('Mixed', 'P2', 'Pumps'), ('Other', ' ', '')"));
+  CDecisionView* frame = mixed.Frame();
+  Select(frame, frame->GetReportTree(), {"Mixed"});
+  // The integrated row comes first, the plain one below it.
+  ASSERT_EQ(ListColumn(frame->GetListView(), 0), (std::vector<std::string>{"P1", "P2"}));
+  SelectRows(frame, "P2");
+  mixed.Command(ui::ID_EDIT_COPY);
+  Select(frame, frame->GetReportTree(), {"Other"});
+  mixed.Command(ui::ID_EDIT_PASTE);
+  EXPECT_EQ(mixed.Rows("SELECT UnitName, ModelName FROM ReportLists WHERE ListName = 'Other'"),
+            std::vector<std::string>{"P2|Pumps"});
+  // Delete From List on the integrated row takes its entry out.
+  Select(frame, frame->GetReportTree(), {"Mixed"});
+  SelectRows(frame, "P1");
+  mixed.Command(talvo::ID_DELETE_FROM_LIST);
+  EXPECT_EQ(mixed.Rows("SELECT UnitName, ModelName FROM ReportLists WHERE ListName = 'Mixed'"),
+            std::vector<std::string>{"P2|Pumps"});
+  EXPECT_TRUE(mixed.Prompter().shown().empty()) << mixed.Prompter().last();
+}
+
+// The rows that say a list has no decisions are no units: with only them
+// selected, nothing is copied, added or deleted, and a new list stays.
+TEST(DecisionFrame, MessageRowsAreNoUnits) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  ASSERT_TRUE(frame->GetReportTree()->CreateList("Fresh"));
+  Select(frame, frame->GetReportTree(), {"Fresh"});
+  ASSERT_EQ(ListColumn(frame->GetListView(), 0).front(), "Cannot find any unit(s) with");
+  SelectRows(frame, "");
+  EXPECT_FALSE(app.Enabled(ui::ID_EDIT_COPY));
+  // Should Add to Report List ask, the user says OK.
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !uitest::IsDialogOfTemplate(*modal, talvo::IDD_ADD_TO_REPORT_LIST)) return;
+    ++asked;
+    uitest::ClickButton(modal, ui::IDOK);
+  });
+  answer.start(50);
+  for (unsigned command : {talvo::ID_ADD_TO_REPORT_LIST, ui::ID_EDIT_CUT, talvo::ID_DELETE_FROM_LIST}) {
+    SelectRows(frame, "");
+    app.Command(command);
+    EXPECT_EQ(app.Rows("SELECT ListName, UnitName, ModelName FROM ReportLists"), std::vector<std::string>{"Fresh||"})
+        << command;
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// An integrated model selected in the model tree stands for its own
+// entries: Cut and Delete From List take those, not its members' entries.
+TEST(DecisionFrame, AnIntegratedModelsUnitsLeaveAsItsEntries) {
+  const struct {
+    const char* what;
+    unsigned command;
+    std::vector<std::string> selected, left;
+  } cases[] = {
+      {"delete the integrated model", talvo::ID_DELETE_FROM_LIST, {"Plant"}, {"P1|Pumps"}},
+      {"cut the integrated model", ui::ID_EDIT_CUT, {"Plant"}, {"P1|Pumps"}},
+      {"delete a member's unit", talvo::ID_DELETE_FROM_LIST, {"Plant", "Pumps", "P1"}, {"F1|((Plant))", "P1|Pumps"}},
+      {"delete the plain model", talvo::ID_DELETE_FROM_LIST, {"Pumps"}, {"F1|((Plant))", "P1|((Plant))"}},
+  };
+  for (const auto& c : cases) {
+    FrameApp app(ListsDatabase("('Weekly', 'F1', '((Plant))'), ('Weekly', 'P1', '((Plant))'), ('Weekly', 'P1', 'Pumps')"));
+    CDecisionView* frame = app.Frame();
+    Select(frame, frame->GetReportTree(), {"Weekly"});
+    Select(frame, frame->GetModelTree(), c.selected);
+    app.Command(c.command);
+    EXPECT_EQ(app.Rows("SELECT UnitName, ModelName FROM ReportLists ORDER BY UnitName, ModelName"), c.left) << c.what;
+  }
+}
+
+// Units whose names look like the tree's own entry texts are taken as
+// the rows say, never parsed back from the text.
+TEST(DecisionFrame, AUnitNamedLikeAnEntryIsTakenAsItsRowSays) {
+  const struct {
+    std::string unit, model;
+  } cases[] = {{"W1 <<Nope>>", "Pumps"}, {"W2 ((Odd))", "Pumps"}, {"W3 <<Nope>>", "((Plant))"}};
+  std::string rows;
+  for (const auto& c : cases) rows += (rows.empty() ? "" : ", ") + ("('Odd', '" + c.unit + "', '" + c.model + "')");
+  FrameApp app(ListsDatabase(rows));
+  CDecisionView* frame = app.Frame();
+  CDecisionReportTreeView* lists = frame->GetReportTree();
+  for (const auto& c : cases) {
+    const std::string text = CDecisionReportTreeView::EntryText(c.unit, c.model);
+    Select(frame, lists, {"Odd", text});
+    EXPECT_EQ(frame->GetListView()->GetViewType(), kUnitType) << text;
+    EXPECT_EQ(frame->GetListView()->GetUnitName(), c.unit) << text;
+    app.Command(ui::ID_EDIT_COPY);
+    EXPECT_EQ(frame->GetClipboard().units, std::vector<std::string>{c.unit}) << text;
+    EXPECT_EQ(frame->GetClipboard().models, std::vector<std::string>{c.model}) << text;
+    // The model report and the last history follow a plain model's entry.
+    EXPECT_EQ(lists->CanViewModelReport(), c.model == "Pumps") << text;
+    app.Command(talvo::ID_DELETE_FROM_LIST);
+    EXPECT_EQ(app.Rows("SELECT UnitName FROM ReportLists WHERE UnitName = '" + c.unit + "'").size(), 0u) << text;
+  }
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
 // Input Database for Selected Model: the model's set-up script in a program
 // window, stored back for that model; the connection script goes to the
 // program store and leaves the models' scripts alone.
@@ -335,6 +460,54 @@ TEST(DecisionFrame, AModelsSetUpScriptIsEditedAndStoredForThatModel) {
   std::string stored;
   EXPECT_NE(db.LoadProgram("ModelDBAttachScript", stored), 0);
   EXPECT_EQ(stored, "// nothing to attach\n");
+}
+
+// The set-up script window stores its text for the model it was opened
+// for, whatever the tree shows by then; a save that cannot be made keeps
+// the window and its text.
+TEST(DecisionFrame, ASetUpScriptWindowKeepsItsModel) {
+  FrameApp app(dectest::StandardDatabase());
+  CDecisionView* frame = app.Frame();
+  TLDataBase0& db = app.Doc()->GetDataBase();
+  const auto script = [&](const char* model) { return db.GetModelSetupScript(model, nullptr, "DecModels", 1).value_or(""); };
+  const auto open = [&](const std::vector<std::string>& model) -> QPointer<CTableCommandView> {
+    Select(frame, frame->GetModelTree(), model);
+    app.Command(talvo::ID_INPUT_DATABASE_FOR_MODEL);
+    return dynamic_cast<CTableCommandView*>(app.Doc()->GetViews().back());
+  };
+  const std::string fans = script("Fans");
+  // Run, edit, save: the tree was built again in between.
+  QPointer<CTableCommandView> view = open({"Pumps"});
+  ASSERT_NE(view, nullptr) << app.Prompter().last();
+  view->TextEdit()->setPlainText("// first\n");
+  view->OnExecute();
+  EXPECT_EQ(script("Pumps"), "// first\n");
+  view->TextEdit()->setPlainText("// second\n");
+  view->OnSave();
+  uitest::Pump();
+  EXPECT_EQ(script("Pumps"), "// second\n");
+  EXPECT_TRUE(view.isNull());
+  // Another model selected before the save.
+  view = open({"Pumps"});
+  ASSERT_NE(view, nullptr);
+  Select(frame, frame->GetModelTree(), {"Fans"});
+  view->TextEdit()->setPlainText("// third\n");
+  view->OnSave();
+  uitest::Pump();
+  EXPECT_EQ(script("Pumps"), "// third\n");
+  EXPECT_EQ(script("Fans"), fans);
+  // The model went from the database while its window was open.
+  view = open({"Pumps"});
+  ASSERT_NE(view, nullptr);
+  db.GetDaoDatabase()->Execute("DELETE FROM DecModels WHERE Model = 'Pumps'");
+  app.Prompter().clear();
+  view->TextEdit()->setPlainText("// fourth\n");
+  view->OnSave();
+  uitest::Pump();
+  ASSERT_FALSE(view.isNull());
+  EXPECT_EQ(view->TextEdit()->toPlainText().toStdString(), "// fourth\n");
+  EXPECT_NE(app.Prompter().last().find("Pumps"), std::string::npos) << app.Prompter().last();
+  EXPECT_EQ(script("Fans"), fans);
 }
 
 TEST(DecisionFrame, AFailingReportListStoreKeepsTheOldRows) {

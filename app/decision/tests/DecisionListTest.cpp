@@ -262,6 +262,64 @@ TEST(DecisionList, AModelsUnitsPrintAsATable) {
   EXPECT_FALSE(app.Enabled(ui::ID_FILE_PRINT));
 }
 
+// A report list of 10,000 plain entries U1..U10000 (each unit with one
+// decision under Pumps, age i) and one entry of the integrated model Plant.
+TEST(DecisionList, AReportListOfAnyLengthIsShownPrintedAndCopied) {
+  constexpr int kUnits = 10000;
+  const std::string path = dectest::StandardDatabase();
+  shelltest::ExecSqlite(
+      path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kUnits) +
+                ") INSERT INTO ReportLists (ListName, UnitName, ModelName) SELECT 'Fleet', 'U' || i, 'Pumps' FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(kUnits) +
+                ") INSERT INTO Decisions (UnitName, ModelName, Decision, UnitWorkingAge) "
+                "SELECT 'U' || i, 'Pumps', 'Continue', i FROM n;"
+                "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Fleet', 'P1', '((Plant))'),"
+                " ('Copy', ' ', '');");
+  FrameApp app(path);
+  CDecisionView* frame = app.Frame();
+  CDecisionReportTreeView* lists = frame->GetReportTree();
+  ui::TreeCtrl& tree = lists->GetTreeCtrl();
+  const auto select = [&](const std::string& name) {
+    frame->SetActiveView(lists);
+    for (ui::HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item != nullptr; item = tree.GetNextSiblingItem(item))
+      if (tree.GetItemText(item) == name) tree.SelectItem(item);
+  };
+  select("Fleet");
+  CDecisionListView* list = frame->GetListView();
+  ASSERT_EQ(list->GetListCtrl().GetItemCount(), kUnits + 1) << app.Prompter().last();
+  // P1's decision in Plant, and every unit's under Pumps.
+  const std::vector<std::string> units = Column(list, 0);
+  EXPECT_EQ(std::count(units.begin(), units.end(), "P1"), 1);
+  EXPECT_EQ(Column(list, 3)[std::find(units.begin(), units.end(), "P1") - units.begin()], "Replace soon");
+  long ages = 0;
+  for (const std::string& age : Column(list, 7)) ages += std::stol(age);
+  EXPECT_EQ(ages, static_cast<long>(kUnits) * (kUnits + 1) / 2 + 100);
+
+  ui::PrintInfo info;
+  info.m_pdfPath = shelltest::NewPath(".pdf");
+  ASSERT_TRUE(list->OnPreparePrinting(info)) << app.Prompter().last();
+  draw::RecordingDC dc(Paper());
+  ASSERT_TRUE(list->PrintPages(dc, info));
+  long printed = 0;
+  for (const auto& page : PageTexts(dc.GetRecording()))
+    printed += std::count(page.begin(), page.end(), "Continue") + std::count(page.begin(), page.end(), "Replace soon");
+  EXPECT_EQ(printed, kUnits + 1);
+
+  // The whole list copied into another, then deleted from it.
+  select("Fleet");
+  app.Command(ui::ID_EDIT_COPY);
+  ASSERT_EQ(frame->GetClipboard().units.size(), static_cast<size_t>(kUnits + 1));
+  select("Copy");
+  app.Command(ui::ID_EDIT_PASTE);
+  EXPECT_EQ(app.Rows("SELECT COUNT(*) FROM ReportLists WHERE ListName = 'Copy'"),
+            std::vector<std::string>{std::to_string(kUnits + 1)});
+  EXPECT_EQ(list->GetListCtrl().GetItemCount(), kUnits + 1);
+  app.Command(talvo::ID_DELETE_FROM_LIST);
+  EXPECT_EQ(app.Rows("SELECT COUNT(*) FROM ReportLists WHERE ListName = 'Copy'"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
 // Units W1 (last history 20 long) and W3 (30 long) of the plain Weibull
 // model Fans stored for every unit.
 std::string FansDatabase() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -27,10 +28,15 @@
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/SimpleComboBox.h"
+#include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/Vis2Main.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 
 namespace {
 
@@ -88,6 +94,14 @@ void ChooseName(D& d, const std::string& name) {
   d.ChooseIntegratedModel(at);
 }
 
+// Chooses row `index` of the model list as a click does.
+void PickModel(D& d, int index) {
+  ui::ListBox models;
+  models.Attach(ui::GetDlgItem(&d, D::IDC_MODELS));
+  models.SetCurSel(index);
+  d.ChooseModel(index);
+}
+
 // The rows of a statement on the open database, fields joined by ';'.
 std::vector<std::string> Rows(const std::string& select) {
   std::vector<std::string> rows;
@@ -102,6 +116,33 @@ std::vector<std::string> Rows(const std::string& select) {
 
 std::vector<std::string> Stored() {
   return Rows("SELECT IntegratedModelName, ModelName FROM IntegratedModels ORDER BY 1, 2");
+}
+
+// The integrating-models dialogs that are open.
+std::vector<D*> OpenDialogs() {
+  std::vector<D*> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<D*>(w); d && !d->isHidden()) open.push_back(d);
+  return open;
+}
+
+std::vector<std::string> ListTexts(QWidget* d, unsigned id) {
+  auto* list = ui::GetDlgItemAs<ui::ListCtrl>(d, id);
+  std::vector<std::string> texts;
+  for (int r = 0; list && r < list->GetItemCount(); ++r) texts.push_back(list->GetItemText(r, 0));
+  return texts;
+}
+
+// The text tables of a drawing, every level down.
+void TextTables(Vis2* root, std::vector<const Vis2TextTable*>& found) {
+  if (const auto* table = dynamic_cast<const Vis2TextTable*>(root)) found.push_back(table);
+  if (auto* set = dynamic_cast<Vis2Set*>(root))
+    for (int i = 0; i < set->GetCount(); ++i) TextTables((*set)[i], found);
+}
+
+std::string Cell(const Vis2TextTable& table, int column, int row) {
+  const Vis2Text* cell = table.Cell(column, row);
+  return cell ? cell->GetText() : "<none>";
 }
 
 }  // namespace
@@ -131,10 +172,7 @@ TEST(IntegratingModels, ADatabaseWithoutIntegratedModelsOffersOnlyNew) {
   // Edit changes the new model before it was ever written: B's s1 joins.
   d->ChooseProcedure(D::kEdit);
   ChooseName(*d, "Line");
-  ui::ListBox models;
-  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-  models.SetCurSel(1);
-  d->ChooseModel(1);
+  PickModel(*d, 1);
   d->ToggleSubmodel(0);
   d->OnApply();
   ASSERT_EQ(d->List().items[0].models.size(), 2u);
@@ -150,10 +188,7 @@ TEST(IntegratingModels, NewOverAnExistingNameAsksAndNoChangesNothing) {
   d->ChooseProcedure(D::kNew);
   ui::SetDlgItemText(d, D::IDC_NAME, "mill");
   d->ChooseBase("Pump_CMOD_");
-  ui::ListBox models;
-  models.Attach(ui::GetDlgItem(d, D::IDC_MODELS));
-  models.SetCurSel(1);
-  d->ChooseModel(1);  // Pump_CMOD_B: s1 usable, s2 without a decision model
+  PickModel(*d, 1);  // Pump_CMOD_B: s1 usable, s2 without a decision model
   d->ToggleSubmodel(1);
   EXPECT_EQ(ui::GetDlgItemAs<ui::ListCtrl>(d, D::IDC_INCORPORATED)->GetItemCount(), 0);
   d->ToggleSubmodel(0);
@@ -328,4 +363,204 @@ TEST(IntegratingModels, ReportShowsTheIntegratedCostAnalysis) {
   ASSERT_TRUE(view->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 1);
   d->OnCancel();
+}
+
+// An interval typed in Decision Reports belongs to its model's row of
+// Models: OK writes it also when the integrated model it was typed in was
+// changed by Edit, deleted, or overwritten by New before OK.
+TEST(IntegratingModels, ATypedIntervalIsWrittenWhateverBecameOfItsIntegratedModel) {
+  const std::string path = Database();
+  shelltest::ExecSqlite(path, "UPDATE CostAnalysis SET SW_MinInspIntervl = 4 WHERE Model = 'Pump_CMOD_B'");
+  const auto interval = [](const char* model) {
+    return Rows(std::string("SELECT InspectionInterval FROM Models WHERE SubModel = 's1' AND Model = '") + model + "'");
+  };
+  {
+    ShellApp app({path});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kDecisionReports);
+    ChooseName(*d, "Mill");
+    d->EndIntervalEdit(0, "8");  // A
+    ChooseName(*d, "Drive");
+    d->EndIntervalEdit(0, "12");  // B
+    // Mill loses B by Edit; Drive is deleted.
+    d->ChooseProcedure(D::kEdit);
+    ChooseName(*d, "Mill");
+    PickModel(*d, 1);
+    d->ToggleSubmodel(0);
+    d->OnApply();
+    d->ChooseProcedure(D::kDelete);
+    ChooseName(*d, "Drive");
+    app.prompter.answer(sys::IDYES);
+    d->OnApply();
+    d->OnOK();
+    EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_A"});
+    EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"8"});
+    EXPECT_EQ(interval("Pump_CMOD_B"), std::vector<std::string>{"12"});
+  }
+  // Mill overwritten by a new Mill of B.
+  ShellApp app({path});
+  D* d = OpenDialog(app);
+  ASSERT_NE(d, nullptr);
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  d->EndIntervalEdit(0, "9");  // A
+  d->ChooseProcedure(D::kNew);
+  ui::SetDlgItemText(d, D::IDC_NAME, "Mill");
+  d->ChooseBase("Pump_CMOD_");
+  PickModel(*d, 1);
+  d->ToggleSubmodel(0);
+  app.prompter.answer(sys::IDYES);
+  d->OnApply();
+  d->OnOK();
+  EXPECT_EQ(Stored(), std::vector<std::string>{"Mill;Pump_CMOD_B"});
+  EXPECT_EQ(interval("Pump_CMOD_A"), std::vector<std::string>{"9"});
+}
+
+// One dialog per database: Integrate Models again brings the open dialog
+// forward, and closing the database, or opening a recent file in its
+// place, closes it (it works on that database).
+TEST(IntegratingModels, OneDialogPerDatabaseThatClosesWithIt) {
+  for (const bool openAnother : {false, true}) {
+    SCOPED_TRACE(openAnother ? "recent file" : "File Close");
+    ShellApp app({Database()});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    app.Command(talvo::ID_INTEGRATE_MODELS);
+    EXPECT_EQ(OpenDialogs(), std::vector<D*>{d});
+    EXPECT_EQ(g_pCurrentDoc->GetCurrentModel()->GetModelessDialog(), d);
+    if (openAnother) {
+      const std::string other = shelltest::NewDatabase();
+      app.App().AddToRecentFileList(other);
+      app.prompter.answer(sys::IDOK);
+      app.Command(ui::ID_FILE_MRU_FILE1);
+      ASSERT_NE(g_pCurrentDoc, nullptr) << app.prompter.last();
+      EXPECT_EQ(g_pCurrentDoc->GetDataBase().GetDBPath(), other);
+    } else {
+      app.Command(ui::ID_FILE_CLOSE);
+      EXPECT_EQ(g_pCurrentDoc, nullptr);
+    }
+    uitest::FlushDeletes();
+    EXPECT_EQ(OpenDialogs(), std::vector<D*>{});
+  }
+}
+
+// Selected Histories when the histories of the models cannot be built
+// (their Events or Inspections rows fail): each model's failure is told,
+// the histories the table held before are not offered, and the table and
+// the unit list stay as they were.
+TEST(IntegratingModels, HistoriesThatCannotBeBuiltAreToldAndNoneAreOffered) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"events",
+       "ALTER TABLE Events RENAME TO EventRows;"
+       "CREATE VIEW Events AS SELECT Ident, Date, WorkingAge, json(Event) AS Event FROM EventRows;"},
+      {"inspections",
+       "ALTER TABLE Inspections RENAME TO InspectionRows;"
+       "CREATE VIEW Inspections AS SELECT Ident, Date, json(WorkingAge || 'x') AS WorkingAge FROM InspectionRows;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Database();
+    // U1's histories as an earlier build left them.
+    shelltest::ExecSqlite(
+        path,
+        "CREATE TABLE IdentToModel (IdentName TEXT(50), ModelName TEXT(50));"
+        "INSERT INTO IdentToModel VALUES ('U1', 'Pump_CMOD_A');"
+        "INSERT INTO Events VALUES ('U1', 43466, 0, 'B'), ('U1', 43496, 30, 'ES');"
+        "INSERT INTO Inspections VALUES ('U1', 43476, 10);"
+        "CREATE TABLE Integrated_Histories (Ident TEXT(50), Date DATETIME, WorkingAge DOUBLE, HN DOUBLE, "
+        "Precedence LONG, Event TEXT(10), Model TEXT(50));"
+        "INSERT INTO Integrated_Histories VALUES ('U1', 40000, 0, 1, 1, 'B', 'Pump_CMOD_A'), "
+        "('U1', 40100, 100, 1, 3, 'ES', 'Pump_CMOD_A');" +
+            std::string(c.sql));
+    ShellApp app({path});
+    TLDataBase& db = g_pCurrentDoc->GetDataBase();
+    for (const char* name : {"Pump_CMOD_A", "Pump_CMOD_B"}) {
+      TALVOModelFromDao model;
+      model.SetTALVODBase(&db);
+      model.SetModelName(name);
+      model.SetSubmodelName("s1", "");
+      ASSERT_TRUE(db.SaveTALVOModel(model, "Models", 1)) << app.prompter.last();
+    }
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kDecisionReports);
+    ChooseName(*d, "Mill");
+    d->ToggleIdent(0);
+    app.prompter.clear();
+    d->OnHistoriesButton();
+    std::vector<std::string> told;
+    for (const std::string& text : app.prompter.texts())
+      for (const char* model : {"Pump_CMOD_A", "Pump_CMOD_B"})
+        if (text.find("histories") != std::string::npos && text.find(model) != std::string::npos) told.push_back(model);
+    EXPECT_EQ(told, (std::vector<std::string>{"Pump_CMOD_A", "Pump_CMOD_B"})) << app.prompter.last();
+    EXPECT_FALSE(d->HistoryMode());
+    EXPECT_EQ(ListTexts(d, D::IDC_IDENTS), std::vector<std::string>{"U1"});
+    EXPECT_EQ(ui::GetDlgItemText(d, D::IDC_HISTORIES), "Selected &Histories");
+    EXPECT_EQ(Rows("SELECT Date, Event, Model FROM Integrated_Histories ORDER BY Date"),
+              (std::vector<std::string>{"7/6/2009;B;Pump_CMOD_A", "10/14/2009;ES;Pump_CMOD_A"}));
+    d->OnCancel();
+  }
+}
+
+// The integrated cost analysis of Mill (A: ETBR 100, PerPR 0.5, CPR 10,
+// CFR 15, ACP 0.1, ACF 0.1; B: ETBR 400, PerPR 1, CPR 30, ACP 0.3, ACF 0)
+// worked by hand: R = 1/100 + 1/400 = 0.0125, ETBR 1/R = 80; cost
+// 0.4 + 0.1 = 0.5 (80 % and 20 %); preventive replacements
+// 100 (0.5/100 + 1/400) / R = 60 %; CPR (0.5 10/100 + 30/400) / 0.0075 =
+// 16.6667; CFR (100/R) (0.5 15/100) / 40 = 15.  A figure of CostAnalysis
+// left empty (Null: undefined) makes every figure that depends on it N/A.
+TEST(IntegratingModels, TheCostReportLeavesWhatDependsOnAnUndefinedFigureNA) {
+  const struct {
+    const char* what;
+    const char* sql;
+    std::vector<std::string> integrated;  // CPR, CFR; cost, P, F, s, 100 - s, ETBR
+    std::vector<std::string> b;           // B's minimal age, maintenance interval; PerPR, PerFR, ETBR
+  } cases[] = {
+      {"all given", "", {"16.6667", "15", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "60.0", "40.0", "80"},
+       {"80", "Not Used", "100.0", "0.0", "400"}},
+      {"B's ETBR", "UPDATE CostAnalysis SET ETBR = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"N/A", "N/A", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "N/A", "N/A", "N/A"},
+       {"80", "Not Used", "100.0", "0.0", "N/A"}},
+      {"B's PerPR", "UPDATE CostAnalysis SET PerPR = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"N/A", "N/A", "0.5", "0.4\n(80.0%)", "0.1\n(20.0%)", "N/A", "N/A", "80"},
+       {"80", "Not Used", "N/A", "0.0", "400"}},
+      {"A's ACP, B's ages",
+       "UPDATE CostAnalysis SET ACP = NULL WHERE Model = 'Pump_CMOD_A';"
+       "UPDATE CostAnalysis SET MinPrevTime = NULL, MaintIntvl = NULL WHERE Model = 'Pump_CMOD_B'",
+       {"16.6667", "15", "N/A", "N/A\n(N/A)", "0.1\n(N/A)", "60.0", "40.0", "80"},
+       {"N/A", "N/A", "100.0", "0.0", "400"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Database();
+    if (*c.sql) shelltest::ExecSqlite(path, c.sql);
+    ShellApp app({path});
+    D* d = OpenDialog(app);
+    ASSERT_NE(d, nullptr);
+    d->ChooseProcedure(D::kReport);
+    ChooseName(*d, "Mill");
+    d->OnApply();
+    ASSERT_NE(d->LastCostReport(), nullptr);
+    std::vector<const Vis2TextTable*> tables;
+    TextTables(d->LastCostReport()->GraphRoot(), tables);
+    const Vis2TextTable *parameters = nullptr, *summary = nullptr;
+    for (const Vis2TextTable* t : tables) {
+      if (t->Columns() == 6) parameters = t;
+      if (t->Columns() == 7) summary = t;
+    }
+    ASSERT_TRUE(parameters && summary);
+    const std::vector<std::string> integrated = {Cell(*parameters, 1, 3), Cell(*parameters, 2, 3),
+                                                 Cell(*summary, 1, 3),    Cell(*summary, 2, 3),
+                                                 Cell(*summary, 3, 3),    Cell(*summary, 4, 3),
+                                                 Cell(*summary, 5, 3),    Cell(*summary, 6, 3)};
+    EXPECT_EQ(integrated, c.integrated);
+    const std::vector<std::string> b = {Cell(*parameters, 4, 2), Cell(*parameters, 5, 2), Cell(*summary, 4, 2),
+                                        Cell(*summary, 5, 2), Cell(*summary, 6, 2)};
+    EXPECT_EQ(b, c.b);
+    d->OnCancel();
+  }
 }

@@ -296,3 +296,41 @@ TEST(IntegratedDecisionReport, IntegratedHistoriesOfEveryModelAndAReportOnOne) {
     EXPECT_NEAR(std::stod(rows[i].substr(rows[i].rfind(';') + 1)), T - 20, 1e-3 * T) << rows[i];
   }
 }
+
+// A plain Weibull pair without an inspection interval (+infinity: not in
+// Models and CostAnalysis both) has no failure risk to report: the user is
+// told once, why, and its risk rows read N/A, while the other model's risk
+// is reported with its interval.
+TEST(IntegratedDecisionReport, ARiskWithoutAnIntervalIsLeftOutWithTheReason) {
+  Fixture f;
+  f.mill.models[1].inspectionInterval = IncorporatedModel::kNone;
+  IntegratedReportOptions options;
+  options.failureRisk = true;
+  IntegratedReportPages pages = MakeIntegratedDecisionReport(f.db, f.mill, {"U2", "U3"}, nullptr, false, options);
+  ASSERT_EQ(pages.graphs.size(), 4u);  // per unit and model: the decision and its risk
+  std::vector<std::string> told;
+  for (const std::string& text : f.prompts.texts())
+    if (text.find("Pump_CMOD_B") != std::string::npos) told.push_back(text);
+  EXPECT_EQ(told.size(), 1u);
+  for (const std::string& text : told) EXPECT_NE(text.find("inspection interval"), std::string::npos) << text;
+  // What each page says of the failure probabilities.
+  std::vector<std::string> probabilities, infinite;
+  for (const auto& page : pages.reports) {
+    Vis2Main root;
+    root.Add(page.get());
+    for (const uitest::TextRun& run : uitest::TextRuns(root.CreateMF(nullptr))) {
+      if (run.text.find("Probability of Failure in") != std::string::npos) probabilities.push_back(run.text);
+      if (run.text.find("inf") != std::string::npos) infinite.push_back(run.text);
+    }
+    root.DetachChildren();
+  }
+  EXPECT_EQ(infinite, std::vector<std::string>{});
+  // A's risk with the interval 5 and twice 5; B's without numbers.
+  const std::vector<std::string> perUnit = {"  Probability of Failure in (5) []:",
+                                            "  Probability of Failure in (10) []:",
+                                            "  Probability of Failure in (Interval) []:",
+                                            "  Probability of Failure in (2*Interval) []:"};
+  std::vector<std::string> expected;
+  for (int unit = 0; unit < 2; ++unit) expected.insert(expected.end(), perUnit.begin(), perUnit.end());
+  EXPECT_EQ(probabilities, expected);
+}

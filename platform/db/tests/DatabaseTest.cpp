@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "DbTestSupport.h"
@@ -132,6 +134,33 @@ TEST(Database, TransactionsNestAndRollBack) {
   db->Execute("DELETE FROM T");
   db->Rollback();
   EXPECT_EQ(Count(*db, "T"), 1);
+}
+
+// A reading connection refuses the commit; the rollback still ends the
+// transaction, and the next one commits once the reader is gone.
+TEST(Database, ARefusedCommitRollsBack) {
+  const std::string path = NewPath();
+  Database db;
+  db.Create(path);
+  db.Execute("CREATE TABLE T (A LONG)");
+  db.SetBusyTimeout(20);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM T;", nullptr, nullptr, nullptr), SQLITE_OK);
+  db.BeginTrans();
+  db.Execute("INSERT INTO T VALUES (1)");
+  EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), kErrLocked);
+  db.Rollback();
+  EXPECT_EQ(db.GetTransactionLevel(), 0);
+  EXPECT_EQ(Count(db, "T"), 0);
+  sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  db.BeginTrans();
+  db.Execute("INSERT INTO T VALUES (2)");
+  db.CommitTrans();
+  Database other;
+  other.Open(path);
+  EXPECT_EQ(Count(other, "T"), 1);
 }
 
 TEST(Database, RecordsetWritesReachTheFile) {
