@@ -502,5 +502,5 @@ CVis2ViewMultiReport* CDesStatistics1Con1::ShowReport(const std::vector<int>& va
     reports.push_back(MakeReportPage(draw::Size(3750, 3000), i));
     titles.push_back(m_names[static_cast<std::size_t>(i)]);
   }
-  return desstat::OpenReportWindow(m_model, std::move(graphs), std::move(reports), titles);
+  return desstat::OpenReportWindow(m_model, std::move(graphs), std::move(reports), titles, m_tableName);
 }

@@ -415,5 +415,5 @@ CVis2ViewMultiReport* CDesStatistics2Con2::ShowReport(const std::vector<int>& pa
     reports.push_back(MakeReportPage(draw::Size(5000, 4000), i));
     titles.push_back(First(i) + " , " + Second(i));
   }
-  return desstat::OpenReportWindow(m_model, std::move(graphs), std::move(reports), titles);
+  return desstat::OpenReportWindow(m_model, std::move(graphs), std::move(reports), titles, m_tableName);
 }

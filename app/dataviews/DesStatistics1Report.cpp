@@ -10,6 +10,7 @@
 #include "corelib/stat/ReportTools.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/sys/Format.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -31,6 +32,8 @@ constexpr draw::COLORREF kBlack = report::kBlack;
 constexpr draw::COLORREF kGrey = report::kGrey;
 // sqrt(2 pi), as the curve's height is written.
 constexpr double kRootTwoPi = 2.506628;
+// The width of the tables' label columns, thousandths of an inch.
+constexpr int kLabelWidth = 1000;
 
 // The pens of the histogram pages; the colours and fonts follow them.
 const ToolSpec kPens[] = {
@@ -62,6 +65,23 @@ std::string Figure(double x) { return FigureText(x); }
 // place on them, so its bar or curve point is left out rather than drawn
 // across the plot.
 bool Placeable(double x) { return std::isfinite(static_cast<float>(x)); }
+
+// Where the rotated y title of `graph` (in font `titleFont`) stands: 120
+// in from the left edge, or further left where the y labels are wide; the
+// left margin grows where even the edge leaves too little room.
+int YTitleX(Vis2Graph* graph, int titleFont) {
+  int widest = 0;
+  for (const double v : graph->YLabels())
+    widest = std::max(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), sys::strprintf("%.7g", v)));
+  const int half = MeasureLineHeight(graph->Font(titleFont)) / 2;
+  // The labels end 5/4 of a tick (60) left of the plot; a gap of 40.
+  int x = std::min(120, graph->LeftMargin() - 75 - widest - 40 - half);
+  if (const int lacking = half - x; lacking > 0) {
+    graph->SetMargins(graph->LeftMargin() + lacking, graph->TopMargin(), graph->RightMargin(), graph->BottomMargin());
+    x += lacking;
+  }
+  return x;
+}
 
 }  // namespace
 
@@ -116,7 +136,8 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
   graph->Add(new Vis2Text("Histogram", draw::Point((W + 200) / 2, H - 200), t.axisLabels, kCentredBoth));
   graph->Add(new Vis2Text("Class Limits", draw::Point((W + 200) / 2, 428), t.axisFont, kCentredBoth));
   graph->Add(new Vis2Text(name.c_str(), draw::Point((W + 200) / 2, 250), t.axisLabels, kCentredBoth));
-  graph->Add(new Vis2Text(axis.c_str(), draw::Point(120, (H + 350) / 2), t.axisFont, kCentredBoth, 900));
+  graph->Add(new Vis2Text(axis.c_str(), draw::Point(YTitleX(graph, t.axisFont), (H + 350) / 2), t.axisFont,
+                          kCentredBoth, 900));
 
   graph->AddIn(Rectangle(graph, xMin, xMax, yMin, yMax, -1, t.preventive));
   for (std::size_t j = 0; j < k.lower.size(); ++j) {
@@ -188,9 +209,11 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   section("Summary Statistics");
   const VariableStatistics::Summary complete = v.Summarise(false), trimmed = v.Summarise(true);
   auto* summary = new Vis2TextTable(6, 6);
+  // The labels' columns are wider than the figures': "IntQ Range" and
+  // "Percentage" stand whole in their cells.
   summary->SetStyle(0, 5, 0, 0, t.Heading(800, 250));
-  summary->SetStyle(0, 0, 1, 5, t.Heading(800, 250));
-  summary->SetStyle(3, 3, 1, 5, t.Heading(800, 250));
+  summary->SetStyle(0, 0, 0, 5, t.Heading(kLabelWidth, 250));
+  summary->SetStyle(3, 3, 0, 5, t.Heading(kLabelWidth, 250));
   summary->SetStyle(1, 2, 1, 5, t.Value(800, 250));
   summary->SetStyle(4, 5, 1, 5, t.Value(800, 250));
   summary->SetText(0, 0, "Statistics\tComplete\tTrimmed\tStatistics\tComplete\tTrimmed");
@@ -225,7 +248,7 @@ std::unique_ptr<Vis2Tools> CDesStatistics1Con1::MakeReportPage(const draw::Size&
   for (int table = 0; table < tables; ++table) {
     auto* p = new Vis2TextTable(8, 3);
     p->SetStyle(0, 7, 0, 0, t.Heading(800, rowHeight));
-    p->SetStyle(0, 0, 1, 2, t.Heading(800, rowHeight));
+    p->SetStyle(0, 0, 0, 2, t.Heading(kLabelWidth, rowHeight));
     p->SetStyle(1, 7, 1, 2, t.Value(800, rowHeight));
     p->Cell(0, 0)->SetTextString("Percentage");
     p->Cell(0, 1)->SetTextString("Complete");

@@ -30,6 +30,13 @@ void FillRecordList(ui::ListCtrl& list, const StatRecordList& records, int numbe
     for (std::size_t c = 0; c < rows[r].texts.size() && c < columns.size(); ++c)
       list.SetItemText(row, static_cast<int>(c) + 1, rows[r].texts[c]);
   }
+  // A column keeps its width unless its values need more: they are never
+  // cut while the list has room.
+  for (int c = 1; c < list.GetColumnCount(); ++c) {
+    const int given = list.GetColumnWidth(c);
+    list.SetColumnWidth(c, ui::LVSCW_AUTOSIZE_USEHEADER);
+    if (list.GetColumnWidth(c) < given) list.SetColumnWidth(c, given);
+  }
   list.setUpdatesEnabled(true);
   list.update();
 }

@@ -130,11 +130,13 @@ void AddSection(Vis2Column* column, const ReportTools& t, const char* title) {
 
 CVis2ViewMultiReport* OpenReportWindow(TALVOModel* model, std::vector<std::unique_ptr<Vis2Tools>> graphs,
                                        std::vector<std::unique_ptr<Vis2Tools>> reports,
-                                       const std::vector<std::string>& titles) {
+                                       const std::vector<std::string>& titles, const std::string& tableName) {
   if (!model) return nullptr;
   bool decisionMenu = model->GetDataBase() && model->GetDataBase()->GetDecisionMode();
+  // The statistics are of the table's fields, not of the model.
+  const std::vector<std::string> subtitles(titles.size(), tableName);
   CVis2ViewMultiReport* view =
-      model->MakeVis2View(std::move(graphs), std::move(reports), &titles, decisionMenu, nullptr);
+      model->MakeVis2View(std::move(graphs), std::move(reports), &titles, decisionMenu, &subtitles);
   if (!view) return nullptr;
   // A new frame has no size of its own yet: it gets room first, and is
   // fitted to the page once laid out at that size.
@@ -143,8 +145,6 @@ CVis2ViewMultiReport* OpenReportWindow(TALVOModel* model, std::vector<std::uniqu
       frame->resize(std::max(frame->width(), 640), std::max(frame->height(), 480));
     QTimer::singleShot(0, view, [view] { view->AdjustSizeToContents(); });
   });
-  if (ui::ChildFrame* frame = view->GetParentFrame())
-    if (!titles.empty()) frame->SetWindowText(frame->GetWindowText() + " " + titles.front());
   return view;
 }
 

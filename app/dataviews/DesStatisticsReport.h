@@ -63,11 +63,12 @@ std::string NotNumbersText(int notNumbers);
 void AddSection(Vis2Column* column, const ReportTools& t, const char* title);
 
 // Opens the model's report window over the graph pages and the report
-// pages (taken over), titled `titles` page by page; the frame's title
-// gets the first one.  The window opens at the size of its pages.  Null
-// without a model or a window.
+// pages (taken over), titled page by page by what they show: the page's
+// variables and the table they come from ("Iron <<Oil>>"); the frame
+// shows the first page's title.  The window opens at the size of its
+// pages.  Null without a model or a window.
 CVis2ViewMultiReport* OpenReportWindow(TALVOModel* model, std::vector<std::unique_ptr<Vis2Tools>> graphs,
                                        std::vector<std::unique_ptr<Vis2Tools>> reports,
-                                       const std::vector<std::string>& titles);
+                                       const std::vector<std::string>& titles, const std::string& tableName);
 
 }  // namespace desstat

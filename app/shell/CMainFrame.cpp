@@ -96,6 +96,9 @@ std::intptr_t CMainFrame::OnProgress(const sys::Message& m) {
   if (m_wndStatusBar == nullptr) return 0;
   switch (DecodeProgress(m.wParam, !m.text.empty())) {
     case ProgressAction::kBegin:
+      // The operation holds the thread until it ends: the window is painted
+      // now, so a menu or dialog that just closed over it leaves no trace.
+      repaint();
       m_wndStatusBar->ShowProgress(m.text);
       break;
     case ProgressAction::kPercent:

@@ -11,6 +11,7 @@
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/ModelTableSupport.h"
+#include "corelib/data/Progress.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/OptModelPH.h"
 #include "corelib/decision/OptModelSW.h"
@@ -92,8 +93,12 @@ bool OptModel::ReplayHistories(const std::string& table, const std::vector<std::
   const bool events = ComparesEventHistories();
   const std::vector<std::string> covariateNames = ComparisonCovariates();
   zeroLength = 0;
+  // Many histories take a while: the main window shows how far the replay is.
+  Progress progress("Comparing Costs");
+  const size_t count = std::min(idents.size(), historyNumbers.size());
   try {
-    for (size_t h = 0; h < idents.size() && h < historyNumbers.size(); ++h) {
+    for (size_t h = 0; h < count; ++h) {
+      progress.SetPercent(static_cast<int>(h * 100 / count));
       const std::string& ident = idents[h];
       const std::string& hn = historyNumbers[h];
       const double startAge = h < startAges.size() ? startAges[h] : 0;
@@ -422,6 +427,9 @@ void ValueStyle(Vis2Tools* tools, Vis2TextTable& table, int firstColumn, int las
                  Prototype(width, height, Font(tools, "Table Values"), 5, Pen(tools, "Table Lines")));
 }
 
+// The width of the first column of the events table, thousandths of an inch.
+constexpr int kPolicyColumnWidth = 1700;
+
 }  // namespace
 
 std::unique_ptr<Vis2TextTable> OptModel::LabelsOverValues(Vis2Tools* tools, const std::vector<std::string>& labels,
@@ -440,8 +448,12 @@ std::unique_ptr<Vis2TextTable> OptModel::LabelsOverValues(Vis2Tools* tools, cons
 std::unique_ptr<Vis2TextTable> OptModel::EventsAndDecidedHistoriesTable(Vis2Tools* tools,
                                                                         RptCostCmpParameters& p) const {
   auto table = std::make_unique<Vis2TextTable>(6, 4);
-  HeadingStyle(tools, *table, 0, 5, 0, 1300, 250);
-  ValueStyle(tools, *table, 0, 5, 1, 3, 1300, 250);
+  // The policies' column is wider than the others: "Fitted TALVO applied"
+  // stands on one line within its cell.
+  HeadingStyle(tools, *table, 0, 0, 0, kPolicyColumnWidth, 250);
+  HeadingStyle(tools, *table, 1, 5, 0, 1300, 250);
+  ValueStyle(tools, *table, 0, 0, 1, 3, kPolicyColumnWidth, 250);
+  ValueStyle(tools, *table, 1, 5, 1, 3, 1300, 250);
   Put(*table, 0, 0, Text("Policy\tSample Size\tFailed\tReplaced*\tUndecided\t%% Undecided"));
   Put(*table, 0, 1, "Current");
   Put(*table, 0, 2, "TALVO applied");

@@ -19,8 +19,10 @@
 #include "corelib/stat/ReportTools.h"
 #include "corelib/stat/StatModel.h"
 #include "platform/sys/Prompter.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Rect.h"
+#include "plotlib/Vis2Text.h"
 #include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -59,8 +61,9 @@ class Page {
     table->SetStyle(0, 0, 0, n - 1, Prototype(4000, kRow, m_model.Tool(OptModel::kFontParametersTitles), 4));
     table->SetStyle(1, 1, 0, n - 1, Prototype(2000, kRow, m_model.Tool(OptModel::kFontParametersValues), 4));
     for (int r = 0; r < n; ++r) Put(*table, 0, r, rows[r]);
-    table->SetSize(draw::Size(6000, height > 0 ? height : n * kRow));
     m_column->Add(table);
+    WidenValues(*table);
+    table->SetSize(draw::Size(6000, height > 0 ? height : n * kRow));
   }
   // The readings, column after column of 8, at most 40.
   void Readings(const std::vector<std::string>& cells) {
@@ -80,6 +83,28 @@ class Page {
   }
 
  private:
+  // A value wider than its column (a long recommendation) takes the room
+  // the labels leave, so that it stays within the band of its section.
+  static void WidenValues(Vis2TextTable& table) {
+    const auto room = [&table](int column, int row) {
+      const Vis2Text* cell = table.Cell(column, row);
+      if (!cell) return 0;
+      const int measured = MeasureTextWidth(table.Font(cell->FontIndex()), cell->GetText());
+      return measured + measured / 20;
+    };
+    int labels = 0, values = 0;
+    for (int r = 0; r < table.Rows(); ++r) {
+      labels = std::max(labels, room(0, r));
+      values = std::max(values, room(1, r));
+    }
+    const int valueWidth = std::min(values, 6000 - labels);
+    if (valueWidth <= 2000) return;
+    for (int r = 0; r < table.Rows(); ++r) {
+      table.Cell(0, r)->SetSize(draw::Size(6000 - valueWidth, kRow));
+      table.Cell(1, r)->SetSize(draw::Size(valueWidth, kRow));
+    }
+  }
+
   OptModel& m_model;
   Vis2Column* m_column;
 };

@@ -20,6 +20,7 @@
 #include "platform/db/Quote.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Resources.h"
@@ -97,6 +98,12 @@ unsigned char CDlgHistoryEditor::ModelType() const {
 
 bool CDlgHistoryEditor::OnInitDialog() {
   ui::Dialog::OnInitDialog();
+  // At the template's size the grid shows two rows: the dialog opens over
+  // two thirds of the main window (three times the template's height at
+  // least), and the user may size it further.
+  QSize room(width(), 3 * height());
+  if (const QWidget* main = ui::AfxGetMainWnd()) room = room.expandedTo(main->size() * 2 / 3);
+  resize(room);
   ShowTable(m_tableName);
   m_previousWidth = width();
   OnSize(width(), height());

@@ -11,6 +11,7 @@
 
 class CSCHDBSetup : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Data Setup"; }
   enum : unsigned {
     IDD = 135,
     IDC_ATTACH_INPUT_DB = 1027,

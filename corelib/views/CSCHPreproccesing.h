@@ -7,6 +7,7 @@
 // others stand for windows of the program and do nothing here.
 class CSCHPreproccesing : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Preprocessing"; }
   enum : unsigned {
     IDD = 170,
     IDC_TITLE = 1000,

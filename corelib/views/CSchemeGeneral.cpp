@@ -82,6 +82,19 @@ void CSchemeGeneral::RefreshModel() {
   m_statModel = m_model ? m_model->GetStatModel() : nullptr;
 }
 
+void CSchemeGeneral::UpdateFrameTitle() {
+  ui::ChildFrame* frame = GetParentFrame();
+  if (!frame) return;
+  std::string title = SchemeTitle();
+  if (m_model && !m_model->GetTitle().empty()) title += " - " + m_model->GetTitle();
+  if (frame->GetAddToTitle()) {
+    frame->SetAddToTitle(false);
+    frame->SetWindowNumber(0);
+    if (m_model) m_model->UpdateFrameCounts();
+  }
+  if (frame->GetWindowText() != title) frame->SetWindowText(title);
+}
+
 bool CSchemeGeneral::DialogOpen() const { return m_model && m_model->GetModelessDialog(); }
 
 void CSchemeGeneral::PostDialogActive() {
@@ -115,11 +128,13 @@ void CSchemeGeneral::OnInitialUpdate() {
     }
   }
   ui::FormView::OnInitialUpdate();
+  UpdateFrameTitle();
 }
 
 void CSchemeGeneral::OnUpdate(ui::View* sender, std::intptr_t hint, ui::Hint* hintObject) {
   ui::FormView::OnUpdate(sender, hint, hintObject);
   RefreshModel();
+  UpdateFrameTitle();
   EnableButtons();
 }
 
@@ -165,6 +180,7 @@ void CSchemeGeneral::BeginDraw(draw::DC* dc) {
 void CSchemeGeneral::EndDraw() {
   delete m_drawer;
   m_drawer = nullptr;
+  UpdateFrameTitle();
   EnableButtons();
 }
 

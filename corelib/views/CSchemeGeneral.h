@@ -111,6 +111,9 @@ class CSchemeGeneral : public ui::FormView {
 
   // The view's model, as cached by the last refresh (null without one).
   TALVOModel* GetTalvoModel() const { return m_model; }
+  // What the scheme shows; its frame is titled by it and the model's
+  // title ("Decision Model - Pumps (Fe)"), never by a window number.
+  virtual std::string SchemeTitle() const { return "Modeling"; }
   StatModel* GetStatModel() const { return m_statModel; }
 
   void OnInitialUpdate() override;
@@ -217,6 +220,10 @@ class CSchemeGeneral : public ui::FormView {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // Titles the frame by the scheme and the model (every refresh: the
+  // model's name changes while the scheme is open).
+  void UpdateFrameTitle();
+
   SchemeDrawer* m_drawer = nullptr;
   TALVOModel* m_model = nullptr;
   StatModel* m_statModel = nullptr;

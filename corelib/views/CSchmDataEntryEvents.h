@@ -8,6 +8,7 @@
 
 class CSchmDataEntryEvents : public DataEntryView {
  public:
+  std::string SchemeTitle() const override { return "Events Data"; }
   enum : unsigned {
     IDD = 182,
     IDC_EVENT = 1029,

@@ -17,6 +17,7 @@
 
 class CSchmDataEntryInsp : public DataEntryView {
  public:
+  std::string SchemeTitle() const override { return "Inspection Data"; }
   enum : unsigned {
     IDD = 181,
     IDC_EVENTS = 1062,

@@ -33,6 +33,7 @@ class TLDataBase0;
 
 class CVWDataPrepScheme : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Data Preparation"; }
   enum : unsigned {
     IDD = 146,
     IDC_INPUT_DATA = 1105,

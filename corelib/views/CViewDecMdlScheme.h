@@ -23,6 +23,7 @@ class Vis2Tools;
 
 class CViewDecMdlScheme : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Decision Model"; }
   enum : unsigned {
     IDD = 142,
     IDC_SAMPLE_DECISIONS = 1108,

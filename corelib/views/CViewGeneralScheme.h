@@ -6,6 +6,7 @@
 
 class CViewGeneralScheme : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Overview"; }
   enum : unsigned { IDD = 150 };
   CViewGeneralScheme();
   void OnDraw(draw::DC* dc) override;

@@ -10,6 +10,7 @@
 
 class CViewTPScheme : public CSchemeGeneral {
  public:
+  std::string SchemeTitle() const override { return "Transition Probability Model"; }
   enum : unsigned {
     IDD = 141,
     IDC_TP_WEIBULL_PHM = 1103,

@@ -25,6 +25,7 @@ struct EstimateCheck;
 
 class CViewWPHMScheme : public CSchemeGeneral, public OrdinaryEstimation {
  public:
+  std::string SchemeTitle() const override { return "Weibull PHM"; }
   enum : unsigned {
     IDD = 140,
     IDC_SELECT_COVARIATES = 1110,
@@ -85,6 +86,7 @@ class CViewWPHMScheme : public CSchemeGeneral, public OrdinaryEstimation {
 
 class CSVWParamEstimationNoCovar : public CViewWPHMScheme {
  public:
+  std::string SchemeTitle() const override { return "Simple Weibull Model"; }
   enum : unsigned {
     IDD = 153,
     IDC_CONDITIONAL_RELIABILITY = 1150,

@@ -5,6 +5,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 #include "plotlib/ScrollViewWindow.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -42,6 +43,7 @@ void CVis2ViewMultiReport::SetVis2(Pages graphs, Pages reports, const std::vecto
   m_graphs = std::move(graphs);
   m_reports = std::move(reports);
   m_captions.clear();
+  ui::SetPrintTitle(*this, PrintTitleOf(titles, subtitles));
   if (titles) {
     for (std::size_t i = 0; i < titles->size(); ++i) {
       const std::string& title = (*titles)[i];
@@ -57,6 +59,17 @@ void CVis2ViewMultiReport::SetVis2(Pages graphs, Pages reports, const std::vecto
   m_page = 0;
   if (m_graphs.front()) reportview::FitScrollSizes(*this, *m_graphs.front());
   Viewport()->update();
+}
+
+std::string CVis2ViewMultiReport::PrintTitleOf(const std::vector<std::string>* titles,
+                                               const std::vector<std::string>* subtitles) {
+  if (!titles || titles->empty()) return {};
+  const std::string& first = titles->front();
+  const std::string& last = titles->back();
+  const std::string pages = first == last ? first : first + " to " + last;
+  std::string subject = subtitles && !subtitles->empty() ? subtitles->front() : std::string();
+  if (subject.starts_with("((") && subject.ends_with("))")) subject = subject.substr(2, subject.size() - 4);
+  return subject.empty() ? pages : subject + " - " + pages;
 }
 
 void CVis2ViewMultiReport::GoToPage(int n) {

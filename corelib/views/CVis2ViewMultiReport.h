@@ -38,7 +38,8 @@ class CVis2ViewMultiReport : public ui::ScrollView {
   // begins with "((" (a title without a subtitle stands alone); with
   // titles only, the titles.  The page count becomes the number of titles
   // (unchanged without titles).  Shows page 0; the frame's caption is left
-  // as it is.
+  // as it is.  What the view prints is named by the pages' subject (the
+  // first subtitle) and titles: "Pumps - P1 to P9" (PrintTitleOf).
   void SetVis2(Pages graphs, Pages reports, const std::vector<std::string>* titles,
                const std::vector<std::string>* subtitles);
 
@@ -74,6 +75,12 @@ class CVis2ViewMultiReport : public ui::ScrollView {
   // Closing the view itself (not its frame) deletes every page; the window
   // stays and shows nothing from then on.
   void closeEvent(QCloseEvent* event) override;
+
+ public:
+  // The name of a printed page series: the first subtitle (without the
+  // parentheses of the "((...))" form), " - ", and the first title, or the
+  // first and the last joined by " to " when they differ; empty without titles.
+  static std::string PrintTitleOf(const std::vector<std::string>* titles, const std::vector<std::string>* subtitles);
 
  private:
   void ReleasePages();

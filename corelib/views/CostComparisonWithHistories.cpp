@@ -10,6 +10,7 @@
 #include "corelib/decision/OptModel.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSelectHistories.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Exception.h"
@@ -158,7 +159,9 @@ void Run(TALVOModel& model, bool proportionalHazards, const std::vector<std::str
   if (!page) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(std::move(page));
-  model.MakeVis2View(std::move(drawing), std::move(pages));
+  const bool availability = decision->GetStrategy() == DMT_BASIC_AVAILABILITY;
+  model.NameReportWindow(model.MakeVis2View(std::move(drawing), std::move(pages)),
+                         availability ? "Availability Comparison" : "Cost Comparison");
 }
 
 }  // namespace costcomparison

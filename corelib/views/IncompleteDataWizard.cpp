@@ -11,6 +11,7 @@
 #include "corelib/views/CPage1ModVar.h"
 #include "corelib/views/CPage2Groups.h"
 #include "corelib/views/CPage3TimeInt.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
 #include "plotlib/Vis2Tools.h"
 #include "platform/serial/Archive.h"
@@ -158,7 +159,7 @@ void IncompleteDataWizard::ShowEstimationReport(TALVOModel& document) {
   if (!drawing) return;
   std::vector<std::unique_ptr<Vis2Tools>> pages;
   pages.push_back(m_model.Report(document.projectTitle.c_str(), name.c_str(), document.GetDescription().c_str()));
-  document.MakeVis2View(std::move(drawing), std::move(pages));
+  document.NameReportWindow(document.MakeVis2View(std::move(drawing), std::move(pages)), "Parameter Estimation");
 }
 
 int IncompleteDataWizard::Estimate() {

@@ -10,6 +10,7 @@
 #include "platform/draw/Gdi.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrintTitle.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "plotlib/Mapping.h"
@@ -73,6 +74,7 @@ void NameReportWindow(ui::View* view, const std::string& report, const std::stri
   frame->SetWindowNumber(0);
   if (ui::Document* doc = view->GetDocument()) doc->UpdateFrameCounts();
   frame->SetWindowText(subject.empty() ? report : report + " - " + subject);
+  ui::SetPrintTitle(*view, subject.empty() ? report : subject + " - " + report);
 }
 
 int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {

@@ -50,7 +50,9 @@ void PrintOnPage(Vis2Main& root, draw::DC* dc);
 int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels);
 // Titles the frame of a report window after its report: `report`, then
 // " - " and `subject` (the model the report is about) when there is one.
-// The frame keeps the title and takes no number of its document.
+// The frame keeps the title and takes no number of its document.  What
+// the view prints is named the other way round ("Pumps - Cost Function"),
+// so that the files of one model lie together.
 void NameReportWindow(ui::View* view, const std::string& report, const std::string& subject);
 
 // Command 32810 and its texts.

@@ -244,8 +244,7 @@ void CSchemeGeneral::ReportOnDecision(const char* unit, int historyNumber) {
   CVis2View* view = model->MakeVis2View(std::move(graph), std::move(report));
   if (!view) return;
   view->AdjustSizeToContents();
-  if (ui::ChildFrame* frame = view->GetParentFrame())
-    frame->SetWindowText(frame->GetWindowText() + ": " + unit);
+  model->NameReportWindow(view, std::string("Decision: ") + unit);
 }
 
 void CSchemeGeneral::OnSampleDecisions() {

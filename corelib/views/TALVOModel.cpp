@@ -43,10 +43,18 @@ void TALVOModel::SetStatModel(std::unique_ptr<StatModel> model) {
   m_statModel->SetDialogs(&StatModelWindows());
 }
 
+void TALVOModel::SetModelessDialog(ui::Dialog* dialog) {
+  m_modelessDialog = dialog;
+  UpdateAllViews(nullptr);
+}
+
 void TALVOModel::ModelessDialogClosed(const void* sender) {
   const ui::Dialog* held = m_modelessDialog.data();
   // A dialog at the sender's address that is still open is a newer one.
-  if (held == nullptr || (held == sender && !held->isVisible())) m_modelessDialog = nullptr;
+  if (held == nullptr || (held == sender && !held->isVisible())) {
+    m_modelessDialog = nullptr;
+    UpdateAllViews(nullptr);
+  }
   std::erase_if(m_lastHistoriesDialogs, [sender](const QPointer<ui::Dialog>& d) {
     return d.isNull() || (d.data() == sender && !d->isVisible());
   });

@@ -203,13 +203,16 @@ class TALVOModel : public ui::Document, public serial::Object, public ModelDocum
   // descriptive statistics, survival display), or null.  Its opener stores
   // it; the model neither creates nor deletes it, and a dialog that has
   // gone reads as null.  While it is set, New, Open and the scheme views'
-  // procedure buttons are disabled.
+  // procedure buttons are disabled.  Setting it updates the model's views,
+  // so the open schemes disable their buttons at once.
   ui::Dialog* GetModelessDialog() const { return m_modelessDialog.data(); }
-  void SetModelessDialog(ui::Dialog* dialog) { m_modelessDialog = dialog; }
+  void SetModelessDialog(ui::Dialog* dialog);
   // The dialog that sent the close message WM_MODELESS_DIALOG_CLOSED (its
   // address, never read) has gone: the slot is cleared when it held that
-  // dialog (or holds one that is no longer open).  A dialog that the model
-  // does not keep leaves the slot as it is.
+  // dialog (or holds one that is no longer open), and the model's views
+  // are updated, so the open schemes enable their buttons again without
+  // waiting for a paint.  A dialog that the model does not keep leaves the
+  // slot as it is.
   void ModelessDialogClosed(const void* sender);
   // The last-histories dialogs open on the model.  They are tracked apart
   // from the tool dialog: they leave the scheme views' buttons and New and

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QRectF>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <QVBoxLayout>
 
@@ -392,6 +393,13 @@ void ChildFrame::OnIdleUpdateCmdUI() {
 
 bool ChildFrame::event(QEvent* event) {
   if (DeliverWindowMessage(this, event)) return true;
+  // A frame that opened maximized has never been placed: restored, it
+  // takes the place the area gave it, which may reach past the area's
+  // edges.  It moves back inside once the area has restored it.
+  if (event->type() == QEvent::WindowStateChange && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    QTimer::singleShot(0, this, [this] {
+      if (!m_destroyed && isVisible() && !isMaximized() && !isMinimized()) KeepInsideArea(*this);
+    });
   return QMdiSubWindow::event(event);
 }
 

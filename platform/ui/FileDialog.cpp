@@ -1,10 +1,15 @@
 #include "platform/ui/FileDialog.h"
 
+#include <string_view>
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Document.h"
 
 namespace ui {
 
@@ -38,6 +43,10 @@ class QtFileChooser : public FileChooser {
 
 QtFileChooser g_qtChooser;
 FileChooser* g_chooser = nullptr;
+// The folder of the last file the user chose; empty before the first.
+std::string g_lastFolder;
+
+bool IsFolder(const std::string& path) { return !path.empty() && QFileInfo(QString::fromStdString(path)).isDir(); }
 
 FileChooser& Chooser() { return g_chooser ? *g_chooser : g_qtChooser; }
 
@@ -47,6 +56,37 @@ FileChooser* SetFileChooser(FileChooser* chooser) {
   FileChooser* previous = g_chooser;
   g_chooser = chooser;
   return previous;
+}
+
+std::string DefaultFileFolder() {
+  if (IsFolder(g_lastFolder)) return g_lastFolder;
+  if (const Application* app = Application::Instance())
+    for (const Document* doc : app->GetOpenDocuments())
+      if (!doc->GetPathName().empty()) {
+        const std::string folder = QFileInfo(QString::fromStdString(doc->GetPathName())).absolutePath().toStdString();
+        if (IsFolder(folder)) return folder;
+      }
+  return QDir::homePath().toStdString();
+}
+
+void RememberFileFolder(const std::string& path) {
+  if (path.empty()) return;
+  const QFileInfo info(QString::fromStdString(path));
+  const std::string folder = info.isDir() ? info.absoluteFilePath().toStdString() : info.absolutePath().toStdString();
+  if (IsFolder(folder)) g_lastFolder = folder;
+}
+
+std::string FileNameFrom(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    const bool refused = static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    out += refused ? '_' : c;
+  }
+  // Neither a hidden file nor blanks at the ends.
+  const std::size_t first = out.find_first_not_of(" ._");
+  const std::size_t last = out.find_last_not_of(" .");
+  out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+  return out.empty() ? std::string("TALVO") : out;
 }
 
 std::vector<std::string> QtNameFilters(const std::string& filter) {
@@ -85,9 +125,13 @@ FileDialog::FileDialog(bool open, std::string defaultExt, std::string fileName, 
 int FileDialog::DoModal() {
   m_paths.clear();
   std::vector<std::string> chosen;
-  if (!Chooser().Choose(m_request, chosen)) return static_cast<int>(IDCANCEL);
+  FileRequest request = m_request;
+  if (request.initialDir.empty() && QFileInfo(QString::fromStdString(request.fileName)).isRelative())
+    request.initialDir = DefaultFileFolder();
+  if (!Chooser().Choose(request, chosen)) return static_cast<int>(IDCANCEL);
   for (const std::string& p : chosen)
     m_paths.push_back(m_request.open ? p : WithDefaultExtension(p, m_request.defaultExt));
+  if (!m_paths.empty()) RememberFileFolder(m_paths.front());
   return static_cast<int>(IDOK);
 }
 

@@ -67,6 +67,19 @@ class FileDialog {
   std::vector<std::string> m_paths;
 };
 
+// The folder a file dialog starts in when its opener names none, and the
+// folder of the PDF file a print proposes: the last folder the user chose a
+// file in (a file dialog, a print into a file), else the folder of an open
+// document's file (the database), else the home folder; never the
+// process's working folder.
+std::string DefaultFileFolder();
+// Keeps the folder of `path`, a file the user chose, for the next dialogs.
+void RememberFileFolder(const std::string& path);
+// `name` with the characters a file name should not hold (path separators,
+// wildcards, quotes, control characters) replaced by '_'; "TALVO" for an
+// empty name.
+std::string FileNameFrom(const std::string& name);
+
 // The Qt name filters of a filter in the system's form.
 std::vector<std::string> QtNameFilters(const std::string& filter);
 // `path` with ".ext" appended when its name has no extension and `ext` is not empty.

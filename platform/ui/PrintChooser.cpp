@@ -7,21 +7,25 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+
+#include "platform/ui/FileDialog.h"
 
 namespace ui {
 
 namespace {
 
-// The PDF file a print without a printer proposes: the document's name in
-// the user's documents folder (the home folder when there is none).
+// The PDF file a print without a printer proposes: the printed document's
+// name, made a file name, in the folder file dialogs start in.
 QString DefaultPdfPath(const QString& docName) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  QString name = docName.isEmpty() ? QStringLiteral("TALVO") : docName;
-  name.replace(QLatin1Char('/'), QLatin1Char('-'));
-  if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0) name.truncate(dot);
+  const QString folder = QString::fromStdString(DefaultFileFolder());
+  const QString name = QString::fromStdString(FileNameFrom(docName.toStdString()));
   return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+// The folder of the PDF file the user printed into, for the next dialogs.
+void RememberPdfFolder(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    RememberFileFolder(printer.outputFileName().toStdString());
 }
 
 class QtPrintChooser : public PrintChooser {
@@ -42,6 +46,7 @@ class QtPrintChooser : public PrintChooser {
     QPrintDialog dialog(&printer, request.parent);
     dialog.setMinMax(static_cast<int>(request.minPage), static_cast<int>(request.maxPage));
     if (dialog.exec() != QDialog::Accepted) return false;
+    RememberPdfFolder(printer);
     if (printer.printRange() == QPrinter::PageRange) {
       request.fromPage = static_cast<unsigned>(printer.fromPage());
       request.toPage = static_cast<unsigned>(printer.toPage());
@@ -63,6 +68,7 @@ class QtPrintChooser : public PrintChooser {
       if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) widget->setViewMode(QPrintPreviewWidget::SinglePageView);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&paint](QPrinter* p) { paint(*p); });
     preview.exec();
+    RememberPdfFolder(printer);
   }
 };
 

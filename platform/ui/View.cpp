@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QVariant>
 
 #include "platform/draw/QtDC.h"
+#include "platform/sys/ProgressProtocol.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/PrintChooser.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 
 namespace ui {
 
@@ -153,8 +156,8 @@ bool View::DoPreparePrinting(PrintInfo& info) {
     return false;
   }
   info.m_printer = JobPrinter();
-  if (Document* doc = GetDocument(); doc && !doc->GetTitle().empty())
-    info.m_printer->setDocName(QString::fromStdString(doc->GetTitle()));
+  if (const std::string title = ui::GetPrintTitle(*this); !title.empty())
+    info.m_printer->setDocName(QString::fromStdString(title));
   if (info.m_bPreview || info.m_bDirect) return true;
   PrintRequest request;
   const unsigned last = info.GetMaxPage() == kUnknownMaxPage ? info.GetMinPage() : info.GetMaxPage();
@@ -166,10 +169,54 @@ bool View::DoPreparePrinting(PrintInfo& info) {
   return true;
 }
 
+namespace {
+constexpr const char* kPrintTitle = "talvoPrintTitle";
+}  // namespace
+
+void SetPrintTitle(View& view, const std::string& title) {
+  view.setProperty(kPrintTitle, QString::fromStdString(title));
+}
+
+std::string GetPrintTitle(const View& view) {
+  if (const QString own = view.property(kPrintTitle).toString(); !own.isEmpty()) return own.toStdString();
+  if (const ChildFrame* frame = view.GetParentFrame(); frame && !frame->GetWindowText().empty())
+    return frame->GetWindowText();
+  const Document* doc = view.GetDocument();
+  return doc ? doc->GetTitle() : std::string();
+}
+
+namespace {
+
+// The progress of a page loop, as the progress message shows it; ends the
+// display when the loop ends, however it ends.
+class PageProgress {
+ public:
+  PageProgress(bool preview, unsigned from, unsigned to) : m_from(from), m_count(to >= from ? to - from + 1 : 0) {
+    sys::SendProgressBegin(preview ? "Preparing Print Preview" : "Printing");
+  }
+  ~PageProgress() { sys::SendProgressEnd(); }
+  PageProgress(const PageProgress&) = delete;
+  PageProgress& operator=(const PageProgress&) = delete;
+  // Page `page` is done.
+  void Done(unsigned page) {
+    if (m_count == 0) return;
+    const int percent = static_cast<int>((page - m_from + 1) * 100 / m_count);
+    if (percent == m_percent) return;
+    m_percent = percent;
+    sys::SendProgressPercent(percent);
+  }
+
+ private:
+  unsigned m_from, m_count;
+  int m_percent = 0;
+};
+
+}  // namespace
+
 bool View::PrintPages(draw::DC& dc, PrintInfo& info) {
   OnBeginPrinting(&dc, info);
-  std::string title = "Untitled";
-  if (Document* doc = GetDocument(); doc && !doc->GetTitle().empty()) title = doc->GetTitle();
+  std::string title = ui::GetPrintTitle(*this);
+  if (title.empty()) title = "Untitled";
   if (dc.StartDoc(title) <= 0) {
     OnEndPrinting(&dc, info);
     return false;
@@ -179,6 +226,7 @@ bool View::PrintPages(draw::DC& dc, PrintInfo& info) {
   unsigned to = std::clamp(info.GetToPage(), info.GetMinPage(), std::max(info.GetMinPage(), info.GetMaxPage()));
   if (info.GetMaxPage() < info.GetMinPage()) from = to = info.GetMaxPage();
   bool ok = true;
+  PageProgress progress(info.m_bPreview, from, to);
   for (info.m_nCurPage = from; info.m_nCurPage <= to && info.m_bContinuePrinting; ++info.m_nCurPage) {
     OnPrepareDC(&dc, &info);
     if (!info.m_bContinuePrinting) break;
@@ -191,6 +239,7 @@ bool View::PrintPages(draw::DC& dc, PrintInfo& info) {
     info.m_rectDraw = page;
     OnPrint(&dc, info);
     dc.EndPage();
+    progress.Done(info.m_nCurPage);
   }
   ok = (ok ? dc.EndDoc() : dc.AbortDoc()) > 0 && ok;
   OnEndPrinting(&dc, info);

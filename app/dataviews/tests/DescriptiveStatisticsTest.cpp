@@ -6,23 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
+#include <tuple>
 
 #include "app/dataviews/CDesStatistics1.h"
 #include "app/dataviews/CDesStatistics1Con1.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "app/tests/ShellTestSupport.h"
+#include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
+#include "platform/draw/RecordingDC.h"
+#include "platform/sys/Format.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -134,6 +140,10 @@ TEST(OneVariableConditions, ListsRecordsAndTrimsByValue) {
   EXPECT_EQ(list->GetItemText(0, 4), "");
   EXPECT_EQ(list->GetItemText(1, 4), "2");
   EXPECT_EQ(list->GetItemText(3, 4), "11");
+  // Wide enough for the dates, which the default width cuts.
+  const int dateWidth = list->fontMetrics().horizontalAdvance(QString::fromStdString(list->GetItemText(0, 2)));
+  EXPECT_GT(dateWidth, 60);
+  EXPECT_GT(list->GetColumnWidth(2), dateWidth);
   EXPECT_EQ(Field(dialog, C::IDC_TOTAL), "4");
   EXPECT_EQ(Field(dialog, C::IDC_MISSING), "1");
   EXPECT_EQ(Field(dialog, C::IDC_RANGE), "Min=2.000,   Max=11.00");
@@ -304,6 +314,14 @@ TEST(OneVariableReport, PageHoldsTheFiguresAndItsTablesFollowThePercentages) {
   ASSERT_EQ(percentiles.size(), 1u);
   EXPECT_EQ(percentiles[0]->Cell(1, 0)->GetText(), "5.000%");
   EXPECT_EQ(percentiles[0]->Cell(1, 1)->GetText(), "2.000");
+  // The labels stand whole in their cells, as their font measures them.
+  for (const auto& [table, c, r] : {std::tuple{summary, 3, 5}, std::tuple{summary, 0, 3},
+                                    std::tuple{percentiles[0], 0, 0}}) {
+    Vis2Text* label = table->Cell(c, r);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(MeasureTextWidth(table->Font(label->FontIndex()), label->GetText()), label->Size().cx)
+        << label->GetText();
+  }
 
   // 8 percentages: two tables, the second with one filled column; 28: four
   // tables of rows 180 high and a spacing of 20 before the graph.
@@ -530,6 +548,39 @@ TEST(OneVariableConditions, ARefusedRetrimLeavesTheTrimmedEndsOnIncludedRecords)
   dialog->DestroyWindow();
 }
 
+// The y title stands left of the y labels, however wide they are: many
+// equal values make tall classes and labels of four figures.
+TEST(OneVariableReport, TheHistogramsYTitleStandsLeftOfItsLabels) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path, "CREATE TABLE Many (V DOUBLE);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                              "INSERT INTO Many SELECT i % 3 FROM n;");
+  ShellApp app({path});
+  dao::Database& db = *Database().GetDaoDatabase();
+  ASSERT_TRUE(StoreSelectionQuery(db, kQuery, SelectionStatement({}, {"V"}, "Many", "", "")));
+  C* dialog = C::Open(&db, "Many", kQuery, {"V"}, {}, g_pCurrentDoc->GetCurrentModel(), "");
+  ASSERT_NE(dialog, nullptr);
+  for (const draw::Size size : {draw::Size(5000, 4000), draw::Size(3750, 3000)}) {
+    std::unique_ptr<Vis2Tools> root = dialog->MakeHistogramGraph(size, 0);
+    auto* graph = dynamic_cast<Vis2Graph*>((*root)[0]);
+    ASSERT_NE(graph, nullptr);
+    int widest = 0;
+    for (const double v : graph->YLabels())
+      widest = std::max(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), sys::strprintf("%.7g", v)));
+    ASSERT_GE(widest, MeasureTextWidth(graph->Font(graph->ToolIndex(5)), "2000"));
+    Vis2Text* title = nullptr;
+    for (int i = 0; i < graph->GetCount(); ++i)
+      if (auto* text = dynamic_cast<Vis2Text*>((*graph)[i]); text && text->Angle() == 900) title = text;
+    ASSERT_NE(title, nullptr);
+    // The rotated title is a line high about its point; the labels end
+    // 5/4 of a tick (60) left of the plot.
+    const int half = MeasureLineHeight(graph->Font(title->FontIndex())) / 2;
+    EXPECT_LT(title->Origin().x + half, graph->LeftMargin() - 75 - widest) << size.cx;
+    EXPECT_GE(title->Origin().x - half, 0) << size.cx;
+  }
+  dialog->DestroyWindow();
+}
+
 TEST(OneVariableReport, ReportAllOpensEveryVariableAndPrints) {
   ShellApp app({OilDatabase()});
   C* dialog = OpenConditions({"Iron", "Lead", "WorkingAge"});
@@ -579,6 +630,31 @@ TEST(OneVariableCommand, OpensTheConditionsAsTheModelsToolDialog) {
   EXPECT_EQ(dialog->VariableName(0), "WorkingAge");
   EXPECT_EQ(ui::GetDlgItemText(dialog, C::IDC_TABLE_NAME), "Oil");
   dialog->DestroyWindow();
+}
+
+TEST(OneVariableCommand, ClosingTheToolDialogEnablesTheSchemesButtonsAgain) {
+  ShellApp app({OilDatabase()});
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  CSchemeGeneral* overview = nullptr;
+  for (ui::View* view : model->GetViews())
+    if (auto* scheme = dynamic_cast<CSchemeGeneral*>(view)) overview = scheme;
+  ASSERT_NE(overview, nullptr);
+  QWidget* preparation = overview->GetDlgItem(CSchemeGeneral::IDC_DATA_PREPARATION);
+  ASSERT_NE(preparation, nullptr);
+  draw::RecordingDC dc;
+  overview->OnDraw(&dc);
+  ASSERT_TRUE(preparation->isEnabled());
+
+  C* dialog = OpenConditions({"Iron"});
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(preparation->isEnabled());
+  // Closed with its close box: the scheme follows without being painted.
+  dialog->close();
+  uitest::FlushDeletes();
+  uitest::Pump();
+  EXPECT_EQ(model->GetModelessDialog(), nullptr);
+  EXPECT_TRUE(preparation->isEnabled());
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(DecisionProgram, AllocatesProcessesAndPrintsTheShortReport) {
   for (QMdiSubWindow* w : app.App().GetFrame()->MdiClient()->subWindowList())
     if (auto* f = dynamic_cast<CDecisionView*>(w)) frame = f;
   ASSERT_NE(frame, nullptr);
+  // The main window says which program it is.
+  EXPECT_EQ(app.App().GetFrame()->windowTitle().toStdString().rfind("TALVO- Decision Mode", 0), 0u)
+      << app.App().GetFrame()->windowTitle().toStdString();
   CDecisionTreeView* tree = frame->GetModelTree();
   tree->Rebuild();
   ui::TreeCtrl& ctrl = tree->GetTreeCtrl();

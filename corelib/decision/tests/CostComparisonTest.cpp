@@ -8,6 +8,10 @@
 #include "corelib/decision/tests/DecisionFixture.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/Format.h"
+#include "platform/sys/ProgressProtocol.h"
+#include "plotlib/TextMeasure.h"
+#include "plotlib/Vis2Text.h"
+#include "plotlib/Vis2TextTable.h"
 #include "plotlib/Vis2Tools.h"
 
 using namespace decision_testing;
@@ -114,6 +118,13 @@ TEST(CostComparisonTest, PlainWeibullHistoriesReplayed) {
   tables.erase(tables.begin());
   const Vis2TextTable& events = *tables[1];
   EXPECT_EQ(CellText(events, 5, 0), "% Undecided");
+  // Every policy's name stands within its cell, as the font measures it.
+  for (int r = 1; r <= 3; ++r) {
+    Vis2Text* label = events.Cell(0, r);
+    ASSERT_NE(label, nullptr) << r;
+    EXPECT_LE(MeasureTextWidth(events.Font(label->FontIndex()), label->GetText()), label->Size().cx)
+        << label->GetText();
+  }
   // Current practice: failed 2, replaced 2 (ES), running 1.
   const std::vector<std::string> current{"5", "2", "2", "1", "20.0"};
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(CellText(events, c, 1), current[c - 1]) << c;
@@ -178,6 +189,31 @@ TEST(CostComparisonTest, PlainWeibullHistoriesReplayed) {
   EXPECT_NEAR(numbers(A, 1, 5)[0], 10 / mttf, 6e-4);
   EXPECT_EQ(CellText(A, 3, 5), "0.0%");
   EXPECT_NEAR(numbers(A, 5, 5)[0], mttf, 0.006);
+}
+
+// The replay of many histories takes a while: once the review has closed,
+// it reports its progress history by history, as the other long
+// operations do.
+std::vector<std::string> g_steps;
+
+TEST(CostComparisonTest, TheReplayReportsItsProgressAfterTheReview) {
+  Fixture f;
+  f.Add({{"U1", 1, 0, "B", false},  {"U1", 1, 80, "EF", false}, {"U1", 2, 0, "B", false}, {"U1", 2, 30, "ES", false},
+         {"U2", 1, 0, "B", false},  {"U2", 1, 50, "EF", false}, {"U2", 2, 0, "B", false}, {"U2", 2, 20, "ES", false}});
+  g_steps.clear();
+  OptModel::SetHistoryEditor([](OptModel&, std::string&) {
+    g_steps.push_back("review");
+    return true;
+  });
+  const int token = sys::MessageBus::Instance().Subscribe(&g_steps, sys::ProgressMessageId(), [](const sys::Message& m) {
+    g_steps.push_back(m.wParam == sys::kProgressBegin ? "begin " + m.text : std::to_string(m.wParam));
+    return std::intptr_t{0};
+  });
+  EXPECT_TRUE(f.model.ReportCostComparison(nullptr, "SelectedHistories", {"U1", "U1", "U2", "U2"},
+                                           {"1", "2", "1", "2"}, {0, 0, 0, 0}));
+  sys::MessageBus::Instance().Unsubscribe(token);
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"review", "begin Comparing Costs", "25", "50", "75",
+                                               std::to_string(sys::kProgressEnd)}));
 }
 
 TEST(CostComparisonTest, HistoriesThatCannotBeCompared) {

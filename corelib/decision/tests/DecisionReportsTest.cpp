@@ -14,6 +14,7 @@
 #include "platform/draw/RecordingDC.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/testing/TextLayout.h"
+#include "plotlib/TextMeasure.h"
 #include "plotlib/Vis2Column.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2Main.h"
@@ -164,6 +165,28 @@ TEST(DecisionReportsTest, ProportionalHazardsUnitDecision) {
   EXPECT_TRUE(HasText(risk.get(), "Unit7: Condition-Based Replacement Policy - Risk Report"));
   EXPECT_EQ(CellText(*TableOf(risk.get(), "Recommendation:"), 1, 1), "Not Calculated");
   EXPECT_TRUE(m.prompts.texts().empty());
+}
+
+// A recommendation wider than the value column takes room from the labels:
+// every text stands within the band of its section, 6000 wide.
+TEST(DecisionReportsTest, ALongRecommendationStaysWithinItsSection) {
+  PHModel m(2.5);
+  Database d;
+  Unit unit("Unit7", {0, 20, 40}, {0, 0.8, 1.6}, "Replace after 1152.25 days", &d.db, {}, {});
+  auto drawing = m.model->ReportDecision(unit, -1, true, nullptr, nullptr, false, nullptr);
+  ASSERT_NE(drawing, nullptr);
+  Vis2TextTable* decision = TableOf(drawing.get(), "Recommendation:");
+  ASSERT_NE(decision, nullptr);
+  const auto measured = [decision](int column, int row) {
+    const Vis2Text* cell = decision->Cell(column, row);
+    return MeasureTextWidth(decision->Font(cell->FontIndex()), cell->GetText());
+  };
+  ASSERT_GT(measured(1, 0), 2000);  // wider than the value column's own width
+  EXPECT_EQ(decision->Cell(0, 0)->Size().cx + decision->Cell(1, 0)->Size().cx, 6000);
+  for (int r = 0; r < decision->Rows(); ++r) {
+    EXPECT_LE(measured(0, r), decision->Cell(0, r)->Size().cx) << r;
+    EXPECT_LE(measured(1, r), decision->Cell(1, r)->Size().cx) << r;
+  }
 }
 
 TEST(DecisionReportsTest, ReadingsFillColumnsOfEightAndShowAtMostForty) {

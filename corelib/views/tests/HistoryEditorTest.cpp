@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,12 @@ TEST(CDlgHistoryEditor, ShowsTheHistoriesInReadingOrderWithoutANewRow) {
   EXPECT_EQ(grid.GetDBName(), f.path);
   EXPECT_EQ(dialog.GetSQL(), "SELECT * FROM [SelectedHistories] ORDER BY Ident,Date,WorkingAge,HN,Precedence");
   EXPECT_EQ(grid.GetRowCount(), 5);
+  // It opens larger than its template, which leaves room for two rows:
+  // every one of the five rows is in sight.
+  dialog.show();
+  QCoreApplication::processEvents();
+  const int rowHeight = grid.Grid()->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(grid.Grid()->viewport()->height(), 5 * rowHeight) << rowHeight;
   Rows order;
   for (int i = 0; i < 5; ++i, grid.MoveNRecords(1)) order.push_back(grid.GetFieldValue(1) + grid.GetFieldValue(6));
   EXPECT_EQ(order, (Rows{"U1B", "U1IN", "U1EF", "U2B", "U2ES"}));

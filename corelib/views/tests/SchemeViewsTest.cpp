@@ -15,6 +15,7 @@
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CSchemeGeneral.h"
 #include "corelib/views/CViewDecMdlScheme.h"
+#include "corelib/views/CViewTPScheme.h"
 #include "corelib/views/SchemeDrawer.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/SchemeTesting.h"
@@ -400,6 +401,27 @@ TEST(CSVWModellingCovar, ProcedureButtonsOpenTheSchemeOfTheModelType) {
   EXPECT_EQ(f.OpenedSlots(), (std::vector<std::string>{"data preparation", "wphm", "transition", "decision",
                                                        "estimation without covariates", "decision without covariates"}));
   EXPECT_EQ(SchemeFixture::survivalDisplays, 1);
+}
+
+// A scheme's window is titled by the scheme and its model, never by a
+// window number ("Untitled:2"); a model named while the scheme is open
+// retitles it.
+TEST(CSchemeGeneral, FramesAreTitledByTheSchemeAndTheModel) {
+  SchemeFixture f;
+  f.Stat(2, 1, true);
+  f.model.SetTitle("");
+  auto* modelling = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(modelling, nullptr);
+  auto* transition = f.Open<CViewTPScheme>();
+  ASSERT_NE(transition, nullptr);
+  EXPECT_EQ(modelling->GetParentFrame()->GetWindowText(), "Modeling");
+  EXPECT_EQ(transition->GetParentFrame()->GetWindowText(), "Transition Probability Model");
+  f.model.SetModelName("Pumps");
+  f.model.SetSubmodelName("Fe", "");
+  Paint(*modelling);
+  Paint(*transition);
+  EXPECT_EQ(modelling->GetParentFrame()->GetWindowText(), "Modeling - Pumps (Fe)");
+  EXPECT_EQ(transition->GetParentFrame()->GetWindowText(), "Transition Probability Model - Pumps (Fe)");
 }
 
 // The buttons of the decision schemes stand inside the group they belong

@@ -18,6 +18,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/testing/WindowTesting.h"
 
 namespace sample {
 namespace {
@@ -196,6 +197,24 @@ TEST(DocTemplates, NewFramesOpenWhollyInTheClientArea) {
         << child->GetWindowText() << " at " << child->x() << "," << child->y() << " " << child->width() << "x"
         << child->height() << " in " << room.width() << "x" << room.height();
   }
+}
+
+// A frame that opened maximized and is restored lies wholly in the area.
+TEST(DocTemplates, ARestoredFrameLiesInTheClientArea) {
+  Started s;
+  ui::MainFrame& frame = s.frame();
+  frame.resize(1400, 1000);
+  QCoreApplication::processEvents();
+  frame.MDIGetActive()->showMaximized();
+  for (int i = 0; i < 3; ++i) frame.SendCommand(ui::ID_FILE_NEW);
+  ui::ChildFrame* child = frame.MDIGetActive();
+  ASSERT_TRUE(child->isMaximized());
+  child->showNormal();
+  uitest::Pump();
+  const QRect room = child->mdiArea()->viewport()->rect();
+  EXPECT_TRUE(room.contains(child->geometry()))
+      << child->x() << "," << child->y() << " " << child->width() << "x" << child->height() << " in "
+      << room.width() << "x" << room.height();
 }
 
 // A frame of a document that has no title yet is never titled ":2".

@@ -2,6 +2,7 @@
 // command line, the status bar's progress, the wait cursor and other cursors.
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -92,6 +93,45 @@ TEST(FileDialog, AsksWithTitleButtonAndFilterAndAddsTheDefaultExtension) {
   EXPECT_FALSE(chooser.Requests()[0].open);
   chooser.Cancel();
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDCANCEL));
+}
+
+// A dialog whose opener names no folder starts in the folder of the last
+// file chosen, never in the process's working folder; before any choice
+// (and without an open document) in the home folder.
+TEST(FileDialog, StartsWhereTheLastFileWasChosen) {
+  uitest::ScriptedFileChooser chooser;
+  const QString base = QDir(QString::fromLocal8Bit(qgetenv("TMPDIR"))).filePath(QStringLiteral("folders"));
+  ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/plant")));
+  ASSERT_TRUE(QDir::setCurrent(base));
+  ui::FileDialog open(true);
+  chooser.Choose((base + QStringLiteral("/plant/fleet.mdb")).toStdString());
+  ASSERT_EQ(open.DoModal(), static_cast<int>(ui::IDOK));
+  EXPECT_EQ(chooser.Requests()[0].initialDir, QDir::homePath().toStdString());
+  ui::FileDialog save(false, "pdf", "Pumps - Cost Function");
+  chooser.Choose((base + QStringLiteral("/plant/report.pdf")).toStdString());
+  ASSERT_EQ(save.DoModal(), static_cast<int>(ui::IDOK));
+  EXPECT_EQ(chooser.Requests()[1].initialDir, (base + QStringLiteral("/plant")).toStdString());
+  EXPECT_EQ(ui::DefaultFileFolder(), (base + QStringLiteral("/plant")).toStdString());
+  // A folder named by the opener stays.
+  ui::FileDialog named(true);
+  named.SetInitialDir("/named");
+  chooser.Cancel();
+  named.DoModal();
+  EXPECT_EQ(chooser.Requests()[2].initialDir, "/named");
+}
+
+TEST(FileDialog, NamesBecomeFileNames) {
+  const struct { const char *in, *out; } cases[] = {
+      {"Cost Function - Pumps", "Cost Function - Pumps"},
+      {"Pumps (*) - Cost Function", "Pumps (_) - Cost Function"},
+      {"a/b\\c:d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+      {"Line\nbreak", "Line_break"},
+      {".hidden", "hidden"},
+      {" Spaces. ", "Spaces"},
+      {"", "TALVO"},
+      {"***", "TALVO"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::FileNameFrom(c.in), c.out) << c.in;
 }
 
 TEST(FileDialog, FiltersMatchWithoutRegardToCase) {

@@ -1,6 +1,7 @@
 // The scroll view: zoomed coordinates, painting at the scroll position,
 // printing into PDF files and the printer check.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "TestSupport.h"
 #include "platform/ui/testing/TestPrintChooser.h"
 #include "platform/draw/Gdi.h"
+#include "platform/sys/ProgressProtocol.h"
 #include "platform/sys/Prompter.h"
 #include "platform/draw/Brush.h"
 #include "platform/draw/DC.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FormView.h"
 #include "platform/ui/PrintInfo.h"
 
@@ -130,6 +133,24 @@ TEST(Printing, PrintsEveryPageIntoAPdfFileWithoutAPrinter) {
   EXPECT_EQ(PdfPages(path), 2);
 }
 
+// The page loop reports its progress as the other long operations do:
+// one begin, the share of the pages done, one end.
+TEST(Printing, ThePageLoopReportsItsProgress) {
+  Started s;
+  SampleView* view = s.app->ActiveView();
+  std::vector<std::string> seen;
+  const unsigned id = sys::ProgressMessageId();
+  const int token = sys::MessageBus::Instance().Subscribe(&seen, id, [&](const sys::Message& m) {
+    seen.push_back(m.wParam == sys::kProgressBegin ? "begin " + m.text : std::to_string(m.wParam));
+    return 0;
+  });
+  const std::string path = std::string(getenv("TMPDIR")) + "/progress.pdf";
+  ASSERT_TRUE(view->PrintToPdf(path));
+  sys::MessageBus::Instance().Unsubscribe(token);
+  // Two pages: half the pages, then all of them.
+  EXPECT_EQ(seen, (std::vector<std::string>{"begin Printing", "50", "100", std::to_string(sys::kProgressEnd)}));
+}
+
 // A view that does not know its page count prints one page.
 class OnePageView : public SampleView {
  public:
@@ -179,6 +200,12 @@ TEST(Printing, WithoutASystemPrinterThePrintDialogWritesAPdfFile) {
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
   Started s;
   SampleView* view = s.app->ActiveView();
+  // Named after what the window shows, in the folder last chosen.
+  const QString folder = QDir(QString::fromLocal8Bit(qgetenv("TMPDIR"))).filePath(QStringLiteral("reports"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ui::RememberFileFolder((folder + QStringLiteral("/chosen.mdb")).toStdString());
+  view->GetParentFrame()->SetAddToTitle(false);
+  view->GetParentFrame()->SetWindowText("Cost Function - Pumps (*)");
   QString proposed;
   int colorMode = -1;
   QTimer::singleShot(0, [&] {
@@ -189,7 +216,7 @@ TEST(Printing, WithoutASystemPrinterThePrintDialogWritesAPdfFile) {
     dialog->accept();
   });
   s.frame().SendCommand(ui::ID_FILE_PRINT);
-  EXPECT_TRUE(proposed.endsWith(QStringLiteral(".pdf"))) << proposed.toStdString();
+  EXPECT_EQ(proposed, folder + QStringLiteral("/Cost Function - Pumps (_).pdf"));
   EXPECT_EQ(colorMode, QPrinter::Color);
   EXPECT_EQ(view->printedPages, (std::vector<unsigned>{1, 2}));
   EXPECT_EQ(PdfPages(proposed.toStdString()), 2);
