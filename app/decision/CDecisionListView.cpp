@@ -20,6 +20,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 
 namespace {
 
@@ -199,6 +200,10 @@ bool CDecisionListView::OnPreparePrinting(ui::PrintInfo& info) {
   if (m_database == nullptr) return false;
   std::string sql, title;
   if (!PrintStatement(sql, title)) return false;
+  // The job, and the PDF file proposed for it, are named after what is
+  // printed.
+  const std::string subject = m_viewType == kUnitType ? m_unitName + " of " + m_keyName : m_keyName;
+  ui::SetPrintTitle(*this, subject + " - Short Decision Report");
   if (m_viewType == kUnitType) {
     const long records =
         static_cast<long>(decision_sql::ReadRows(*m_database->GetDaoDatabase(), sql, {"UnitName"}).size());

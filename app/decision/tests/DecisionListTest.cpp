@@ -26,6 +26,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintTitle.h"
 #include "platform/ui/TreeCtrl.h"
 
 namespace {
@@ -231,6 +232,8 @@ TEST(DecisionList, AModelsUnitsPrintAsATable) {
   ui::PrintInfo info;
   info.m_pdfPath = shelltest::NewPath(".pdf");
   ASSERT_TRUE(list->OnPreparePrinting(info));
+  // The job (and the PDF file proposed for it) is named after the report.
+  EXPECT_EQ(ui::GetPrintTitle(*list), "Pumps - Short Decision Report");
   draw::RecordingDC dc(Paper());
   ASSERT_TRUE(list->PrintPages(dc, info));
   const auto pages = PageTexts(dc.GetRecording());
