@@ -26,6 +26,7 @@
 
 #include "common/DBField.h"
 #include "platform/draw/Font.h"
+#include "platform/ui/PrintInfo.h"
 
 namespace dao {
 class Database;
@@ -115,7 +116,7 @@ class CDaoTablePrinter {
 
  private:
   // Margins of the page in millimetres.
-  static constexpr int kMarginMm = 10;
+  static constexpr int kMarginMm = ui::kPrintMarginMm;
 
   int Measure(int fieldCount, const char* const* fieldNames);
   void DrawCell(int x, int y, int width, int height, const std::string& text, unsigned align);

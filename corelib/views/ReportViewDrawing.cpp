@@ -10,6 +10,7 @@
 #include "platform/draw/Gdi.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintTitle.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -62,9 +63,17 @@ void PaintOnScreen(ui::ScrollView& view, Vis2Main& root, draw::DC* dc, DrawingWi
 }
 
 void PrintOnPage(Vis2Main& root, draw::DC* dc) {
+  if (!dc) return;
+  // The page's top keeps the printed reports' margin; its width, which
+  // holds the text with room on both sides, is centred on the paper.
+  const int width = draw::MulDiv(root.Size().cx, dc->GetDeviceCaps(draw::LOGPIXELSX), 1000);
+  const int top = draw::MulDiv(ui::kPrintMarginMm * 10, dc->GetDeviceCaps(draw::LOGPIXELSY), 254);
+  const int saved = dc->SaveDC();
+  dc->OffsetViewportOrg((dc->GetDeviceCaps(draw::HORZRES) - width) / 2, top);
   PrepareOneToOne(root, dc, draw::Point(0, 0));
   root.SetWindow(nullptr);
   root.Draw(dc);
+  dc->RestoreDC(saved);
 }
 
 void NameReportWindow(ui::View* view, const std::string& report, const std::string& subject) {

@@ -43,7 +43,8 @@ void FitScrollSizes(ui::ScrollView& view, Vis2& drawing);
 // scroll sizes following its converted extent (less 5, at least 1), drawn
 // with `window` as its window.
 void PaintOnScreen(ui::ScrollView& view, Vis2Main& root, draw::DC* dc, DrawingWindow* window);
-// Draws `root` 1:1 on a printing context.
+// Draws `root` 1:1 on a printing context: its top the printed reports'
+// margin below the printable area's, centred across it.
 void PrintOnPage(Vis2Main& root, draw::DC* dc);
 // Resizes the view's frame, keeping its place, so that the view's client
 // area becomes `pixels`; 1.  0 when the frame is maximised or missing.

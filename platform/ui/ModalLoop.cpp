@@ -24,8 +24,13 @@ int RunModal(QDialog& dialog, int parentGoneResult) {
     gone = QObject::connect(parent, &QObject::destroyed, &dialog,
                             [&dialog, parentGoneResult] { dialog.done(parentGoneResult); });
   dialog.setModal(true);
+  const QPointer<QWidget> under = anchor;
   const int result = dialog.exec();
   QObject::disconnect(gone);
+  // The caller's work after the OK may hold the thread a long time: the
+  // window the dialog covered is painted now, so the closed dialog's
+  // picture does not stay on it until that work ends.
+  if (under && under->isVisible()) under->repaint();
   if (parent) dialog.setParent(parent, flags);
   return result;
 }

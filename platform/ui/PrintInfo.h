@@ -14,6 +14,8 @@ class QPrinter;
 namespace ui {
 
 inline constexpr unsigned kUnknownMaxPage = 0xFFFF;
+// The margin every printed report keeps from the printable area's edges.
+inline constexpr int kPrintMarginMm = 10;
 
 struct PrintInfo {
   void SetMinPage(unsigned page) { m_minPage = page; }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "app/dataviews/CDesStatistics1.h"
@@ -20,12 +23,14 @@
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Exception.h"
 #include "platform/db/QueryDef.h"
+#include "platform/draw/QtDC.h"
 #include "platform/draw/RecordingDC.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/TextMeasure.h"
@@ -578,6 +583,46 @@ TEST(OneVariableReport, TheHistogramsYTitleStandsLeftOfItsLabels) {
     EXPECT_LT(title->Origin().x + half, graph->LeftMargin() - 75 - widest) << size.cx;
     EXPECT_GE(title->Origin().x - half, 0) << size.cx;
   }
+  dialog->DestroyWindow();
+}
+
+// The extent of what a print left on white paper, in pixels from each
+// edge: left, top, right, bottom.
+std::array<int, 4> InkMargins(const QImage& paper) {
+  int left = paper.width(), top = paper.height(), right = -1, bottom = -1;
+  for (int y = 0; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x)
+      if (qGray(paper.pixel(x, y)) < 200) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return {left, top, paper.width() - 1 - right, paper.height() - 1 - bottom};
+}
+
+TEST(OneVariableReport, ThePrintedPageKeepsTheMarginsOfEveryPrintedReport) {
+  ShellApp app({OilDatabase()});
+  C* dialog = OpenConditions({"Iron"});
+  ASSERT_NE(dialog, nullptr);
+  CVis2ViewMultiReport* view = dialog->OnReport();
+  ASSERT_NE(view, nullptr);
+  // A4 at 100 pixels per inch, all of it printable: 827 x 1169 pixels.
+  QImage paper(827, 1169, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter painter(&paper);
+    draw::QtDC dc(painter, draw::DeviceCaps::Printer(100, draw::Size(827, 1169), draw::Rect(0, 0, 827, 1169)));
+    ui::PrintInfo info;
+    info.m_nCurPage = 1;
+    view->OnPrint(&dc, info);
+  }
+  const std::array<int, 4> ink = InkMargins(paper);
+  // The table printer's margin, 10 mm, is 39 pixels at 100 per inch: the
+  // page's top stands there.  Its 7 inches of text (700 pixels) are
+  // centred across the 827: (827 - 700) / 2 = 63.5 on either side.
+  EXPECT_NEAR(ink[1], 39, 1);
+  EXPECT_NEAR(ink[0], 63, 2);
+  EXPECT_NEAR(ink[2], 63, 2);
+  EXPECT_GE(ink[3], 39);
   dialog->DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 // pointing at an object that went.
 #include <new>
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,36 @@ TEST(ModalDialogs, ADialogWhoseParentStaysBelongsToItAgainAfterTheLoop) {
   });
   EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
   EXPECT_EQ(dialog.parentWidget(), s.app->ActiveView());
+}
+
+// Long work often follows a dialog's OK: the window under the dialog is
+// painted before the dialog returns, so no picture of it stays behind.
+TEST(ModalDialogs, TheWindowUnderADialogIsPaintedBeforeTheDialogReturns) {
+  Started s;
+  QWidget* view = s.app->ActiveView();
+  ASSERT_TRUE(view->isVisible());
+  // Paints of the main window or of anything in it.
+  struct PaintCount : QObject {
+    explicit PaintCount(QWidget* w) : window(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (auto* w = qobject_cast<QWidget*>(o); w && e->type() == QEvent::Paint && w->window() == window) ++paints;
+      return false;
+    }
+    QWidget* window;
+    int paints = 0;
+  } count(view->window());
+  QCoreApplication::processEvents();
+  qApp->installEventFilter(&count);
+  Settings settings;
+  SettingsDialog dialog(settings, view);
+  uitest::OnModal ok(IDD_SETTINGS, [&count](QDialog& modal) {
+    QCoreApplication::processEvents();
+    count.paints = 0;
+    uitest::ClickButton(&modal, ui::IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), static_cast<int>(ui::IDOK));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_GT(count.paints, 0);
 }
 
 TEST(Notifications, AReflectorThatGoesIsNoLongerAsked) {
