@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "corelib/stat/VariableStatistics.h"
 #include "platform/sys/Format.h"
 
 namespace {
@@ -96,13 +97,6 @@ bool PairStatistics::Retrim() {
 
 namespace {
 
-// The exponent of a power of two near the largest magnitude of `values`.
-int ScaleExponent(const std::vector<double>& values) {
-  double largest = 0;
-  for (const double v : values) largest = std::max(largest, std::fabs(v));
-  return largest > 0 ? std::ilogb(largest) : 0;
-}
-
 // x, or +infinity when it is no finite number.
 double Finite(double x) { return std::isfinite(x) ? x : kInf; }
 
@@ -123,35 +117,26 @@ bool PairStatistics::ComputeCorrelation() {
   }
   if (xs.size() < 2) return false;
   const double count = static_cast<double>(xs.size());
-  const int ex = ScaleExponent(xs), ey = ScaleExponent(ys);
-  double su = 0, sv = 0;
-  for (std::size_t k = 0; k < xs.size(); ++k) {
-    su += std::ldexp(xs[k], -ex);
-    sv += std::ldexp(ys[k], -ey);
-  }
-  const double mu = su / count, mv = sv / count;
-  double uu = 0, vv = 0, uv = 0;
-  for (std::size_t k = 0; k < xs.size(); ++k) {
-    const double du = std::ldexp(xs[k], -ex) - mu, dv = std::ldexp(ys[k], -ey) - mv;
-    uu += du * du;
-    vv += dv * dv;
-    uv += du * dv;
-  }
+  // Each variable's values scaled by a power of two, their means and
+  // spreads as the one-variable statistics take them; the cross sum from
+  // the same scaled values.
+  const VariableStatistics::Moments mx = VariableStatistics::MomentsOf(xs);
+  const VariableStatistics::Moments my = VariableStatistics::MomentsOf(ys);
+  const int ex = std::ilogb(mx.scale), ey = std::ilogb(my.scale);
+  double uv = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) uv += (std::ldexp(xs[k], -ex) - mx.m) * (std::ldexp(ys[k], -ey) - my.m);
   // A variable whose kept values are all equal has no spread, whatever
   // rounding leaves in its sums.
-  const auto [xLow, xHigh] = std::minmax_element(xs.begin(), xs.end());
-  const auto [yLow, yHigh] = std::minmax_element(ys.begin(), ys.end());
-  if (*xLow == *xHigh) uu = 0;
-  if (*yLow == *yHigh) vv = 0;
+  const double uu = mx.equal ? 0 : mx.M2, vv = my.equal ? 0 : my.M2;
   if (uu == 0 || vv == 0) uv = 0;
   n = static_cast<int>(count);
-  scaleX = std::ldexp(1.0, ex);
-  scaleY = std::ldexp(1.0, ey);
+  scaleX = mx.scale;
+  scaleY = my.scale;
   suu = uu;
   svv = vv;
   suv = uv;
-  meanX = *xLow == *xHigh ? *xLow : mu * scaleX;
-  meanY = *yLow == *yHigh ? *yLow : mv * scaleY;
+  meanX = mx.equal ? xs.front() : mx.m * scaleX;
+  meanY = my.equal ? ys.front() : my.m * scaleY;
   sdX = std::sqrt(uu / count) * scaleX;
   sdY = std::sqrt(vv / count) * scaleY;
   covariance = Finite(uv / count * scaleX * scaleY);
