@@ -61,11 +61,6 @@ Vis2PolGraph* Rectangle(Vis2Graph* graph, double x0, double x1, double y0, doubl
 // A summary figure, or its fixed text when the spread is 0.
 std::string Figure(double x) { return FigureText(x); }
 
-// The graph's elements hold floats: a value beyond a float's range has no
-// place on them, so its bar or curve point is left out rather than drawn
-// across the plot.
-bool Placeable(double x) { return std::isfinite(static_cast<float>(x)); }
-
 // Where the rotated y title of `graph` (in font `titleFont`) stands: 120
 // in from the left edge, or further left where the y labels are wide; the
 // left margin grows where even the edge leaves too little room.
@@ -141,7 +136,7 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
 
   graph->AddIn(Rectangle(graph, xMin, xMax, yMin, yMax, -1, t.preventive));
   for (std::size_t j = 0; j < k.lower.size(); ++j) {
-    if (!Placeable(k.lower[j]) || !Placeable(k.upper[j])) continue;
+    if (!desstat::Placeable(k.lower[j]) || !desstat::Placeable(k.upper[j])) continue;
     graph->AddIn(Rectangle(graph, k.lower[j], k.upper[j], 0, k.height[j], -1, t.failure));
     graph->Add(Rectangle(graph, k.lower[j], k.upper[j], 0, k.height[j], t.linesInside, -1));
   }
@@ -159,7 +154,7 @@ Vis2Graph* CDesStatistics1Con1::BuildHistogram(Vis2Tools* root, Vis2Set* parent,
         if (x > xMax) break;
         const double u = (x - s.mean) / s.sd;
         const double y = std::exp(-u * u / 2) / (s.sd * kRootTwoPi) * n * k.w;
-        if (!(y <= yMax) || !Placeable(x)) continue;
+        if (!(y <= yMax) || !desstat::Placeable(x)) continue;
         xs.push_back(static_cast<float>(x));
         ys.push_back(static_cast<float>(y));
       }

@@ -49,7 +49,7 @@ constexpr int kLeft = 600, kTop = 400, kRight = 400, kBottom = 750;
 // line is left out rather than drawn across the plot.
 void AddLine(Vis2Graph* graph, double x0, double y0, double x1, double y1, int pen) {
   for (const double v : {x0, y0, x1, y1})
-    if (!std::isfinite(static_cast<float>(v))) return;
+    if (!desstat::Placeable(v)) return;
   auto* line = new Vis2PolGraph(graph, pen, -1);
   line->DefinePoints(std::vector<Vis2PolGraph::Dim2>{{x0, y0}, {x1, y1}});
   graph->Add(line);

@@ -6,6 +6,7 @@
 // the heading down to the condition, the counts of the records and the
 // section titles.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ void AddPageHeading(Vis2Column* column, const ReportTools& t, const TALVOModel* 
 // ("% Included" not defined without records), then the note of the
 // missing records that hold no number, when there are any.
 void AddCounts(Vis2Column* column, const ReportTools& t, int total, int excluded, int missing, int notNumbers);
+// The graphs' elements hold floats: a value beyond a float's range has no
+// place on them, so what it would draw is left out rather than drawn
+// across the plot.
+inline bool Placeable(double x) { return std::isfinite(static_cast<float>(x)); }
 // "%d missing records hold no number" (one record: "1 missing record
 // holds no number"); empty for none.
 std::string NotNumbersText(int notNumbers);
