@@ -48,20 +48,31 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellIds.h"
 #include "corelib/data/ModelType.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/data/WorkingRecords.h"
 #include "corelib/decision/DecReport.h"
+#include "corelib/decision/DispSurvivalDescriptor.h"
 #include "corelib/decision/OptModelPH.h"
+#include "corelib/decision/SurvivalReports.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/stat/TransitionModel.h"
+#include "corelib/views/CDlgIdentForLastHistory.h"
+#include "corelib/views/CSchemeGeneral.h"
+#include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/DecisionPageSeries.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Quote.h"
 #include "platform/db/Statement.h"
-#include "platform/sys/Prompter.h"
+#include "platform/draw/Geometry.h"
 #include "platform/sys/ProgramDir.h"
+#include "platform/sys/Prompter.h"
 #include "platform/sys/TempFiles.h"
+#include "platform/ui/Application.h"
+#include "plotlib/Vis2Tools.h"
 
 namespace {
 
@@ -73,10 +84,6 @@ int LargeFleet() { return g_small ? 200 : 10000; }
 int ReportUnits() { return g_small ? 5 : 100; }
 constexpr const char* kModel = "Fleet";
 constexpr double kInterval = 20;
-// The covariate values of the events as the fleet is made: the beginnings'
-// alone (the build of the tables adds those of the ends).
-constexpr const char* kFleetCovariatesOnEvent =
-    "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate, Fe, Cu) VALUES ('B', 0, 100000, 0, 0);";
 
 // A uniform number in (0, 1) from a 64-bit linear congruential generator,
 // the same on every platform.
@@ -93,15 +100,52 @@ class Uniform {
 };
 
 struct Reading {
-  double age, fe, cu;
+  double age;
+  std::vector<double> values;  // one per covariate of the fleet
 };
+
+// A covariate of a simulated fleet: its coefficient, the probabilities
+// that it moves up or down by 1 at an inspection (never below 0), and the
+// lower limits of its bands in the transition model.
+struct CovariateShape {
+  const char* name;
+  double gamma, up, down;
+  std::vector<double> bands;
+};
+using FleetShape = std::vector<CovariateShape>;
+
+// The fleet of the road: Fe and Cu, 3 bands each (9 states).
+const FleetShape& TwoCovariates() {
+  static const FleetShape shape = {{"Fe", 0.5, 0.4, 0.3, {0, 2, 4}}, {"Cu", 0.3, 0.3, 0.3, {0, 1, 3}}};
+  return shape;
+}
+// The fleet of the decision runs: Fe, Cu and Si, 5 bands each (125 states).
+const FleetShape& ThreeCovariates() {
+  static const FleetShape shape = {{"Fe", 0.3, 0.4, 0.3, {0, 1, 2, 3, 5}},
+                                   {"Cu", 0.2, 0.3, 0.3, {0, 1, 2, 3, 5}},
+                                   {"Si", 0.15, 0.35, 0.25, {0, 1, 2, 4, 6}}};
+  return shape;
+}
+
+// The covariate values of the events as the fleet is made: the beginnings'
+// alone (the build of the tables adds those of the ends).
+std::string FleetCovariatesOnEvent(const FleetShape& shape) {
+  std::string columns, zeros;
+  for (const CovariateShape& c : shape) {
+    columns += std::string(", ") + c.name;
+    zeros += ", 0";
+  }
+  return "INSERT INTO CovariatesOnEvent (Event, StartingDate, EndingDate" + columns + ") VALUES ('B', 0, 100000" +
+         zeros + ");";
+}
 
 // One history of a unit: readings from age 0 to its end (or its last
 // inspection when it runs).  The hazard is
-//   h(t | z) = (beta/eta) (t/eta)^(beta-1) exp(0.5 Fe + 0.3 Cu),
+//   h(t | z) = (beta/eta) (t/eta)^(beta-1) exp(sum gamma_k z_k),
 // beta 2.5, eta 100, with the readings held between inspections every 20;
-// at each inspection Fe moves up by 1 with probability 0.4 and down (not
-// below 0) with 0.3, Cu up with 0.3 and down with 0.3.  A running history
+// at each inspection each covariate moves up by 1 or down (not below 0)
+// with its probabilities: in the road's fleet exp(0.5 Fe + 0.3 Cu), Fe up
+// with probability 0.4 and down with 0.3, Cu up with 0.3 and down with 0.3.  A running history
 // can fail too before the end of its observation (it then ends there and
 // the unit starts a new one): drawing it without failures would keep only
 // the survivors and bias the fit towards smaller coefficients.  The fit
@@ -114,40 +158,44 @@ struct History {
   bool failed = false, running = false;
 };
 
-History Draw(bool running, Uniform& u) {
+History Draw(const FleetShape& shape, bool running, Uniform& u) {
   const double beta = 2.5, eta = 100;
   History h;
   h.running = running;
-  h.readings.push_back({0, 0, 0});
+  std::vector<double> z(shape.size(), 0.0);
+  h.readings.push_back({0, z});
   const double target = -std::log(u());
   const double planned = running ? 1e300 : 70 + 110 * u();
   const double openEnd = running ? kInterval * (1 + std::floor(6 * u())) : 1e300;
-  double cumulative = 0, s = 0, fe = 0, cu = 0;
+  double cumulative = 0, s = 0;
   for (;;) {
     const double t = s + kInterval;
-    const double scale = std::exp(0.5 * fe + 0.3 * cu);
+    double score = 0;
+    for (size_t k = 0; k < shape.size(); ++k) score += shape[k].gamma * z[k];
+    const double scale = std::exp(score);
     const double step = scale * (std::pow(t / eta, beta) - std::pow(s / eta, beta));
     double failure = 1e300;
     if (cumulative + step >= target)
       failure = eta * std::pow(std::pow(s / eta, beta) + (target - cumulative) / scale, 1 / beta);
     if (planned < failure && planned <= t) {
-      h.readings.push_back({planned, fe, cu});
+      h.readings.push_back({planned, z});
       return h;
     }
     if (failure <= t) {
-      h.readings.push_back({failure, fe, cu});
+      h.readings.push_back({failure, z});
       h.failed = true;
       h.running = false;
       return h;
     }
     cumulative += step;
     s = t;
-    const double a = u(), b = u();
-    if (a < 0.4) fe += 1;
-    else if (a > 0.7 && fe > 0) fe -= 1;
-    if (b < 0.3) cu += 1;
-    else if (b > 0.7 && cu > 0) cu -= 1;
-    h.readings.push_back({t, fe, cu});
+    std::vector<double> moves(shape.size());
+    for (double& m : moves) m = u();
+    for (size_t k = 0; k < shape.size(); ++k) {
+      if (moves[k] < shape[k].up) z[k] += 1;
+      else if (moves[k] > 1 - shape[k].down && z[k] > 0) z[k] -= 1;
+    }
+    h.readings.push_back({t, z});
     if (t >= openEnd) return h;
   }
 }
@@ -167,24 +215,30 @@ class FleetDb : public TLDataBase0 {
   }
 };
 
-// Writes the fleet of `units` units into a new copy of the template (named
-// after `name` and the number); the last reading of every unit's running
-// history goes to `last`.
-std::string MakeFleetDatabase(int units, std::vector<Reading>& last, const std::string& name = "fleet-bench-") {
+// Writes the fleet of `units` units of `shape` into a new copy of the
+// template (named after `name` and the number); the last reading of every
+// unit's running history goes to `last`.
+std::string MakeFleetDatabase(const FleetShape& shape, int units, std::vector<Reading>& last,
+                              const std::string& name = "fleet-bench-") {
   const std::string path = sys::TempFolder() + "/" + name + std::to_string(units) + ".dbq";
   std::filesystem::remove(path);
   std::filesystem::copy_file(sys::ProgramDirectory() + "/TLTemplD.dbq", path);
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  dao::Exec(db,
-            "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE; ALTER TABLE Inspections ADD COLUMN Cu DOUBLE;"
-            "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE; ALTER TABLE CovariatesOnEvent ADD COLUMN Cu DOUBLE;"
-            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Fe DOUBLE;"
-            "ALTER TABLE DecCovariatesOnEvent ADD COLUMN Cu DOUBLE;"
-            "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES ('Fe', 'ppm'), ('Cu', 'ppm');" +
-                std::string(kFleetCovariatesOnEvent) + "BEGIN");
+  std::string columns, descriptions, parameters;
+  for (const char* table : {"Inspections", "CovariatesOnEvent", "DecCovariatesOnEvent"})
+    for (const CovariateShape& c : shape) columns += std::string("ALTER TABLE ") + table + " ADD COLUMN " + c.name + " DOUBLE;";
+  for (size_t k = 0; k < shape.size(); ++k) {
+    descriptions += std::string(k ? ", " : "") + "('" + shape[k].name + "', 'ppm')";
+    parameters += ", " + std::string(shape[k].name);
+  }
+  dao::Exec(db, columns + "INSERT INTO VarDescription (VariableName, MeasureUnit) VALUES " + descriptions + ";" +
+                    FleetCovariatesOnEvent(shape) + "BEGIN");
+  std::string values = "?1, ?2, ?3";
+  for (size_t k = 0; k < shape.size(); ++k) values += ", ?" + std::to_string(k + 4);
   dao::Statement event(db, "INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (?1, ?2, ?3, ?4)");
-  dao::Statement inspection(db, "INSERT INTO Inspections (Ident, Date, WorkingAge, Fe, Cu) VALUES (?1, ?2, ?3, ?4, ?5)");
+  dao::Statement inspection(db, "INSERT INTO Inspections (Ident, Date, WorkingAge" + parameters + ") VALUES (" +
+                                    values + ")");
   Uniform u(20261215);
   last.clear();
   for (int i = 0; i < units; ++i) {
@@ -192,7 +246,7 @@ std::string MakeFleetDatabase(int units, std::vector<Reading>& last, const std::
     double start = 0;
     // The ended history, then running ones until one is still running.
     for (bool running = false;; running = true) {
-      const History h = Draw(running, u);
+      const History h = Draw(shape, running, u);
       const auto row = [&](dao::Statement& s, double age) {
         s.Reset();
         s.BindText(1, unit);
@@ -205,8 +259,8 @@ std::string MakeFleetDatabase(int units, std::vector<Reading>& last, const std::
       const size_t inspected = h.running ? h.readings.size() : h.readings.size() - 1;
       for (size_t r = 1; r < inspected; ++r) {
         row(inspection, h.readings[r].age);
-        inspection.BindDouble(4, h.readings[r].fe);
-        inspection.BindDouble(5, h.readings[r].cu);
+        for (size_t k = 0; k < shape.size(); ++k)
+          inspection.BindDouble(static_cast<int>(k) + 4, h.readings[r].values[k]);
         inspection.Step();
       }
       if (!h.running) {
@@ -247,6 +301,7 @@ CountingPrompter& Prompts() {
 // The road of one fleet; each stage is made once when a later stage needs
 // it.
 struct Road {
+  const FleetShape* shape = &TwoCovariates();
   int units = 0;
   std::string path;
   std::vector<Reading> last;  // every unit's last reading
@@ -285,7 +340,7 @@ bool Road::Run(int s) {
       VariableChoice choice;
       choice.timeColumn = 1;  // the working age and the record type
       choice.eventColumn = 0;
-      choice.covariateColumns = {column("Fe"), column("Cu")};
+      for (const CovariateShape& c : *shape) choice.covariateColumns.push_back(column(c.name));
       if (!stat.DefineVariables(choice)) return false;
       startEta = stat.eta;
       startBeta = stat.beta;
@@ -297,9 +352,8 @@ bool Road::Run(int s) {
       break;
     case kTransitions: {
       StatModel& stat = Stat();
-      const double fe[] = {0, 2, 4}, cu[] = {0, 1, 3};
-      stat.Covariates()[0].SetBands(fe, 3);
-      stat.Covariates()[1].SetBands(cu, 3);
+      for (size_t k = 0; k < shape->size(); ++k)
+        stat.Covariates()[k].SetBands((*shape)[k].bands.data(), static_cast<int>((*shape)[k].bands.size()));
       stat.AcceptBands();
       stat.ComputeTranFrequences();
       if (!stat.FqMatrixEstimated()) return false;
@@ -330,14 +384,16 @@ bool Road::Run(int s) {
   return true;
 }
 
-// The road of the fleet of `units`, made once per run.
-Road& FleetRoad(int units) {
-  static std::map<int, std::unique_ptr<Road>> roads;
-  std::unique_ptr<Road>& road = roads[units];
+// The road of the fleet of `units` of `shape`, made once per run.
+Road& FleetRoad(int units, const FleetShape& shape = TwoCovariates()) {
+  static std::map<std::pair<const FleetShape*, int>, std::unique_ptr<Road>> roads;
+  std::unique_ptr<Road>& road = roads[{&shape, units}];
   if (!road) {
     road = std::make_unique<Road>();
+    road->shape = &shape;
     road->units = units;
-    road->path = MakeFleetDatabase(units, road->last);
+    road->path = MakeFleetDatabase(shape, units, road->last,
+                                   &shape == &TwoCovariates() ? "fleet-bench-" : "decision-fleet-");
     road->db = std::make_unique<FleetDb>(road->path);
     road->model = std::make_unique<TALVOModelFromDao>();
     road->model->SetModelName(kModel);
@@ -348,8 +404,8 @@ Road& FleetRoad(int units) {
 }
 
 // The road of the benchmark's fleet at stage `s`, or null after an error.
-Road* RoadAt(benchmark::State& state, int s) {
-  Road& road = FleetRoad(static_cast<int>(state.range(0)));
+Road* RoadAt(benchmark::State& state, int s, const FleetShape& shape = TwoCovariates()) {
+  Road& road = FleetRoad(static_cast<int>(state.range(0)), shape);
   const int before = Prompts().count;
   if (!road.Reach(s)) {
     state.SkipWithError(("the road stopped before stage " + std::to_string(s) + ": " + Prompts().lastText).c_str());
@@ -400,7 +456,7 @@ void WarmUp() {
   if (done) return;
   done = true;
   std::vector<Reading> last;
-  FleetDb db(MakeFleetDatabase(SmallFleet(), last, "fleet-warm-up-"));
+  FleetDb db(MakeFleetDatabase(TwoCovariates(), SmallFleet(), last, "fleet-warm-up-"));
   db.CreateModelTables(kPHMComplete);
 }
 
@@ -469,7 +525,7 @@ void BM_ModelInputTablesSql(benchmark::State& state) {
   Road* road = RoadAt(state, 0);
   if (!road) return;
   sqlite3* db = road->db->GetDaoDatabase()->GetHandle();
-  dao::Exec(db, std::string("DELETE FROM CovariatesOnEvent;") + kFleetCovariatesOnEvent);
+  dao::Exec(db, "DELETE FROM CovariatesOnEvent;" + FleetCovariatesOnEvent(TwoCovariates()));
   for (auto _ : state) {
     dao::Exec(db,
               "BEGIN;"
@@ -670,12 +726,11 @@ void BM_UnitDecisionsWQ(benchmark::State& state) {
     replace = 0;
     for (const Reading& r : road->last) {
       HyperIndex index = policy.GetHyperIndex();
-      const double values[2] = {r.fe, r.cu};
       double z = 0;
       for (int k = 0; k < 2; ++k) {
         const Covar& c = stat.Covariates()[k];
-        z += c.gamma * values[k];
-        index[k] = static_cast<char>(TransitionModel::FindIx(c.Bands(), values[k]));
+        z += c.gamma * r.values[k];
+        index[k] = static_cast<char>(TransitionModel::FindIx(c.Bands(), r.values[k]));
       }
       double rest = 0, expected = 0;
       int intervals = 0;
@@ -777,6 +832,152 @@ void BM_DecisionReport100(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 
+// --- The decisions of a few hundred units (three covariates, 125 states) ---
+//
+// The fleet of ThreeCovariates() (Fe, Cu and Si of five bands each) through
+// the same road, then the decisions of all its units as the two programs
+// make them, with the program's main frame shown (offscreen) receiving the
+// progress: the modelling program's Decisions with the last-histories
+// dialog's default options (time to replace, failure risk, conditional
+// reliability: three pages a unit), and the decision program's Process All
+// Units (the decision page alone) and Create Reports with the same options
+// as the modelling program's.  Each run's report view is closed, untimed.
+
+int DecisionUnits() { return g_small ? 12 : 250; }
+int PageUnits() { return g_small ? 3 : 25; }
+
+// The program's main frame, as the program shows it, once per process.
+CMainFrame& ShownMainFrame() {
+  static ui::Application* application = new ui::Application("TALVOm");
+  static CMainFrame* frame = [] {
+    auto* f = new CMainFrame();
+    f->LoadFrame(talvo::IDR_NODOC_MENU);
+    application->SetMainWnd(f);
+    f->resize(1280, 800);
+    f->show();
+    f->repaint();
+    return f;
+  }();
+  return *frame;
+}
+
+Road* DecisionRoad(benchmark::State& state) {
+  ShownMainFrame();
+  return RoadAt(state, Road::kStored, ThreeCovariates());
+}
+
+void DecisionUnitsArg(benchmark::internal::Benchmark* b) {
+  b->ArgName("units")->Arg(DecisionUnits())->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+void CloseReportViews(Road& road) {
+  road.model->CloseViews();
+  if (auto* loaded = dynamic_cast<TALVOModel*>(road.db->Model())) loaded->CloseViews();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A unit's conditional reliability page as the multi-unit report makes it:
+// the survival report (the conditional distribution with its
+// probabilities of failure and the remaining useful life) and the page's
+// graph, at the unit's last reading; each run makes the page of the next
+// of PageUnits() units spread over the fleet.
+void BM_ConditionalReliabilityPage(benchmark::State& state) {
+  Road* road = DecisionRoad(state);
+  if (!road) return;
+  const int before = Prompts().count;
+  StatModel& stat = road->Stat();
+  const int step = std::max(1, road->units / PageUnits());
+  int next = 0;
+  for (auto _ : state) {
+    const Reading& r = road->last[static_cast<size_t>(next * step) % road->last.size()];
+    next = (next + 1) % PageUnits();
+    double horizon = 0;
+    std::unique_ptr<DispSurvivalDescriptor> d = road->model->GetADispSurvivalDescriptor(horizon);
+    d->workingAge = r.age;
+    for (int k = 0; k < stat.NCov(); ++k)
+      d->fromBand[k] = static_cast<signed char>(TransitionModel::FindIx(stat.Covariates()[k].Bands(), r.values[k]));
+    SurvivalReports reports(stat.GetTransitionModel());
+    SurvivalReports::RemainingLifeRecord life{horizon, {}};
+    std::unique_ptr<Vis2Tools> report =
+        reports.SurvivalReport(*d, "P", "Fleet", "D", "days", false, &life, nullptr, nullptr, nullptr, nullptr);
+    SurvivalReports::CurveSet curves(static_cast<size_t>(stat.Covariates()[d->displayIndex].NBands()));
+    std::unique_ptr<Vis2Tools> graph = reports.GraphCndDistriFun(draw::Size(5000, 4000), *d, curves, "days", false);
+    benchmark::DoNotOptimize(report.get());
+    benchmark::DoNotOptimize(graph.get());
+  }
+  CheckSilent(state, before);
+}
+
+// The units of the fleet, each `pages` times.
+std::vector<std::string> Units(const Road& road, int pages) {
+  std::vector<std::string> units;
+  for (int i = 0; i < road.units; ++i)
+    for (int p = 0; p < pages; ++p) units.push_back(UnitName(i));
+  return units;
+}
+
+// The modelling program's Decisions: the last-histories dialog's Report
+// with its default options over every unit.
+void BM_DecisionsOfTheModellingProgram(benchmark::State& state) {
+  Road* road = DecisionRoad(state);
+  if (!road) return;
+  const int before = Prompts().count;
+  road->model->OnGetGeneralScheme();
+  auto* scheme = road->model->GetViews().empty() ? nullptr
+                                                 : dynamic_cast<CSchemeGeneral*>(road->model->GetViews().back());
+  if (scheme == nullptr) {
+    state.SkipWithError("no scheme view opened");
+    return;
+  }
+  CDlgIdentForLastHistory::Request request;
+  request.units = Units(*road, 3);
+  request.timeToReplace = true;
+  request.flags = DecisionPageSeries::kPolicy | DecisionPageSeries::kFailureRisk | DecisionPageSeries::kReliability;
+  request.interval = road->Policy().GetInspInterval();
+  int pages = 0;
+  for (auto _ : state) {
+    const size_t views = road->model->GetViews().size();
+    scheme->ReportOnDecisions(request);
+    state.PauseTiming();
+    if (road->model->GetViews().size() == views + 1)
+      if (auto* view = dynamic_cast<CVis2ViewMultiReport*>(road->model->GetViews().back()))
+        pages = view->GetNumberOfPages();
+    CloseReportViews(*road);
+    state.ResumeTiming();
+  }
+  CheckSilent(state, before);
+  state.counters["pages"] = pages;
+  if (pages != 3 * road->units) state.SkipWithError("not every unit got its pages");
+}
+
+// The decision program's report over every unit with the report parts
+// `parts` (Process All Units: the decision page alone).
+void DecisionProgramRun(benchmark::State& state, bool timeToReplace, int parts) {
+  Road* road = DecisionRoad(state);
+  if (!road) return;
+  const int before = Prompts().count;
+  int pages = 0;
+  for (auto _ : state) {
+    std::vector<std::string> units = Units(*road, 1), models(units.size(), kModel);
+    if (road->db->MakeReportOnDecisionView(units, models, false, timeToReplace, nullptr, parts) !=
+        TLDataBase0::kReportDone)
+      state.SkipWithError(("the report was not made: " + Prompts().lastText).c_str());
+    pages = static_cast<int>(units.size());
+    state.PauseTiming();
+    CloseReportViews(*road);
+    state.ResumeTiming();
+  }
+  CheckSilent(state, before);
+  state.counters["pages"] = pages;
+}
+
+void BM_ProcessAllUnits(benchmark::State& state) { DecisionProgramRun(state, false, DecReport::kDecision); }
+
+void BM_CreateReports(benchmark::State& state) {
+  DecisionProgramRun(state, true,
+                     DecReport::kDecision | DecReport::kFailureRisk | DecReport::kConditionalDistribution);
+}
+
 // Keeps the time of every run and prints the ratios of the goals.
 class GoalReporter : public bench::Reporter {
  public:
@@ -842,6 +1043,15 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_AllUnitDecisions", BM_AllUnitDecisions)->Apply(DecisionFleets);
   benchmark::RegisterBenchmark("BM_DecisionsCApi", BM_DecisionsCApi)->Apply(Fleets);
   benchmark::RegisterBenchmark("BM_DecisionReport100", BM_DecisionReport100)->Apply(Fleets);
+  benchmark::RegisterBenchmark("BM_ConditionalReliabilityPage", BM_ConditionalReliabilityPage)
+      ->ArgName("units")
+      ->Arg(DecisionUnits())
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(PageUnits());
+  benchmark::RegisterBenchmark("BM_DecisionsOfTheModellingProgram", BM_DecisionsOfTheModellingProgram)
+      ->Apply(DecisionUnitsArg);
+  benchmark::RegisterBenchmark("BM_ProcessAllUnits", BM_ProcessAllUnits)->Apply(DecisionUnitsArg);
+  benchmark::RegisterBenchmark("BM_CreateReports", BM_CreateReports)->Apply(DecisionUnitsArg);
   GoalReporter reporter;
   const int status = bench::Run(argc, argv, reporter);
   reporter.PrintGoals();
