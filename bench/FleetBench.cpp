@@ -26,6 +26,20 @@
 //                           (decision, failure risk and conditional
 //                           reliability: 300 pages built, not shown)
 //
+// And on a fleet of 250 units with three covariates of five bands (125
+// joint states), with the program's main frame shown (offscreen) to
+// receive the progress:
+//
+//   BM_ConditionalReliabilityPage       a unit's conditional reliability
+//                                       page (survival report and graph)
+//   BM_DecisionsOfTheModellingProgram   the Decisions of a scheme view with
+//                                       the dialog's default options: three
+//                                       pages a unit
+//   BM_ProcessAllUnits                  the decision program's Process All
+//                                       Units: the decision page of each
+//   BM_CreateReports                    its Create Reports with the options
+//                                       of the modelling program's
+//
 // The stages before a benchmark's own are run once, outside the timing.
 // After the runs the ratios of the goals are printed: growth from the
 // smaller fleet to the larger, each database stage over its floor, and the
@@ -898,10 +912,11 @@ void BM_ConditionalReliabilityPage(benchmark::State& state) {
       d->fromBand[k] = static_cast<signed char>(TransitionModel::FindIx(stat.Covariates()[k].Bands(), r.values[k]));
     SurvivalReports reports(stat.GetTransitionModel());
     SurvivalReports::RemainingLifeRecord life{horizon, {}};
-    std::unique_ptr<Vis2Tools> report =
-        reports.SurvivalReport(*d, "P", "Fleet", "D", "days", false, &life, nullptr, nullptr, nullptr, nullptr);
-    SurvivalReports::CurveSet curves(static_cast<size_t>(stat.Covariates()[d->displayIndex].NBands()));
-    std::unique_ptr<Vis2Tools> graph = reports.GraphCndDistriFun(draw::Size(5000, 4000), *d, curves, "days", false);
+    SurvivalReports::CurveSet curves;
+    std::unique_ptr<Vis2Tools> report = reports.SurvivalReport(*d, "P", "Fleet", "D", "days", false, &life, nullptr,
+                                                               nullptr, nullptr, nullptr, &curves);
+    std::unique_ptr<Vis2Tools> graph =
+        SurvivalReports::GraphOfCndDistriFun(draw::Size(5000, 4000), *d, curves, "days", false);
     benchmark::DoNotOptimize(report.get());
     benchmark::DoNotOptimize(graph.get());
   }
@@ -934,6 +949,8 @@ void BM_DecisionsOfTheModellingProgram(benchmark::State& state) {
   request.timeToReplace = true;
   request.flags = DecisionPageSeries::kPolicy | DecisionPageSeries::kFailureRisk | DecisionPageSeries::kReliability;
   request.interval = road->Policy().GetInspInterval();
+  // The modelling program's current model is the database's.
+  ModelDocument* const loaded = road->db->StandInModel(road->model.get());
   int pages = 0;
   for (auto _ : state) {
     const size_t views = road->model->GetViews().size();
@@ -945,9 +962,11 @@ void BM_DecisionsOfTheModellingProgram(benchmark::State& state) {
     CloseReportViews(*road);
     state.ResumeTiming();
   }
+  road->db->StandInModel(loaded);
   CheckSilent(state, before);
   state.counters["pages"] = pages;
-  if (pages != 3 * road->units) state.SkipWithError("not every unit got its pages");
+  if (pages != 3 * road->units)
+    state.SkipWithError(("not every unit got its pages: " + std::to_string(pages) + ", " + Prompts().lastText).c_str());
 }
 
 // The decision program's report over every unit with the report parts

@@ -1,6 +1,7 @@
 #include "app/shell/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -96,24 +97,30 @@ std::intptr_t CMainFrame::OnProgress(const sys::Message& m) {
   if (m_wndStatusBar == nullptr) return 0;
   switch (DecodeProgress(m.wParam, !m.text.empty())) {
     case ProgressAction::kBegin:
-      // The operation holds the thread until it ends: the window is painted
-      // now, so a menu or dialog that just closed over it leaves no trace.
-      repaint();
       m_wndStatusBar->ShowProgress(m.text);
+      RepaintWindows();
       break;
     case ProgressAction::kPercent:
-      if (QProgressBar* bar = m_wndStatusBar->GetProgressCtrl()) {
-        bar->setValue(static_cast<int>(m.wParam & 0xFF));
-        if (bar->isVisible()) bar->repaint();
-      }
+      if (QProgressBar* bar = m_wndStatusBar->GetProgressCtrl()) bar->setValue(static_cast<int>(m.wParam & 0xFF));
+      RepaintWindows();
       break;
     case ProgressAction::kEnd:
       m_wndStatusBar->HideProgress();
+      // The next operation shows its first message at once.
+      m_lastRepaint.reset();
       break;
     case ProgressAction::kIgnore:
       break;
   }
   return 0;
+}
+
+void CMainFrame::RepaintWindows() {
+  const Clock::time_point now = m_clock ? m_clock() : Clock::now();
+  if (m_lastRepaint && now - *m_lastRepaint < kRepaintPeriod) return;
+  m_lastRepaint = now;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) window->repaint();
 }
 
 std::intptr_t CMainFrame::OnAddDerivedCovariates(std::intptr_t wParam) {

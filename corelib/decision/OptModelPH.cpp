@@ -143,7 +143,7 @@ struct StepSeries {
 // over the states.
 struct OptModelPH::Run {
   double dt = 0;
-  std::vector<std::vector<double>> P;
+  std::vector<std::shared_ptr<const std::vector<double>>> P;
   std::vector<double> bounds;
 
   int IntervalOf(double age) const { return step_counting::IntervalOf(bounds, age); }
@@ -156,19 +156,9 @@ std::shared_ptr<const OptModelPH::Run> OptModelPH::MakeRun() const {
   run->dt = m_dt;
   const TransitionModel& transitions = m_statModel->GetTransitionModel();
   run->bounds = transitions.GetTimeIntervals();
-  const long n = StateCount();
-  const HyperIndex all = GetHyperIndex();
-  for (int i = 0; i < std::max(1, transitions.NIntervals()); ++i) {
-    const HyperMatrix::Ptr P = transitions.ProbabilityFromDensity(i, m_dt);
-    std::vector<double> dense(static_cast<size_t>(n) * n, 0.0);
-    HyperIndex a = all, b = all;
-    long ia = 0;
-    for (a.SetZero(); a.InLimits(); ++a, ++ia) {
-      long ib = 0;
-      for (b = 0L; b.InLimits(); ++b, ++ib) dense[ia * n + ib] = P->Get(a, b);
-    }
-    run->P.push_back(std::move(dense));
-  }
+  // The transition model keeps them for every unit's decision.
+  for (int i = 0; i < std::max(1, transitions.NIntervals()); ++i)
+    run->P.push_back(transitions.DenseProbabilities(i, m_dt));
   return run;
 }
 
@@ -529,7 +519,7 @@ bool OptModelPH::WQFunctions(double& W, double& Q, double d, bool untilFailure, 
       A[s] = goesOn ? survive * b : 0;
     }
     // Move the units in service over the step's transition matrix.
-    const std::vector<double>& P = run.P[std::min<size_t>(run.IntervalOf(age), run.P.size() - 1)];
+    const std::vector<double>& P = *run.P[std::min<size_t>(run.IntervalOf(age), run.P.size() - 1)];
     std::fill(next.begin(), next.end(), 0.0);
     for (long i = 0; i < n; ++i) {
       const double a = A[i];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "corelib/decision/ConditionalGraphFrame.h"
 #include "corelib/stat/ReportTools.h"
@@ -199,6 +200,13 @@ std::unique_ptr<Vis2Tools> SurvivalReports::GraphCndDistriFun(const draw::Size& 
                                                               const DispSurvivalDescriptor& d, CurveSet& curves,
                                                               const char* timeUnit, bool wide) const {
   m_survival.CndDistriFun(d, curves);
+  return GraphOfCndDistriFun(size, d, curves, timeUnit, wide);
+}
+
+std::unique_ptr<Vis2Tools> SurvivalReports::GraphOfCndDistriFun(const draw::Size& size,
+                                                                const DispSurvivalDescriptor& d,
+                                                                const CurveSet& curves, const char* timeUnit,
+                                                                bool wide) {
   const TransitionSurvival::Curve& curve = curves.at(d.CurveBand());
   if (curve.empty()) throw std::out_of_range("survival display: the curve band has no points");
   GraphFrame frame(size, d.workingAge, curve.back().x, curve.back().y);
@@ -299,7 +307,8 @@ std::unique_ptr<Vis2Tools> SurvivalReports::SurvivalReport(const DispSurvivalDes
                                                            const char* timeUnit, bool survivalProbabilities,
                                                            RemainingLifeRecord* remainingLife,
                                                            const Counter* unitCounter, const Counter* totalCounter,
-                                                           const char* counterLabel, DensityRecord* density) const {
+                                                           const char* counterLabel, DensityRecord* density,
+                                                           CurveSet* distribution) const {
   const std::vector<Covar>& cov = m_transitions.GetParent()->covariates;
   const int covariates = m_transitions.GetParent()->NCov();
   const std::string unit = timeUnit ? timeUnit : "";
@@ -398,6 +407,7 @@ std::unique_ptr<Vis2Tools> SurvivalReports::SurvivalReport(const DispSurvivalDes
     }
     column->Add(table);
     column->Add(new Vis2Rect(Extent(7000, 60), -1, -1));
+    if (distribution) *distribution = std::move(curves);
   }
   column->Justify(3);
   return root;

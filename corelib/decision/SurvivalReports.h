@@ -36,6 +36,10 @@ class SurvivalReports {
   // beyond the curves.  `wide` places the labels for a wider left margin.
   std::unique_ptr<Vis2Tools> GraphCndDistriFun(const draw::Size& size, const DispSurvivalDescriptor& descriptor,
                                                CurveSet& curves, const char* timeUnit, bool wide) const;
+  // The same graph of curves computed before (by GraphCndDistriFun or
+  // SurvivalReport for the same descriptor).
+  static std::unique_ptr<Vis2Tools> GraphOfCndDistriFun(const draw::Size& size, const DispSurvivalDescriptor& descriptor,
+                                                        const CurveSet& curves, const char* timeUnit, bool wide);
   // The conditional density graph of the density record's samples; with
   // `fill` the density points are first computed into x and y (sized by
   // the caller to the number of samples less one), else they are used as
@@ -57,12 +61,15 @@ class SurvivalReports {
   // starting state carries no probability), else the conditional
   // reliability of the curve band with its probabilities of failure and,
   // with `remainingLife` (its horizon set by the caller), the remaining
-  // useful life, whose survival samples go into `density` when given.
+  // useful life, whose survival samples go into `density` when given; the
+  // distribution curves it computed go into `distribution` when given, for
+  // a graph of them beside the report.
   std::unique_ptr<Vis2Tools> SurvivalReport(const DispSurvivalDescriptor& descriptor, const char* project,
                                             const char* model, const char* description, const char* timeUnit,
                                             bool survivalProbabilities, RemainingLifeRecord* remainingLife,
                                             const Counter* unitCounter, const Counter* totalCounter,
-                                            const char* counterLabel, DensityRecord* density) const;
+                                            const char* counterLabel, DensityRecord* density,
+                                            CurveSet* distribution = nullptr) const;
 
  private:
   const TransitionModel& m_transitions;

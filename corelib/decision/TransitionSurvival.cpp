@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "corelib/data/DataLayerUi.h"
@@ -153,178 +155,181 @@ long TransitionSurvival::GetMIOverCD(double observation, double from, double to,
   return static_cast<long>(std::ceil(std::min(r, 2147483647.0)));
 }
 
-HyperMatrix::Ptr TransitionSurvival::SurvivalMatrix(int maintenance, long stepsPerInterval, double step, double start,
-                                                    double end, double interval, const HyperIndex& maintenanceState,
-                                                    CurveSet* curves, const DispSurvivalDescriptor* descriptor,
-                                                    const HyperMatrix* stateProbabilities, bool remainingLife,
-                                                    DensityRecord* density) const {
+// A window of steps from `start`: every step full but the last, which ends
+// the window (a whole number of steps makes it a full step, forgiven
+// rounding); at most kMaxSteps full steps.  Regular maintenance at the
+// start of step p and every stepsPerInterval steps after it.
+struct TransitionSurvival::Window {
+  double start = 0, step = 0, last = 0;
+  long steps = 0;
+  long firstMaintenance = -1;
+  long stepsPerInterval = 0;
+  long maintained = 0;
+
+  Window(const Space& space, int maintenance, long stepsPerInterval, double step, double start, double span,
+         double interval, const HyperIndex& maintenanceState)
+      : start(start), step(step), last(step), stepsPerInterval(stepsPerInterval) {
+    if (!(span > 0) || !(step > 0)) return;
+    steps = kMaxSteps;
+    if (step * kMaxSteps >= span) {
+      steps = static_cast<long>(std::trunc(span / step)) + 1;
+      last = span - (steps - 1) * step;
+      if (last <= 1e-9 * step) {
+        --steps;
+        last = step;
+      }
+    }
+    if (maintenance && interval > 0 && stepsPerInterval > 0) {
+      if (!space.Fits(maintenanceState))
+        throw std::out_of_range("survival: the maintenance state does not fit the covariate bands");
+      firstMaintenance = step_counting::FirstMaintenanceStep(start, interval, step);
+      maintained = space.Number(maintenanceState.GetIndexArray());
+    }
+  }
+  bool Maintains(long k) const {
+    return firstMaintenance >= 0 && k >= firstMaintenance && (k - firstMaintenance) % stepsPerInterval == 0;
+  }
+  double Length(long k) const { return k == steps - 1 ? last : step; }
+};
+
+// Every row of the survival matrix is the survival from one start state and
+// steps on its own: row_a <- row_a diag(r) P, where r is the reliability of
+// the step in each state and P the step's transition matrix; regular
+// maintenance first moves the whole row into the maintenance state.
+void TransitionSurvival::StepRows(const Space& space, const Window& w, std::vector<double>& rows,
+                                  const std::function<bool(long)>& after) const {
   ClearUpperVectorState();
+  const long n = space.n;
+  const size_t count = rows.size() / static_cast<size_t>(n);
+  std::vector<double> logPsi(static_cast<size_t>(n));
+  for (long b = 0; b < n; ++b) logPsi[b] = m_transitions.StateLogPsi(space.Digits(b));
+  const std::vector<double>& bounds = m_transitions.GetTimeIntervals();
+  std::vector<std::shared_ptr<const std::vector<double>>> full(std::max<size_t>(1, bounds.size()));
+  std::vector<double> r(static_cast<size_t>(n)), next(static_cast<size_t>(n));
+  for (long k = 0; k < w.steps; ++k) {
+    if (w.Maintains(k)) {
+      for (size_t a = 0; a < count; ++a) {
+        double* row = &rows[a * n];
+        double sum = 0;
+        for (long b = 0; b < n; ++b) sum += row[b];
+        std::fill(row, row + n, 0.0);
+        row[w.maintained] = sum;
+      }
+    }
+    const double length = w.Length(k);
+    if (length > 0) {
+      const double hazard = m_transitions.StepLogHazard(static_cast<int>(k), length, w.step, w.start);
+      for (long b = 0; b < n; ++b) r[b] = TransitionModel::StepReliability(hazard, logPsi[b]);
+    } else {
+      std::fill(r.begin(), r.end(), 1.0);
+    }
+    const int i =
+        std::min<int>(step_counting::IntervalOf(bounds, w.start + k * w.step), static_cast<int>(full.size()) - 1);
+    std::shared_ptr<const std::vector<double>> P;
+    if (length != w.step) {
+      P = m_transitions.DenseProbabilities(i, length);
+    } else {
+      if (!full[i]) full[i] = m_transitions.DenseProbabilities(i, w.step);
+      P = full[i];
+    }
+    for (size_t a = 0; a < count; ++a) {
+      double* row = &rows[a * n];
+      std::fill(next.begin(), next.end(), 0.0);
+      for (long c = 0; c < n; ++c) {
+        const double e = row[c] * r[c];
+        if (e == 0) continue;
+        const double* Pc = &(*P)[c * n];
+        for (long b = 0; b < n; ++b) next[b] += e * Pc[b];
+      }
+      std::copy(next.begin(), next.end(), row);
+    }
+    if (!after(k)) return;
+  }
+}
+
+HyperMatrix::Ptr TransitionSurvival::SurvivalMatrix(int maintenance, long stepsPerInterval, double step, double start,
+                                                    double end, double interval,
+                                                    const HyperIndex& maintenanceState) const {
   DataLayerWaitCursor wait;
   const Space space(m_transitions);
   const long n = space.n;
   if (space.Depth() == 0) return std::make_unique<HyperMatrix>();
   std::vector<double> M(static_cast<size_t>(n) * n, 0.0);
   for (long a = 0; a < n; ++a) M[a * n + a] = 1;
-  if (!(end > start) || !(step > 0)) return space.Matrix(M);
-
-  // Steps: the last one ends the window (a whole number of steps makes it
-  // a full step, forgiven rounding); at most kMaxSteps full steps.
-  long E = kMaxSteps;
-  double last = step;
-  if (step * kMaxSteps >= end - start) {
-    E = static_cast<long>(std::trunc((end - start) / step)) + 1;
-    last = (end - start) - (E - 1) * step;
-    if (last <= 1e-9 * step) {
-      --E;
-      last = step;
-    }
-  }
-  long p = -1;
-  long maintained = 0;
-  if (maintenance && interval > 0 && stepsPerInterval > 0) {
-    if (!space.Fits(maintenanceState))
-      throw std::out_of_range("survival: the maintenance state does not fit the covariate bands");
-    p = step_counting::FirstMaintenanceStep(start, interval, step);
-    maintained = space.Number(maintenanceState.GetIndexArray());
-  }
-
-  // Sampling set-up.
-  const bool sampling = curves && descriptor;
-  int bands = 0, current = 0;
-  long period = 1;
-  bool densityOn = false;
-  std::vector<std::pair<double, double>> pairs;
-  if (sampling) {
-    space.Check(*descriptor);
-    bands = space.sizes[descriptor->displayIndex];
-    if (static_cast<int>(curves->size()) < bands)
-      throw std::out_of_range("survival: fewer curves than bands of the display covariate");
-    if (remainingLife) {
-      for (int j = 0; j < bands; ++j)
-        if ((*curves)[j].empty()) throw std::out_of_range("survival: a remaining-life curve without its sums");
-      current = descriptor->CurrentBand();
-      period = kSamplePeriod;
-      if (density) {
-        density->first.insert(density->first.end(), {start, step, static_cast<double>(kSamplePeriod)});
-        density->second.push_back(1.0);
-        densityOn = true;
-      }
-      pairs.assign(bands, {kInf, kInf});
-      E = (E + 9) / 10 * 10;
-    } else {
-      period = (E + 19) / 20;
-      for (int j = 0; j < bands; ++j) (*curves)[j].push_back({descriptor->workingAge, 0});
-    }
-  }
-
-  // The transition matrix of a full step of each time interval, made when
-  // first needed.
-  const std::vector<double>& bounds = m_transitions.GetTimeIntervals();
-  std::vector<std::vector<double>> full(std::max<size_t>(1, bounds.size()));
-  const auto transition = [&](int i, double length) {
-    return space.Dense(*m_transitions.ProbabilityFromDensity(i, length));
-  };
-  std::vector<double> lastP, r(n), row(n), S(bands);
-  for (long k = 0; k < E; ++k) {
-    // Regular maintenance at the start of the step.
-    if (p >= 0 && k >= p && (k - p) % stepsPerInterval == 0) {
-      for (long a = 0; a < n; ++a) {
-        double* Ma = &M[a * n];
-        double sum = 0;
-        for (long b = 0; b < n; ++b) sum += Ma[b];
-        std::fill(Ma, Ma + n, 0.0);
-        Ma[maintained] = sum;
-      }
-    }
-    // Survive the step in the state it starts in, then move: M diag(r) P.
-    const double length = k == E - 1 ? last : step;
-    for (long b = 0; b < n; ++b) r[b] = m_transitions.R(static_cast<int>(k), space.Digits(b), length, step, start);
-    const int i = std::min<int>(step_counting::IntervalOf(bounds, start + k * step), static_cast<int>(full.size()) - 1);
-    const std::vector<double>* P;
-    if (length != step) {
-      lastP = transition(i, length);
-      P = &lastP;
-    } else {
-      if (full[i].empty()) full[i] = transition(i, step);
-      P = &full[i];
-    }
-    for (long a = 0; a < n; ++a) {
-      double* Ma = &M[a * n];
-      std::fill(row.begin(), row.end(), 0.0);
-      for (long c = 0; c < n; ++c) {
-        const double e = Ma[c] * r[c];
-        if (e == 0) continue;
-        const double* Pc = &(*P)[c * n];
-        for (long b = 0; b < n; ++b) row[b] += e * Pc[b];
-      }
-      std::copy(row.begin(), row.end(), Ma);
-    }
-
-    if (!sampling || (k != E - 1 && (k + 1) % period != 0)) continue;
-    // The probability of surviving to here from each band of the display
-    // covariate.
-    HyperMatrix::Ptr averaged;
-    if (stateProbabilities) {
-      const HyperMatrix::Ptr copy = space.Matrix(M);
-      averaged = CalWithIgnored(stepsPerInterval, step, *descriptor, copy.get(), stateProbabilities);
-    }
-    for (int j = 0; j < bands; ++j) {
-      S[j] = 0;
-      for (int to = 0; to < bands; ++to) {
-        if (averaged)
-          CalTPSurvial(j, to, *descriptor, averaged.get(), S[j], nullptr);
-        else
-          SumTransitions(
-              space, j, to, *descriptor,
-              [&](const char* a, const char* b) { return M[space.Number(a) * n + space.Number(b)]; }, S[j], nullptr);
-      }
-    }
-    if (!remainingLife) {
-      const double x = k == E - 1 ? descriptor->workingAge + k * step + last : descriptor->workingAge + (k + 1) * step;
-      for (int j = 0; j < bands; ++j) (*curves)[j].push_back({x, 1 - S[j]});
-      continue;
-    }
-    // Remaining useful life: Simpson sums of S and of t S, the odd sample
-    // held until the even one arrives.
-    const bool lastStep = k == E - 1;
-    for (int j = 0; j < bands; ++j) {
-      if (densityOn && j == current) {
-        density->second.push_back(S[j]);
-        densityOn = S[j] >= kDensityFloor;
-      }
-      auto& [a, b] = pairs[j];
-      Dim2& sums = (*curves)[j][0];
-      if (std::isinf(a)) {
-        a = 2 * S[j];
-        b = 2 * (k + 1) * S[j];
-        continue;
-      }
-      a += S[j];
-      b += (k + 1) * S[j];
-      sums.x += a;
-      sums.y += b;
-      const double change = std::max(sums.x > 0 ? a / sums.x : 0.0, sums.y > 0 ? b / sums.y : 0.0);
-      a = b = kInf;
-      if (!lastStep && j == current && change <= kConverged) {
-        FinishBand(sums, step);
-        if (density) density->first.push_back(sums.x);
-        return space.Matrix(M);
-      }
-    }
-    if (lastStep) {
-      for (int j = 0; j < bands; ++j) {
-        Dim2& sums = (*curves)[j][0];
-        if (!std::isinf(pairs[j].first)) {
-          sums.x += pairs[j].first;
-          sums.y += pairs[j].second;
-        }
-        FinishBand(sums, step);
-      }
-      if (density) density->first.push_back((*curves)[current][0].x);
-    }
-  }
+  const Window w(space, maintenance, stepsPerInterval, step, start, end - start, interval, maintenanceState);
+  StepRows(space, w, M, [](long) { return true; });
   return space.Matrix(M);
 }
+
+// The survival from each band j of the display covariate, sampled while
+// stepping: the rows of the start states with the display covariate in j,
+// the other known covariates in their current bands and the ignored ones in
+// every band; a sample is the row sums, averaged over the ignored bands
+// with the state probabilities at the working age.
+struct TransitionSurvival::BandRows {
+  int bands = 0;
+  std::vector<long> starts;      // the start state of each row
+  std::vector<int> band;         // the display covariate's band of each row
+  std::vector<double> weight;    // with ignored covariates, w(start)
+  std::vector<double> rows;      // the rows, one after the other
+  bool averaged = false;
+
+  BandRows(const Space& space, const DispSurvivalDescriptor& d, const HyperMatrix* stateProbabilities) {
+    space.Check(d);
+    const int depth = space.Depth(), display = d.displayIndex;
+    bands = space.sizes[display];
+    averaged = stateProbabilities != nullptr;
+    std::vector<int> ignored;
+    for (int c = 0; c < depth; ++c)
+      if (c != display && d.IsIgnored(c)) ignored.push_back(c);
+    if (!averaged) ignored.clear();
+    std::vector<char> a(depth, 0);
+    for (int c = 0; c < depth; ++c)
+      if (c != display) a[c] = d.IsIgnored(c) ? 0 : d.fromBand[c];
+    for (int j = 0; j < bands; ++j) {
+      a[display] = static_cast<char>(j);
+      for (const int c : ignored) a[c] = 0;
+      for (;;) {
+        starts.push_back(space.Number(a.data()));
+        band.push_back(j);
+        weight.push_back(averaged ? stateProbabilities->GetColumn(a.data()) : 1.0);
+        size_t i = 0;
+        for (; i < ignored.size(); ++i) {
+          if (++a[ignored[i]] < space.sizes[ignored[i]]) break;
+          a[ignored[i]] = 0;
+        }
+        if (i == ignored.size()) break;
+      }
+    }
+    rows.assign(starts.size() * static_cast<size_t>(space.n), 0.0);
+    for (size_t r = 0; r < starts.size(); ++r) rows[r * space.n + starts[r]] = 1;
+  }
+
+  // S_j of every band j of the display covariate.
+  void Survival(const Space& space, const DispSurvivalDescriptor& d, std::vector<double>& S) const {
+    const long n = space.n;
+    S.assign(bands, 0.0);
+    if (!averaged) {
+      // As the sums of the whole matrix take them (CalTPSurvial): by end
+      // band of the display covariate, then by the other known covariates'.
+      for (int j = 0; j < bands; ++j)
+        for (int to = 0; to < bands; ++to)
+          SumTransitions(
+              space, j, to, d, [&](const char*, const char* b) { return rows[j * n + space.Number(b)]; }, S[j],
+              nullptr);
+      return;
+    }
+    std::vector<double> weights(bands, 0.0);
+    for (size_t r = 0; r < starts.size(); ++r) {
+      const double* row = &rows[r * n];
+      double sum = 0;
+      for (long b = 0; b < n; ++b) sum += row[b];
+      S[band[r]] += weight[r] * sum;
+      weights[band[r]] += weight[r];
+    }
+    for (int j = 0; j < bands; ++j) S[j] = weights[j] != 0 ? S[j] / weights[j] : 0.0;
+  }
+};
 
 HyperMatrix::Ptr TransitionSurvival::SurvivalVector(int maintenance, long stepsPerInterval, double step,
                                                     double initialAge, double workingAge,
@@ -334,13 +339,16 @@ HyperMatrix::Ptr TransitionSurvival::SurvivalVector(int maintenance, long stepsP
   const Space space(m_transitions);
   if (!space.Fits(initialState)) throw std::out_of_range("survival: the initial state does not fit the covariate bands");
   if (initialAge == DBL_MAX) initialAge = 0;
-  const HyperMatrix::Ptr F =
-      SurvivalMatrix(maintenance, stepsPerInterval, step, initialAge, workingAge, interval, maintenanceState);
+  // The one row of the survival matrix that starts in the initial state.
+  std::vector<double> row(static_cast<size_t>(space.n), 0.0);
+  row[space.Number(initialState.GetIndexArray())] = 1;
+  const Window w(space, maintenance, stepsPerInterval, step, initialAge, workingAge - initialAge, interval,
+                 maintenanceState);
+  StepRows(space, w, row, [](long) { return true; });
   auto v = std::make_unique<HyperMatrix>();
   v->SetColumnDim(space.sizes.data(), static_cast<unsigned char>(space.Depth()));
   for (long b = 0; b < space.n; ++b)
-    if (const double e = F->Get(initialState.GetIndexArray(), space.Digits(b)); e != 0)
-      v->SetColumn(space.Digits(b), e);
+    if (row[b] != 0) v->SetColumn(space.Digits(b), row[b]);
   return v;
 }
 
@@ -376,6 +384,8 @@ void TransitionSurvival::CalTPSurvial(int fromBand, int toBand, const DispSurviv
 // --- The conditional reliability displays ---
 
 void TransitionSurvival::CndDistriFun(const DispSurvivalDescriptor& d, CurveSet& curves) const {
+  DataLayerWaitCursor wait;
+  const Space space(m_transitions);
   const double end = d.workingAge + d.observationInterval;
   const long n = GetMIOverCD(d.observationInterval, d.workingAge, end, d.maintenanceInterval);
   const double step = d.maintenanceInterval / n;
@@ -383,14 +393,34 @@ void TransitionSurvival::CndDistriFun(const DispSurvivalDescriptor& d, CurveSet&
   if (!d.allCovariatesUsed)
     probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
                                    d.maintenanceInterval, d.maintenanceState);
-  SurvivalMatrix(d.maintenanceOn, n, step, d.workingAge, end, d.maintenanceInterval, d.maintenanceState, &curves, &d,
-                 probabilities.get(), false);
+  BandRows survival(space, d, probabilities.get());
+  if (static_cast<int>(curves.size()) < survival.bands)
+    throw std::out_of_range("survival: fewer curves than bands of the display covariate");
+  const Window w(space, d.maintenanceOn, n, step, d.workingAge, d.observationInterval, d.maintenanceInterval,
+                 d.maintenanceState);
+  if (w.steps > 0)
+    for (int j = 0; j < survival.bands; ++j) curves[j].push_back({d.workingAge, 0});
+  // About 20 samples, the last at the end of the window.
+  const long period = (w.steps + 19) / 20;
+  std::vector<double> S;
+  StepRows(space, w, survival.rows, [&](long k) {
+    if (k != w.steps - 1 && (k + 1) % period != 0) return true;
+    survival.Survival(space, d, S);
+    const double x = k == w.steps - 1 ? d.workingAge + k * step + w.last : d.workingAge + (k + 1) * step;
+    for (int j = 0; j < survival.bands; ++j) curves[j].push_back({x, 1 - S[j]});
+    return true;
+  });
   if (d.CurveBand() >= static_cast<int>(curves.size()))
     throw std::out_of_range("survival display: the current band lies beyond the curves");
 }
 
+// The mean remaining useful life and its standard deviation by Simpson's
+// rule on survival samples every 5 steps: the sums of S and of t S, the
+// odd sample held until the even one arrives.  The stepping ends once the
+// last pair adds at most kConverged to both sums of the current band.
 void TransitionSurvival::RemainingUsefulLife(const DispSurvivalDescriptor& d, RemainingLifeRecord& record,
                                              DensityRecord* density) const {
+  DataLayerWaitCursor wait;
   const Space space(m_transitions);
   space.Check(d);
   const double horizon = record.first;
@@ -401,8 +431,63 @@ void TransitionSurvival::RemainingUsefulLife(const DispSurvivalDescriptor& d, Re
     probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
                                    d.maintenanceInterval, d.maintenanceState);
   record.second.assign(space.sizes[d.displayIndex], Curve{{0.5, 0}});
-  SurvivalMatrix(d.maintenanceOn, n, step, d.workingAge, d.workingAge + horizon, d.maintenanceInterval,
-                 d.maintenanceState, &record.second, &d, probabilities.get(), true, density);
+  CurveSet& curves = record.second;
+  BandRows survival(space, d, probabilities.get());
+  Window w(space, d.maintenanceOn, n, step, d.workingAge, horizon, d.maintenanceInterval, d.maintenanceState);
+  if (w.steps == 0) return;
+  // Whole pairs of samples: the added steps are full, the last keeps its
+  // length.
+  w.steps = (w.steps + 9) / 10 * 10;
+  const int current = d.CurrentBand();
+  bool densityOn = false;
+  if (density) {
+    density->first.insert(density->first.end(), {d.workingAge, step, static_cast<double>(kSamplePeriod)});
+    density->second.push_back(1.0);
+    densityOn = true;
+  }
+  std::vector<std::pair<double, double>> pairs(survival.bands, {kInf, kInf});
+  std::vector<double> S;
+  StepRows(space, w, survival.rows, [&](long k) {
+    const bool lastStep = k == w.steps - 1;
+    if (!lastStep && (k + 1) % kSamplePeriod != 0) return true;
+    survival.Survival(space, d, S);
+    for (int j = 0; j < survival.bands; ++j) {
+      if (densityOn && j == current) {
+        density->second.push_back(S[j]);
+        densityOn = S[j] >= kDensityFloor;
+      }
+      auto& [a, b] = pairs[j];
+      Dim2& sums = curves[j][0];
+      if (std::isinf(a)) {
+        a = 2 * S[j];
+        b = 2 * (k + 1) * S[j];
+        continue;
+      }
+      a += S[j];
+      b += (k + 1) * S[j];
+      sums.x += a;
+      sums.y += b;
+      const double change = std::max(sums.x > 0 ? a / sums.x : 0.0, sums.y > 0 ? b / sums.y : 0.0);
+      a = b = kInf;
+      if (!lastStep && j == current && change <= kConverged) {
+        FinishBand(sums, step);
+        if (density) density->first.push_back(sums.x);
+        return false;
+      }
+    }
+    if (lastStep) {
+      for (int j = 0; j < survival.bands; ++j) {
+        Dim2& sums = curves[j][0];
+        if (!std::isinf(pairs[j].first)) {
+          sums.x += pairs[j].first;
+          sums.y += pairs[j].second;
+        }
+        FinishBand(sums, step);
+      }
+      if (density) density->first.push_back(curves[current][0].x);
+    }
+    return true;
+  });
 }
 
 void TransitionSurvival::Cal_CPFtable_Values(const CurveSet& curves, std::vector<Dim2>& table,

@@ -21,6 +21,7 @@
 // Joint states are numbered in HyperIndex order (digit 0 fastest).  Every
 // matrix returned belongs to the caller.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,20 +63,9 @@ class TransitionSurvival {
 
   // The survival matrix from `start` to `end` (the unit matrix when end is
   // not after start).  `maintenance` 1: regular maintenance every `interval`
-  // (`stepsPerInterval` steps) into `maintenanceState`.  With `curves` and
-  // `descriptor` it samples while stepping: the distribution function of
-  // every band of the display covariate (one curve each, the first point
-  // (working age, 0) appended), or with `remainingLife` the mean remaining
-  // useful life and its standard deviation into the first point of each
-  // curve (which the caller sets to (0.5, 0)) and the survival samples of
-  // the current band into `density`.  `stateProbabilities` (a covariate
-  // ignored) averages the samples over the ignored covariates.  A curve set
-  // with fewer curves than bands throws std::out_of_range.
+  // (`stepsPerInterval` steps) into `maintenanceState`.
   HyperMatrix::Ptr SurvivalMatrix(int maintenance, long stepsPerInterval, double step, double start, double end,
-                                  double interval, const HyperIndex& maintenanceState, CurveSet* curves = nullptr,
-                                  const DispSurvivalDescriptor* descriptor = nullptr,
-                                  const HyperMatrix* stateProbabilities = nullptr, bool remainingLife = false,
-                                  DensityRecord* density = nullptr) const;
+                                  double interval, const HyperIndex& maintenanceState) const;
 
   // For every joint state b (a column vector), the probability of surviving
   // from `initialAge` in `initialState` to `workingAge` and being in b then.
@@ -102,12 +92,22 @@ class TransitionSurvival {
 
   // --- The conditional reliability displays ---
 
+  // These step only the rows of the survival matrix that they read: those
+  // that start with the display covariate in one of its bands and the other
+  // known covariates in their current bands (the ignored ones in every band,
+  // averaged with their state probabilities at the working age).
+
   // The curves of the conditional distribution function over the
-  // descriptor's observation window, one per band of the display covariate.
+  // descriptor's observation window, one per band of the display covariate
+  // (the first point (working age, 0), then about 20 samples, the last at
+  // the end of the window).  A curve set with fewer curves than bands
+  // throws std::out_of_range.
   void CndDistriFun(const DispSurvivalDescriptor& descriptor, CurveSet& curves) const;
   // The remaining useful life within the horizon record.first: one curve
   // per band made here, each with the single point (mean, sd); the survival
-  // samples of the current band into `density` when given.
+  // samples of the current band into `density` when given.  The stepping
+  // ends once the current band's mean and second moment have settled (the
+  // other bands are then not finished).
   void RemainingUsefulLife(const DispSurvivalDescriptor& descriptor, RemainingLifeRecord& record,
                            DensityRecord* density) const;
   // Appends the probability-of-failure table of the curve band (at most 20
@@ -127,6 +127,14 @@ class TransitionSurvival {
 
  private:
   struct Space;
+  struct Window;
+  struct BandRows;
+
+  // Steps `rows` (each a row of the survival matrix, one after the other)
+  // over the window; after step k calls after(k) and stops when it returns
+  // false.
+  void StepRows(const Space& space, const Window& window, std::vector<double>& rows,
+                const std::function<bool(long)>& after) const;
 
   const TransitionModel& m_transitions;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -422,6 +423,21 @@ double HyperMatrix::Total(const HyperMatrix* a) {
   for (const double e : a->m_dense) sum += e;
   for (const Ptr& b : a->m_blocks) sum += Total(b.get());
   return sum;
+}
+
+bool HyperMatrix::operator==(const HyperMatrix& other) const {
+  if (!SameShape(other) || m_levels != other.m_levels || m_blocks.size() != other.m_blocks.size()) return false;
+  // Compared as bits: a NaN rate equals itself, so that a model holding one
+  // still finds what was made from it.
+  if (m_dense.size() != other.m_dense.size() ||
+      (!m_dense.empty() && std::memcmp(m_dense.data(), other.m_dense.data(), m_dense.size() * sizeof(double)) != 0))
+    return false;
+  for (size_t i = 0; i < m_blocks.size(); ++i) {
+    const Ptr& a = m_blocks[i];
+    const Ptr& b = other.m_blocks[i];
+    if (static_cast<bool>(a) != static_cast<bool>(b) || (a && !(*a == *b))) return false;
+  }
+  return true;
 }
 
 bool HyperMatrix::IsZero(const HyperMatrix& a) {

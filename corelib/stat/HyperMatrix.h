@@ -136,6 +136,10 @@ class HyperMatrix {
   Ptr Times(double x) const { return Times(this, x); }
   double Total() const { return Total(this); }
 
+  // The same shape, the same blocks present and the same elements, bit for
+  // bit (a present block of zeros differs from an absent one).
+  bool operator==(const HyperMatrix& other) const;
+
   // --- Digit walking (the matrix holds no cursor) ---
 
   // Sets `count` digits to 0; true.

@@ -395,16 +395,55 @@ HyperMatrix::Ptr TransitionModel::ProbabilityFromDensity(int interval, double st
   return scaled->Exp();
 }
 
+std::shared_ptr<const std::vector<double>> TransitionModel::DenseProbabilities(int interval, double step) const {
+  const std::vector<char> sizes = Sizes();
+  const bool hasRates = interval >= 0 && interval < static_cast<int>(groupedRates.size()) && groupedRates[interval];
+  const HyperMatrix* source = hasRates ? groupedRates[interval].get() : nullptr;
+  for (const StepMatrix& m : m_stepMatrices)
+    if (m.interval == interval && m.step == step && m.sizes == sizes && static_cast<bool>(m.rates) == hasRates &&
+        (!hasRates || *m.rates == *source))
+      return m.dense;
+  const HyperMatrix::Ptr P = ProbabilityFromDensity(interval, step);
+  HyperIndex a(sizes), b(sizes);
+  long n = 1;
+  for (const char size : sizes) n *= size;
+  auto dense = std::make_shared<std::vector<double>>(static_cast<size_t>(n) * n, sizes.empty() ? 1.0 : 0.0);
+  if (!sizes.empty()) {
+    long ia = 0;
+    for (a = 0L; a.InLimits(); ++a, ++ia) {
+      long ib = 0;
+      for (b = 0L; b.InLimits(); ++b, ++ib) (*dense)[ia * n + ib] = P->Get(a, b);
+    }
+  }
+  if (m_stepMatrices.size() >= kKeptStepMatrices) m_stepMatrices.erase(m_stepMatrices.begin());
+  m_stepMatrices.push_back({interval, step, sizes, hasRates ? std::make_unique<HyperMatrix>(*source) : nullptr, dense});
+  return dense;
+}
+
 double TransitionModel::R(int k, const char* state, double length, double step, double offset) const {
   if (length <= 0) return 1;
-  double s = 0;
-  for (int i = 0; i < m_covariateCount; ++i) s += m_covariates[i].gamma * m_covariates[i].BRep(state[i]);
+  return StepReliability(StepLogHazard(k, length, step, offset), StateLogPsi(state));
+}
+
+// ln((t1/eta)^beta - (t0/eta)^beta) = ln(1 - (t0/t1)^beta) + beta ln(t1/eta)
+double TransitionModel::StepLogHazard(int k, double length, double step, double offset) const {
   const double beta = m_parent->Beta();
   const double eta = m_parent->Eta();
   const double t0 = k * step + offset;
   const double t1 = t0 + length;
-  const double x = beta != 1 ? std::log(1 - std::pow(t0 / t1, beta)) + beta * std::log(t1 / eta) + s
-                             : std::log(length / eta) + s;
+  return beta != 1 ? std::log(1 - std::pow(t0 / t1, beta)) + beta * std::log(t1 / eta) : std::log(length / eta);
+}
+
+double TransitionModel::StateLogPsi(const char* state) const {
+  double s = 0;
+  for (int i = 0; i < m_covariateCount; ++i) s += m_covariates[i].gamma * m_covariates[i].BRep(state[i]);
+  return s;
+}
+
+// exp(-psi H) = exp(-e^(ln H + ln psi)); 0 once the exponent's logarithm
+// reaches 5.5.
+double TransitionModel::StepReliability(double stepLogHazard, double logPsi) {
+  const double x = stepLogHazard + logPsi;
   if (x >= 5.5) return 0;
   return std::exp(-std::exp(x));
 }

@@ -118,6 +118,12 @@ class TransitionModel {
   // exp(grouped rates x step) of the interval; the identity for a step of 0
   // or an interval without rates.  Throws HyperMatrixError (see HyperMatrix).
   HyperMatrix::Ptr ProbabilityFromDensity(int interval, double step) const;
+  // The same matrix dense over the joint states in HyperIndex order (state
+  // number sum digit_c stride_c, digit 0 fastest; element (a, b) at a n + b).
+  // Made once for each interval and step while the grouped rates of the
+  // interval and the band counts stay as they were then, and shared: the
+  // decisions and survival displays of every unit take the same matrices.
+  std::shared_ptr<const std::vector<double>> DenseProbabilities(int interval, double step) const;
   // Sizes = the band counts of the covariates; digits = the same numbers.
   HyperIndex GetModelDimension() const;
   // Sizes = the band counts; digits 0.
@@ -125,6 +131,13 @@ class TransitionModel {
   // Conditional reliability of one step of `length` from t0 = k step + offset
   // in `state`: exp(-(H(t1) - H(t0)) psi), 0 when the exponent's log >= 5.5.
   double R(int k, const char* state, double length, double step, double offset) const;
+  // R taken apart, for stepping many states over the same steps: the
+  // logarithm of the step's cumulative hazard at psi = 1 (from t0 to
+  // t0 + length, t0 = k step + offset), the state's ln psi, and R of a step
+  // of positive length from both, bit for bit what R gives.
+  double StepLogHazard(int k, double length, double step, double offset) const;
+  double StateLogPsi(const char* state) const;
+  static double StepReliability(double stepLogHazard, double logPsi);
   // The hazard (beta/eta)(t/eta)^(beta-1) e^logPsi at age t.
   double HazardF(double t, double logPsi) const;
 
@@ -224,4 +237,16 @@ class TransitionModel {
   double m_longestElapsed = 0;
   std::int32_t m_covariateCount = 0;
   Covar* m_covariates = nullptr;
+
+  // The dense step matrices made so far, the newest last, each with what it
+  // was made from.
+  struct StepMatrix {
+    int interval;
+    double step;
+    std::vector<char> sizes;
+    HyperMatrix::Ptr rates;  // null: the interval had none
+    std::shared_ptr<const std::vector<double>> dense;
+  };
+  static constexpr size_t kKeptStepMatrices = 16;
+  mutable std::vector<StepMatrix> m_stepMatrices;
 };

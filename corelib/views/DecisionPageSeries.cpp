@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "corelib/data/Progress.h"
 #include "platform/sys/Format.h"
 #include "plotlib/Vis2Tools.h"
 
@@ -16,8 +17,12 @@ bool DecisionPageSeries::Make(const UnitPages& unitPages) {
   const bool numbered = !m_historyNumbers.empty();
   m_graphs.clear();
   m_reports.clear();
+  const std::size_t perUnit = static_cast<std::size_t>(m_perUnit);
+  UnitsProgress progress(kProgressLabel, static_cast<int>((m_titles.size() + perUnit - 1) / perUnit));
+  int unit = 0;
   std::size_t i = 0;
   while (i < m_titles.size()) {
+    progress.Unit(++unit);
     const int number = numbered && i < m_historyNumbers.size() ? m_historyNumbers[i] : -1;
     Pages graphs, reports;
     if (!unitPages(m_titles[i], number, graphs, reports)) {

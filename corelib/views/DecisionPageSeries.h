@@ -32,7 +32,11 @@ class DecisionPageSeries {
   // one number per title, or none (each unit's last history, -1).
   DecisionPageSeries(std::vector<std::string> titles, std::vector<int> historyNumbers, int flags);
 
-  // Makes the pages of every unit in order; false when no unit is left.
+  // The progress of the units shows "Decisions: unit k of n".
+  static constexpr const char* kProgressLabel = "Decisions";
+
+  // Makes the pages of every unit in order, showing one progress over the
+  // units; false when no unit is left.
   bool Make(const UnitPages& unitPages);
 
   Pages& Graphs() { return m_graphs; }

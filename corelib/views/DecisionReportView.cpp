@@ -32,6 +32,7 @@
 
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/DecisionReportMaker.h"
+#include "corelib/data/Progress.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/DecReport.h"
@@ -41,6 +42,7 @@
 #include "corelib/decision/SurvivalReports.h"
 #include "corelib/stat/StatModel.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/DecisionPageSeries.h"
 #include "corelib/views/IntegratedDecisionReport.h"
 #include "corelib/views/ModelDecisionDocument.h"
 #include "corelib/views/TALVOModelFromDao.h"
@@ -503,19 +505,19 @@ void Report::ConditionalPages(TALVOModelFromDao& model, const DecReport& row, in
   SurvivalReports reports(stat->GetTransitionModel());
   SurvivalReports::RemainingLifeRecord remainingLife{m_horizon, {}};
   SurvivalReports::DensityRecord samples;
+  SurvivalReports::CurveSet curves;
   const std::string project = opt.GetProjectTitle(), title = opt.ModSubmodName(), description = opt.GetDescription();
   std::unique_ptr<Vis2Tools> report =
       reports.SurvivalReport(*descriptor, project.c_str(), title.c_str(), description.c_str(), timeUnit, false,
                              &remainingLife, &distributionPart, &distributionPage, row.ident.c_str(),
-                             density ? &samples : nullptr);
+                             density ? &samples : nullptr, &curves);
   const int band = descriptor->CurrentBand();
   if (band >= 0 && band < static_cast<int>(remainingLife.second.size()) && !remainingLife.second[band].empty()) {
     const OptModel::Dim2 rul = remainingLife.second[band].front();
     model.saveRULnStdDev(row.ident, rul.x, rul.y);
   }
-  SurvivalReports::CurveSet curves = DisplayCurves(*stat, *descriptor);
-  AddPage(reports.GraphCndDistriFun(kPageGraph, *descriptor, curves, timeUnit, false), std::move(report), row.ident,
-          row.model);
+  AddPage(SurvivalReports::GraphOfCndDistriFun(kPageGraph, *descriptor, curves, timeUnit, false), std::move(report),
+          row.ident, row.model);
   if (!density || samples.second.size() < 2) return;
   std::vector<float> x(samples.second.size() - 1), y(samples.second.size() - 1);
   AddPage(SurvivalReports::GraphDisCndDensity(kPageGraph, samples, x, y, timeUnit, true, false),
@@ -666,7 +668,10 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   units.clear();
   models.clear();
   RunWrites writes(m_db);
+  UnitsProgress progress(DecisionPageSeries::kProgressLabel, static_cast<int>(entries.size()));
+  int unit = 0;
   for (DecReportEntry& entry : entries) {
+    progress.Unit(++unit);
     size_t r = 0;
     const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
     while (r < entry.rows.size()) {

@@ -340,7 +340,8 @@ void FillConditionalRows(TALVOModelFromDao& model, Decision::AgeAndState& ageAnd
     if (DecReport* row = distribution) {
       SurvivalReports::CurveSet curves = DisplayCurves(*stat, *descriptor);
       row->firstDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), false).release();
-      row->secondDrawing = reports.GraphCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), true).release();
+      row->secondDrawing =
+          SurvivalReports::GraphOfCndDistriFun(kSummaryGraph, *descriptor, curves, unit.c_str(), true).release();
       std::vector<OptModel::Dim2> table;
       TransitionSurvival::Cal_CPFtable_Values(curves, table, *descriptor);
       row->failureProbabilities = pick(table);

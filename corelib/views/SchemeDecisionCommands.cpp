@@ -155,10 +155,10 @@ class ReliabilityPages {
         density->second.reserve(500);
       }
       const SurvivalReports survival(*d.model);
+      SurvivalReports::CurveSet curves;
       reports.push_back(survival.SurvivalReport(d, project.c_str(), name.c_str(), description.c_str(), unit.c_str(),
-                                                false, &life, nullptr, nullptr, nullptr, density.get()));
-      SurvivalReports::CurveSet curves(static_cast<std::size_t>(bands));
-      graphs.push_back(survival.GraphCndDistriFun(size, d, curves, unit.c_str(), false));
+                                                false, &life, nullptr, nullptr, nullptr, density.get(), &curves));
+      graphs.push_back(SurvivalReports::GraphOfCndDistriFun(size, d, curves, unit.c_str(), false));
       if (density) {
         reports.push_back(survival.CndDensityFunReport(project.c_str(), name.c_str(), description.c_str(),
                                                        unit.c_str(), d, *density, life, nullptr, nullptr, nullptr));

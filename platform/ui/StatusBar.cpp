@@ -95,14 +95,9 @@ void StatusBar::BeginProgress(const std::string& label) {
   m_progress->setValue(0);
   m_progress->show();
   m_progress->raise();
-  m_progressText->repaint();
-  m_progress->repaint();
 }
 
-void StatusBar::SetProgressPos(int percent) {
-  m_progress->setValue(std::clamp(percent, 0, 100));
-  if (m_progress->isVisible()) m_progress->repaint();
-}
+void StatusBar::SetProgressPos(int percent) { m_progress->setValue(std::clamp(percent, 0, 100)); }
 
 void StatusBar::EndProgress() {
   m_progress->hide();

@@ -1,11 +1,13 @@
 // Process All Units, Process New Units and Create Reports in the decision
 // frame: what they write into Decisions, what they say when they can't
 // decide, and the decision list that shows what they changed.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include "app/decision/CDecisionListView.h"
@@ -15,11 +17,14 @@
 #include "app/decision/DecisionDialogs.h"
 #include "app/decision/DecisionIds.h"
 #include "app/decision/tests/DecisionFixture.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PumpsModel.h"
 #include "platform/db/Dao.h"
+#include "platform/sys/MessageBus.h"
+#include "platform/sys/ProgressProtocol.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/testing/OnModal.h"
@@ -111,6 +116,60 @@ TEST(DecisionFrameProcess, AUnitThatCannotBeDecidedKeepsItsRowsAndIsNamed) {
             std::vector<std::string>{"No decision was made for these units, which keep their rows of Decisions:"
                                      "\nModel Mills is not stored in DecModels: W1"
                                      "\nNo inspections, which model Pumps needs: W4"});
+}
+
+// Counts the paint events of a window.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+  ~PaintCounter() override { m_window->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_window && event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+
+ private:
+  QWidget* m_window;
+};
+
+// Process All Units shows one progress over its units (each unit of a model
+// is one), "Decisions: unit k of n" with the share done before it, and none
+// of the steps within a unit.  The windows are repainted while it runs, as
+// the main frame's clock allows: here the clock moves 40 ms at each look,
+// so at most one message in three repaints (the first at once).
+TEST(DecisionFrameProcess, ProcessAllShowsOneProgressOverItsUnitsAndRepaintsNowAndThen) {
+  FrameApp app(FleetDatabase());
+  StoreBothModels(app);
+  CMainFrame& frame = *app.App().App().GetFrame();
+  CMainFrame::Clock::time_point now = CMainFrame::Clock::now();
+  frame.SetClock([&now] { return now += std::chrono::milliseconds(40); });
+  std::vector<std::string> messages;
+  const int token = sys::MessageBus::Instance().Subscribe(&messages, sys::ProgressMessageId(), [&](const sys::Message& m) {
+    if (m.wParam == sys::kProgressBegin) messages.push_back("begin " + m.text);
+    else if (m.wParam == sys::kProgressEnd) messages.push_back("end");
+    else messages.push_back(std::to_string(m.wParam));
+    return 0;
+  });
+  int paints = 0;
+  {
+    const PaintCounter counter(&frame);
+    app.Command(talvo::ID_PROCESS_ALL_UNITS);
+    paints = counter.paints;
+  }
+  sys::MessageBus::Instance().Unsubscribe(token);
+  frame.SetClock({});
+  // W1 to W4 of Fans, then of Pumps.
+  std::vector<std::string> expected;
+  for (int k = 1; k <= 8; ++k) {
+    expected.push_back("begin Decisions: unit " + std::to_string(k) + " of 8");
+    if (k > 1) expected.push_back(std::to_string((k - 1) * 100 / 8));
+  }
+  expected.push_back("end");
+  EXPECT_EQ(messages, expected);
+  EXPECT_GE(paints, 1);
+  EXPECT_LE(paints, static_cast<int>(messages.size() + 2) / 3);
+  EXPECT_EQ(app.Prompter().texts(), std::vector<std::string>{kNoInspectionsOfW4});
 }
 
 // Without "Calculate Time to Replace" a unit whose hazard reaches the

@@ -379,6 +379,106 @@ TEST(TransitionSurvivalTest, DistributionCurvesOfEveryBand) {
 
 namespace {
 
+// F = the product over the steps of (maintenance) diag(R) P, with the
+// chain's closed forms: the path sum of PathSum, summed step by step.
+std::vector<std::vector<double>> StepProduct(const TinyChain& chain, const std::vector<Step>& steps, int maintained) {
+  const int n = chain.States();
+  std::vector<std::vector<double>> F(n, std::vector<double>(n, 0.0));
+  for (int a = 0; a < n; ++a) F[a][a] = 1;
+  for (const Step& step : steps) {
+    std::vector<std::vector<double>> next(n, std::vector<double>(n, 0.0));
+    for (int a = 0; a < n; ++a) {
+      std::vector<double> row = F[a];
+      if (step.maintenance) {
+        const double alive = RowSum(row);
+        std::fill(row.begin(), row.end(), 0.0);
+        row[maintained] = alive;
+      }
+      for (int x = 0; x < n; ++x)
+        for (int b = 0; b < n; ++b)
+          next[a][b] += row[x] * chain.R(step.age, step.age + step.length, x) *
+                        chain.P(chain.IntervalOf(step.age), step.length, x, b);
+    }
+    F = next;
+  }
+  return F;
+}
+
+// The steps of a window of `span` from `start` as the survival computations
+// cut it: full steps and a shorter last one; regular maintenance at the
+// first step that begins at or after each multiple of `interval`.
+std::vector<Step> WindowSteps(double start, double span, double step, double interval) {
+  std::vector<Step> steps;
+  const long count = static_cast<long>(std::trunc(span / step)) + 1;
+  double next = (std::trunc(start / interval) + 1) * interval;
+  for (long k = 0; k < count; ++k) {
+    const double age = start + k * step;
+    const bool maintained = interval > 0 && age >= next - 1e-12;
+    if (maintained) next += interval;
+    steps.push_back({age, k + 1 == count ? span - k * step : step, maintained});
+  }
+  return steps;
+}
+
+}  // namespace
+
+// Three covariates: the display covariate 1 from each of its bands,
+// covariate 0 in its band 1 and covariate 2 either known (in band 1) or
+// ignored.  Ignored, the survival of a start band is the average over the
+// bands covariate 2 may be in at the working age, weighted by the
+// probability of surviving from the initial state at the initial age to
+// the working age and being there; every end state counts.
+TEST(TransitionSurvivalTest, DistributionCurvesOfThreeCovariatesKnownAndIgnored) {
+  TinyChain chain{10, 1.7, {0.3, 0.2, -0.1}, {{1, 3}, {2, 6}, {1, 3}}, {{0.4, 0.3, 0.6}}, {{0.9, 0.2, 0.5}}};
+  auto stat = Fixture(chain, 10);
+  TransitionModel& transitions = stat->GetTransitionModel();
+  const TransitionSurvival survival(transitions);
+  for (const bool ignoring : {false, true}) {
+    DispSurvivalDescriptor d;
+    d.SetModel(&transitions);
+    d.displayIndex = 1;
+    d.ignored = {false, false, ignoring};
+    d.allCovariatesUsed = !ignoring;
+    d.fromBand = {1, 0, 1};
+    d.workingAge = 0.8;
+    d.observationInterval = 0.3;
+    d.initialAge = 0.2;
+    d.initialState = State(transitions, 4);  // covariate 2 in band 1
+    d.maintenanceOn = true;
+    d.maintenanceInterval = 0.5;
+    d.maintenanceState = State(transitions, 0);
+    const long n = survival.GetMIOverCD(0.3, 0.8, 1.1, 0.5);
+    const double step = 0.5 / n;
+    const std::vector<Step> window = WindowSteps(0.8, 0.3, step, 0.5);
+    ASSERT_LE(window.size(), 20u);  // one sample per step
+    // The weights of the start states at the working age.
+    const auto before = StepProduct(chain, WindowSteps(0.2, 0.6, step, 0.5), 0);
+    const std::vector<double>& w = before[4];
+
+    TransitionSurvival::CurveSet curves(2);
+    survival.CndDistriFun(d, curves);
+    for (int band = 0; band < 2; ++band) {
+      ASSERT_EQ(curves[band].size(), window.size() + 1) << ignoring;
+      EXPECT_EQ(curves[band][0].x, 0.8);
+      for (size_t k = 1; k <= window.size(); ++k) {
+        const auto F = StepProduct(chain, std::vector<Step>(window.begin(), window.begin() + k), 0);
+        double survived = 0, weight = 0;
+        for (int c2 = 0; c2 < 2; ++c2) {
+          if (!ignoring && c2 != 1) continue;
+          const int a = 1 + 2 * band + 4 * c2;
+          const double wa = ignoring ? w[a] : 1;
+          survived += wa * RowSum(F[a]);
+          weight += wa;
+        }
+        EXPECT_NEAR(curves[band][k].x, window[k - 1].age + window[k - 1].length, 1e-12);
+        EXPECT_NEAR(curves[band][k].y, 1 - survived / weight, 1e-13) << ignoring << " band " << band << " at " << k;
+      }
+    }
+  }
+}
+
+namespace {
+
 // A unit whose single covariate stays in its band: its survival after the
 // working age a is exp(-psi ((a + t)^beta - a^beta) / eta^beta).
 struct Fixed {

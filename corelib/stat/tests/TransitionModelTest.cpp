@@ -1,4 +1,6 @@
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,42 @@ TEST(TransitionModel, GroupedRatesSumThePerGroupGenerators) {
   model.ComputeGroups();
   EXPECT_DOUBLE_EQ(Q(*model.groupedRates[0], {0, 0}, {1, 0}), 1.0 / 6);
   EXPECT_DOUBLE_EQ(Q(*model.groupedRates[0], {1, 1}, {0, 0}), 1.0 / 6);
+}
+
+// The dense step matrices are exp(Q t) of independent groups, state x + 2 y;
+// asked again for the same interval and step they are not made again, and
+// new rates make them anew.
+TEST(TransitionModel, DenseStepMatricesAreMadeOnceWhileTheRatesStay) {
+  TwoCovariateModel two;
+  TransitionModel& model = two.model;
+  const double x01 = 2.0 / 7, x10 = 1.0 / 9, y01 = 2.0 / 9, y10 = 1.0 / 7;
+  const double t = 2.5;
+  const std::shared_ptr<const std::vector<double>> P = model.DenseProbabilities(0, t);
+  ASSERT_EQ(P->size(), 16u);
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b)
+      EXPECT_NEAR((*P)[a * 4 + b], TwoState(x01, x10, t, a & 1, b & 1) * TwoState(y01, y10, t, a >> 1, b >> 1),
+                  1e-13)
+          << a << " to " << b;
+  EXPECT_EQ(model.DenseProbabilities(0, t), P);
+  const std::shared_ptr<const std::vector<double>> shorter = model.DenseProbabilities(0, 1.0);
+  EXPECT_NE(shorter, P);
+  EXPECT_NEAR((*shorter)[0], TwoState(x01, x10, 1.0, 0, 0) * TwoState(y01, y10, 1.0, 0, 0), 1e-13);
+  // An interval without rates: the identity.
+  const std::shared_ptr<const std::vector<double>> none = model.DenseProbabilities(3, t);
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b) EXPECT_EQ((*none)[a * 4 + b], a == b ? 1 : 0);
+
+  // One group for both: the rates change, and so does the matrix.
+  two.covariates[1].Group() = 0;
+  model.ComputeGroups();
+  const std::shared_ptr<const std::vector<double>> grouped = model.DenseProbabilities(0, t);
+  EXPECT_NE(grouped, P);
+  const HyperMatrix::Ptr fresh = model.ProbabilityFromDensity(0, t);
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ((*grouped)[a * 4 + b], Q(*fresh, {char(a & 1), char(a >> 1)}, {char(b & 1), char(b >> 1)}));
+  EXPECT_NE((*grouped)[1 * 4 + 2], (*P)[1 * 4 + 2]);
 }
 
 TEST(TransitionModel, StepFilterCountsOnlyStepsOfTheGivenLength) {

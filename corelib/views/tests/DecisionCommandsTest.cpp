@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include "corelib/data/tests/ModelTablesFixture.h"
@@ -28,7 +29,9 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "corelib/views/UnitHistories.h"
+#include "platform/sys/MessageBus.h"
 #include "platform/sys/Prompter.h"
+#include "platform/sys/ProgressProtocol.h"
 #include "plotlib/Vis2Graph.h"
 #include "plotlib/Vis2Main.h"
 #include "plotlib/Vis2PolGraph.h"
@@ -250,6 +253,74 @@ TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
   ASSERT_TRUE(report->PrintToPdf(pdf));
   EXPECT_EQ(PdfPages(pdf), 8);
   f.model.CloseViews();
+  facade->SetModel(nullptr);
+  f.model.SetTALVODBase(nullptr);
+}
+
+namespace {
+
+// The progress messages sent while it lives: "begin <label>", the
+// percentages and "end".
+class ProgressRecorder {
+ public:
+  ProgressRecorder()
+      : m_token(sys::MessageBus::Instance().Subscribe(this, sys::ProgressMessageId(), [this](const sys::Message& m) {
+          if (m.wParam == sys::kProgressBegin) messages.push_back("begin " + m.text);
+          else if (m.wParam == sys::kProgressEnd) messages.push_back("end");
+          else messages.push_back(std::to_string(m.wParam));
+          return 0;
+        })) {}
+  ~ProgressRecorder() { sys::MessageBus::Instance().Unsubscribe(m_token); }
+  std::vector<std::string> messages;
+
+ private:
+  int m_token;
+};
+
+}  // namespace
+
+// The Decisions of a scheme view over several units, as the user asks for
+// them in the last-histories dialog, show one progress over the units and
+// none of the steps within a unit (its last history built, its tables).
+TEST(DecisionCommands, DecisionsShowOneProgressOverTheUnits) {
+  scheme_testing::SchemeFixture f;
+  std::vector<std::string> rows;
+  for (const char* event : {"'W1', 43466, 0, 'B'", "'W1', 43800, 100, 'EF'", "'W1', 43831, 100, 'B'",
+                            "'W2', 43466, 0, 'B'", "'W3', 43466, 0, 'B'"})
+    rows.push_back(std::string("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (") + event + ")");
+  for (const char* inspection : {"'W1', 43851, 120", "'W2', 43476, 10", "'W3', 43496, 30"})
+    rows.push_back(std::string("INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES (") + inspection + ")");
+  rows.push_back("INSERT INTO Models (Model, SubModel, InspectionInterval, ModelType) VALUES "
+                 "('Fans', 'Base', 10, 'Weibull')");
+  auto facade = histtest::NewFacade(rows);
+  ASSERT_TRUE(MakeFans(f));
+  f.model.SetSubmodelName("Base", " ");
+  f.model.SetTALVODBase(facade.get());
+  facade->SetModel(&f.model);
+  auto* view = f.Open<CSVWModellingCovar>();
+  ASSERT_NE(view, nullptr);
+  uitest::ClickButton(view, CSchemeGeneral::IDC_DECISIONS);
+  ASSERT_EQ(f.model.GetLastHistoriesDialogs().size(), 1u);
+  ui::Dialog* dialog = f.model.GetLastHistoriesDialogs().front();
+  auto* units = ui::GetDlgItemAs<QListWidget>(dialog, CDlgIdentForLastHistory::IDC_UNITS);
+  ASSERT_EQ(units->count(), 3);
+  for (int i = 0; i < units->count(); ++i) units->item(i)->setSelected(true);
+  const std::size_t views = f.model.GetViews().size();
+  {
+    ProgressRecorder progress;
+    uitest::ClickButton(dialog, CDlgIdentForLastHistory::IDC_REPORT);
+    EXPECT_EQ(progress.messages,
+              (std::vector<std::string>{"begin Decisions: unit 1 of 3", "begin Decisions: unit 2 of 3", "33",
+                                        "begin Decisions: unit 3 of 3", "66", "end"}));
+  }
+  ASSERT_EQ(f.model.GetViews().size(), views + 1) << f.prompter.last();
+  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+  ASSERT_NE(report, nullptr);
+  // The decision, failure risk and conditional reliability of each unit.
+  EXPECT_EQ(report->GetNumberOfPages(), 9);
+  f.model.CloseViews();
+  dialog->DestroyWindow();
+  uitest::FlushDeletes();
   facade->SetModel(nullptr);
   f.model.SetTALVODBase(nullptr);
 }
