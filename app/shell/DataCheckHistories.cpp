@@ -166,7 +166,8 @@ void DataCheck::CheckHistories(dao::Recordset& histories) {
       const std::string code = event;
       out->AddNew();
       out->SetFieldValue("Ident", histories.GetFieldValue("Ident"));
-      if (!IsTextInNumberColumn(histories.GetFieldValue("Date"))) out->SetFieldValue("Date", histories.GetFieldValue("Date"));
+      if (const dao::Variant date = histories.GetFieldValue("Date"); !IsTextInNumberColumn(date))
+        out->SetFieldValue("Date", date);
       if (!code.empty()) SetDataCheckEvent(*out, dao::Variant(code), "Events");
       out->SetFieldValue("Description", "Invalid Record: WorkingAge " + QuotedText(stored.GetString()) +
                                             " is not a number in " +
@@ -208,8 +209,8 @@ void DataCheck::CheckReadings() {
       if (!IsTextInNumberColumn(rs->GetFieldValue(1))) out->SetFieldValue("Date", rs->GetFieldValue(1));
       if (rs->GetFieldValue(2).IsNumeric()) out->SetFieldValue("WorkingAge", rs->GetFieldValue(2));
       out->SetFieldValue("Event", "IN");
-      out->SetFieldValue("Description",
-                         "The reading " + QuotedText(reading.GetString()) + " of " + covariates[j] + " is not a number.");
+      out->SetFieldValue("Description", "The reading " + QuotedText(reading.GetString()) + " of " + covariates[j] +
+                                            " is not a number.");
       out->Update();
       ++m_summary.textReadings;
       ++m_summary.problems;

@@ -295,6 +295,34 @@ TEST(DataCheck, ARowWiseRecordWithoutItsPairNamesItsOwnTableFirst) {
             }));
 }
 
+// A reading kept as text in Inspections_RW is a row of DataCheck_RW; the
+// conversion that the user may go on to refuses it, quoted as stored, and
+// leaves Inspections as it was.
+TEST(DataCheck, ARowWiseReadingKeptAsTextIsRecordedAndRefusedByTheConversion) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                        "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF');"
+                        "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE,"
+                        " CovarName TEXT(50), CovarValue DOUBLE);"
+                        "INSERT INTO Inspections_RW VALUES ('U1', 36536, 10, 'Fe', 'n/a'), ('U1', 36546, 20, 'Fe', 4);"
+                        "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('OWN', 36526, 1);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  app.prompter.answer(sys::IDYES);
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, CovarName, Description FROM DataCheck_RW"),
+            std::vector<std::string>{
+                "U1|01/11/2000|10|Fe|The reading \"n/a\" of this record in Inspections_RW table is not a number"});
+  EXPECT_EQ(app.prompter.texts(),
+            (std::vector<std::string>{kQuestion,
+                                      "The table Inspections can't be built from these rows of Inspections_RW:\nUnit "
+                                      "U1, 1/11/2000, Fe: the reading \"n/a\" is not a number.\n"}));
+  EXPECT_EQ(Rows("SELECT Ident FROM Inspections"), std::vector<std::string>{"OWN"});
+  EXPECT_FALSE(Exists("Histories"));
+}
+
 // A database with row-wise inspections of the form with WorkingAge.
 const std::string kRowWise =
     "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
