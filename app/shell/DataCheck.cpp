@@ -309,13 +309,13 @@ void DataCheck::CheckRowWiseReadings(bool sampleId, bool workingAge) {
     out->AddNew();
     if (sampleId) out->SetFieldValue("SampleId", rs->GetFieldValue("SampleId"));
     out->SetFieldValue("Ident", rs->GetFieldValue("Ident"));
-    if (!IsTextInNumberColumn(rs->GetFieldValue("InspDate"))) out->SetFieldValue("Date", rs->GetFieldValue("InspDate"));
+    if (const dao::Variant date = rs->GetFieldValue("InspDate"); !IsTextInNumberColumn(date))
+      out->SetFieldValue("Date", date);
     if (workingAge && rs->GetFieldValue("WorkingAge").IsNumeric())
       out->SetFieldValue("WorkingAge", rs->GetFieldValue("WorkingAge"));
     out->SetFieldValue("CovarName", rs->GetFieldValue("CovarName"));
-    out->SetFieldValue("Description",
-                       "The reading " + QuotedText(reading.GetString()) + " of this record in Inspections_RW table is "
-                       "not a number");
+    out->SetFieldValue("Description", "The reading " + QuotedText(reading.GetString()) +
+                                          " of this record in Inspections_RW table is not a number");
     out->Update();
   }
 }
