@@ -668,44 +668,47 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
   units.clear();
   models.clear();
   RunWrites writes(m_db);
-  UnitsProgress progress(DecisionPageSeries::kProgressLabel, static_cast<int>(entries.size()));
-  int unit = 0;
-  for (DecReportEntry& entry : entries) {
-    progress.Unit(++unit);
-    size_t r = 0;
-    const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
-    while (r < entry.rows.size()) {
-      const DecReport& row = entry.rows[r];
-      writes.BeforeUnit(row.model);
-      const int problem = CheckGroup(row);
-      if (problem == 1) {
-        sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
-        return TLDataBase0::kInspectionsNotReady;
+  {
+    // The progress ends with the units, before their report opens.
+    UnitsProgress progress(DecisionPageSeries::kProgressLabel, static_cast<int>(entries.size()));
+    int unit = 0;
+    for (DecReportEntry& entry : entries) {
+      progress.Unit(++unit);
+      size_t r = 0;
+      const bool integrated = !entry.rows.empty() && !entry.rows.front().submodel.empty();
+      while (r < entry.rows.size()) {
+        const DecReport& row = entry.rows[r];
+        writes.BeforeUnit(row.model);
+        const int problem = CheckGroup(row);
+        if (problem == 1) {
+          sys::MessageBox("The inspection tables could not be made ready, so no decision report was made.");
+          return TLDataBase0::kInspectionsNotReady;
+        }
+        if (problem != 0) {
+          if (m_batch) return problem;
+          r = entry.DropFailedRows(r, m_total, m_mask);
+          if (!integrated) break;
+          continue;
+        }
+        if (m_batch) {
+          std::unique_ptr<Vis2Report> graph, report;
+          TALVOModelFromDao& model = *CurrentModel();
+          return model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
+                                                   model.GetModelType() > 1, nullptr)
+                     ? TLDataBase0::kReportDone
+                     : TLDataBase0::kDecisionFailed;
+        }
+        writes.Begin();
+        if (!integrated) {
+          if (!PlainGroup(entry, r)) entry.DropFailedRows(r, m_total, m_mask);
+          break;
+        }
+        IntegratedGroup(entry, r);
+        const std::string model = row.model, submodel = row.submodel;
+        while (r < entry.rows.size() && entry.rows[r].model == model && entry.rows[r].submodel == submodel) ++r;
       }
-      if (problem != 0) {
-        if (m_batch) return problem;
-        r = entry.DropFailedRows(r, m_total, m_mask);
-        if (!integrated) break;
-        continue;
-      }
-      if (m_batch) {
-        std::unique_ptr<Vis2Report> graph, report;
-        TALVOModelFromDao& model = *CurrentModel();
-        return model.GetOptimumPolicyWithHistory(row.ident, graph, report, -1, true, m_timeToReplace,
-                                                 model.GetModelType() > 1, nullptr)
-                   ? TLDataBase0::kReportDone
-                   : TLDataBase0::kDecisionFailed;
-      }
-      writes.Begin();
-      if (!integrated) {
-        if (!PlainGroup(entry, r)) entry.DropFailedRows(r, m_total, m_mask);
-        break;
-      }
-      IntegratedGroup(entry, r);
-      const std::string model = row.model, submodel = row.submodel;
-      while (r < entry.rows.size() && entry.rows[r].model == model && entry.rows[r].submodel == submodel) ++r;
+      if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
     }
-    if (integrated && entry.pages > 0 && !entry.rows.empty()) SummaryPages(entry);
   }
   writes.Keep();
   entries.clear();

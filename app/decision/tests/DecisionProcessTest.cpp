@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include "app/decision/CDecisionListView.h"
@@ -26,6 +28,7 @@
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
@@ -118,19 +121,22 @@ TEST(DecisionFrameProcess, AUnitThatCannotBeDecidedKeepsItsRowsAndIsNamed) {
                                      "\nNo inspections, which model Pumps needs: W4"});
 }
 
-// Counts the paint events of a window.
+// Counts the paint events of a widget while the status bar shows a progress.
 class PaintCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget* window) : m_window(window) { window->installEventFilter(this); }
-  ~PaintCounter() override { m_window->removeEventFilter(this); }
+  PaintCounter(QWidget* widget, const ui::StatusBar& bar) : m_widget(widget), m_bar(bar) {
+    widget->installEventFilter(this);
+  }
+  ~PaintCounter() override { m_widget->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_window && event->type() == QEvent::Paint) ++paints;
+    if (watched == m_widget && event->type() == QEvent::Paint && m_bar.ProgressVisible()) ++paints;
     return false;
   }
   int paints = 0;
 
  private:
-  QWidget* m_window;
+  QWidget* m_widget;
+  const ui::StatusBar& m_bar;
 };
 
 // Process All Units shows one progress over its units (each unit of a model
@@ -151,9 +157,14 @@ TEST(DecisionFrameProcess, ProcessAllShowsOneProgressOverItsUnitsAndRepaintsNowA
     else messages.push_back(std::to_string(m.wParam));
     return 0;
   });
+  // The event loop has run since the frame was shown, as in the program.
+  QApplication::processEvents();
   int paints = 0;
   {
-    const PaintCounter counter(&frame);
+    // The menu bar is painted when the whole window is, and not for the
+    // progress bar, which repaints itself as its value changes.
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    const PaintCounter counter(frame.menuBar(), *frame.GetStatusBar());
     app.Command(talvo::ID_PROCESS_ALL_UNITS);
     paints = counter.paints;
   }

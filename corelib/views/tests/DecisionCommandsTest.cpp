@@ -294,13 +294,16 @@ TEST(DecisionCommands, DecisionsShowOneProgressOverTheUnits) {
                  "('Fans', 'Base', 10, 'Weibull')");
   auto facade = histtest::NewFacade(rows);
   ASSERT_TRUE(MakeFans(f));
+  // Fitted from a selected table, as the Decisions button asks.
+  StatModel& stat = *f.model.GetStatModel();
+  stat.tableSelected = stat.variablesDefined = stat.parametersEstimated = 1;
   f.model.SetSubmodelName("Base", " ");
   f.model.SetTALVODBase(facade.get());
   facade->SetModel(&f.model);
   auto* view = f.Open<CSVWModellingCovar>();
   ASSERT_NE(view, nullptr);
   uitest::ClickButton(view, CSchemeGeneral::IDC_DECISIONS);
-  ASSERT_EQ(f.model.GetLastHistoriesDialogs().size(), 1u);
+  ASSERT_EQ(f.model.GetLastHistoriesDialogs().size(), 1u) << f.prompter.last();
   ui::Dialog* dialog = f.model.GetLastHistoriesDialogs().front();
   auto* units = ui::GetDlgItemAs<QListWidget>(dialog, CDlgIdentForLastHistory::IDC_UNITS);
   ASSERT_EQ(units->count(), 3);
