@@ -261,24 +261,23 @@ HyperMatrix::Ptr TransitionSurvival::SurvivalMatrix(int maintenance, long stepsP
   return space.Matrix(M);
 }
 
-// The survival from each band j of the display covariate, sampled while
+// The survival from band j of the display covariate, sampled while
 // stepping: the rows of the start states with the display covariate in j,
 // the other known covariates in their current bands and the ignored ones in
 // every band; a sample is the row sums, averaged over the ignored bands
 // with the state probabilities at the working age.
 struct TransitionSurvival::BandRows {
-  int bands = 0;
-  std::vector<long> starts;      // the start state of each row
-  std::vector<int> band;         // the display covariate's band of each row
-  std::vector<double> weight;    // with ignored covariates, w(start)
-  std::vector<double> rows;      // the rows, one after the other
+  int band = 0;
+  std::vector<double> weight;  // with ignored covariates, w(start)
+  std::vector<double> rows;    // the rows, one after the other
   bool averaged = false;
 
-  BandRows(const Space& space, const DispSurvivalDescriptor& d, const HyperMatrix* stateProbabilities) {
+  BandRows(const Space& space, const DispSurvivalDescriptor& d, const HyperMatrix* stateProbabilities, int j)
+      : band(j), averaged(stateProbabilities != nullptr) {
     space.Check(d);
     const int depth = space.Depth(), display = d.displayIndex;
-    bands = space.sizes[display];
-    averaged = stateProbabilities != nullptr;
+    if (j < 0 || j >= space.sizes[display])
+      throw std::out_of_range("survival: the band lies beyond the display covariate's bands");
     std::vector<int> ignored;
     for (int c = 0; c < depth; ++c)
       if (c != display && d.IsIgnored(c)) ignored.push_back(c);
@@ -286,48 +285,44 @@ struct TransitionSurvival::BandRows {
     std::vector<char> a(depth, 0);
     for (int c = 0; c < depth; ++c)
       if (c != display) a[c] = d.IsIgnored(c) ? 0 : d.fromBand[c];
-    for (int j = 0; j < bands; ++j) {
-      a[display] = static_cast<char>(j);
-      for (const int c : ignored) a[c] = 0;
-      for (;;) {
-        starts.push_back(space.Number(a.data()));
-        band.push_back(j);
-        weight.push_back(averaged ? stateProbabilities->GetColumn(a.data()) : 1.0);
-        size_t i = 0;
-        for (; i < ignored.size(); ++i) {
-          if (++a[ignored[i]] < space.sizes[ignored[i]]) break;
-          a[ignored[i]] = 0;
-        }
-        if (i == ignored.size()) break;
+    a[display] = static_cast<char>(j);
+    std::vector<long> starts;
+    for (;;) {
+      starts.push_back(space.Number(a.data()));
+      weight.push_back(averaged ? stateProbabilities->GetColumn(a.data()) : 1.0);
+      size_t i = 0;
+      for (; i < ignored.size(); ++i) {
+        if (++a[ignored[i]] < space.sizes[ignored[i]]) break;
+        a[ignored[i]] = 0;
       }
+      if (i == ignored.size()) break;
     }
     rows.assign(starts.size() * static_cast<size_t>(space.n), 0.0);
     for (size_t r = 0; r < starts.size(); ++r) rows[r * space.n + starts[r]] = 1;
   }
 
-  // S_j of every band j of the display covariate.
-  void Survival(const Space& space, const DispSurvivalDescriptor& d, std::vector<double>& S) const {
+  // S_j, the survival from band j.
+  double Survival(const Space& space, const DispSurvivalDescriptor& d) const {
     const long n = space.n;
-    S.assign(bands, 0.0);
+    double S = 0;
     if (!averaged) {
       // As the sums of the whole matrix take them (CalTPSurvial): by end
       // band of the display covariate, then by the other known covariates'.
-      for (int j = 0; j < bands; ++j)
-        for (int to = 0; to < bands; ++to)
-          SumTransitions(
-              space, j, to, d, [&](const char*, const char* b) { return rows[j * n + space.Number(b)]; }, S[j],
-              nullptr);
-      return;
+      const int bands = space.sizes[d.displayIndex];
+      for (int to = 0; to < bands; ++to)
+        SumTransitions(
+            space, band, to, d, [&](const char*, const char* b) { return rows[space.Number(b)]; }, S, nullptr);
+      return S;
     }
-    std::vector<double> weights(bands, 0.0);
-    for (size_t r = 0; r < starts.size(); ++r) {
+    double weights = 0;
+    for (size_t r = 0; r < weight.size(); ++r) {
       const double* row = &rows[r * n];
       double sum = 0;
       for (long b = 0; b < n; ++b) sum += row[b];
-      S[band[r]] += weight[r] * sum;
-      weights[band[r]] += weight[r];
+      S += weight[r] * sum;
+      weights += weight[r];
     }
-    for (int j = 0; j < bands; ++j) S[j] = weights[j] != 0 ? S[j] / weights[j] : 0.0;
+    return weights != 0 ? S / weights : 0.0;
   }
 };
 
@@ -393,25 +388,21 @@ void TransitionSurvival::CndDistriFun(const DispSurvivalDescriptor& d, CurveSet&
   if (!d.allCovariatesUsed)
     probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
                                    d.maintenanceInterval, d.maintenanceState);
-  BandRows survival(space, d, probabilities.get());
-  if (static_cast<int>(curves.size()) < survival.bands)
+  if (static_cast<int>(curves.size()) < space.sizes[d.displayIndex])
     throw std::out_of_range("survival: fewer curves than bands of the display covariate");
+  BandRows survival(space, d, probabilities.get(), d.CurveBand());
+  Curve& curve = curves[survival.band];
   const Window w(space, d.maintenanceOn, n, step, d.workingAge, d.observationInterval, d.maintenanceInterval,
                  d.maintenanceState);
-  if (w.steps > 0)
-    for (int j = 0; j < survival.bands; ++j) curves[j].push_back({d.workingAge, 0});
+  if (w.steps > 0) curve.push_back({d.workingAge, 0});
   // About 20 samples, the last at the end of the window.
   const long period = (w.steps + 19) / 20;
-  std::vector<double> S;
   StepRows(space, w, survival.rows, [&](long k) {
     if (k != w.steps - 1 && (k + 1) % period != 0) return true;
-    survival.Survival(space, d, S);
     const double x = k == w.steps - 1 ? d.workingAge + k * step + w.last : d.workingAge + (k + 1) * step;
-    for (int j = 0; j < survival.bands; ++j) curves[j].push_back({x, 1 - S[j]});
+    curve.push_back({x, 1 - survival.Survival(space, d)});
     return true;
   });
-  if (d.CurveBand() >= static_cast<int>(curves.size()))
-    throw std::out_of_range("survival display: the current band lies beyond the curves");
 }
 
 // The mean remaining useful life and its standard deviation by Simpson's
@@ -431,60 +422,51 @@ void TransitionSurvival::RemainingUsefulLife(const DispSurvivalDescriptor& d, Re
     probabilities = SurvivalVector(d.maintenanceOn, n, step, d.initialAge, d.workingAge, d.initialState,
                                    d.maintenanceInterval, d.maintenanceState);
   record.second.assign(space.sizes[d.displayIndex], Curve{{0.5, 0}});
-  CurveSet& curves = record.second;
-  BandRows survival(space, d, probabilities.get());
+  BandRows survival(space, d, probabilities.get(), d.CurrentBand());
+  Dim2& sums = record.second[survival.band][0];
   Window w(space, d.maintenanceOn, n, step, d.workingAge, horizon, d.maintenanceInterval, d.maintenanceState);
   if (w.steps == 0) return;
   // Whole pairs of samples: the added steps are full, the last keeps its
   // length.
   w.steps = (w.steps + 9) / 10 * 10;
-  const int current = d.CurrentBand();
   bool densityOn = false;
   if (density) {
     density->first.insert(density->first.end(), {d.workingAge, step, static_cast<double>(kSamplePeriod)});
     density->second.push_back(1.0);
     densityOn = true;
   }
-  std::vector<std::pair<double, double>> pairs(survival.bands, {kInf, kInf});
-  std::vector<double> S;
+  double a = kInf, b = kInf;
   StepRows(space, w, survival.rows, [&](long k) {
     const bool lastStep = k == w.steps - 1;
     if (!lastStep && (k + 1) % kSamplePeriod != 0) return true;
-    survival.Survival(space, d, S);
-    for (int j = 0; j < survival.bands; ++j) {
-      if (densityOn && j == current) {
-        density->second.push_back(S[j]);
-        densityOn = S[j] >= kDensityFloor;
-      }
-      auto& [a, b] = pairs[j];
-      Dim2& sums = curves[j][0];
-      if (std::isinf(a)) {
-        a = 2 * S[j];
-        b = 2 * (k + 1) * S[j];
-        continue;
-      }
-      a += S[j];
-      b += (k + 1) * S[j];
+    const double S = survival.Survival(space, d);
+    if (densityOn) {
+      density->second.push_back(S);
+      densityOn = S >= kDensityFloor;
+    }
+    if (std::isinf(a)) {
+      a = 2 * S;
+      b = 2 * (k + 1) * S;
+    } else {
+      a += S;
+      b += (k + 1) * S;
       sums.x += a;
       sums.y += b;
       const double change = std::max(sums.x > 0 ? a / sums.x : 0.0, sums.y > 0 ? b / sums.y : 0.0);
       a = b = kInf;
-      if (!lastStep && j == current && change <= kConverged) {
+      if (!lastStep && change <= kConverged) {
         FinishBand(sums, step);
         if (density) density->first.push_back(sums.x);
         return false;
       }
     }
     if (lastStep) {
-      for (int j = 0; j < survival.bands; ++j) {
-        Dim2& sums = curves[j][0];
-        if (!std::isinf(pairs[j].first)) {
-          sums.x += pairs[j].first;
-          sums.y += pairs[j].second;
-        }
-        FinishBand(sums, step);
+      if (!std::isinf(a)) {
+        sums.x += a;
+        sums.y += b;
       }
-      if (density) density->first.push_back(curves[current][0].x);
+      FinishBand(sums, step);
+      if (density) density->first.push_back(sums.x);
     }
     return true;
   });

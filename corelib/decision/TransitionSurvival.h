@@ -93,21 +93,24 @@ class TransitionSurvival {
   // --- The conditional reliability displays ---
 
   // These step only the rows of the survival matrix that they read: those
-  // that start with the display covariate in one of its bands and the other
-  // known covariates in their current bands (the ignored ones in every band,
-  // averaged with their state probabilities at the working age).
+  // that start with the display covariate in the one band they show and
+  // the other known covariates in their current bands (the ignored ones in
+  // every band, averaged with their state probabilities at the working
+  // age).  A band beyond the display covariate's throws std::out_of_range.
 
-  // The curves of the conditional distribution function over the
-  // descriptor's observation window, one per band of the display covariate
-  // (the first point (working age, 0), then about 20 samples, the last at
-  // the end of the window).  A curve set with fewer curves than bands
-  // throws std::out_of_range.
+  // The curve of the conditional distribution function of the curve band
+  // (CurveBand) over the descriptor's observation window: the first point
+  // (working age, 0), then about 20 samples, the last at the end of the
+  // window, appended to curves[CurveBand]; the other curves are left as
+  // they are.  A curve set with fewer curves than the display covariate
+  // has bands throws std::out_of_range.
   void CndDistriFun(const DispSurvivalDescriptor& descriptor, CurveSet& curves) const;
-  // The remaining useful life within the horizon record.first: one curve
-  // per band made here, each with the single point (mean, sd); the survival
-  // samples of the current band into `density` when given.  The stepping
-  // ends once the current band's mean and second moment have settled (the
-  // other bands are then not finished).
+  // The remaining useful life of the current band (CurrentBand) within the
+  // horizon record.first: record.second is made here with one curve per
+  // band of the display covariate, each with the single point (0.5, 0),
+  // and the current band's point becomes its (mean, sd); its survival
+  // samples go into `density` when given.  The stepping ends once the
+  // mean and second moment have settled.
   void RemainingUsefulLife(const DispSurvivalDescriptor& descriptor, RemainingLifeRecord& record,
                            DensityRecord* density) const;
   // Appends the probability-of-failure table of the curve band (at most 20

@@ -25,7 +25,6 @@
 #include <exception>
 #include <memory>
 #include <regex>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -33,8 +32,8 @@
 #include "corelib/data/DataLayerUi.h"
 #include "corelib/data/DecisionReportMaker.h"
 #include "corelib/data/Progress.h"
+#include "corelib/data/RunWrites.h"
 #include "corelib/data/TLDataBase0.h"
-#include "corelib/data/TableBuildTransaction.h"
 #include "corelib/decision/DecReport.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/DispSurvivalDescriptor.h"
@@ -110,48 +109,6 @@ void Renumber(Vis2* element, int parts, int total) {
       for (Vis2Column* column : report->Columns()) Renumber(column, parts, total);
   }
 }
-// The writes of a run over many units in one transaction: one commit to
-// the disk in place of several per unit.  Loading another model and
-// merging attached inspection tables reopen the database, which would end
-// the transaction: the run keeps what it wrote before either (Keep) and
-// begins again after it.  What was written is kept when the run ends.
-class RunWrites {
- public:
-  explicit RunWrites(TLDataBase0& db) : m_db(db) {}
-  ~RunWrites() {
-    try {
-      Keep();
-    } catch (const std::exception& e) {
-      sys::MessageBox(e.what());
-    }
-  }
-  RunWrites(const RunWrites&) = delete;
-  RunWrites& operator=(const RunWrites&) = delete;
-  // Before the checks of a unit of model `model`.
-  void BeforeUnit(const std::string& model) {
-    const ModelDocument* loaded = m_db.Model();
-    if (loaded == nullptr || loaded->GetModelName() != model || !m_db.GetInspectionsAttached().empty()) Keep();
-  }
-  // Once the unit's checks have passed.
-  void Begin() {
-    if (!m_writes && m_db.GetInspectionsAttached().empty()) m_writes.emplace(*m_db.GetDaoDatabase());
-  }
-  void Keep() {
-    if (!m_writes) return;
-    try {
-      m_writes->Commit();
-    } catch (...) {
-      m_writes.reset();
-      throw;
-    }
-    m_writes.reset();
-  }
-
- private:
-  TLDataBase0& m_db;
-  std::optional<TableBuildTransaction> m_writes;
-};
-
 // One report in the making: the pages, their titles and the counters.
 class Report {
  public:

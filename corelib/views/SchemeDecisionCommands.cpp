@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "corelib/data/RunWrites.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/decision/Decision.h"
 #include "corelib/decision/DispSurvivalDescriptor.h"
@@ -209,6 +211,10 @@ void CSchemeGeneral::ReportOnDecisions(const CDlgIdentForLastHistory::Request& r
   const double interval = request.interval;
   const draw::Size size(5000, 4000);
   F series(request.units, request.historyNumbers, flags);
+  // Every unit's last-history tables and Decisions row in one transaction,
+  // kept before the report opens.
+  std::optional<RunWrites> writes;
+  if (TLDataBase0* db = model->GetDataBase()) writes.emplace(*db).Begin();
   const bool made = series.Make([&](const std::string& unit, int history, Pages& graphs, Pages& reports) {
     std::unique_ptr<Vis2Report> graph, report;
     if (!model->GetOptimumPolicyWithHistory(unit, graph, report, history, false, request.timeToReplace, request.phm,
@@ -224,6 +230,7 @@ void CSchemeGeneral::ReportOnDecisions(const CDlgIdentForLastHistory::Request& r
     if (flags & F::kReliability) reliability.Make(unitState, graphs, reports);
     return true;
   });
+  writes.reset();
   if (!made) return;
   bool decisionMenu = model->GetDataBase() && model->GetDataBase()->GetDecisionMode();
   const std::vector<std::string> titles = series.Titles();

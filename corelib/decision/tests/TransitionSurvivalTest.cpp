@@ -359,9 +359,12 @@ TEST(TransitionSurvivalTest, DistributionCurvesOfEveryBand) {
   }
   ASSERT_TRUE(steps[3].maintenance);
 
-  TransitionSurvival::CurveSet curves(2);
-  survival.CndDistriFun(d, curves);
   for (int band = 0; band < 2; ++band) {
+    // The curve of the unit's band alone.
+    d.fromBand = {static_cast<signed char>(band)};
+    TransitionSurvival::CurveSet curves(2);
+    survival.CndDistriFun(d, curves);
+    EXPECT_TRUE(curves[1 - band].empty());
     ASSERT_EQ(curves[band].size(), 6u);
     EXPECT_EQ(curves[band][0].x, 0.8);
     EXPECT_EQ(curves[band][0].y, 0);
@@ -455,9 +458,10 @@ TEST(TransitionSurvivalTest, DistributionCurvesOfThreeCovariatesKnownAndIgnored)
     const auto before = StepProduct(chain, WindowSteps(0.2, 0.6, step, 0.5), 0);
     const std::vector<double>& w = before[4];
 
-    TransitionSurvival::CurveSet curves(2);
-    survival.CndDistriFun(d, curves);
     for (int band = 0; band < 2; ++band) {
+      d.fromBand[1] = static_cast<signed char>(band);
+      TransitionSurvival::CurveSet curves(2);
+      survival.CndDistriFun(d, curves);
       ASSERT_EQ(curves[band].size(), window.size() + 1) << ignoring;
       EXPECT_EQ(curves[band][0].x, 0.8);
       for (size_t k = 1; k <= window.size(); ++k) {
@@ -561,19 +565,24 @@ TEST(TransitionSurvivalTest, RemainingUsefulLifeAndItsDensitySamples) {
 }
 
 TEST(TransitionSurvivalTest, RemainingUsefulLifeUpToTheHorizon) {
-  // A unit that almost never fails within the horizon: every band is
+  // A unit that almost never fails within the horizon: the band is
   // finished at the last step, the mean being the Simpson sum up to the
-  // horizon (the last sample weighing 2 / 3 of a sample interval).
-  const auto r = ComputeRemainingLife(0, 0, 800, 1e5);
+  // horizon (the last sample weighing 2 / 3 of a sample interval); the
+  // other band keeps the point it was given.
   for (int band = 0; band < 2; ++band) {
+    const auto r = ComputeRemainingLife(0, band, 800, 1e5);
     const Fixed unit{1e5, 2, std::exp(0.05 * (band == 0 ? 5 : 15)), 0};
     const double h = 4, end = 800;
     const double mean = Integrate([&](double t) { return unit.S(t); }, 0, end) + h / 3 * unit.S(end);
     EXPECT_NEAR(r->record.second[band][0].x, mean, 1e-9 * mean) << band;
+    const TransitionSurvival::Curve& other = r->record.second[1 - band];
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].x, 0.5);
+    EXPECT_EQ(other[0].y, 0);
+    // The density samples end with the last sample taken.
+    EXPECT_EQ(r->density.second.size(), 201u);
+    EXPECT_GT(r->density.second.back(), 0.99);
   }
-  // The density samples end with the last sample taken.
-  EXPECT_EQ(r->density.second.size(), 201u);
-  EXPECT_GT(r->density.second.back(), 0.99);
 }
 
 TEST(TransitionSurvivalTest, ProbabilityIntervalsOfTheRemainingLife) {

@@ -8,8 +8,11 @@
 
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "corelib/data/tests/ModelTablesFixture.h"
+#include "corelib/data/CorelibConstants.h"
+#include "corelib/data/TalvoProgtype.h"
 #include "corelib/data/ModelType.h"
 #include "corelib/decision/OptModelSW.h"
 #include "corelib/decision/tests/DecisionFixture.h"
@@ -277,55 +280,95 @@ class ProgressRecorder {
   int m_token;
 };
 
+// The plain Weibull model Fans over W1 (a failed history, then an open
+// one), W2 and W3 (open ones) on a modelling database, fitted as the
+// Decisions button asks; Choose opens the scheme view's last-histories
+// dialog and chooses every unit.
+struct FansDecisions {
+  FansDecisions() {
+    std::vector<std::string> rows;
+    for (const char* event : {"'W1', 43466, 0, 'B'", "'W1', 43800, 100, 'EF'", "'W1', 43831, 100, 'B'",
+                              "'W2', 43466, 0, 'B'", "'W3', 43466, 0, 'B'"})
+      rows.push_back(std::string("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (") + event + ")");
+    for (const char* inspection : {"'W1', 43851, 120", "'W2', 43476, 10", "'W3', 43496, 30"})
+      rows.push_back(std::string("INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES (") + inspection + ")");
+    rows.push_back("INSERT INTO Models (Model, SubModel, InspectionInterval, ModelType) VALUES "
+                   "('Fans', 'Base', 10, 'Weibull')");
+    facade = histtest::NewFacade(rows);
+  }
+  ~FansDecisions() {
+    f.model.CloseViews();
+    if (dialog) dialog->DestroyWindow();
+    uitest::FlushDeletes();
+    facade->SetModel(nullptr);
+    f.model.SetTALVODBase(nullptr);
+  }
+  void Choose() {
+    ASSERT_TRUE(MakeFans(f));
+    StatModel& stat = *f.model.GetStatModel();
+    stat.tableSelected = stat.variablesDefined = stat.parametersEstimated = 1;
+    f.model.SetSubmodelName("Base", " ");
+    f.model.SetTALVODBase(facade.get());
+    facade->SetModel(&f.model);
+    auto* view = f.Open<CSVWModellingCovar>();
+    ASSERT_NE(view, nullptr);
+    uitest::ClickButton(view, CSchemeGeneral::IDC_DECISIONS);
+    ASSERT_EQ(f.model.GetLastHistoriesDialogs().size(), 1u) << f.prompter.last();
+    dialog = f.model.GetLastHistoriesDialogs().front();
+    auto* units = ui::GetDlgItemAs<QListWidget>(dialog, CDlgIdentForLastHistory::IDC_UNITS);
+    ASSERT_EQ(units->count(), 3);
+    for (int i = 0; i < units->count(); ++i) units->item(i)->setSelected(true);
+  }
+  // Report, as the user presses it; the number of pages of the report
+  // opened (-1: none).
+  int Report() {
+    const std::size_t views = f.model.GetViews().size();
+    uitest::ClickButton(dialog, CDlgIdentForLastHistory::IDC_REPORT);
+    if (f.model.GetViews().size() != views + 1) return -1;
+    auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
+    return report ? report->GetNumberOfPages() : -1;
+  }
+
+  scheme_testing::SchemeFixture f;
+  std::unique_ptr<histtest::HistDataBase> facade;
+  ui::Dialog* dialog = nullptr;
+};
+
 }  // namespace
 
 // The Decisions of a scheme view over several units, as the user asks for
 // them in the last-histories dialog, show one progress over the units and
 // none of the steps within a unit (its last history built, its tables).
 TEST(DecisionCommands, DecisionsShowOneProgressOverTheUnits) {
-  scheme_testing::SchemeFixture f;
-  std::vector<std::string> rows;
-  for (const char* event : {"'W1', 43466, 0, 'B'", "'W1', 43800, 100, 'EF'", "'W1', 43831, 100, 'B'",
-                            "'W2', 43466, 0, 'B'", "'W3', 43466, 0, 'B'"})
-    rows.push_back(std::string("INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES (") + event + ")");
-  for (const char* inspection : {"'W1', 43851, 120", "'W2', 43476, 10", "'W3', 43496, 30"})
-    rows.push_back(std::string("INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES (") + inspection + ")");
-  rows.push_back("INSERT INTO Models (Model, SubModel, InspectionInterval, ModelType) VALUES "
-                 "('Fans', 'Base', 10, 'Weibull')");
-  auto facade = histtest::NewFacade(rows);
-  ASSERT_TRUE(MakeFans(f));
-  // Fitted from a selected table, as the Decisions button asks.
-  StatModel& stat = *f.model.GetStatModel();
-  stat.tableSelected = stat.variablesDefined = stat.parametersEstimated = 1;
-  f.model.SetSubmodelName("Base", " ");
-  f.model.SetTALVODBase(facade.get());
-  facade->SetModel(&f.model);
-  auto* view = f.Open<CSVWModellingCovar>();
-  ASSERT_NE(view, nullptr);
-  uitest::ClickButton(view, CSchemeGeneral::IDC_DECISIONS);
-  ASSERT_EQ(f.model.GetLastHistoriesDialogs().size(), 1u) << f.prompter.last();
-  ui::Dialog* dialog = f.model.GetLastHistoriesDialogs().front();
-  auto* units = ui::GetDlgItemAs<QListWidget>(dialog, CDlgIdentForLastHistory::IDC_UNITS);
-  ASSERT_EQ(units->count(), 3);
-  for (int i = 0; i < units->count(); ++i) units->item(i)->setSelected(true);
-  const std::size_t views = f.model.GetViews().size();
-  {
-    ProgressRecorder progress;
-    uitest::ClickButton(dialog, CDlgIdentForLastHistory::IDC_REPORT);
-    EXPECT_EQ(progress.messages,
-              (std::vector<std::string>{"begin Decisions: unit 1 of 3", "begin Decisions: unit 2 of 3", "33",
-                                        "begin Decisions: unit 3 of 3", "66", "end"}));
-  }
-  ASSERT_EQ(f.model.GetViews().size(), views + 1) << f.prompter.last();
-  auto* report = dynamic_cast<CVis2ViewMultiReport*>(f.model.GetViews().back());
-  ASSERT_NE(report, nullptr);
+  FansDecisions fans;
+  ASSERT_NO_FATAL_FAILURE(fans.Choose());
+  ProgressRecorder progress;
   // The decision, failure risk and conditional reliability of each unit.
-  EXPECT_EQ(report->GetNumberOfPages(), 9);
-  f.model.CloseViews();
-  dialog->DestroyWindow();
-  uitest::FlushDeletes();
-  facade->SetModel(nullptr);
-  f.model.SetTALVODBase(nullptr);
+  EXPECT_EQ(fans.Report(), 9) << fans.f.prompter.last();
+  EXPECT_EQ(progress.messages, (std::vector<std::string>{"begin Decisions: unit 1 of 3", "begin Decisions: unit 2 of 3",
+                                                         "33", "begin Decisions: unit 3 of 3", "66", "end"}));
+}
+
+// They write every unit's last-history tables and Decisions row in one
+// transaction, one commit to the disk for the run where each unit made
+// several; here into the decision database that the connection script
+// links Decisions from, as the README connects them.
+TEST(DecisionCommands, DecisionsWriteEveryUnitInOneCommit) {
+  FansDecisions fans;
+  const std::string decisions = data_testing::NewTemplateCopy("TLTemplDMDR.dbq");
+  fans.facade->SaveProgram(kModelDBAttachScriptName, "DATABASE = \"" + decisions + "\";\nATTACH Decisions", ATTD, 1);
+  std::string result;
+  ASSERT_EQ(fans.facade->LoadExecuteProgram(kModelDBAttachScriptName, result), 1) << result;
+  ASSERT_NO_FATAL_FAILURE(fans.Choose());
+  sqlite3* handle = fans.facade->GetDaoDatabase()->GetHandle();
+  int commits = 0;
+  sqlite3_commit_hook(handle, [](void* count) { return ++*static_cast<int*>(count), 0; }, &commits);
+  EXPECT_EQ(fans.Report(), 9) << fans.f.prompter.last();
+  sqlite3_commit_hook(handle, nullptr, nullptr);
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(histtest::Rows(*fans.facade, "SELECT UnitName, ModelName FROM Decisions ORDER BY UnitName"),
+            (std::vector<std::string>{"W1;Fans", "W2;Fans", "W3;Fans"}));
+  EXPECT_TRUE(fans.f.prompter.shown().empty()) << fans.f.prompter.last();
 }
 
 namespace {
