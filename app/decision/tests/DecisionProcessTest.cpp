@@ -190,6 +190,58 @@ TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
+// Create Reports reports what was selected when the command was given,
+// though another pane becomes the active one while the options are asked.
+TEST(DecisionFrameProcess, CreateReportsTakesTheSelectionMadeBeforeTheOptions) {
+  FrameApp app(FleetDatabase());
+  StoreBothModels(app);
+  Select(app, app.Frame()->GetModelTree(), {"Pumps", "W1"});
+  uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [&app](QDialog& d) {
+    app.Frame()->SetActiveView(app.Frame()->GetListView());
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  app.Command(talvo::ID_CREATE_REPORTS);
+  EXPECT_TRUE(options.Ran());
+  // W1 was inspected last at age 36.
+  EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions"),
+            std::vector<std::string>{"W1|Pumps||36"});
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// A report list of a unit within the integrated model Plant and a unit of
+// its member Pumps alone: with both rows of the list selected, each is
+// decided and written as what it is, whichever row comes first.
+TEST(DecisionFrameProcess, EachSelectedRowIsReportedAsWhatItIs) {
+  const struct {
+    const char* withinPlant;
+    const char* alone;
+  } cases[] = {{"W1", "W2"}, {"W2", "W1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.withinPlant);
+    const std::string plant = c.withinPlant, alone = c.alone;
+    FrameApp app(FleetDatabase(
+        "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName) VALUES ('Plant', 'Pumps');"
+        "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Mixed', '" + plant + "', '((Plant))'), "
+        "('Mixed', '" + alone + "', 'Pumps');"
+        "INSERT INTO Decisions (UnitName, ModelName, IntegratedModelName, Decision, UnitWorkingAge, HistoryWorkingAge) "
+        "VALUES ('" + plant + "', 'Pumps', 'Plant', 'old', 1, 1), ('" + alone + "', 'Pumps', NULL, 'old', 1, 1);"));
+    StoreBothModels(app);
+    Select(app, app.Frame()->GetReportTree(), {"Mixed"});
+    CDecisionListView* list = app.Frame()->GetListView();
+    ASSERT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2"}));
+    app.Frame()->SetActiveView(list);
+    list->GetListCtrl().SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+    CreateReports(app, false);
+    // W1 was inspected last at age 36, W2 at 10.
+    const auto age = [](const std::string& unit) { return unit == "W1" ? "36" : "10"; };
+    EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions "
+                       "ORDER BY UnitName"),
+              (std::vector<std::string>{"W1|Pumps|" + std::string(plant == "W1" ? "Plant" : "") + "|" + age("W1"),
+                                        "W2|Pumps|" + std::string(plant == "W2" ? "Plant" : "") + "|" + age("W2")}));
+    EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+  }
+}
+
 // What is selected before a command: nothing, the model tree's database
 // item, or the report list L.
 enum class Selection { kNothing, kDatabaseItem, kReportList };
