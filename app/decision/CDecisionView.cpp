@@ -277,6 +277,7 @@ void CDecisionView::OnCreateNewReportList() {
 void CDecisionView::OnCreateReports() {
   // The selection as the user made it: while the options are asked for,
   // another pane may become the active one.
+  ui::View* source = GetActiveView();
   std::vector<std::string> units, models, integrated;
   CollectRows(units, models, integrated);
   CDlgReportOptions dialog(this);
@@ -306,7 +307,7 @@ void CDecisionView::OnCreateReports() {
   doc->GetDataBase().MakeReportOnDecisionView(units, models, integrated, false, dialog.m_timeToReplace,
                                               dialog.ReportMask());
   // The reports wrote the units' decisions.
-  if (m_listView != nullptr) m_listView->Refresh();
+  ShowAfterCommand(source);
 }
 
 void CDecisionView::OnProcess(bool onlyNew) {
@@ -314,6 +315,20 @@ void CDecisionView::OnProcess(bool onlyNew) {
   if (onlyNew) m_reportTree->ProcessNewUnits();
   else m_reportTree->ProcessAllUnits();
   if (m_modelTree != nullptr) m_modelTree->Rebuild();
+  // The decisions written are those of the models' units.
+  ShowAfterCommand(m_modelTree);
+}
+
+void CDecisionView::ShowAfterCommand(ui::View* source) {
+  if (m_listView == nullptr) return;
+  // The report window that a command opens takes the focus from this
+  // frame's pane; a tree that gets it on the way selects its first item,
+  // which tells the list to show that.  The list shows the selection the
+  // command started from instead.
+  bool shown = false;
+  if (source != nullptr && source == m_modelTree) shown = m_modelTree->ShowSelection();
+  else if (source != nullptr && source == m_reportTree) shown = m_reportTree->ShowSelection();
+  if (!shown) m_listView->Refresh();
 }
 
 void CDecisionView::OnViewLastHistory() {

@@ -107,6 +107,10 @@ class CDecisionView : public ui::ChildFrame {
   void OnCreateNewReportList();
   void OnCreateReports();
   void OnProcess(bool onlyNew);
+  // After a command that wrote decisions: the list shows again what the
+  // selection of `source` stands for (the pane the command took its units
+  // from), whichever pane has the focus now, with the decisions written.
+  void ShowAfterCommand(ui::View* source);
   void OnViewLastHistory();
   void OnStyle(int style);
   void UpdateStyle(ui::CmdUI& cmdUI, int style);

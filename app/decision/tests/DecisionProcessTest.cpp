@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "app/decision/CDecisionListView.h"
@@ -191,11 +193,15 @@ TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
 }
 
 // Create Reports reports what was selected when the command was given,
-// though another pane becomes the active one while the options are asked.
+// though another pane becomes the active one while the options are asked;
+// the list then shows the unit's decision it wrote.
 TEST(DecisionFrameProcess, CreateReportsTakesTheSelectionMadeBeforeTheOptions) {
   FrameApp app(FleetDatabase());
   StoreBothModels(app);
-  Select(app, app.Frame()->GetModelTree(), {"Pumps", "W1"});
+  CDecisionTreeView* tree = app.Frame()->GetModelTree();
+  Select(app, tree, {"Pumps", "W1"});
+  tree->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
   uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [&app](QDialog& d) {
     app.Frame()->SetActiveView(app.Frame()->GetListView());
     uitest::ClickButton(&d, ui::IDOK);
@@ -205,6 +211,11 @@ TEST(DecisionFrameProcess, CreateReportsTakesTheSelectionMadeBeforeTheOptions) {
   // W1 was inspected last at age 36.
   EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions"),
             std::vector<std::string>{"W1|Pumps||36"});
+  EXPECT_EQ(app.Frame()->GetListView()->GetViewType(), kUnitType);
+  const std::vector<std::string> shown = ListColumn(app, 1);
+  ASSERT_EQ(shown.size(), 13u);
+  EXPECT_EQ(shown[0], "W1");
+  EXPECT_EQ(shown[3], app.Rows("SELECT Decision FROM Decisions").front());
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
@@ -238,6 +249,40 @@ TEST(DecisionFrameProcess, EachSelectedRowIsReportedAsWhatItIs) {
                        "ORDER BY UnitName"),
               (std::vector<std::string>{"W1|Pumps|" + std::string(plant == "W1" ? "Plant" : "") + "|" + age("W1"),
                                         "W2|Pumps|" + std::string(plant == "W2" ? "Plant" : "") + "|" + age("W2")}));
+    EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+  }
+}
+
+// Process All Units shows the decisions it wrote for the model selected in
+// the model tree, whichever pane has the focus when it starts: also when
+// the report lists' root was selected there, which empties the list.
+TEST(DecisionFrameProcess, TheListFollowsProcessAllWhicheverPaneHasTheFocus) {
+  for (const std::string focus : {"model tree", "report lists", "decision list"}) {
+    SCOPED_TRACE(focus);
+    FrameApp app(FleetDatabase());
+    fans_model::Store(app.Doc()->GetDataBase());
+    CDecisionView* frame = app.Frame();
+    frame->GetModelTree()->Rebuild();
+    Select(app, frame->GetModelTree(), {"Fans"});
+    ui::View* pane = frame->GetModelTree();
+    if (focus == "report lists") {
+      pane = frame->GetReportTree();
+      Select(app, frame->GetReportTree(), {});
+      ASSERT_EQ(frame->GetListView()->GetListCtrl().GetItemCount(), 0);
+    } else if (focus == "decision list") {
+      pane = frame->GetListView();
+      frame->SetActiveView(pane);
+    }
+    // The pane has the keyboard focus, as after the user's click.
+    pane->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    app.Prompter().clear();
+    app.Command(talvo::ID_PROCESS_ALL_UNITS);
+    EXPECT_EQ(frame->GetModelTree()->GetSelectedText(), "Fans");
+    EXPECT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2", "W3", "W4"}));
+    // W3 is older than the optimal age.
+    EXPECT_EQ(ListColumn(app, 3), (std::vector<std::string>{"Don't intervene.", "Don't intervene.",
+                                                            "Intervene immediately.", "Don't intervene."}));
     EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
   }
 }
@@ -303,3 +348,4 @@ TEST(DecisionFrameProcess, ProcessAndCreateReportsSayWhatWasNotDoneAndWhy) {
 }
 
 }  // namespace
+
