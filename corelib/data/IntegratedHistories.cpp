@@ -47,7 +47,9 @@ Added AddModelHistories(TLDataBase0& facade, const IncorporatedModel& pair, bool
   const std::string table = dao::BracketName(IntegratedHistoryList::kTable);
   TableBuildTransaction build(db);
   bool inspections = true;
-  if (!facade.CreateHistoryTable(inspections, true)) return Added::kNoHistories;
+  // A database that cannot be written (read-only, locked) has been said so.
+  bool shown = false;
+  if (!facade.CreateHistoryTable(inspections, true, &shown)) return shown ? Added::kTold : Added::kNoHistories;
   if (first) {
     // Each of these tells why it failed.
     if (!facade.DeleteTable(IntegratedHistoryList::kTable) ||
