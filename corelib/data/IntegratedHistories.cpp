@@ -69,6 +69,16 @@ Added AddModelHistories(TLDataBase0& facade, const IncorporatedModel& pair, bool
 }  // namespace
 
 bool IntegratedHistoryList::BuildTable(TLDataBase0& facade, const IntegratedModelItem& item) {
+  // A file that cannot be written is told once, before a model is loaded:
+  // each load and each build would tell it again.
+  try {
+    facade.GetDaoDatabase()->CheckWritable();
+  } catch (const std::exception& e) {
+    sys::MessageBox(sys::strprintf("The histories of %s can't be built, so %s is left as it was.\n%s",
+                                   item.name.c_str(), kTable, ErrorText(e, 512).c_str()),
+                    sys::MB_OK | sys::MB_ICONSTOP);
+    return false;
+  }
   bool first = true;
   for (const IncorporatedModel& pair : item.models) {
     try {

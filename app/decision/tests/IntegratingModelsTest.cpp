@@ -522,10 +522,11 @@ TEST(IntegratingModels, HistoriesThatCannotBeBuiltAreToldAndNoneAreOffered) {
   }
 }
 
-// On a file that another program locks, or that is open read-only,
-// Selected Histories tells each model's failure once, as the database says
-// it (as View Histories does), and offers no histories.
-TEST(IntegratingModels, SelectedHistoriesOnALockedOrReadOnlyFileTellEachModelsFailureOnce) {
+// On a file that another program is writing, or that is open read-only,
+// Selected Histories says so once, with the database's reason, before any
+// model is loaded (each load and build would say it again), and offers no
+// histories.
+TEST(IntegratingModels, SelectedHistoriesOnALockedOrReadOnlyFileAreToldOnce) {
   for (const bool locked : {true, false}) {
     SCOPED_TRACE(locked ? "locked" : "read-only");
     const std::string path = Database();
@@ -547,14 +548,9 @@ TEST(IntegratingModels, SelectedHistoriesOnALockedOrReadOnlyFileTellEachModelsFa
     d->OnHistoriesButton();
     const std::string said =
         locked ? "Could not update; currently locked." : "Cannot update.  Database or object is read-only.";
-    // Loading each model tells that its scripts could not be saved; its
-    // histories' build then fails with the database's own message alone.
-    std::vector<std::string> told;
-    for (int model = 0; model < 2; ++model) {
-      for (const char* script : {"SetupScript", "InputVarScript", "OutputVarScript"})
-        told.push_back(std::string("Saving ") + script + ":\n" + said);
-      told.push_back(said);
-    }
+    // Told once, before any model is loaded.
+    const std::vector<std::string> told = {
+        "The histories of Mill can't be built, so Integrated_Histories is left as it was.\n" + said};
     EXPECT_EQ(app.prompter.texts(), told);
     EXPECT_FALSE(d->HistoryMode());
     EXPECT_EQ(ListTexts(d, D::IDC_IDENTS), std::vector<std::string>{"U1"});
