@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,29 +230,49 @@ TEST(DecisionFrameProcess, EachSelectedRowIsReportedAsWhatItIs) {
     const char* withinPlant;
     const char* alone;
   } cases[] = {{"W1", "W2"}, {"W2", "W1"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.withinPlant);
-    const std::string plant = c.withinPlant, alone = c.alone;
-    FrameApp app(FleetDatabase(
-        "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName) VALUES ('Plant', 'Pumps');"
-        "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Mixed', '" + plant + "', '((Plant))'), "
-        "('Mixed', '" + alone + "', 'Pumps');"
-        "INSERT INTO Decisions (UnitName, ModelName, IntegratedModelName, Decision, UnitWorkingAge, HistoryWorkingAge) "
-        "VALUES ('" + plant + "', 'Pumps', 'Plant', 'old', 1, 1), ('" + alone + "', 'Pumps', NULL, 'old', 1, 1);"));
-    StoreBothModels(app);
-    Select(app, app.Frame()->GetReportTree(), {"Mixed"});
-    CDecisionListView* list = app.Frame()->GetListView();
-    ASSERT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2"}));
-    app.Frame()->SetActiveView(list);
-    list->GetListCtrl().SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
-    CreateReports(app, false);
-    // W1 was inspected last at age 36, W2 at 10.
-    const auto age = [](const std::string& unit) { return unit == "W1" ? "36" : "10"; };
-    EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions "
-                       "ORDER BY UnitName"),
-              (std::vector<std::string>{"W1|Pumps|" + std::string(plant == "W1" ? "Plant" : "") + "|" + age("W1"),
-                                        "W2|Pumps|" + std::string(plant == "W2" ? "Plant" : "") + "|" + age("W2")}));
-    EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+  // Create Reports with both rows selected, or a double click on each row.
+  for (const bool doubleClick : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.withinPlant) + (doubleClick ? ", double click" : ", Create Reports"));
+      const std::string plant = c.withinPlant, alone = c.alone;
+      FrameApp app(FleetDatabase(
+          "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName) VALUES ('Plant', 'Pumps');"
+          "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Mixed', '" + plant + "', '((Plant))'), "
+          "('Mixed', '" + alone + "', 'Pumps');"
+          "INSERT INTO Decisions (UnitName, ModelName, IntegratedModelName, Decision, UnitWorkingAge, HistoryWorkingAge) "
+          "VALUES ('" + plant + "', 'Pumps', 'Plant', 'old', 1, 1), ('" + alone + "', 'Pumps', NULL, 'old', 1, 1);"));
+      StoreBothModels(app);
+      Select(app, app.Frame()->GetReportTree(), {"Mixed"});
+      CDecisionListView* list = app.Frame()->GetListView();
+      ASSERT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2"}));
+      app.Frame()->SetActiveView(list);
+      if (doubleClick) {
+        for (const std::string unit : {"W1", "W2"}) {
+          ui::ListCtrl& ctrl = list->GetListCtrl();
+          int row = -1;
+          for (int i = 0; i < ctrl.GetItemCount(); ++i)
+            if (ctrl.GetItemText(i, 0) == unit) row = i;
+          ASSERT_GE(row, 0);
+          QAbstractItemView* view = nullptr;
+          for (QAbstractItemView* v : ctrl.findChildren<QAbstractItemView*>())
+            if (v->isVisible() && qobject_cast<QHeaderView*>(v) == nullptr) view = v;
+          ASSERT_NE(view, nullptr);
+          QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                             view->visualRect(view->model()->index(row, 0)).center());
+          QApplication::processEvents();
+        }
+      } else {
+        list->GetListCtrl().SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+        CreateReports(app, false);
+      }
+      // W1 was inspected last at age 36, W2 at 10.
+      const auto age = [](const std::string& unit) { return unit == "W1" ? "36" : "10"; };
+      EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions "
+                         "ORDER BY UnitName"),
+                (std::vector<std::string>{"W1|Pumps|" + std::string(plant == "W1" ? "Plant" : "") + "|" + age("W1"),
+                                          "W2|Pumps|" + std::string(plant == "W2" ? "Plant" : "") + "|" + age("W2")}));
+      EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+    }
   }
 }
 
