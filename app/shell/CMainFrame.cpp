@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -119,8 +120,14 @@ void CMainFrame::RepaintWindows() {
   const Clock::time_point now = m_clock ? m_clock() : Clock::now();
   if (m_lastRepaint && now - *m_lastRepaint < kRepaintPeriod) return;
   m_lastRepaint = now;
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible()) window->repaint();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    window->repaint();
+    // A window's repaint leaves out the windows in its client area: each
+    // is repainted on its own.
+    for (QMdiSubWindow* child : window->findChildren<QMdiSubWindow*>())
+      if (child->isVisible()) child->repaint();
+  }
 }
 
 std::intptr_t CMainFrame::OnAddDerivedCovariates(std::intptr_t wParam) {

@@ -92,9 +92,12 @@ void StatusBar::BeginProgress(const std::string& label) {
   const int left = label.empty() ? 2 : textWidth + 6;
   const int widest = m_progressMaxWidth > 0 ? m_progressMaxWidth : DialogUnits(font()).X(kProgressMaxWidth);
   m_progress->setGeometry(left, 2, std::clamp(areaRight - left, 0, widest), height);
-  m_progress->setValue(0);
   m_progress->show();
   m_progress->raise();
+  // Last: the bar paints itself at once when its value changes, which must
+  // find it above the label (the label above it would hide that paint, and
+  // the bar would not paint the same value again).
+  m_progress->setValue(0);
 }
 
 void StatusBar::SetProgressPos(int percent) { m_progress->setValue(std::clamp(percent, 0, 100)); }

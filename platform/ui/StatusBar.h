@@ -8,9 +8,10 @@
 // status bar's font wide unless SetProgressMaxWidth fixed another width:
 // 200 pixels in the system font the layout was made for), EndProgress
 // hides the bar and shows the pane's text again.  BeginProgress and
-// SetProgressPos paint nothing at once: a long operation holds the event
-// loop, and its owner repaints the window when it chooses (the main frame
-// does now and then, not at every message).
+// SetProgressPos paint at once only what the bar paints when its value
+// moves (with what else in the window waits to be painted): a long
+// operation holds the event loop, and its owner repaints the window when
+// it chooses (the main frame does now and then, not at every message).
 
 #include <string>
 #include <vector>

@@ -1,8 +1,12 @@
 // Resource tables across modules, dialog templates, file dialogs, the
 // command line, the status bar's progress, the wait cursor and other cursors.
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -192,6 +196,45 @@ TEST(StatusBar, ProgressSitsAfterItsLabelAndIsAtMost133DialogUnitsWide) {
     EXPECT_EQ(bar->GetProgressBar()->width(), 200);
   }
   EXPECT_GT(widths[1], widths[0] * 3 / 2);
+}
+
+namespace {
+
+// The values a progress bar was painted at.
+class PaintedValues : public QObject {
+ public:
+  explicit PaintedValues(QProgressBar* bar) : m_bar(bar) { bar->installEventFilter(this); }
+  ~PaintedValues() override { m_bar->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_bar && event->type() == QEvent::Paint) values.push_back(m_bar->value());
+    return false;
+  }
+  std::vector<int> values;
+
+ private:
+  QProgressBar* m_bar;
+};
+
+}  // namespace
+
+// A progress that begins over another, as one over many units does at each
+// unit, shows its bar above its label at once and at its value, also when
+// that is the value the bar stood at before (it then paints only when the
+// value changes, so a paint hidden under the label left no bar at all).
+TEST(StatusBar, ABeginOverAnotherPaintsTheBarAtItsValue) {
+  QWidget window;
+  auto* bar = new ui::StatusBar(&window);
+  ASSERT_TRUE(bar->SetIndicators({ui::ID_SEPARATOR}));
+  bar->resize(800, 30);
+  window.show();
+  QApplication::processEvents();
+  bar->BeginProgress("Decisions: unit 104 of 250");
+  bar->SetProgressPos(41);
+  const PaintedValues painted(bar->GetProgressBar());
+  bar->BeginProgress("Decisions: unit 105 of 250");
+  bar->SetProgressPos(41);
+  ASSERT_FALSE(painted.values.empty());
+  EXPECT_EQ(painted.values.back(), 41);
 }
 
 TEST(WaitCursor, NestsAndEnds) {
