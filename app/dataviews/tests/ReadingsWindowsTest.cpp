@@ -28,6 +28,8 @@
 #include "platform/ui/testing/OnModal.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2PointArray.h"
+#include "plotlib/tests/GraphTestSupport.h"
+#include "plotlib/tests/PlotTestSupport.h"
 
 namespace {
 
@@ -415,6 +417,67 @@ TEST(InspectionsCommand, WithTheEventsViewOpensFourPanes) {
   EXPECT_EQ(ui::QueryCommandState(app.App().GetFrame(), talvo::ID_VIEW_EVENTS).check, 1);
   app.Command(talvo::ID_VIEW_EVENTS);
   EXPECT_EQ(g_pCurrentDoc->GetEventsWindow(), nullptr);
+}
+
+// The areas the graph of the current unit draws in the area colour (red on
+// the screen): one per part of the graph drawn on its own.
+std::size_t DrawnAreas(CMultiGraphView* view) {
+  auto dc = plottest::Screen();
+  view->OnDraw(dc.get());
+  return graphtest::Polygons(dc->TakeRecording(), 0x0000FF).size();
+}
+
+TEST(InspectionsCommand, DrawsEveryHistoryOfAUnitOnItsOwn) {
+  // C's second history goes on from the age the first ended at, D's starts
+  // again at 0; E has one history; F has a reading before its first B.
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
+                        "INSERT INTO Events VALUES ('C', 36892, 0, 'B');"
+                        "INSERT INTO Events VALUES ('C', 36940, 12, 'ES');"
+                        "INSERT INTO Events VALUES ('C', 36950, 12, 'B');"
+                        "INSERT INTO Inspections VALUES ('C', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('C', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('C', 36960, 15, 3);"
+                        "INSERT INTO Inspections VALUES ('C', 36980, 20, 4);"
+                        "INSERT INTO Events VALUES ('D', 36892, 0, 'B');"
+                        "INSERT INTO Events VALUES ('D', 36940, 12, 'EF');"
+                        "INSERT INTO Events VALUES ('D', 36950, 0, 'B');"
+                        "INSERT INTO Inspections VALUES ('D', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('D', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('D', 36960, 3, 3);"
+                        "INSERT INTO Inspections VALUES ('D', 36980, 8, 4);"
+                        "INSERT INTO Events VALUES ('E', 36892, 0, 'B');"
+                        "INSERT INTO Inspections VALUES ('E', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('E', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('E', 36960, 15, 3);"
+                        "INSERT INTO Inspections VALUES ('F', 36880, 2, 1);"
+                        "INSERT INTO Inspections VALUES ('F', 36885, 3, 2);"
+                        "INSERT INTO Events VALUES ('F', 36892, 4, 'B');"
+                        "INSERT INTO Inspections VALUES ('F', 36900, 5, 3);"
+                        "INSERT INTO Inspections VALUES ('F', 36920, 10, 4);");
+  ShellApp app({path});
+  {
+    uitest::OnModal ok(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+  }
+  auto* frame = dynamic_cast<CTabGraphFrame*>(g_pCurrentDoc->GetInspectionsWindow());
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = frame->GetGraphView();
+  ASSERT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"C", "D", "E", "F"}));
+  const struct {
+    const char* unit;
+    std::size_t areas;
+  } cases[] = {{"C", 2}, {"D", 2}, {"E", 1}, {"F", 2}};
+  for (int axis : {0, 1}) {
+    view->OnAxisChosen(axis);
+    for (int i = 0; i < 4; ++i) {
+      view->UnitBox()->setCurrentIndex(i);
+      view->OnUnitChosen(i);
+      ASSERT_EQ(view->CurrentUnit(), cases[i].unit);
+      EXPECT_EQ(DrawnAreas(view), cases[i].areas) << cases[i].unit << (axis ? " by calendar time" : " by working age");
+    }
+  }
 }
 
 TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
