@@ -569,6 +569,11 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
   update();
 }
 
+void CMultiGraphView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
+  Vis2Covariate::BeginPrintJob();
+  CVisView::OnBeginPrinting(dc, info);
+}
+
 bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
   // The base asks for the printer (a PDF file when there is none).
   if (!CVisView::OnPreparePrinting(info)) return false;
@@ -577,7 +582,7 @@ bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
   // A Letter page's printable height when the job has no printer (PDF).
   const double millimetres =
       info.m_printer ? info.m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height() : 254.0;
-  const int pageHeight = static_cast<int>(millimetres / 25.4 * 1000);
+  const int pageHeight = ui::PrintedHeightMils(millimetres);
   const int graphHeight = first->Size().cy;
   m_bandItemHeight = graphHeight;
   m_bandItemsPerPage = std::max(1, graphHeight > 0 ? (pageHeight - 1000) / graphHeight : 1);
