@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QAbstractScrollArea>
+#include <QStyle>
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
@@ -109,6 +110,11 @@ int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {
   // Within the main window's client area: a frame that grows where the
   // area placed it moves back, and one larger than the area scrolls.
   if (const QSize room = frame->Room(); !room.isEmpty()) {
+    // A drawing taller than the room scrolls down, so its width takes the
+    // scroll bar's too (and a wider one the other way).
+    const int bar = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (want.height() > room.height()) want.rwidth() += bar;
+    if (want.width() > room.width()) want.rheight() += bar;
     want = want.boundedTo(room);
     frame->move(std::clamp(frame->x(), 0, room.width() - want.width()),
                 std::clamp(frame->y(), 0, room.height() - want.height()));
