@@ -54,6 +54,8 @@ std::string ModellingDatabase() {
   db.SetDecisionMode(false);
   app.Command(talvo::ID_MODELING);
   TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  EXPECT_NE(model, nullptr);
+  if (model == nullptr) return path;
   modelling::FitOneCovariate(*model, "Pumps", "Fe", "Fe");
   modelling::BuildDecisionModel(*model, 1000, 6000, 20);
   db.SaveProgram("ModelDBAttachScript",
@@ -102,10 +104,11 @@ std::vector<std::string> FileContents(const std::string& path) {
   return lines;
 }
 
-// The program on the modelling database, the model Pumps selected in the
-// model tree.
+// The program on a new modelling database, the model Pumps selected in
+// the model tree; no frame when a step failed.
 struct Opened {
-  explicit Opened(const std::string& path) : app({path}) {
+  Opened() : path(ModellingDatabase()), app({path}) {
+    if (::testing::Test::HasFailure()) return;
     if (g_pCurrentDoc == nullptr) {
       ADD_FAILURE() << app.prompter.last();
       return;
@@ -132,15 +135,15 @@ struct Opened {
     for (const std::string& text : app.prompter.texts()) n += text.find(part) != std::string::npos ? 1 : 0;
     return n;
   }
+  const std::string path;
   shelltest::ShellApp app;
   CDecisionView* frame = nullptr;
 };
 
 TEST(ModellingDatabaseInDecisionProgram, AsksBeforeTheLoadChangesItsTablesAndNoKeepsTheFile) {
-  const std::string path = ModellingDatabase();
-  ASSERT_FALSE(::testing::Test::HasFailure());
-  Opened opened(path);
+  Opened opened;
   ASSERT_NE(opened.frame, nullptr);
+  const std::string& path = opened.path;
   const std::vector<std::string> before = FileContents(path);
   const auto covariateRows = std::count_if(before.begin(), before.end(), [](const std::string& line) {
     return line.starts_with("CovariatesOnEvent:");
@@ -186,10 +189,9 @@ TEST(ModellingDatabaseInDecisionProgram, AsksBeforeTheLoadChangesItsTablesAndNoK
 }
 
 TEST(ModellingDatabaseInDecisionProgram, YesLoadsTheModelAndItsSetUpScriptSaysWhatItCannotLink) {
-  const std::string path = ModellingDatabase();
-  ASSERT_FALSE(::testing::Test::HasFailure());
-  Opened opened(path);
+  Opened opened;
   ASSERT_NE(opened.frame, nullptr);
+  const std::string& path = opened.path;
   const std::vector<std::string> before = FileContents(path);
   opened.app.prompter.answer(sys::IDYES);
   opened.app.Command(talvo::ID_PROCESS_ALL_UNITS);
