@@ -350,12 +350,16 @@ void RecSheetCtrl::OnCurrentChanged(const QModelIndex& now, const QModelIndex& b
   if (!before.isValid() || row != before.row()) {
     const int pending = m_model->PendingRow();
     if (m_model->HasPending() && pending != row && !WritePending()) {
-      // The row's edits were refused: the grid stays on it.
+      // The row's edits were refused: the grid stays on it and takes the
+      // keys back from wherever the move came from (a click on the data
+      // bar gives the focus to the host), so that they correct the row or
+      // give its edits up with Escape.
       const int back = pending;
       column = m_focusColumn >= 0 ? m_focusColumn : (before.isValid() ? before.column() : 0);
       m_following = true;
       m_grid->setCurrentIndex(m_model->index(back, column));
       m_following = false;
+      m_grid->setFocus(Qt::OtherFocusReason);
     } else {
       try {
         PositionRecordset(row);

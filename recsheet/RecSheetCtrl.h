@@ -24,9 +24,11 @@
 // replaced under the same key refuses the write with a message, its edits
 // are dropped and the rows are read again.  Any other refused write or
 // commit (3218 while another connection reads the file) is rolled back,
-// told, and its edits stay on the row to be written later.  A written row
-// raises DataUpdated.  Escape (outside a cell editor) drops
-// the row's edits.  Rows are added on the new-row line after the last row,
+// told, and its edits stay on the row to be written later.  A row whose
+// edits were refused as the grid left it stays current and has the
+// keyboard focus (also after a click on the navigation bar).  A written
+// row raises DataUpdated.  Escape (outside a cell editor) drops the row's
+// edits.  Rows are added on the new-row line after the last row,
 // shown while AllowInsert is True and the statement can take rows; a row
 // whose record selector is selected is deleted with Delete while
 // AllowDelete is True.  Binary columns show no text and are locked.

@@ -10,6 +10,7 @@
 
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
+#include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TLDataBase0.h"
 #include "corelib/data/TableBuildTransaction.h"
@@ -165,6 +166,7 @@ bool DataCheck::Run() {
           db.OpenRecordset("SELECT * FROM Histories  ORDER BY Ident,Date,WorkingAge,HN,Precedence ASC", dao::dbOpenSnapshot);
       CheckHistories(*histories);
     }
+    CheckReadings();
     CreateIncompleteRecordsQuery();
     build.Commit();
   } catch (const std::exception& e) {
@@ -211,31 +213,33 @@ bool DataCheck::CheckRowWise(const std::vector<std::string>& varDescription) {
              "Ident TEXT(255), [Date] DATETIME, WorkingAge DOUBLE, CovarName TEXT(255), Description TEXT(255))");
   if (m_summary.form == kRowWiseSummary) {
     m_db.DeleteTable(kWorkTable);
-    db.Execute("CREATE TABLE _I_RW_IS_RW_ (Ident TEXT(255), InspDate DATETIME, WorkingAge DOUBLE)");
-    RunActionQuery(db, "INSERT INTO _I_RW_IS_RW_ (Ident, InspDate) SELECT DISTINCT Ident, InspDate FROM Inspections_RW");
+    // Each pair is marked with the table it comes from: a summary row may
+    // lack its working age as well as its readings.
+    db.Execute("CREATE TABLE _I_RW_IS_RW_ (Ident TEXT(255), InspDate DATETIME, WorkingAge DOUBLE, FromSummary SHORT)");
     RunActionQuery(db,
-        "INSERT INTO _I_RW_IS_RW_ (Ident, InspDate, WorkingAge) SELECT DISTINCT Ident, InspDate, WorkingAge FROM "
-        "InspectionsSummary_RW");
-    // A pair found once stands in only one of the two tables; its working
-    // age tells which.
+        "INSERT INTO _I_RW_IS_RW_ (Ident, InspDate, FromSummary) SELECT DISTINCT Ident, InspDate, 0 AS FromSummary "
+        "FROM Inspections_RW");
+    RunActionQuery(db,
+        "INSERT INTO _I_RW_IS_RW_ (Ident, InspDate, WorkingAge, FromSummary) SELECT DISTINCT Ident, InspDate, "
+        "WorkingAge, 1 AS FromSummary FROM InspectionsSummary_RW");
+    // A pair found once stands in only one of the two tables.
     {
       auto rs = db.OpenRecordset(
-          "SELECT Ident, InspDate, Max(WorkingAge) AS WorkingAge FROM _I_RW_IS_RW_ GROUP BY Ident, InspDate HAVING "
-          "Count(*)=1 ORDER BY Ident, InspDate",
+          "SELECT Ident, InspDate, Max(WorkingAge) AS WorkingAge, Max(FromSummary) AS FromSummary FROM _I_RW_IS_RW_ "
+          "GROUP BY Ident, InspDate HAVING Count(*)=1 ORDER BY Ident, InspDate",
           dao::dbOpenSnapshot);
       auto out = db.OpenRecordset("SELECT * FROM DataCheck_RW", dao::dbOpenDynaset);
       for (; !rs->IsEOF(); rs->MoveNext()) {
-        const dao::Variant age = rs->GetFieldValue("WorkingAge");
         out->AddNew();
         out->SetFieldValue("Ident", rs->GetFieldValue("Ident"));
         out->SetFieldValue("Date", rs->GetFieldValue("InspDate"));
-        if (age.IsNull()) {
-          out->SetFieldValue("Description",
-                             "This record in Inspections_RW table has no inspection data in InspectionsSummary_RW table");
-        } else {
-          out->SetFieldValue("WorkingAge", age);
+        if (rs->GetFieldValue("FromSummary").AsDouble() != 0) {
+          out->SetFieldValue("WorkingAge", rs->GetFieldValue("WorkingAge"));
           out->SetFieldValue("Description",
                              "This record in InspectionsSummary_RW table has no inspection data in Inspections_RW table");
+        } else {
+          out->SetFieldValue("Description",
+                             "This record in Inspections_RW table has no inspection data in InspectionsSummary_RW table");
         }
         out->Update();
       }
@@ -265,6 +269,7 @@ bool DataCheck::CheckRowWise(const std::vector<std::string>& varDescription) {
         "CovarName HAVING Count(*)>1 ORDER BY Ident, InspDate, WorkingAge, CovarName",
         false, "Repeated record in Inspections_RW table", true, true);
   }
+  CheckRowWiseReadings(sampleId, m_summary.form != kRowWiseSummary);
   auto rows = db.OpenRecordset("SELECT * FROM DataCheck_RW", dao::dbOpenSnapshot);
   if (!rows->IsEOF()) {
     rows->MoveLast();
@@ -287,6 +292,30 @@ void DataCheck::WriteRowWiseRows(const std::string& sql, bool sampleId, const ch
     if (workingAge) out->SetFieldValue("WorkingAge", rs->GetFieldValue("WorkingAge"));
     if (covarName) out->SetFieldValue("CovarName", rs->GetFieldValue("CovarName"));
     out->SetFieldValue("Description", description);
+    out->Update();
+  }
+}
+
+void DataCheck::CheckRowWiseReadings(bool sampleId, bool workingAge) {
+  dao::Database& db = *m_db.GetDaoDatabase();
+  const std::string keys = std::string(sampleId ? "SampleId, " : "") + "Ident, InspDate, " +
+                           (workingAge ? "WorkingAge, " : "") + "CovarName";
+  auto rs = db.OpenRecordset("SELECT " + keys + ", CovarValue FROM Inspections_RW ORDER BY " + keys,
+                             dao::dbOpenSnapshot);
+  auto out = db.OpenRecordset("SELECT * FROM DataCheck_RW", dao::dbOpenDynaset);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const dao::Variant reading = rs->GetFieldValue("CovarValue");
+    if (!IsTextInNumberColumn(reading)) continue;
+    out->AddNew();
+    if (sampleId) out->SetFieldValue("SampleId", rs->GetFieldValue("SampleId"));
+    out->SetFieldValue("Ident", rs->GetFieldValue("Ident"));
+    if (const dao::Variant date = rs->GetFieldValue("InspDate"); !IsTextInNumberColumn(date))
+      out->SetFieldValue("Date", date);
+    if (workingAge && rs->GetFieldValue("WorkingAge").IsNumeric())
+      out->SetFieldValue("WorkingAge", rs->GetFieldValue("WorkingAge"));
+    out->SetFieldValue("CovarName", rs->GetFieldValue("CovarName"));
+    out->SetFieldValue("Description", "The reading " + QuotedText(reading.GetString()) +
+                                          " of this record in Inspections_RW table is not a number");
     out->Update();
   }
 }

@@ -9,7 +9,8 @@
 // histories that do not begin with B, a missing end before a B, an SM
 // event not right after its B, BSA and ESA without their partner).  Each
 // problem becomes a row of a problem table: DataCheck_RW for the row-wise
-// inspections, DataCheck for the rest.  On the way the column-wise table
+// inspections, DataCheck for the rest; a reading kept as text in a number
+// column is such a problem too.  On the way the column-wise table
 // Inspections is converted from the row-wise tables and Histories is
 // rebuilt with the inspections; the query Incomplete_Records lists the
 // inspections with a missing reading.
@@ -68,6 +69,7 @@ struct DataCheckSummary {
   long problems = 0;        // rows of DataCheck
   long units = 0;
   long incompleteRecords = 0;  // inspections with a missing reading
+  long textReadings = 0;       // readings of Inspections kept as text (rows of DataCheck)
   std::array<RunningMoments, kStatisticCount> statistics;
 };
 
@@ -102,6 +104,11 @@ class DataCheck {
   bool CreateDataCheck(const EventsCheck& events);
   // The history checks over Histories, appended to DataCheck.
   void CheckHistories(dao::Recordset& histories);
+  // The readings of Inspections that are text, not numbers, appended to
+  // DataCheck: one row each, naming the unit, date and column.
+  void CheckReadings();
+  // The same for the readings of Inspections_RW, in DataCheck_RW.
+  void CheckRowWiseReadings(bool sampleId, bool workingAge);
   void CreateIncompleteRecordsQuery();
 
   TLDataBase0& m_db;

@@ -7,6 +7,7 @@
 #include "app/shell/DataCheck.h"
 #include "app/shell/DocumentChecks.h"
 #include "common/DBField.h"
+#include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/TLDataBase0.h"
 #include "platform/db/Quote.h"
@@ -160,6 +161,21 @@ void DataCheck::CheckHistories(dao::Recordset& histories) {
   int invalid = 0;
   for (; !histories.IsEOF(); histories.MoveNext()) {
     ++m_summary.records;
+    // A working age kept as text has no place in its history.
+    if (const dao::Variant stored = histories.GetFieldValue("WorkingAge"); IsTextInNumberColumn(stored)) {
+      const std::string code = event;
+      out->AddNew();
+      out->SetFieldValue("Ident", histories.GetFieldValue("Ident"));
+      if (const dao::Variant date = histories.GetFieldValue("Date"); !IsTextInNumberColumn(date))
+        out->SetFieldValue("Date", date);
+      if (!code.empty()) SetDataCheckEvent(*out, dao::Variant(code), "Events");
+      out->SetFieldValue("Description", "Invalid Record: WorkingAge " + QuotedText(stored.GetString()) +
+                                            " is not a number in " +
+                                            (code == "IN" ? "Inspections table" : "Events table"));
+      out->Update();
+      ++invalid;
+      continue;
+    }
     Record r;
     std::string dateText;
     if (CheckHistoryRecord(*out, ident, date, age, event, checkIdent, checkDate, checkAge, checkEvent,
@@ -171,6 +187,34 @@ void DataCheck::CheckHistories(dao::Recordset& histories) {
   walk.Finish();
   m_summary.invalidRecords = invalid;
   m_summary.problems += invalid;
+}
+
+void DataCheck::CheckReadings() {
+  std::vector<std::string> covariates;
+  m_db.GetCovariates(covariates, 4);
+  if (covariates.empty()) return;
+  std::string select = "SELECT Ident, [Date], WorkingAge";
+  for (const std::string& name : covariates) select += ", " + dao::BracketName(name);
+  select += " FROM Inspections ORDER BY Ident, [Date], WorkingAge";
+  dao::Database& db = *m_db.GetDaoDatabase();
+  auto rs = db.OpenRecordset(select, dao::dbOpenSnapshot);
+  auto out = db.OpenRecordset("SELECT * FROM DataCheck", dao::dbOpenDynaset);
+  const int first = 3;  // the first covariate's column
+  for (; !rs->IsEOF(); rs->MoveNext())
+    for (std::size_t j = 0; j < covariates.size(); ++j) {
+      const dao::Variant reading = rs->GetFieldValue(first + static_cast<int>(j));
+      if (!IsTextInNumberColumn(reading)) continue;
+      out->AddNew();
+      out->SetFieldValue("Ident", rs->GetFieldValue(0));
+      if (!IsTextInNumberColumn(rs->GetFieldValue(1))) out->SetFieldValue("Date", rs->GetFieldValue(1));
+      if (rs->GetFieldValue(2).IsNumeric()) out->SetFieldValue("WorkingAge", rs->GetFieldValue(2));
+      out->SetFieldValue("Event", "IN");
+      out->SetFieldValue("Description", "The reading " + QuotedText(reading.GetString()) + " of " + covariates[j] +
+                                            " is not a number.");
+      out->Update();
+      ++m_summary.textReadings;
+      ++m_summary.problems;
+    }
 }
 
 void DataCheck::CreateIncompleteRecordsQuery() {

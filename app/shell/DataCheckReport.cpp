@@ -106,7 +106,8 @@ std::unique_ptr<Vis2Tools> Page(const DataCheckSummary& s) {
       {"History records", s.records},
       {"Invalid records", s.invalidRecords},
       {"Problems recorded in the DataCheck table", s.problems},
-      {"Inspections with a missing reading (query Incomplete_Records)", s.incompleteRecords}};
+      {"Inspections with a missing reading (query Incomplete_Records)", s.incompleteRecords},
+      {"Readings that are not numbers (in the DataCheck table)", s.textReadings}};
   {
     Vis2TextTable* table = Table(t, {5000, 2000}, static_cast<int>(std::size(counts)));
     table->SetText(0, 0, "Count\tValue");

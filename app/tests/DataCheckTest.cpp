@@ -2,7 +2,9 @@
 // DataCheck_RW for the column-wise and the three row-wise forms, the
 // question that lets the user stop, a failure that leaves the tables as
 // they were, and the statistics of the report against hand counts.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,11 @@
 #include "app/shell/DataCheck.h"
 #include "app/shell/ShellIds.h"
 #include "common/DBField.h"
+#include "corelib/views/CVis2View.h"
 #include "corelib/views/TALVOModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/View.h"
@@ -199,6 +203,124 @@ TEST(DataCheck, SuspendedPeriodRulesFollowTheirTexts) {
   DataCheck check(g_pCurrentDoc->GetDataBase());
   ASSERT_TRUE(check.Run()) << app.prompter.last();
   EXPECT_EQ(Rows("SELECT Description FROM DataCheck"), std::vector<std::string>{noB});
+}
+
+// The lines of text that a report view draws, top to bottom, each with its
+// characters from left to right: a table row is one line.
+std::vector<std::string> DrawnLines(CVis2View& view) {
+  draw::RecordingDC dc;
+  view.OnDraw(&dc);
+  std::map<int, std::map<int, std::string>> lines;  // y, then x
+  for (const auto& call : dc.GetRecording().Calls())
+    if (call.op == draw::Recording::Op::TextOut) lines[call.args[1]][call.args[0]] += call.text;
+  std::vector<std::string> texts;
+  for (const auto& [y, line] : lines) {
+    std::string text;
+    for (const auto& [x, part] : line) text += part;
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// What the sqlite3 tool keeps of a CSV file's cells that are no numbers:
+// the text as given, in a DOUBLE column too ("n/a", an empty cell, blanks;
+// " 5 " it stores as the number 5).  Each such reading, and each working
+// age kept as text, is a row of DataCheck naming the unit and the date,
+// and the reading's column; the report counts them.
+TEST(DataCheck, ReadingsAndWorkingAgesKeptAsTextAreRecordedAndCounted) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+                        "ALTER TABLE Inspections ADD COLUMN Cu DOUBLE;"
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Cu DOUBLE;"
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe'), ('Cu');"
+                        "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF'),"
+                        " ('U2', 36526, 0, 'B'), ('U2', 36560, '', 'EF');"
+                        "INSERT INTO Inspections VALUES ('U1', 36536, 10, 'n/a', 1), ('U1', 36546, 20, 2, ''),"
+                        " ('U1', 36550, 24, '  ', ' 5 '), ('U1', 36552, 26, NULL, 3), ('U2', 36536, 'n/a', 1, 1);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  TALVOModel* model = g_pCurrentDoc->GetCurrentModel();
+  ASSERT_NE(model, nullptr);
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, Event, Description FROM DataCheck"),
+            (std::vector<std::string>{
+                "U2|01/11/2000||IN|Invalid Record: WorkingAge \"n/a\" is not a number in Inspections table",
+                "U2|02/04/2000||EF|Invalid Record: WorkingAge \"\" is not a number in Events table",
+                "U1|01/11/2000|10|IN|The reading \"n/a\" of Fe is not a number.",
+                "U1|01/21/2000|20|IN|The reading \"\" of Cu is not a number.",
+                "U1|01/25/2000|24|IN|The reading \"  \" of Fe is not a number.",
+            }));
+  // The Null reading is missing, not text.
+  EXPECT_EQ(Rows("SELECT Ident, WorkingAge FROM Incomplete_Records"), std::vector<std::string>{"U1|26"});
+
+  auto* report = dynamic_cast<CVis2View*>(model->GetViews().back());
+  ASSERT_NE(report, nullptr);
+  const std::vector<std::string> lines = DrawnLines(*report);
+  for (const char* count : {"Readings that are not numbers (in the DataCheck table)3", "Invalid records2",
+                            "Problems recorded in the DataCheck table5",
+                            "Inspections with a missing reading (query Incomplete_Records)1"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), count), lines.end()) << count;
+}
+
+// A summary row without readings and a reading without a summary row are
+// each named with the table they are in, then the table that lacks them,
+// also when the summary row has no working age.
+TEST(DataCheck, ARowWiseRecordWithoutItsPairNamesItsOwnTableFirst) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                        "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, CovarName TEXT(50),"
+                        " CovarValue DOUBLE);"
+                        "CREATE TABLE InspectionsSummary_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE);"
+                        "INSERT INTO Inspections_RW VALUES ('U1', 36526, 'Fe', 1), ('U4', 36532, 'Fe', 2);"
+                        "INSERT INTO InspectionsSummary_RW VALUES ('U1', 36526, 10), ('U2', 36531, 12),"
+                        " ('U3', 36530, NULL);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  app.prompter.answer(sys::IDNO);
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_EQ(app.prompter.texts(), std::vector<std::string>{kQuestion});
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, Description FROM DataCheck_RW"),
+            (std::vector<std::string>{
+                "U2|01/06/2000|12|This record in InspectionsSummary_RW table has no inspection data in Inspections_RW "
+                "table",
+                "U3|01/05/2000||This record in InspectionsSummary_RW table has no inspection data in Inspections_RW "
+                "table",
+                "U4|01/07/2000||This record in Inspections_RW table has no inspection data in InspectionsSummary_RW "
+                "table",
+                "U3|01/05/2000||This record contains null value in InspectionsSummary_RW table",
+            }));
+}
+
+// A reading kept as text in Inspections_RW is a row of DataCheck_RW; the
+// conversion that the user may go on to refuses it, quoted as stored, and
+// leaves Inspections as it was.
+TEST(DataCheck, ARowWiseReadingKeptAsTextIsRecordedAndRefusedByTheConversion) {
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                        "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                        "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF');"
+                        "CREATE TABLE Inspections_RW (Ident TEXT(50), InspDate DATETIME, WorkingAge DOUBLE,"
+                        " CovarName TEXT(50), CovarValue DOUBLE);"
+                        "INSERT INTO Inspections_RW VALUES ('U1', 36536, 10, 'Fe', 'n/a'), ('U1', 36546, 20, 'Fe', 4);"
+                        "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('OWN', 36526, 1);");
+  ShellApp app({path});
+  ASSERT_NE(g_pCurrentDoc, nullptr);
+  app.prompter.answer(sys::IDYES);
+  app.Command(talvo::ID_CHECK_DATA);
+  EXPECT_EQ(Rows("SELECT Ident, [Date], WorkingAge, CovarName, Description FROM DataCheck_RW"),
+            std::vector<std::string>{
+                "U1|01/11/2000|10|Fe|The reading \"n/a\" of this record in Inspections_RW table is not a number"});
+  EXPECT_EQ(app.prompter.texts(),
+            (std::vector<std::string>{kQuestion,
+                                      "The table Inspections can't be built from these rows of Inspections_RW:\nUnit "
+                                      "U1, 1/11/2000, Fe: the reading \"n/a\" is not a number.\n"}));
+  EXPECT_EQ(Rows("SELECT Ident FROM Inspections"), std::vector<std::string>{"OWN"});
+  EXPECT_FALSE(Exists("Histories"));
 }
 
 // A database with row-wise inspections of the form with WorkingAge.

@@ -1,12 +1,15 @@
 // The modelling document's commands: their enable rules with and without
 // what they need, the model/submodel selection dialog and its layout, and
 // the model input tables built through the menu with progress shown.
+#include <QEventLoop>
+#include <QTimer>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "ShellTestSupport.h"
 #include "app/dataviews/CGridView.h"
+#include "app/shell/CDaoTreeView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
@@ -28,6 +31,8 @@
 #include "plotlib/Vis2Tools.h"
 #include "recsheet/RecSheetCtrl.h"
 #include "recsheet/RecSheetGrid.h"
+#include "treelib/CDaoDBaseTree.h"
+#include "treelib/CDaoTablesTree.h"
 
 namespace {
 
@@ -406,6 +411,73 @@ TEST(ModelInputTableCommands, AFailedBuildShowsOnlyTheBuildersMessage) {
   app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
   EXPECT_FALSE(g_pCurrentDoc->GetDataBase().ExistsTable("C_Events"));
   EXPECT_LE(app.prompter.shown().size(), 1u);
+}
+
+// Lets the program's event loop run for a moment, as it does while a
+// message box is up or the user looks at the window.
+void RunEventLoop() {
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A message box is modal: while it is up, the messages posted to the
+// program's windows are handled.
+class ModalPrompter : public sys::ScriptedPrompter {
+ public:
+  int messageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    RunEventLoop();
+    return ScriptedPrompter::messageBox(text, caption, flags);
+  }
+};
+
+// The tables that the tree window lists.
+std::vector<std::string> TreeTables() {
+  for (ui::View* v : g_pCurrentDoc->GetViews())
+    if (auto* tree = dynamic_cast<CDaoTreeView*>(v)) {
+      std::vector<std::string> names;
+      for (CTvItem* c = tree->GetRoot()->GetTables()->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+        names.push_back(c->GetText());
+      return names;
+    }
+  return {};
+}
+
+// A reading that the sqlite3 tool kept as text ("n/a" of a CSV file, an
+// empty cell, blanks) refuses the build with the reading as it is stored;
+// the build leaves no table behind, and the tree window shows the tables
+// the file holds, though it listed the build's tables while the message
+// was up.
+TEST(ModelInputTableCommands, AReadingKeptAsTextIsQuotedAndTheTreeShowsTheFileAfterTheFailure) {
+  const struct {
+    const char* reading;
+    const char* quoted;
+  } cases[] = {{"'n/a'", "\"n/a\""}, {"''", "\"\""}, {"'   '", "\"   \""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reading);
+    const std::string path = shelltest::NewDatabase();
+    shelltest::ExecSqlite(path,
+                          "ALTER TABLE Inspections ADD COLUMN Fe DOUBLE;"
+                          "ALTER TABLE CovariatesOnEvent ADD COLUMN Fe DOUBLE;"
+                          "INSERT INTO VarDescription (VariableName) VALUES ('Fe');"
+                          "INSERT INTO Events VALUES ('U1', 36526, 0, 'B'), ('U1', 36560, 34, 'EF');"
+                          "INSERT INTO Inspections VALUES ('U1', 36536, 10, 1.5), ('U1', 36550, 24, " +
+                              std::string(c.reading) + ");");
+    ShellApp app({path});
+    ASSERT_NE(g_pCurrentDoc, nullptr);
+    const std::vector<std::string> before = TreeTables();
+    ModalPrompter modal;
+    const sys::ScopedPrompter scope(modal);
+    app.Command(talvo::ID_CREATE_TABLES_COMPLETE);
+    EXPECT_EQ(modal.texts(), std::vector<std::string>{"The table C_Inspections can't be built from these rows:\nUnit "
+                                                      "U1, history 1, 1/25/2000: the reading " +
+                                                      std::string(c.quoted) + " of Fe is not a number.\n"});
+    TLDataBase& db = g_pCurrentDoc->GetDataBase();
+    EXPECT_FALSE(db.ExistsTable("C_Events"));
+    EXPECT_FALSE(db.ExistsTable("C_Inspections"));
+    RunEventLoop();
+    EXPECT_EQ(TreeTables(), before);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,19 @@ bool Usable(double x) { return std::isfinite(x) && std::fabs(x) <= kLargestReadi
 
 }  // namespace
 
+bool IsTextInNumberColumn(const dao::Variant& value) { return value.GetType() == dao::Variant::vtString; }
+
+std::string QuotedText(const std::string& text) {
+  constexpr std::size_t kShown = 40;
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < kShown; ++characters) {
+    ++end;
+    // The continuation bytes of a UTF-8 character go with it.
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return "\"" + text.substr(0, end) + (end < text.size() ? "...\"" : "\"");
+}
+
 std::string NonDateEventsMessage(dao::Database& db, const std::string& source, const char* filter, bool* missing) {
   std::string select = "SELECT Ident, WorkingAge, Event, Date FROM " + dao::BracketName(source);
   if (filter != nullptr && *filter) select += std::string(" WHERE ") + filter;
@@ -116,7 +129,9 @@ void UnusableRows::Add(const std::string& unit, double hn, const dao::Variant& d
   const bool begins = event == "B" || event == "b";
   const bool inspection = event == "*";
   m_begun = begins || (sameHistory && m_begun);
-  if (!age) {
+  if (IsTextInNumberColumn(workingAge)) {
+    m_unusable.Add(place() + ": the working age " + QuotedText(workingAge.GetString()) + " is not a number.");
+  } else if (!age) {
     m_unusable.Add(place() + ": the working age is missing.");
   } else if (!std::isfinite(*age)) {
     m_unusable.Add(place() + ": the working age " + Number(*age) + " is not a usable number.");
@@ -125,10 +140,14 @@ void UnusableRows::Add(const std::string& unit, double hn, const dao::Variant& d
   } else if (m_begun && !begins && hn > 0 && *age < m_previousAge) {
     m_unusable.Add(place() + ": the working age falls from " + Number(m_previousAge) + " to " + Number(*age) + ".");
   }
-  for (std::size_t j = 0; j < m_readings.size(); ++j)
-    if (m_readings[j] && !Usable(*m_readings[j]))
+  for (std::size_t j = 0; j < m_readings.size(); ++j) {
+    if (IsTextInNumberColumn(readings[j]))
+      m_unusable.Add(place() + ": the reading " + QuotedText(readings[j].GetString()) + " of " + m_covariates[j] +
+                     " is not a number.");
+    else if (m_readings[j] && !Usable(*m_readings[j]))
       m_unusable.Add(place() + ": the reading " + Number(*m_readings[j]) + " of " + m_covariates[j] +
                      " is not a usable number.");
+  }
 
   if (m_inspections && inspection && m_previousInspection && sameHistory && age && *age == m_previousAge &&
       date == m_previousDate) {

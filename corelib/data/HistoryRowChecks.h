@@ -17,6 +17,14 @@ class Database;
 // Readings whose size is above this are taken for damage, not for data.
 inline constexpr double kLargestReading = 1e100;
 
+// Whether `value`, read from a number column, is a text.  SQLite keeps a
+// text that is no number as it was given, in a number column too: an
+// "n/a", an empty cell or blanks of a CSV file loaded with the sqlite3 tool.
+bool IsTextInNumberColumn(const dao::Variant& value);
+// A text value as a message quotes it: in double quotes, and cut after
+// its first 40 characters.
+std::string QuotedText(const std::string& text);
+
 // The message about the rows of the events table or query `source` (those
 // that `filter` keeps, when not null or empty) whose Date holds something
 // that is not a date, such as text; "" when there is none.  `missing`, when

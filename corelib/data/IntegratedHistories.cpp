@@ -47,7 +47,9 @@ Added AddModelHistories(TLDataBase0& facade, const IncorporatedModel& pair, bool
   const std::string table = dao::BracketName(IntegratedHistoryList::kTable);
   TableBuildTransaction build(db);
   bool inspections = true;
-  if (!facade.CreateHistoryTable(inspections, true)) return Added::kNoHistories;
+  // A database that cannot be written (read-only, locked) has been said so.
+  bool shown = false;
+  if (!facade.CreateHistoryTable(inspections, true, &shown)) return shown ? Added::kTold : Added::kNoHistories;
   if (first) {
     // Each of these tells why it failed.
     if (!facade.DeleteTable(IntegratedHistoryList::kTable) ||
@@ -67,6 +69,16 @@ Added AddModelHistories(TLDataBase0& facade, const IncorporatedModel& pair, bool
 }  // namespace
 
 bool IntegratedHistoryList::BuildTable(TLDataBase0& facade, const IntegratedModelItem& item) {
+  // A file that cannot be written is told once, before a model is loaded:
+  // each load and each build would tell it again.
+  try {
+    facade.GetDaoDatabase()->CheckWritable();
+  } catch (const std::exception& e) {
+    sys::MessageBox(sys::strprintf("The histories of %s can't be built, so %s is left as it was.\n%s",
+                                   item.name.c_str(), kTable, ErrorText(e, 512).c_str()),
+                    sys::MB_OK | sys::MB_ICONSTOP);
+    return false;
+  }
   bool first = true;
   for (const IncorporatedModel& pair : item.models) {
     try {

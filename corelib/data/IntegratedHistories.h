@@ -64,8 +64,11 @@ class IntegratedHistoryList {
   // Rebuilds Integrated_Histories from the histories of every model of
   // `item` (each loaded in turn, which rewires the database for it); a
   // model that cannot be loaded adds nothing, nor does one whose
-  // histories can't be built (a message names it; Histories and
-  // Integrated_Histories stay as that model found them).  The current
+  // histories can't be built (one message tells it: the database's when
+  // the build found the file could not be written, else one that names
+  // the model; Histories and Integrated_Histories stay as that model found
+  // them).  A file that cannot be written (read-only, or written by another
+  // connection) is told once before any model is loaded.  The current
   // model's Histories count as outdated afterwards.  False when no model
   // gave histories: the table then holds none of `item`'s.
   static bool BuildTable(TLDataBase0& db, const IntegratedModelItem& item);

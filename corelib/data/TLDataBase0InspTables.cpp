@@ -6,6 +6,7 @@
 #include "TLDataBase0.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -172,7 +173,10 @@ NumberedRows NumberRows(dao::Database& db, const std::string& table, const std::
   bool first = true;
   for (; !rs->IsEOF(); rs->MoveNext(), ++numbered.count) {
     ReportPosition(progress, numbered.count, total);
-    const double r = hn, p = precedence, w = workingAge;
+    // A working age kept as text repeats nothing; the checks name it.
+    const double r = hn, p = precedence;
+    const double w =
+        IsTextInNumberColumn(rs->GetFieldValue(workingAge.Index())) ? std::nan("") : static_cast<double>(workingAge);
     const std::string e = event, u = ident;
     const bool begins = SameText(e, "b");
     if (begins) h = r;

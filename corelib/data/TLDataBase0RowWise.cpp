@@ -11,6 +11,7 @@
 #include "common/DBField.h"
 #include "common/ExceptionReport.h"
 #include "corelib/data/DataLayerUi.h"
+#include "corelib/data/HistoryRowChecks.h"
 #include "corelib/data/ModelTableSupport.h"
 #include "corelib/data/Progress.h"
 #include "corelib/data/TableBuildTransaction.h"
@@ -67,7 +68,7 @@ class RowWiseCopy {
  public:
   RowWiseCopy(dao::Recordset& source, dao::Recordset& target, unsigned char form,
               const std::vector<std::string>& covariates)
-      : m_target(target), m_form(form), m_names(covariates) {
+      : m_source(source), m_target(target), m_form(form), m_names(covariates) {
     m_in.ident.Define(&source, "Ident");
     m_in.date.Define(&source, "InspDate");
     m_in.workingAge.Define(&source, "WorkingAge");
@@ -108,13 +109,19 @@ class RowWiseCopy {
   // from the one after the column written last, going round: the source
   // is ordered by covariate name, so the search usually moves on by one.
   // A column passed over keeps what it holds: missing when it has not
-  // been read for this inspection, its reading when it has.
+  // been read for this inspection, its reading when it has.  A reading
+  // kept as text is not written but listed (TextReadings).
   void WriteReading() {
     const std::string name = m_in.covarName;
     const int n = static_cast<int>(m_names.size());
     for (int k = 0; k < n; ++k) {
       const int column = (m_last + 1 + k) % n;
       if (!SameText(m_names[column], name)) continue;
+      if (const dao::Variant value = m_source.GetFieldValue(m_in.covarValue.Index()); IsTextInNumberColumn(value)) {
+        m_textReadings.Add("Unit " + m_ident + ", " + m_source.GetFieldValue(m_in.date.Index()).AsString() + ", " +
+                           name + ": the reading " + QuotedText(value.GetString()) + " is not a number.");
+        return;
+      }
       m_covariates[column] = static_cast<double>(m_in.covarValue);
       m_last = column;
       return;
@@ -123,12 +130,18 @@ class RowWiseCopy {
 
   void StoreRecord() { m_target.Update(); }
 
+  // The message about the readings kept as text; "" when there is none.
+  std::string TextReadings() const {
+    return m_textReadings.Text("The table Inspections can't be built from these rows of Inspections_RW:");
+  }
+
  private:
   long SampleId() const { return static_cast<long>(static_cast<double>(m_in.sampleId)); }
 
   struct Fields {
     DBField ident, date, workingAge, sampleId, covarName, covarValue;
   };
+  dao::Recordset& m_source;
   dao::Recordset& m_target;
   unsigned char m_form;
   const std::vector<std::string>& m_names;
@@ -138,6 +151,7 @@ class RowWiseCopy {
   double m_date = 0, m_workingAge = 0;
   long m_sampleId = 0;
   int m_last = -1;
+  ListedLines m_textReadings;
 };
 
 }  // namespace
@@ -169,6 +183,7 @@ bool TLDataBase0::RWtoCW(unsigned char form) {
     progress.SetPercent(5);
     CreateInspectionsTable(db, form == 2, covariates);
     progress.SetPercent(10);
+    std::string refused;
     {
       progress.SetPercent(20);
       auto source = db.OpenRecordset(SourceSql(form), dao::dbOpenSnapshot);
@@ -190,6 +205,12 @@ bool TLDataBase0::RWtoCW(unsigned char form) {
         }
         copy.StoreRecord();
       }
+      refused = copy.TextReadings();
+    }
+    // A reading the table cannot take: Inspections stays as it was.
+    if (!refused.empty()) {
+      sys::MessageBox(refused);
+      return false;
     }
     build.Commit();
   } catch (const dao::Exception& e) {

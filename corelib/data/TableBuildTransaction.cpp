@@ -1,5 +1,6 @@
 #include "TableBuildTransaction.h"
 
+#include "corelib/data/ModelTableSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Exception.h"
 
@@ -13,6 +14,10 @@ TableBuildTransaction::~TableBuildTransaction() {
     // Nothing more can be undone; the failure that led here has been
     // reported by the build.
   }
+  // The build announced its tables as it made them, and a window may have
+  // shown them meanwhile (while the build's message was up): the windows
+  // read the tables again as the file holds them.
+  if (m_db.GetTransactionLevel() == 0) PostTablesChanged();
 }
 
 void TableBuildTransaction::Commit() {

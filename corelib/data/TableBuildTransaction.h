@@ -2,7 +2,8 @@
 // One table build as one transaction: the tables it deletes, makes and
 // fills become visible together when Commit() is called; leaving the
 // scope without Commit() (a failure, an exception) rolls everything back,
-// so the database holds the tables exactly as they were before the build.
+// so the database holds the tables exactly as they were before the build,
+// and the program's windows are told to read the tables again.
 // Builds nest: an inner build is a savepoint of the outer one.
 //
 // Requires that the database stays open for the lifetime of the object

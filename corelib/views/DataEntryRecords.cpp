@@ -44,26 +44,38 @@ void DataEntryRecords::Reopen() {
   m_recordset->Open(dao::dbOpenDynaset, m_query);
 }
 
+void DataEntryRecords::KeepShown() {
+  m_shown.clear();
+  if (IsEmpty() || m_recordset->IsBOF() || m_recordset->IsEOF()) return;
+  dao::Recordset& rs = *m_recordset;
+  const int fields = rs.GetFieldCount();
+  m_shown.reserve(static_cast<std::size_t>(fields));
+  for (int i = 0; i < fields; ++i) m_shown.push_back(rs.GetFieldValue(i));
+}
+
 void DataEntryRecords::OpenUnit(const std::string& unit) {
   m_recordset.reset();
+  m_shown.clear();
   m_unit = unit;
   m_query = SelectStatement(unit);
   Reopen();
   m_newRow = IsEmpty();
   if (m_newRow) return;
   m_recordset->MoveLast();
+  KeepShown();
   // Idents compare without regard to case: a unit named in another case is
   // the stored one, and its rows keep the stored spelling.
   m_unit = m_recordset->GetFieldValue("Ident").AsString();
 }
 
-void DataEntryRecords::Show(Row& row) const {
+void DataEntryRecords::Show(Row& row) {
   if (IsNewRow()) {
     row.date = m_today;
     row.workingAge = 0;
     row.values.assign(m_covariates.size(), 0.0);
     return;
   }
+  KeepShown();
   dao::Recordset& rs = *m_recordset;
   row.date = rs.GetFieldValue("Date").AsDate();
   row.workingAge = NumberOrZero(rs.GetFieldValue("WorkingAge"));
@@ -78,7 +90,7 @@ void DataEntryRecords::Store(const Row& row) {
   const bool add = IsNewRow();
   try {
     if (add) rs.AddNew();
-    else rs.Edit();
+    else rs.Edit(m_shown);  // written only while the row holds what the view showed
     rs.SetFieldValue("Ident", dao::Variant(m_unit));
     rs.SetFieldValue("WorkingAge", dao::Variant(row.workingAge));
     rs.SetFieldValue("Date", dao::Variant(row.date));
@@ -102,18 +114,21 @@ void DataEntryRecords::ReopenAt(const Row& row) {
   if (!m_recordset) return;
   Reopen();
   if (!IsEmpty()) m_recordset->FindFirst(ReturnCriteria(row));
+  KeepShown();
 }
 
 void DataEntryRecords::First() {
   if (IsEmpty()) return;
   m_newRow = false;
   m_recordset->MoveFirst();
+  KeepShown();
 }
 
 void DataEntryRecords::Last() {
   if (IsEmpty()) return;
   m_newRow = false;
   m_recordset->MoveLast();
+  KeepShown();
 }
 
 void DataEntryRecords::Next() {
@@ -124,6 +139,7 @@ void DataEntryRecords::Next() {
   }
   m_recordset->MoveNext();
   if (m_recordset->IsEOF()) m_recordset->MoveLast();
+  KeepShown();
 }
 
 void DataEntryRecords::Previous() {
@@ -131,15 +147,17 @@ void DataEntryRecords::Previous() {
   if (IsEmpty()) return;
   m_recordset->MovePrev();
   if (m_recordset->IsBOF()) m_recordset->MoveFirst();
+  KeepShown();
 }
 
 bool DataEntryRecords::DeleteCurrent() {
   if (IsEmpty()) return false;
   if (m_newRow) return true;
   dao::Recordset& rs = *m_recordset;
-  rs.Delete();
+  rs.Delete(m_shown);
   rs.MoveNext();
   if (rs.IsEOF()) rs.MoveLast();
+  KeepShown();
   return !IsEmpty();
 }
 

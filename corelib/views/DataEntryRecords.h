@@ -12,6 +12,12 @@
 // The unit's name, the date and the working age reach SQL only as quoted
 // or formatted values, never as the text the user typed.
 //
+// A stored row is changed or deleted only while it still holds the values
+// it was shown with (the values read when a move or a reopening reached
+// it, or when Show last gave them): a row another program changed, or
+// deleted and put another in its place under the same key, is refused
+// with dao::Exception 3197 (3167 when it is gone) and nothing is written.
+//
 // Database errors throw dao::Exception; the row being stored is then
 // cancelled and the rows are as they were.
 
@@ -20,6 +26,7 @@
 #include <vector>
 
 #include "platform/db/OleDate.h"
+#include "platform/db/Variant.h"
 
 namespace dao {
 class Database;
@@ -65,11 +72,13 @@ class DataEntryRecords {
   void SetNewRow(bool newRow) { m_newRow = newRow; }
   const dao::OleDate& Today() const { return m_today; }
 
-  // The values of the shown row into `row` (a new row keeps `row.event`).
-  void Show(Row& row) const;
+  // The values of the shown row into `row` (a new row keeps `row.event`);
+  // a stored row is shown with the values the records hold for it now.
+  void Show(Row& row);
   // Stores `row` as the new row or over the current row, reopens the
   // unit's rows and moves to the first row not below it (ReturnCriteria).
-  // On failure nothing is stored and the exception goes on.
+  // On failure (the current row no longer as shown: 3197, 3167) nothing
+  // is stored and the exception goes on.
   void Store(const Row& row);
 
   // The moves of the view's buttons; each shows a stored row afterwards
@@ -81,7 +90,8 @@ class DataEntryRecords {
   void Previous();
   // Deletes the current row (nothing for a unit without rows or while a
   // new row is shown) and shows the next row, or the last one; false when
-  // the unit has no row left.
+  // the unit has no row left.  A row no longer as shown is not deleted
+  // (3197, 3167).
   bool DeleteCurrent();
 
   // Closes the unit's rows while another part of the program works on the
@@ -97,6 +107,9 @@ class DataEntryRecords {
 
  private:
   void Reopen();
+  // Takes the current row's values as the ones it is shown with (none
+  // without a current row).
+  void KeepShown();
 
   dao::Database& m_db;
   Kind m_kind;
@@ -105,5 +118,6 @@ class DataEntryRecords {
   std::string m_unit;
   std::string m_query;
   std::unique_ptr<dao::Recordset> m_recordset;
+  std::vector<dao::Variant> m_shown;  // the current row's values as shown, one per field
   bool m_newRow = false;
 };

@@ -72,6 +72,27 @@ void Database::RollbackIdle() {
   if (!sqlite3_get_autocommit(m_db)) Exec(m_db, "ROLLBACK");
 }
 
+void Database::CheckWritable() {
+  CheckOpen();
+  if (m_readOnly) throw Error(kErrReadOnly);
+  CommitImplicit();
+  const bool outermost = m_transactionLevel == 0;
+  Exec(m_db, "SAVEPOINT talvo_write_probe");
+  // Writing the header's user version back takes the write lock as any
+  // write does; the outermost probe ends with ROLLBACK, which needs none.
+  const char* undo = outermost ? "ROLLBACK" : "ROLLBACK TO talvo_write_probe; RELEASE talvo_write_probe";
+  try {
+    Statement version(m_db, "PRAGMA main.user_version");
+    const std::int64_t value = version.Step() ? sqlite3_column_int64(version.get(), 0) : 0;
+    version.Finalize();
+    Exec(m_db, "PRAGMA main.user_version = " + std::to_string(value));
+  } catch (...) {
+    Exec(m_db, undo);
+    throw;
+  }
+  Exec(m_db, undo);
+}
+
 std::int64_t Database::GetDataVersion() {
   CheckOpen();
   Statement version(m_db, "PRAGMA main.data_version");

@@ -75,6 +75,9 @@ class Database {
   // The connection text without any password.
   std::string GetConnect() const;
   bool CanUpdate() const { return IsOpen() && !m_readOnly; }
+  // Throws what a write would now (3027 when the file cannot be written,
+  // 3218 while another connection writes it) and changes nothing.
+  void CheckWritable();
   bool IsExclusive() const { return m_exclusive; }
 
   // Runs a Jet statement (an action query: make-table, insert, update,

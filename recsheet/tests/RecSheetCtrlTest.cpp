@@ -557,6 +557,40 @@ TEST(RecSheetCtrl, ARefusedCommitKeepsTheRowPendingAndTheFileFree) {
   EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 1", "Age"), "11");
 }
 
+// An edit left through the data bar, whose write is refused while another
+// connection reads the file, is given up with Escape: the grid keeps the
+// keyboard (a host view takes the focus of a click on the bar), the row
+// shows what the file holds, and leaving it writes nothing.
+TEST(RecSheetCtrl, EscapeGivesUpAnEditWhoseWriteWasRefused) {
+  const std::string path = UnitsDatabase();
+  Grid g(path);
+  g.owner.setFocusPolicy(Qt::StrongFocus);
+  g.owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g.owner));
+  g.Select(1, 2);
+  g.grid()->setFocus();
+  dao::Database reader;
+  reader.Open(path);
+  reader.BeginTrans();
+  { auto rs = reader.OpenRecordset("SELECT Count(*) AS N FROM Units", dao::dbOpenSnapshot); }  // holds its read
+  QLineEdit* editor = g.Type("222");
+  ASSERT_NE(editor, nullptr);
+  editor->setFocus();
+  QTest::mouseClick(g.ctrl->DataBar()->Button(RecSheetDataBar::kNext), Qt::LeftButton);
+  ASSERT_EQ(g.prompts.texts(), std::vector<std::string>{dao::ErrorText(dao::kErrLocked)});
+  ASSERT_EQ(g.Cell().first, 1);
+  ASSERT_EQ(g.grid()->model()->index(1, 2).data().toString(), "222");
+  reader.CommitTrans();
+  reader.Close();
+  // The keys reach whatever has the window's focus.
+  QTest::keyClick(g.owner.windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(g.grid()->model()->index(1, 2).data().toString(), "20");
+  QTest::keyClick(g.owner.windowHandle(), Qt::Key_Down);
+  EXPECT_EQ(g.Cell(), std::make_pair(2, 2));
+  EXPECT_EQ(g.prompts.texts().size(), 1u);
+  EXPECT_EQ(Stored(path, "SELECT Age FROM Units WHERE Id = 2", "Age"), "20");
+}
+
 TEST(RecSheetCtrl, UpFromAnEditedRowGoesToThePreviousRow) {
   const std::string path = UnitsDatabase();
   Grid g(path);

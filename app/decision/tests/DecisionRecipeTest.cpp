@@ -6,15 +6,21 @@
 // decides for every unit and prints the short decision report.  Each
 // unit's decision is checked against the fitted hazard and the optimal
 // threshold, computed here.  The README's texts are read from it, so that
-// the documentation and the programs cannot drift apart.
+// the documentation and the programs cannot drift apart: its scripts, the
+// fields and pages it names, and what it says of the time to replace.
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,7 @@
 #include "app/decision/CDecisionListView.h"
 #include "app/decision/CDecisionTreeView.h"
 #include "app/decision/CDecisionView.h"
+#include "app/decision/DecisionDialogs.h"
 #include "app/decision/DecisionIds.h"
 #include "app/decision/tests/DecisionFixture.h"
 #include "app/shell/CMainFrame.h"
@@ -33,8 +40,15 @@
 #include "app/tests/ModellingSchemes.h"
 #include "common/DBField.h"
 #include "corelib/decision/OptModel.h"
+#include "corelib/decision/tests/DecisionFixture.h"
 #include "corelib/stat/StatModel.h"
+#include "corelib/views/CDlgGenProjData.h"
+#include "corelib/views/CDlgIdentForLastHistory.h"
+#include "corelib/views/CVWDataPrepScheme.h"
+#include "corelib/views/CViewDecMdlScheme.h"
 #include "corelib/views/CVis2ViewMultiReport.h"
+#include "corelib/views/tests/FansModel.h"
+#include "corelib/views/tests/PumpsModel.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/ProgramDir.h"
@@ -55,6 +69,53 @@ std::vector<std::string> ReadmeLines() {
   std::vector<std::string> lines;
   for (std::string line; std::getline(readme, line);) lines.push_back(line);
   return lines;
+}
+
+// The README as it reads: every run of blanks and line breaks one blank.
+std::string Prose(const std::string& text) {
+  std::istringstream words(text);
+  std::string prose;
+  for (std::string word; words >> word;) prose += (prose.empty() ? "" : " ") + word;
+  return prose;
+}
+
+std::string ReadmeProse() {
+  std::string text;
+  for (const std::string& line : ReadmeLines()) text += line + "\n";
+  return Prose(text);
+}
+
+// Whether the README says `text`, however its lines are broken.
+bool ReadmeSays(const std::string& text) { return ReadmeProse().find(Prose(text)) != std::string::npos; }
+
+// The pages per unit the README gives from `lead` on: the number of the
+// first "... page(s) per unit" after it, 0 when there is none.
+int ReadmePagesPerUnit(const std::string& lead) {
+  const std::string prose = ReadmeProse();
+  const std::size_t at = prose.find(lead);
+  if (at == std::string::npos) return 0;
+  static const std::vector<std::string> numbers{"one", "two", "three", "four", "five"};
+  const std::regex count(R"(\b(one|two|three|four|five) pages? per unit\b)");
+  std::smatch match;
+  const std::string rest = prose.substr(at);
+  if (!std::regex_search(rest, match, count)) return 0;
+  return static_cast<int>(std::find(numbers.begin(), numbers.end(), match[1].str()) - numbers.begin()) + 1;
+}
+
+// The items of the README's list in parentheses right after `lead`, in
+// lower case: "(a, b and c)" gives a, b and c.
+std::vector<std::string> ReadmeListAfter(const std::string& lead) {
+  const std::string prose = ReadmeProse();
+  const std::size_t at = prose.find(lead);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = at + lead.size(), end = prose.find(')', begin);
+  std::string list = prose.substr(begin, end == std::string::npos ? end : end - begin);
+  std::transform(list.begin(), list.end(), list.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::vector<std::string> items;
+  const std::regex separator(", | and ");
+  for (std::sregex_token_iterator item(list.begin(), list.end(), separator, -1), none; item != none; ++item)
+    items.push_back(*item);
+  return items;
 }
 
 // The lines of the README's code block from the line that begins with
@@ -159,6 +220,27 @@ TEST(DecisionRecipe, FromCsvFilesToEveryUnitsDecisionAndItsShortReport) {
     ASSERT_NE(model, nullptr);
     modelling::FitOneCovariate(*model, "Pumps", "Iron", "Iron");
     ASSERT_TRUE(model->GetStatModel() && model->GetStatModel()->ParametersEstimated()) << app->prompter.last();
+    // General Data asks for what the README's step names, and for nothing
+    // else.
+    std::vector<std::string> fields;
+    const uitest::OnModal general(CDlgGenProjData::IDD, [&](QDialog& d) {
+      for (const QLabel* label : d.findChildren<QLabel*>())
+        fields.push_back(label->text().remove('&').toLower().toStdString());
+      uitest::ClickButton(&d, ui::IDCANCEL);
+    });
+    auto* preparation = modelling::FindView<CVWDataPrepScheme>(*model);
+    ASSERT_NE(preparation, nullptr);
+    modelling::Paint(preparation);
+    uitest::ClickButton(preparation, CVWDataPrepScheme::IDC_GENERAL_DATA);
+    ASSERT_TRUE(general.Ran());
+    const std::vector<std::string> named = ReadmeListAfter("Enter General Data (");
+    const auto names = [](const std::string& item, const std::string& field) {
+      return item.find(field) != std::string::npos;
+    };
+    for (const std::string& item : named)
+      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return names(item, f); })) << item;
+    for (const std::string& field : fields)
+      EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const auto& i) { return names(i, field); })) << field;
     const double replacementCost = 1000, failureCost = 6000;
     policy.interval = 20;
     modelling::BuildDecisionModel(*model, replacementCost, failureCost, policy.interval);
@@ -173,6 +255,25 @@ TEST(DecisionRecipe, FromCsvFilesToEveryUnitsDecisionAndItsShortReport) {
     // The optimum is a risk level: the threshold times K, the extra cost
     // of a failure.
     policy.threshold = optimum / (failureCost - replacementCost);
+    EXPECT_TRUE(app->prompter.shown().empty()) << app->prompter.last();
+
+    // Decisions: every unit chosen in the "Last Histories" dialog as it
+    // opens, then Report: the pages per unit that the README gives.
+    auto* decisionScheme = modelling::FindView<CViewDecMdlScheme>(*model);
+    ASSERT_NE(decisionScheme, nullptr);
+    modelling::Paint(decisionScheme);
+    uitest::ClickButton(decisionScheme, CSchemeGeneral::IDC_DECISIONS);
+    ASSERT_FALSE(model->GetLastHistoriesDialogs().empty());
+    ui::Dialog* histories = model->GetLastHistoriesDialogs().back();
+    auto* units = ui::GetDlgItemAs<QListWidget>(histories, CDlgIdentForLastHistory::IDC_UNITS);
+    ASSERT_NE(units, nullptr);
+    ASSERT_GT(units->count(), 0);
+    units->selectAll();
+    uitest::ClickButton(histories, CDlgIdentForLastHistory::IDC_REPORT);
+    auto* reports = dynamic_cast<CVis2ViewMultiReport*>(model->GetViews().back());
+    ASSERT_NE(reports, nullptr) << app->prompter.last();
+    EXPECT_EQ(reports->GetNumberOfPages(), ReadmePagesPerUnit("6. Decisions:") * units->count());
+    uitest::ClickButton(histories, ui::IDCANCEL);
     EXPECT_TRUE(app->prompter.shown().empty()) << app->prompter.last();
 
     // The README's connection script creates the decision database beside
@@ -252,11 +353,24 @@ TEST(DecisionRecipe, FromCsvFilesToEveryUnitsDecisionAndItsShortReport) {
   // The fleet's units lie on every side of the threshold.
   EXPECT_EQ(kinds.size(), 3u);
 
-  // The decision report of every unit, one page each, and the short report
-  // of the model's units printed to a PDF file.
+  // The decision report of every unit, with the pages per unit that the
+  // README gives, from Process All Units and from Create Reports with its
+  // options as they open; then the short report of the model's units
+  // printed to a PDF file.
+  const int unitCount = static_cast<int>(running.size());
   auto* report = dynamic_cast<CVis2ViewMultiReport*>(g_pCurrentDoc->GetCurrentModel()->GetViews().back());
   ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->GetNumberOfPages(), static_cast<int>(running.size()));
+  EXPECT_EQ(report->GetNumberOfPages(), ReadmePagesPerUnit("7. Reports > Process All Units") * unitCount);
+  SelectModel(frame, "Pumps");
+  {
+    const uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    app.Command(talvo::ID_CREATE_REPORTS);
+    ASSERT_TRUE(options.Ran());
+  }
+  report = dynamic_cast<CVis2ViewMultiReport*>(g_pCurrentDoc->GetCurrentModel()->GetViews().back());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->GetNumberOfPages(), ReadmePagesPerUnit("Reports > Create Reports") * unitCount);
+  EXPECT_TRUE(app.prompter.shown().empty()) << app.prompter.last();
   SelectModel(frame, "Pumps");
   CDecisionListView* list = frame->GetListView();
   ASSERT_EQ(list->GetListCtrl().GetItemCount(), static_cast<int>(running.size()));
@@ -278,6 +392,116 @@ TEST(DecisionRecipe, FromCsvFilesToEveryUnitsDecisionAndItsShortReport) {
     kept.push_back(row);
   }
   EXPECT_EQ(kept, covariatesOnEvent);
+}
+
+// The README's word on the time to replace of a plain Weibull model and
+// of a unit younger than the minimal preventive replacement age, against
+// what Process All Units and Create Reports write.  Units from age 0: W1
+// inspected at 36, W2 at 10 and W3 at 50, each suspended there.  The plain
+// Weibull model Fans (eta 100, beta 3, C 1, K 9) replaces at its optimal
+// age T*, which lies between 36 and the next inspection 5 later; the
+// proportional-hazards model Pumps has the same Weibull, a covariate
+// without effect, inspections every 5 and a minimal age of 40.
+TEST(DecisionRecipe, TheTimeToReplaceOfAPlainWeibullModelAndBelowTheMinimalAge) {
+  dectest::FrameApp app(dectest::DecisionDatabase(
+      "DELETE FROM Events; INSERT INTO Events (Ident, Date, WorkingAge, Event) VALUES "
+      "('W1', 43466, 0, 'B'), ('W1', 43502, 36, 'ES'), ('W2', 43466, 0, 'B'), ('W2', 43476, 10, 'ES'), "
+      "('W3', 43466, 0, 'B'), ('W3', 43516, 50, 'ES');"
+      "INSERT INTO Inspections (Ident, Date, WorkingAge) VALUES ('W1', 43502, 36), ('W2', 43476, 10), "
+      "('W3', 43516, 50);"));
+  fans_model::Store(app.Doc()->GetDataBase());
+  const double minimalAge = 40;
+  pumps_model::Store(app.Doc()->GetDataBase(), 60, 0, "Iron", minimalAge);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  app.Frame()->GetModelTree()->Rebuild();
+  app.Prompter().clear();
+  const std::map<std::string, double> ages{{"W1", 36}, {"W2", 10}, {"W3", 50}};
+  const double tStar = fans_model::OptimalAge();
+  ASSERT_GT(tStar, 36);
+  ASSERT_LT(tStar, 36 + 5);
+  // Decision and time to replace of each unit of `model`.
+  const auto decisions = [&](const std::string& model) {
+    std::map<std::string, std::pair<std::string, std::string>> made;
+    for (const std::string& row : app.Rows("SELECT UnitName, Decision, TimeToReplace FROM Decisions WHERE "
+                                           "ModelName = '" + model + "'")) {
+      const std::size_t first = row.find('|'), second = row.find('|', first + 1);
+      made[row.substr(0, first)] = {row.substr(first + 1, second - first - 1), row.substr(second + 1)};
+    }
+    return made;
+  };
+  // Create Reports for the model `model`, "Calculate Time to Replace"
+  // ticked.
+  const auto createReports = [&](const std::string& model) {
+    CDecisionTreeView* tree = app.Frame()->GetModelTree();
+    const ui::HTREEITEM item = dectest::Find(tree->GetTreeCtrl(), {model});
+    ASSERT_NE(item, nullptr) << model;
+    app.Frame()->SetActiveView(tree);
+    tree->GetTreeCtrl().SelectItem(item);
+    const uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [](QDialog& d) {
+      uitest::ClickButton(&d, CDlgReportOptions::IDC_TIME_TO_REPLACE);
+      uitest::ClickButton(&d, ui::IDOK);
+    });
+    app.Command(talvo::ID_CREATE_REPORTS);
+    EXPECT_TRUE(options.Ran());
+  };
+
+  // The plain Weibull model: the time left to T*, also where a model with
+  // covariates would have said "Replace after"; with the option or
+  // without.
+  EXPECT_TRUE(ReadmeSays("\"Don't intervene.\" while the unit is younger than T*, \"Intervene immediately.\" from "
+                         "T* on, never \"Replace after\", whatever the inspection interval."));
+  EXPECT_TRUE(ReadmeSays("Its `TimeToReplace` holds T* minus the unit's age, the time left to the optimal age, "
+                         "also for \"Don't intervene.\" (0 for \"Intervene immediately.\").  The option changes "
+                         "neither the decision nor the time."));
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  EXPECT_TRUE(app.Prompter().texts().empty());
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option ? "with the option" : "without it");
+    if (option) createReports("Fans");
+    const auto made = decisions("Fans");
+    ASSERT_EQ(made.size(), ages.size());
+    for (const auto& [unit, age] : ages) {
+      const auto& [decision, time] = made.at(unit);
+      if (age >= tStar) {
+        EXPECT_EQ(decision, "Intervene immediately.") << unit;
+        EXPECT_EQ(time, "0") << unit;
+        continue;
+      }
+      EXPECT_EQ(decision, "Don't intervene.") << unit;
+      ASSERT_FALSE(time.empty()) << unit;
+      EXPECT_NEAR(std::stod(time), tStar - age, 1e-3 * tStar) << unit;
+    }
+  }
+
+  // Pumps: W1 and W2 are younger than the minimal age.  W1 is within an
+  // inspection interval of the age at which its hazard reaches the
+  // threshold, which is 40 at most (a policy held from replacing before 40,
+  // with T* below it, replaces at 40): were it older than 40 it would be
+  // told to replace.  W3, older, is past it.
+  EXPECT_TRUE(ReadmeSays("A unit younger than the minimal preventive replacement time of Decision Model Parameters "
+                         "(the dialog asks for it when the fitted shape is below 1) is told \"Don't intervene.\" "
+                         "whatever its hazard and its time r; its `TimeToReplace` is that of any \"Don't "
+                         "intervene.\" above."));
+  auto made = decisions("Pumps");
+  ASSERT_EQ(made.size(), ages.size());
+  EXPECT_EQ(made.at("W1"), std::make_pair(std::string("Don't intervene."), std::string()));
+  EXPECT_EQ(made.at("W2"), std::make_pair(std::string("Don't intervene."), std::string()));
+  EXPECT_EQ(made.at("W3"), std::make_pair(std::string("Intervene immediately."), std::string("0")));
+  // With the option: the expected time to replacement, which is the
+  // expected time in operation up to the replacement at 40, the integral
+  // of R(u) / R(a) over [a, 40].
+  createReports("Pumps");
+  made = decisions("Pumps");
+  const auto R = [](double t) { return std::exp(-std::pow(t / 100, 3)); };
+  for (const char* unit : {"W1", "W2"}) {
+    const double age = ages.at(unit);
+    EXPECT_EQ(made.at(unit).first, "Don't intervene.") << unit;
+    ASSERT_FALSE(made.at(unit).second.empty()) << unit;
+    const double uptime = decision_testing::Integrate([&](double u) { return R(u) / R(age); }, age, minimalAge);
+    EXPECT_NEAR(std::stod(made.at(unit).second), uptime, 0.05) << unit;
+  }
+  EXPECT_EQ(made.at("W3"), std::make_pair(std::string("Intervene immediately."), std::string("0")));
+  EXPECT_TRUE(app.Prompter().texts().empty());
 }
 
 }  // namespace

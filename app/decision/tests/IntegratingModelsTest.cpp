@@ -24,6 +24,7 @@
 #include "corelib/views/TALVOModel.h"
 #include "corelib/views/TALVOModelFromDao.h"
 #include "corelib/views/tests/PdfFiles.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Prompter.h"
 #include "platform/ui/ChildFrame.h"
@@ -445,6 +446,35 @@ TEST(IntegratingModels, OneDialogPerDatabaseThatClosesWithIt) {
   }
 }
 
+// U1, a unit of Pump_CMOD_A with one history.
+constexpr const char* kUnitU1 =
+    "CREATE TABLE IdentToModel (IdentName TEXT(50), ModelName TEXT(50));"
+    "INSERT INTO IdentToModel VALUES ('U1', 'Pump_CMOD_A');"
+    "INSERT INTO Events VALUES ('U1', 43466, 0, 'B'), ('U1', 43496, 30, 'ES');"
+    "INSERT INTO Inspections VALUES ('U1', 43476, 10);";
+
+// Saves the models A and B of Mill and opens the dialog at Decision Reports
+// of Mill with U1 chosen; null after a failure.
+D* ChooseU1OfMill(ShellApp& app) {
+  TLDataBase& db = g_pCurrentDoc->GetDataBase();
+  for (const char* name : {"Pump_CMOD_A", "Pump_CMOD_B"}) {
+    TALVOModelFromDao model;
+    model.SetTALVODBase(&db);
+    model.SetModelName(name);
+    model.SetSubmodelName("s1", "");
+    if (!db.SaveTALVOModel(model, "Models", 1)) {
+      ADD_FAILURE() << app.prompter.last();
+      return nullptr;
+    }
+  }
+  D* d = OpenDialog(app);
+  if (d == nullptr) return nullptr;
+  d->ChooseProcedure(D::kDecisionReports);
+  ChooseName(*d, "Mill");
+  d->ToggleIdent(0);
+  return d;
+}
+
 // Selected Histories when the histories of the models cannot be built
 // (their Events or Inspections rows fail): each model's failure is told,
 // the histories the table held before are not offered, and the table and
@@ -467,29 +497,15 @@ TEST(IntegratingModels, HistoriesThatCannotBeBuiltAreToldAndNoneAreOffered) {
     // U1's histories as an earlier build left them.
     shelltest::ExecSqlite(
         path,
-        "CREATE TABLE IdentToModel (IdentName TEXT(50), ModelName TEXT(50));"
-        "INSERT INTO IdentToModel VALUES ('U1', 'Pump_CMOD_A');"
-        "INSERT INTO Events VALUES ('U1', 43466, 0, 'B'), ('U1', 43496, 30, 'ES');"
-        "INSERT INTO Inspections VALUES ('U1', 43476, 10);"
-        "CREATE TABLE Integrated_Histories (Ident TEXT(50), Date DATETIME, WorkingAge DOUBLE, HN DOUBLE, "
-        "Precedence LONG, Event TEXT(10), Model TEXT(50));"
-        "INSERT INTO Integrated_Histories VALUES ('U1', 40000, 0, 1, 1, 'B', 'Pump_CMOD_A'), "
-        "('U1', 40100, 100, 1, 3, 'ES', 'Pump_CMOD_A');" +
-            std::string(c.sql));
+        std::string(kUnitU1) +
+            "CREATE TABLE Integrated_Histories (Ident TEXT(50), Date DATETIME, WorkingAge DOUBLE, HN DOUBLE, "
+            "Precedence LONG, Event TEXT(10), Model TEXT(50));"
+            "INSERT INTO Integrated_Histories VALUES ('U1', 40000, 0, 1, 1, 'B', 'Pump_CMOD_A'), "
+            "('U1', 40100, 100, 1, 3, 'ES', 'Pump_CMOD_A');" +
+            c.sql);
     ShellApp app({path});
-    TLDataBase& db = g_pCurrentDoc->GetDataBase();
-    for (const char* name : {"Pump_CMOD_A", "Pump_CMOD_B"}) {
-      TALVOModelFromDao model;
-      model.SetTALVODBase(&db);
-      model.SetModelName(name);
-      model.SetSubmodelName("s1", "");
-      ASSERT_TRUE(db.SaveTALVOModel(model, "Models", 1)) << app.prompter.last();
-    }
-    D* d = OpenDialog(app);
+    D* d = ChooseU1OfMill(app);
     ASSERT_NE(d, nullptr);
-    d->ChooseProcedure(D::kDecisionReports);
-    ChooseName(*d, "Mill");
-    d->ToggleIdent(0);
     app.prompter.clear();
     d->OnHistoriesButton();
     std::vector<std::string> told;
@@ -502,6 +518,44 @@ TEST(IntegratingModels, HistoriesThatCannotBeBuiltAreToldAndNoneAreOffered) {
     EXPECT_EQ(ui::GetDlgItemText(d, D::IDC_HISTORIES), "Selected &Histories");
     EXPECT_EQ(Rows("SELECT Date, Event, Model FROM Integrated_Histories ORDER BY Date"),
               (std::vector<std::string>{"7/6/2009;B;Pump_CMOD_A", "10/14/2009;ES;Pump_CMOD_A"}));
+    d->OnCancel();
+  }
+}
+
+// On a file that another program is writing, or that is open read-only,
+// Selected Histories says so once, with the database's reason, before any
+// model is loaded (each load and build would say it again), and offers no
+// histories.
+TEST(IntegratingModels, SelectedHistoriesOnALockedOrReadOnlyFileAreToldOnce) {
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "read-only");
+    const std::string path = Database();
+    shelltest::ExecSqlite(path, kUnitU1);
+    ShellApp app({path});
+    D* d = ChooseU1OfMill(app);
+    ASSERT_NE(d, nullptr);
+    dao::Database& file = *g_pCurrentDoc->GetDataBase().GetDaoDatabase();
+    dao::Database other;
+    if (locked) {
+      other.Open(path);
+      other.BeginTrans();
+      other.Execute("UPDATE Events SET WorkingAge = 35 WHERE Event = 'ES'");
+    } else {
+      file.Close();
+      file.Open(path, false, true);
+    }
+    app.prompter.clear();
+    d->OnHistoriesButton();
+    const std::string said =
+        locked ? "Could not update; currently locked." : "Cannot update.  Database or object is read-only.";
+    // Told once, before any model is loaded.
+    const std::vector<std::string> told = {
+        "The histories of Mill can't be built, so Integrated_Histories is left as it was.\n" + said};
+    EXPECT_EQ(app.prompter.texts(), told);
+    EXPECT_FALSE(d->HistoryMode());
+    EXPECT_EQ(ListTexts(d, D::IDC_IDENTS), std::vector<std::string>{"U1"});
+    EXPECT_EQ(ui::GetDlgItemText(d, D::IDC_HISTORIES), "Selected &Histories");
+    if (locked) other.Rollback();
     d->OnCancel();
   }
 }

@@ -84,6 +84,17 @@ TEST(OddData, UnusableAgesAndReadingsAreRefusedNamingUnitAndHistory) {
       {"UPDATE Inspections SET Fe = 1e300 WHERE WorkingAge = 5",
        "The table C_Inspections can't be built from these rows:\nUnit U1, history 2, 1/20/2000: the reading 1e+300 of "
        "Fe is not a usable number.\n"},
+      // Texts kept in number columns (as the sqlite3 tool keeps a CSV
+      // file's "n/a" or empty cell) are quoted as stored.
+      {"UPDATE Inspections SET Fe = 'n/a' WHERE WorkingAge = 10",
+       "The table C_Inspections can't be built from these rows:\nUnit U1, history 1, 1/5/2000: the reading \"n/a\" "
+       "of Fe is not a number.\n"},
+      {"UPDATE Inspections SET WorkingAge = '' WHERE WorkingAge = 10",
+       "The table C_Inspections can't be built from these rows:\nUnit U1, history 1, 1/5/2000: the working age \"\" "
+       "is not a number.\n"},
+      {"UPDATE Events SET WorkingAge = ' n/a ' WHERE Ident = 'U3' AND Event = 'B'",
+       "The table C_Events can't be built from these rows:\nUnit U3, history 1, 1/4/2000: the working age \" n/a \" "
+       "is not a number.\n"},
       {"UPDATE Inspections SET WorkingAge = -10 WHERE WorkingAge = 10",
        "The table C_Inspections can't be built from these rows:\nUnit U1, history 1, 1/5/2000: the working age -10 is "
        "negative.\n"},

@@ -143,7 +143,9 @@ TEST(TLDataBase0, AddQueryReplacesAQueryAndATableOnlyWhenTheUserAgrees) {
   EXPECT_EQ(db.GetDaoDatabase()->GetQueryDefInfo("Q").sql, "SELECT Ident, Date FROM Events");
   EXPECT_EQ(p.texts(), std::vector<std::string>{question});
   EXPECT_EQ(view.Queries(), 3);  // two queries stored, one replaced
-  EXPECT_EQ(view.Tables(), 1);   // the table Q went
+  // The table Q went; the replacement that failed had the windows read the
+  // tables again.
+  EXPECT_EQ(view.Tables(), 2);
 
   // A statement that cannot be read leaves the query of its name.
   p.prompter.clear();

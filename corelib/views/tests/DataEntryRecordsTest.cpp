@@ -39,7 +39,7 @@ struct Fleet {
   TestDataBase db{NewTemplateCopy()};
 };
 
-std::string Shown(const DataEntryRecords& records) {
+std::string Shown(DataEntryRecords& records) {
   Row row;
   row.event = "(kept)";
   records.Show(row);

@@ -351,4 +351,69 @@ TEST(InspectionsEntryView, DeletingTheLastInspectionOfAUnitKeepsTheUnit) {
   EXPECT_EQ(histtest::Rows(f.db, "SELECT COUNT(*) FROM Inspections"), (std::vector<std::string>{"0"}));
 }
 
+
+// Another program changes the inspection the form shows: saving a changed
+// reading over it, or deleting it, is refused as the grid refuses such an
+// edit, nothing is written, and Discard Changes then shows the row as the
+// file holds it.
+TEST(InspectionsEntryView, ASaveOrDeleteOfAnInspectionChangedElsewhereIsRefused) {
+  const std::string replaced = "Could not update; another user changed the record.";
+  const struct {
+    const char* what;
+    std::vector<std::string> elsewhere;  // the other program's statements
+    std::string message;
+    std::vector<std::string> stored;  // P1's inspections afterwards
+    std::string discarded;            // the form after Discard Changes ("": not tried)
+  } cases[] = {
+      // The new inspection takes the deleted one's row key.
+      {"replaced",
+       {"DELETE FROM Inspections WHERE WorkingAge = 90",
+        sys::strprintf("INSERT INTO Inspections VALUES ('P1', %.17g, 95, 7, 8)", Day(2, 25))},
+       replaced, {"50;1.5;2.5", "95;7;8"}, "2/25/2021 95 7"},
+      {"changed", {"UPDATE Inspections SET Cu = 4 WHERE WorkingAge = 90"}, replaced, {"50;1.5;2.5", "90;3.5;4"},
+       "2/20/2021 90 3.5"},
+      {"deleted", {"DELETE FROM Inspections WHERE WorkingAge = 90"}, "Record is deleted.", {"50;1.5;2.5"}, ""},
+  };
+  for (const auto& c : cases)
+    for (const bool save : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (save ? ", save" : ", delete"));
+      EntryFixture f;
+      Exec(f.db, sys::strprintf("INSERT INTO Inspections VALUES ('P1', %.17g, 50, 1.5, 2.5), ('P1', %.17g, 90, 3.5, 4.5)",
+                                Day(2, 1), Day(2, 20)));
+      const std::string before = histtest::Rows(f.db, "SELECT MAX(rowid) FROM Inspections").at(0);
+      auto* view = f.Open<CSchmDataEntryInsp>();
+      Pick(view, V::IDC_UNIT, "P1");
+      ASSERT_EQ(Form(view) + " " + ValueEdit(view, 0)->text().toStdString(), "2/20/2021 90 | - | Delete 3.5");
+
+      dao::Database other;
+      other.Open(f.db.GetDaoDatabase()->GetName());
+      for (const std::string& statement : c.elsewhere) other.Execute(statement);
+      other.Close();
+      if (std::string(c.what) == "replaced")
+        ASSERT_EQ(histtest::Rows(f.db, "SELECT rowid FROM Inspections WHERE WorkingAge = 95").at(0), before);
+
+      f.schemes.prompter.clear();
+      if (save) {
+        Type(view, CSchmDataEntryInsp::IDC_VALUE_FIRST, "9");
+        uitest::ClickButton(view->GetForm(), V::IDC_SAVE);
+        EXPECT_EQ(f.schemes.prompter.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(view->GetDataChanged(), 1);
+      } else {
+        f.schemes.prompter.answer(sys::IDYES);
+        uitest::ClickButton(view->GetForm(), V::IDC_DELETE);
+        EXPECT_EQ(f.schemes.prompter.texts(),
+                  (std::vector<std::string>{"Delete the readings of unit P1 dated 2/20/2021 at working age 90?", c.message}));
+      }
+      EXPECT_EQ(histtest::Rows(f.db, "SELECT WorkingAge, Fe, Cu FROM Inspections ORDER BY Date"), c.stored);
+      if (!save || c.discarded.empty()) continue;
+      f.schemes.prompter.clear();
+      uitest::ClickButton(view->GetForm(), V::IDC_DELETE);
+      EXPECT_EQ(Text(view, V::IDC_DATE) + " " + Text(view, V::IDC_WORKING_AGE) + " " +
+                    ValueEdit(view, 0)->text().toStdString(),
+                c.discarded);
+      EXPECT_EQ(view->GetDataChanged(), 0);
+      EXPECT_TRUE(f.schemes.prompter.texts().empty());
+    }
+}
+
 }  // namespace

@@ -19,10 +19,11 @@
 namespace pumps_model {
 
 // Adds the column Iron to the inspections (every reading 5) and the
-// covariate tables, builds the model with `covariate` and stores it as the
-// decision model of every unit of `db`; a failed step is a test failure.
+// covariate tables, builds the model with `covariate` (and the minimal
+// preventive replacement age given) and stores it as the decision model of
+// every unit of `db`; a failed step is a test failure.
 inline void Store(TLDataBase0& db, double storedHistoryLength = 60, double gamma = 0,
-                  const char* covariate = "Iron") {
+                  const char* covariate = "Iron", double minimalAge = 0) {
   for (const char* sql : {"ALTER TABLE Inspections ADD COLUMN Iron DOUBLE", "ALTER TABLE DecCovariatesOnEvent ADD "
                                                                             "COLUMN Iron DOUBLE",
                           "ALTER TABLE CovariatesOnEvent ADD COLUMN Iron DOUBLE", "UPDATE Inspections SET Iron = 5"})
@@ -31,7 +32,9 @@ inline void Store(TLDataBase0& db, double storedHistoryLength = 60, double gamma
   model->SetModelName("Pumps");
   model->SetModelTypePHM(kPHMComplete);
   model->SetStatModel(decision_testing::MakeStatModel(100, 3, {{covariate, {0, 10}, gamma}}, 60));
-  model->SetOptModel(decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5));
+  std::unique_ptr<OptModelPH> policy = decision_testing::MakeDecisionModel(*model->GetStatModel(), 1, 9, 5);
+  policy->SetMinPrevTime(minimalAge);
+  model->SetOptModel(std::move(policy));
   EXPECT_TRUE(model->GetOptModel()->Create());
   model->GetStatModel()->meanHistoryLength = storedHistoryLength;
   model->SetTALVODBase(&db);

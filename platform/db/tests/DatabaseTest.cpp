@@ -163,6 +163,37 @@ TEST(Database, ARefusedCommitRollsBack) {
   EXPECT_EQ(Count(other, "T"), 1);
 }
 
+// The write probe says what a write would and leaves the file, and an
+// open transaction, as they were.
+TEST(Database, CheckWritableSaysWhatAWriteWouldAndChangesNothing) {
+  const std::string path = NewPath();
+  Database db;
+  db.Create(path);
+  db.Execute("CREATE TABLE T (A LONG)");
+  db.SetBusyTimeout(20);
+  Database other;
+  other.Open(path);
+  const std::int64_t version = other.GetDataVersion();
+  EXPECT_EQ(ErrorOf([&] { db.CheckWritable(); }), 0);
+  db.BeginTrans();
+  db.Execute("INSERT INTO T VALUES (1)");
+  EXPECT_EQ(ErrorOf([&] { db.CheckWritable(); }), 0);
+  EXPECT_EQ(db.GetTransactionLevel(), 1);
+  db.Rollback();
+  EXPECT_EQ(Count(db, "T"), 0);
+  // Nothing was committed: the other connection sees no change.
+  EXPECT_EQ(other.GetDataVersion(), version);
+  other.BeginTrans();
+  other.Execute("INSERT INTO T VALUES (2)");
+  EXPECT_EQ(ErrorOf([&] { db.CheckWritable(); }), kErrLocked);
+  EXPECT_EQ(db.GetTransactionLevel(), 0);
+  other.Rollback();
+  EXPECT_EQ(ErrorOf([&] { db.CheckWritable(); }), 0);
+  Database reader;
+  reader.Open(path, false, true);
+  EXPECT_EQ(ErrorOf([&] { reader.CheckWritable(); }), kErrReadOnly);
+}
+
 TEST(Database, RecordsetWritesReachTheFile) {
   const std::string path = NewPath();
   Database writer;
