@@ -197,8 +197,10 @@ void CDecisionReportTreeView::GetSelection(std::vector<std::string>& units, std:
   }
 }
 
-void CDecisionReportTreeView::TellListView(HTREEITEM item) {
-  if (m_listView == nullptr || item == nullptr) return;
+bool CDecisionReportTreeView::ShowSelection() { return TellListView(GetTreeCtrl().GetSelectedItem()); }
+
+bool CDecisionReportTreeView::TellListView(HTREEITEM item) {
+  if (m_listView == nullptr || item == nullptr) return false;
   const ui::TreeCtrl& tree = GetTreeCtrl();
   const std::string text = tree.GetItemText(item);
   const auto none = std::nullopt;
@@ -206,7 +208,7 @@ void CDecisionReportTreeView::TellListView(HTREEITEM item) {
     case talvo::kUnitItem: {
       // The placeholder, or a unit without a model, shows nothing.
       const Entry* entry = EntryOf(item);
-      if (entry == nullptr || entry->model.empty()) return;
+      if (entry == nullptr || entry->model.empty()) return false;
       if (OfIntegratedModel(entry->model)) {
         const std::string name = IntegratedName(entry->model);
         m_listView->SetViewType(kUnitType, entry->unit, none,
@@ -214,16 +216,16 @@ void CDecisionReportTreeView::TellListView(HTREEITEM item) {
       } else {
         m_listView->SetViewType(kUnitType, entry->unit, entry->model, none);
       }
-      return;
+      return true;
     }
     case talvo::kReportListItem:
       m_listView->SetViewType(kReportListType, none, text, none);
-      return;
+      return true;
     case talvo::kReportListsItem:
       m_listView->SetViewType(kReportListsType, none, none, none);
-      return;
+      return true;
     default:
-      return;
+      return false;
   }
 }
 

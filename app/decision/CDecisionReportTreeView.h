@@ -65,6 +65,11 @@ class CDecisionReportTreeView : public DecisionTreePane {
   void ProcessAllUnits();
   void ProcessNewUnits();
 
+  // Shows what the selected list or entry stands for in the decision list
+  // again; false when it stands for nothing there (no selection, the
+  // blank entry of an empty list).
+  bool ShowSelection();
+
   void ShowModelReport();
   // Enabled for an entry of a CBM model.
   bool CanViewModelReport() const;
@@ -77,7 +82,8 @@ class CDecisionReportTreeView : public DecisionTreePane {
   ui::HTREEITEM TargetList() const;
   void SelectList(const std::string& name);
   ui::HTREEITEM InsertEntry(ui::HTREEITEM list, const Entry& entry);
-  void TellListView(ui::HTREEITEM item);
+  // Tells the list view what `item` shows; false when it shows nothing.
+  bool TellListView(ui::HTREEITEM item);
   // Makes sure ReportLists exists with its ModelName field.
   void EnsureTable();
   void Process(bool onlyNew);

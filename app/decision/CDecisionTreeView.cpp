@@ -203,10 +203,15 @@ void CDecisionTreeView::OnSelChanged() {
   TellListView(item, true);
 }
 
+bool CDecisionTreeView::ShowSelection() {
+  HTREEITEM item = GetTreeCtrl().GetSelectedItem();
+  if (item == nullptr) return false;
+  TellListView(item, false);
+  return true;
+}
+
 void CDecisionTreeView::OnActivateView(bool activate, ui::View* activated, ui::View* deactivated) {
-  if (activate && activated == this) {
-    if (HTREEITEM item = GetTreeCtrl().GetSelectedItem()) TellListView(item, false);
-  }
+  if (activate && activated == this) ShowSelection();
   ui::TreeView::OnActivateView(activate, activated, deactivated);
   if (activate && !m_placed) {
     m_placed = true;

@@ -47,6 +47,10 @@ class CDecisionTreeView : public DecisionTreePane, public ModelSetupScriptOwner 
   // model the selection lies in goes to `integrated` when asked.
   void GetSelection(std::vector<std::string>& units, std::vector<std::string>& models, std::string* integrated);
 
+  // Shows what the selected item stands for in the decision list again, as
+  // when the tree becomes the active pane; false when nothing is selected.
+  bool ShowSelection();
+
   void ShowModelReport();
   // Whether View Model Report is enabled (an item other than the database
   // or an integrated model is selected); nullopt: nothing selected.

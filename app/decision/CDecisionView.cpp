@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include <QLayout>
 #include <QResizeEvent>
 
@@ -128,22 +130,30 @@ void CDecisionView::Collect(std::vector<std::string>& units, std::vector<std::st
   }
 }
 
-void CDecisionView::CollectEntries(std::vector<std::string>& units, std::vector<std::string>& models) {
+void CDecisionView::CollectRows(std::vector<std::string>& units, std::vector<std::string>& models,
+                                std::vector<std::string>& integrated) {
   ui::View* active = GetActiveView();
   if (active == nullptr) return;
-  if (active == m_reportTree) {
+  if (active == m_listView) {
+    // Every row is what its own cells say.
+    if (ListManager* manager = m_listView->GetManager()) manager->GetSelection(units, models, integrated);
+  } else if (active == m_modelTree) {
+    std::string name;
+    m_modelTree->GetSelection(units, models, &name);
+    integrated.assign(units.size(), name);
+  } else if (active == m_reportTree) {
+    m_reportTree->GetSelection(units, models);
+    integrated.assign(units.size(), std::string());
+  }
+}
+
+void CDecisionView::CollectEntries(std::vector<std::string>& units, std::vector<std::string>& models) {
+  if (GetActiveView() != nullptr && GetActiveView() == m_reportTree) {
     m_reportTree->GetSelection(units, models);
     return;
   }
   std::vector<std::string> rowUnits, rowModels, rowIntegrated;
-  if (active == m_listView) {
-    // Every row is what its own cells say.
-    if (ListManager* manager = m_listView->GetManager()) manager->GetSelection(rowUnits, rowModels, rowIntegrated);
-  } else if (active == m_modelTree) {
-    std::string integrated;
-    m_modelTree->GetSelection(rowUnits, rowModels, &integrated);
-    rowIntegrated.assign(rowUnits.size(), integrated);
-  }
+  CollectRows(rowUnits, rowModels, rowIntegrated);
   for (size_t i = 0; i < rowUnits.size() && i < rowModels.size() && i < rowIntegrated.size(); ++i) {
     if (!rowIntegrated[i].empty()) {
       units.push_back(rowUnits[i]);
@@ -265,21 +275,25 @@ void CDecisionView::OnCreateNewReportList() {
 }
 
 void CDecisionView::OnCreateReports() {
+  // The selection as the user made it: while the options are asked for,
+  // another pane may become the active one.
+  ui::View* source = GetActiveView();
+  std::vector<std::string> units, models, integrated;
+  CollectRows(units, models, integrated);
   CDlgReportOptions dialog(this);
   if (dialog.DoModal() != static_cast<int>(ui::IDOK)) return;
-  std::vector<std::string> units, models;
-  std::string integrated;
-  Collect(units, models, &integrated);
-  if (units.size() != models.size()) {
-    sys::MessageBox("Some Unit Name without Model Name specified,\nso no Report will be printed.");
-    return;
-  }
   // The blank entry that keeps an empty report list is no unit.
   for (size_t i = units.size(); i-- > 0;)
     if (units[i].find_first_not_of(' ') == std::string::npos && models[i].empty()) {
-      units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
-      models.erase(models.begin() + static_cast<std::ptrdiff_t>(i));
+      const auto at = static_cast<std::ptrdiff_t>(i);
+      units.erase(units.begin() + at);
+      models.erase(models.begin() + at);
+      integrated.erase(integrated.begin() + at);
     }
+  if (std::any_of(models.begin(), models.end(), [](const std::string& model) { return model.empty(); })) {
+    sys::MessageBox("Some Unit Name without Model Name specified,\nso no Report will be printed.");
+    return;
+  }
   CTLDataDoc* doc = dynamic_cast<CTLDataDoc*>(GetActiveDocument());
   if (doc == nullptr) return;
   if (units.empty()) {
@@ -288,10 +302,12 @@ void CDecisionView::OnCreateReports() {
                     sys::MB_OK | sys::MB_ICONINFORMATION);
     return;
   }
-  doc->GetDataBase().MakeReportOnDecisionView(units, models, false, dialog.m_timeToReplace,
-                                              integrated.empty() ? nullptr : integrated.c_str(), dialog.ReportMask());
+  // Each row is decided and written as what it is: a unit of a plain model
+  // within its own integrated model, or outside any.
+  doc->GetDataBase().MakeReportOnDecisionView(units, models, integrated, false, dialog.m_timeToReplace,
+                                              dialog.ReportMask());
   // The reports wrote the units' decisions.
-  if (m_listView != nullptr) m_listView->Refresh();
+  ShowAfterCommand(source);
 }
 
 void CDecisionView::OnProcess(bool onlyNew) {
@@ -299,6 +315,20 @@ void CDecisionView::OnProcess(bool onlyNew) {
   if (onlyNew) m_reportTree->ProcessNewUnits();
   else m_reportTree->ProcessAllUnits();
   if (m_modelTree != nullptr) m_modelTree->Rebuild();
+  // The decisions written are those of the models' units.
+  ShowAfterCommand(m_modelTree);
+}
+
+void CDecisionView::ShowAfterCommand(ui::View* source) {
+  if (m_listView == nullptr) return;
+  // The report window that a command opens takes the focus from this
+  // frame's pane; a tree that gets it on the way selects its first item,
+  // which tells the list to show that.  The list shows the selection the
+  // command started from instead.
+  bool shown = false;
+  if (source != nullptr && source == m_modelTree) shown = m_modelTree->ShowSelection();
+  else if (source != nullptr && source == m_reportTree) shown = m_reportTree->ShowSelection();
+  if (!shown) m_listView->Refresh();
 }
 
 void CDecisionView::OnViewLastHistory() {

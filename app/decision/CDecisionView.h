@@ -90,6 +90,11 @@ class CDecisionView : public ui::ChildFrame {
   // The selection of the active pane; the integrated model's name goes to
   // `integrated` when asked.
   void Collect(std::vector<std::string>& units, std::vector<std::string>& models, std::string* integrated);
+  // The rows of the active pane's selection, each unit with its own model
+  // and the integrated model it lies in ("" for none): three arrays of one
+  // length.  A report-list entry gives its model as the list stores it.
+  void CollectRows(std::vector<std::string>& units, std::vector<std::string>& models,
+                   std::vector<std::string>& integrated);
   // The selection of the active pane as report-list entries: each unit with
   // its own model as a list stores it; rows that name no model are left out.
   void CollectEntries(std::vector<std::string>& units, std::vector<std::string>& models);
@@ -102,6 +107,10 @@ class CDecisionView : public ui::ChildFrame {
   void OnCreateNewReportList();
   void OnCreateReports();
   void OnProcess(bool onlyNew);
+  // After a command that wrote decisions: the list shows again what the
+  // selection of `source` stands for (the pane the command took its units
+  // from), whichever pane has the focus now, with the decisions written.
+  void ShowAfterCommand(ui::View* source);
   void OnViewLastHistory();
   void OnStyle(int style);
   void UpdateStyle(ui::CmdUI& cmdUI, int style);

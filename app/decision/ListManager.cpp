@@ -287,8 +287,11 @@ void UnitListManager::OnDoubleClick() {
   std::vector<std::string> units{m_list->GetItemText(item, 0)};
   std::vector<std::string> models{m_list->GetItemText(item, 1)};
   // A message row names no model: nothing to report.
-  if (models.front().empty()) return;
-  m_database->MakeReportOnDecisionView(units, models, false, true, nullptr, 1);
+  if (m_list->GetItemData(item) != kRecordRow || models.front().empty()) return;
+  // The row is reported as what it is: a unit of its model, or of the
+  // integrated model it was decided within.
+  const std::string integrated = m_list->GetItemText(item, 2);
+  m_database->MakeReportOnDecisionView(units, models, false, true, integrated.empty() ? nullptr : integrated.c_str(), 1);
   Refresh(m_integrated);
 }
 

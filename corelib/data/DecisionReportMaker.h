@@ -18,7 +18,8 @@ class DecisionReportMaker {
   virtual ~DecisionReportMaker() = default;
   // See TLDataBase0::MakeReportOnDecisionView.
   virtual int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models,
-                         bool batch, bool timeToReplace, const char* integratedModel, int parts) = 0;
+                         const std::vector<std::string>& integratedModels, bool batch, bool timeToReplace,
+                         int parts) = 0;
   // The first multi-page report view of the facade's current model; null
   // when there is no current model or no such view.
   virtual CVis2ViewMultiReport* MultiReportView(const TLDataBase0& db) const = 0;

@@ -525,6 +525,13 @@ class TLDataBase0 : public serial::Object {
   // it runs.
   int MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
                                bool timeToReplace, const char* integratedModel, int parts);
+  // As above, each unit under its own integrated model: the plain model of
+  // unit i is decided and written within integrated model
+  // `integratedModels[i]` (none when that is empty or missing), so that
+  // units of different integrated models, or of none, share one report.
+  int MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models,
+                               const std::vector<std::string>& integratedModels, bool batch, bool timeToReplace,
+                               int parts);
   // Whether the report in the making is a batch run (set by
   // MakeReportOnDecisionView, read by the decisions it makes).
   bool GetReportFlag() const { return m_ReportFlag != 0; }

@@ -17,6 +17,13 @@ DecisionReportMaker* SetDecisionReportMaker(DecisionReportMaker* maker) {
 
 int TLDataBase0::MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models,
                                           bool batch, bool timeToReplace, const char* integratedModel, int parts) {
+  const std::vector<std::string> integratedModels(units.size(), integratedModel != nullptr ? integratedModel : "");
+  return MakeReportOnDecisionView(units, models, integratedModels, batch, timeToReplace, parts);
+}
+
+int TLDataBase0::MakeReportOnDecisionView(std::vector<std::string>& units, std::vector<std::string>& models,
+                                          const std::vector<std::string>& integratedModels, bool batch,
+                                          bool timeToReplace, int parts) {
   if (g_maker == nullptr) return kNoReportPage;
   // A model whose load the user declined is not asked for again for the
   // next unit of this report.
@@ -25,7 +32,7 @@ int TLDataBase0::MakeReportOnDecisionView(std::vector<std::string>& units, std::
     std::optional<std::set<std::string>>& declined;
     ~Forget() { declined.reset(); }
   } forget{m_declinedLoads};
-  return g_maker->MakeReport(*this, units, models, batch, timeToReplace, integratedModel, parts);
+  return g_maker->MakeReport(*this, units, models, integratedModels, batch, timeToReplace, parts);
 }
 
 CVis2ViewMultiReport* TLDataBase0::GetMultiReportView() const {

@@ -157,7 +157,10 @@ class Report {
       : m_db(db), m_batch(batch), m_timeToReplace(timeToReplace), m_mask(mask),
         m_parts(DecReportEntry::PartsPerUnit(mask)) {}
 
-  int Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel);
+  // Unit i's plain model is reported within integrated model
+  // integratedModels[i] (none when empty or missing).
+  int Make(std::vector<std::string>& units, std::vector<std::string>& models,
+           const std::vector<std::string>& integratedModels);
 
  private:
   // The batch of several units (see FleetBatch below).
@@ -617,11 +620,14 @@ void Report::SummaryPages(DecReportEntry& entry) {
   UnitMade(firstPage, entry.pages);
 }
 
-int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models, const char* integratedModel) {
+int Report::Make(std::vector<std::string>& units, std::vector<std::string>& models,
+                  const std::vector<std::string>& integratedModels) {
   DataLayerWaitCursor wait;
   m_db.SetReportFlag(m_batch);
-  if (m_batch && integratedModel == nullptr && std::min(units.size(), models.size()) > 1)
-    return FleetBatch(units, models);
+  const auto within = [&](size_t i) { return i < integratedModels.size() ? integratedModels[i] : std::string(); };
+  const bool plainOnly = std::all_of(integratedModels.begin(), integratedModels.end(),
+                                     [](const std::string& name) { return name.empty(); });
+  if (m_batch && plainOnly && std::min(units.size(), models.size()) > 1) return FleetBatch(units, models);
 
   // The entries and the pages they take.
   std::vector<DecReportEntry> entries;
@@ -658,8 +664,8 @@ int Report::Make(std::vector<std::string>& units, std::vector<std::string>& mode
     } else {
       for (DecReport::ReportType part : kParts)
         if (m_mask & part)
-          entry.rows.emplace_back(integratedModel ? integratedModel : "", name.c_str(), "", units[i].c_str(),
-                                  m_timeToReplace, part, false, nullptr);
+          entry.rows.emplace_back(within(i).c_str(), name.c_str(), "", units[i].c_str(), m_timeToReplace, part,
+                                  false, nullptr);
       entry.pages = 1;
       entry.lastPageRows = 1;
       m_total += static_cast<int>(entry.rows.size());
@@ -835,12 +841,13 @@ int Report::FleetBatch(const std::vector<std::string>& units, const std::vector<
 
 class ViewsDecisionReport : public DecisionReportMaker {
  public:
-  int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models, bool batch,
-                 bool timeToReplace, const char* integratedModel, int parts) override {
+  int MakeReport(TLDataBase0& db, std::vector<std::string>& units, std::vector<std::string>& models,
+                 const std::vector<std::string>& integratedModels, bool batch, bool timeToReplace,
+                 int parts) override {
     // The density is a part only together with the conditional reliability.
     if ((parts & DecReport::kConditionalDistribution) == 0) parts &= ~DecReport::kConditionalDensity;
     Report report(db, batch, timeToReplace, parts | DecReport::kDecision);
-    return report.Make(units, models, integratedModel);
+    return report.Make(units, models, integratedModels);
   }
   CVis2ViewMultiReport* MultiReportView(const TLDataBase0& db) const override {
     auto* model = dynamic_cast<TALVOModel*>(db.Model());

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "app/decision/CDecisionListView.h"
@@ -190,6 +195,121 @@ TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
+// Create Reports reports what was selected when the command was given,
+// though another pane becomes the active one while the options are asked;
+// the list then shows the unit's decision it wrote.
+TEST(DecisionFrameProcess, CreateReportsTakesTheSelectionMadeBeforeTheOptions) {
+  FrameApp app(FleetDatabase());
+  StoreBothModels(app);
+  CDecisionTreeView* tree = app.Frame()->GetModelTree();
+  Select(app, tree, {"Pumps", "W1"});
+  tree->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  uitest::OnModal options(talvo::IDD_REPORT_OPTIONS, [&app](QDialog& d) {
+    app.Frame()->SetActiveView(app.Frame()->GetListView());
+    uitest::ClickButton(&d, ui::IDOK);
+  });
+  app.Command(talvo::ID_CREATE_REPORTS);
+  EXPECT_TRUE(options.Ran());
+  // W1 was inspected last at age 36.
+  EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions"),
+            std::vector<std::string>{"W1|Pumps||36"});
+  EXPECT_EQ(app.Frame()->GetListView()->GetViewType(), kUnitType);
+  const std::vector<std::string> shown = ListColumn(app, 1);
+  ASSERT_EQ(shown.size(), 13u);
+  EXPECT_EQ(shown[0], "W1");
+  EXPECT_EQ(shown[3], app.Rows("SELECT Decision FROM Decisions").front());
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// A report list of a unit within the integrated model Plant and a unit of
+// its member Pumps alone: with both rows of the list selected, each is
+// decided and written as what it is, whichever row comes first.
+TEST(DecisionFrameProcess, EachSelectedRowIsReportedAsWhatItIs) {
+  const struct {
+    const char* withinPlant;
+    const char* alone;
+  } cases[] = {{"W1", "W2"}, {"W2", "W1"}};
+  // Create Reports with both rows selected, or a double click on each row.
+  for (const bool doubleClick : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.withinPlant) + (doubleClick ? ", double click" : ", Create Reports"));
+      const std::string plant = c.withinPlant, alone = c.alone;
+      FrameApp app(FleetDatabase(
+          "INSERT INTO DecIntegratedModels (IntegratedModelName, ModelName) VALUES ('Plant', 'Pumps');"
+          "INSERT INTO ReportLists (ListName, UnitName, ModelName) VALUES ('Mixed', '" + plant + "', '((Plant))'), "
+          "('Mixed', '" + alone + "', 'Pumps');"
+          "INSERT INTO Decisions (UnitName, ModelName, IntegratedModelName, Decision, UnitWorkingAge, HistoryWorkingAge) "
+          "VALUES ('" + plant + "', 'Pumps', 'Plant', 'old', 1, 1), ('" + alone + "', 'Pumps', NULL, 'old', 1, 1);"));
+      StoreBothModels(app);
+      Select(app, app.Frame()->GetReportTree(), {"Mixed"});
+      CDecisionListView* list = app.Frame()->GetListView();
+      ASSERT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2"}));
+      app.Frame()->SetActiveView(list);
+      if (doubleClick) {
+        for (const std::string unit : {"W1", "W2"}) {
+          ui::ListCtrl& ctrl = list->GetListCtrl();
+          int row = -1;
+          for (int i = 0; i < ctrl.GetItemCount(); ++i)
+            if (ctrl.GetItemText(i, 0) == unit) row = i;
+          ASSERT_GE(row, 0);
+          QAbstractItemView* view = nullptr;
+          for (QAbstractItemView* v : ctrl.findChildren<QAbstractItemView*>())
+            if (v->isVisible() && qobject_cast<QHeaderView*>(v) == nullptr) view = v;
+          ASSERT_NE(view, nullptr);
+          QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                             view->visualRect(view->model()->index(row, 0)).center());
+          QApplication::processEvents();
+        }
+      } else {
+        list->GetListCtrl().SetItemState(-1, ui::LVIS_SELECTED, ui::LVIS_SELECTED);
+        CreateReports(app, false);
+      }
+      // W1 was inspected last at age 36, W2 at 10.
+      const auto age = [](const std::string& unit) { return unit == "W1" ? "36" : "10"; };
+      EXPECT_EQ(app.Rows("SELECT UnitName, ModelName, IntegratedModelName, HistoryWorkingAge FROM Decisions "
+                         "ORDER BY UnitName"),
+                (std::vector<std::string>{"W1|Pumps|" + std::string(plant == "W1" ? "Plant" : "") + "|" + age("W1"),
+                                          "W2|Pumps|" + std::string(plant == "W2" ? "Plant" : "") + "|" + age("W2")}));
+      EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+    }
+  }
+}
+
+// Process All Units shows the decisions it wrote for the model selected in
+// the model tree, whichever pane has the focus when it starts: also when
+// the report lists' root was selected there, which empties the list.
+TEST(DecisionFrameProcess, TheListFollowsProcessAllWhicheverPaneHasTheFocus) {
+  for (const std::string focus : {"model tree", "report lists", "decision list"}) {
+    SCOPED_TRACE(focus);
+    FrameApp app(FleetDatabase());
+    fans_model::Store(app.Doc()->GetDataBase());
+    CDecisionView* frame = app.Frame();
+    frame->GetModelTree()->Rebuild();
+    Select(app, frame->GetModelTree(), {"Fans"});
+    ui::View* pane = frame->GetModelTree();
+    if (focus == "report lists") {
+      pane = frame->GetReportTree();
+      Select(app, frame->GetReportTree(), {});
+      ASSERT_EQ(frame->GetListView()->GetListCtrl().GetItemCount(), 0);
+    } else if (focus == "decision list") {
+      pane = frame->GetListView();
+      frame->SetActiveView(pane);
+    }
+    // The pane has the keyboard focus, as after the user's click.
+    pane->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    app.Prompter().clear();
+    app.Command(talvo::ID_PROCESS_ALL_UNITS);
+    EXPECT_EQ(frame->GetModelTree()->GetSelectedText(), "Fans");
+    EXPECT_EQ(ListColumn(app, 0), (std::vector<std::string>{"W1", "W2", "W3", "W4"}));
+    // W3 is older than the optimal age.
+    EXPECT_EQ(ListColumn(app, 3), (std::vector<std::string>{"Don't intervene.", "Don't intervene.",
+                                                            "Intervene immediately.", "Don't intervene."}));
+    EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+  }
+}
+
 // What is selected before a command: nothing, the model tree's database
 // item, or the report list L.
 enum class Selection { kNothing, kDatabaseItem, kReportList };
@@ -251,3 +371,4 @@ TEST(DecisionFrameProcess, ProcessAndCreateReportsSayWhatWasNotDoneAndWhy) {
 }
 
 }  // namespace
+
