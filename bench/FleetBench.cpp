@@ -390,9 +390,17 @@ bool Road::Run(int s) {
       if (!policy.Create()) return false;
       break;
     }
-    case kStored:
+    case kStored: {
       if (db->SaveDecisionData(1, model.get()) != TLDataBase0::DDB_DONE) return false;
+      // The decision mode loads the stored model, which makes this file's
+      // CovariatesOnEvent a query and deletes its model input tables: the
+      // user is asked, and agrees.
+      sys::ScriptedPrompter agree;
+      agree.answer(sys::IDYES);
+      const sys::ScopedPrompter scope(agree);
+      if (db->LoadDecisionData(kModel) != TLDataBase0::DDB_DONE) return false;
       break;
+    }
   }
   stage = s;
   return true;

@@ -58,9 +58,17 @@ void Vis2Main::PrepareMappingFor(draw::DC* dc, const ui::PrintInfo* info, int it
   }
   const int h = static_cast<int>(height);
   m_mapping->SetWorld(draw::Point(0, 0), draw::Point(size.cx, h));
-  int left = 0, right = MulDiv(size.cx, px, 1000);
-  if (band) left = 300, right += 300;
-  m_mapping->SetLogical(draw::Point(left, MulDiv(h, py, 1000)), draw::Point(right, 0));
+  const int width = MulDiv(size.cx, px, 1000);
+  int left = 0, top = 0;
+  if (dc->IsPrinting() && info) {
+    // A printed page keeps the printed reports' margin: the drawing stands
+    // at the top of the printed area (a band below 0.8 inch of room for the
+    // page heading), centred across it, or at its left when wider.
+    const draw::Rect area = ui::PrintedArea(*dc);
+    left = area.left + std::max(0, (area.Width() - width) / 2);
+    top = area.top;
+  }
+  m_mapping->SetLogical(draw::Point(left, MulDiv(h, py, 1000) + top), draw::Point(left + width, top));
 }
 
 template <class Pass>

@@ -38,10 +38,12 @@ class Vis2Main : public Vis2Tools {
 
   // Maps the drawing's extent onto dc: world (0, 0)-(cx, height) onto
   // logical (0, height at dc's resolution)-(width at it, 0), y flipped.
-  // When printing a band of items (info, itemHeight and itemsPerPage
-  // given), page p shows the items from (p - 1) * itemsPerPage on, with
-  // 0.8 inch of room at the top and a left margin of 300 device units.
-  // The device origin and the zoom are left as they are.
+  // When printing (info given) the drawing stands in the printed area (the
+  // printable area less the margin of every printed page, ui::PrintedArea):
+  // at its top, centred across it or, when wider, at its left.  When
+  // printing a band of items (itemHeight and itemsPerPage given too), page
+  // p shows the items from (p - 1) * itemsPerPage on, with 0.8 inch of
+  // room above them.  The device origin and the zoom are left as they are.
   void PrepareMappingFor(draw::DC* dc, const ui::PrintInfo* info, int itemHeight, int itemsPerPage);
   // One drawing pass on dc: default font, white brush and black pen
   // selected, the tree opened at the Mapping's zoom, drawn (or printed),

@@ -150,7 +150,7 @@ void Vis2Set::OnPrintGraph(draw::DC* dc, ui::PrintInfo* info) {
     const int mode = graph->PrintMode();
     if (mode > 2 && mode != 8) h -= graph->TopMargin();
   }
-  const int pageHeight = dc ? static_cast<int>(dc->GetDeviceCaps(draw::VERTSIZE) / 25.4 * 1000) : 0;
+  const int pageHeight = dc ? ui::PrintedHeightMils(*dc) : 0;
   // An item without height fits once per page.
   int n = h > 0 ? (pageHeight - 1000) / h : 1;
   if (n == 0) n = 1;

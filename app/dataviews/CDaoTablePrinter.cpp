@@ -15,6 +15,7 @@
 #include "platform/draw/Pen.h"
 #include "platform/sys/Format.h"
 #include "platform/sys/Prompter.h"
+#include "platform/ui/PrintInfo.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ using draw::SavedState;
 bool CDaoTablePrinter::MakeLayout(const Metrics& m, Layout& layout) {
   layout = Layout();
   // The software line and the title stand above the header row on every
-  // page, so they take their room from the rows.
-  const int rowRoom = m.vertRes - m.bottomMargin - m.topMargin - m.headerHeight * (1 + m.linesAbove);
+  // page, and the page number below the rows, so they take their room from
+  // the rows.
+  const int rowRoom =
+      m.vertRes - m.bottomMargin - m.topMargin - m.headerHeight * (1 + m.linesAbove + m.linesBelow);
   if (m.rowHeight <= 0 || rowRoom < m.rowHeight) return false;
   layout.rowsPerPage = rowRoom / m.rowHeight;
   layout.rowBlocks = m.recordCount > 0 ? (m.recordCount - 1) / layout.rowsPerPage + 1 : 0;
@@ -116,7 +119,11 @@ int CDaoTablePrinter::BeginPrinting(draw::DC* dc, int fieldCount, const char* co
   m_recordCount = 0;
   if (dc == nullptr) return 0;
   const int d = dc->GetDeviceCaps(draw::LOGPIXELSY);
-  m_left = m_top = m_right = m_bottom = draw::MulDiv(kMarginMm * 10, d, 254);
+  const draw::Rect area = ui::PrintedArea(*dc);
+  m_left = area.left;
+  m_top = area.top;
+  m_right = dc->GetDeviceCaps(draw::HORZRES) - area.right;
+  m_bottom = dc->GetDeviceCaps(draw::VERTRES) - area.bottom;
   m_boldFont = ArialFont(kBoldPoints, draw::FW_BOLD, d);
   m_normalFont = ArialFont(kNormalPoints, draw::FW_DONTCARE, d);
   try {
@@ -186,6 +193,7 @@ int CDaoTablePrinter::Measure(int fieldCount, const char* const* fieldNames) {
   metrics.headerHeight = m_headerHeight;
   metrics.rowHeight = m_rowHeight;
   metrics.linesAbove = (m_softwareLine.empty() ? 0 : 1) + (m_title.empty() ? 0 : 1);
+  metrics.linesBelow = 1;
   metrics.columnWidths = m_widths;
   metrics.recordCount = m_recordCount;
   metrics.repeatFirstColumn = m_repeatFirstColumn;
@@ -229,7 +237,7 @@ void CDaoTablePrinter::DrawPage(int page) {
     if (m_dateFlag) {
       dc.SelectObject(m_normalFont.get());
       dc.SetTextAlign(draw::TA_RIGHT | draw::TA_TOP);
-      dc.TextOut(horzRes, y, NowText());
+      dc.TextOut(horzRes - m_right, y, NowText());
     }
     y += m_headerHeight;
   }
@@ -279,7 +287,7 @@ void CDaoTablePrinter::DrawPage(int page) {
   }
 
   dc.SetTextAlign(draw::TA_RIGHT | draw::TA_BOTTOM);
-  dc.TextOut(horzRes, vertRes, sys::strprintf("%d of %d", page, m_layout.PageCount()));
+  dc.TextOut(horzRes - m_right, vertRes - m_bottom, sys::strprintf("%d of %d", page, m_layout.PageCount()));
 }
 
 void CDaoTablePrinter::DrawCell(int x, int y, int width, int height, const std::string& text, unsigned align) {

@@ -2,7 +2,8 @@
 // Prints the rows of a table, a stored query or a SELECT of an open
 // database as ruled tables on printed pages: a software line and a title
 // (with the date and time when asked) above a bold header row, one line per
-// record below it, and "k of n" in the bottom right corner of every page.
+// record below it, and "k of n" in the bottom right corner of every page,
+// all within the margin every printed page keeps on each side.
 // Column widths follow the printed texts; the columns that do not fit
 // across one page go on to further pages (column groups), so the pages run
 // row block by row block, each block through every column group.  When
@@ -26,7 +27,6 @@
 
 #include "common/DBField.h"
 #include "platform/draw/Font.h"
-#include "platform/ui/PrintInfo.h"
 
 namespace dao {
 class Database;
@@ -73,6 +73,7 @@ class CDaoTablePrinter {
     int headerHeight = 0;  // the header row, and each line above it
     int rowHeight = 0;
     int linesAbove = 0;    // the software line and the title, when printed
+    int linesBelow = 0;    // the page number, under the rows
     std::vector<int> columnWidths;
     int recordCount = 0;
     // The first column leads every column group; the groups after the
@@ -115,9 +116,6 @@ class CDaoTablePrinter {
   int GetRowHeight() const { return m_rowHeight; }
 
  private:
-  // Margins of the page in millimetres.
-  static constexpr int kMarginMm = ui::kPrintMarginMm;
-
   int Measure(int fieldCount, const char* const* fieldNames);
   void DrawCell(int x, int y, int width, int height, const std::string& text, unsigned align);
   void DrawPage(int page);

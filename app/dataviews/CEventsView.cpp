@@ -431,7 +431,7 @@ bool CEventsView::OnPreparePrinting(ui::PrintInfo& info) {
 void CEventsView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
   if (m_graph != nullptr && dc != nullptr) {
     m_bandItemHeight = std::max(1, m_graph->Size().cy);
-    const int inches = static_cast<int>(dc->GetDeviceCaps(draw::VERTSIZE) / 25.4);
+    const int inches = ui::PrintedHeightMils(*dc) / 1000;
     m_bandItemsPerPage = std::max(1, (inches * 1000 - 1000) / m_bandItemHeight);
   }
   CVisView::OnBeginPrinting(dc, info);

@@ -330,7 +330,7 @@ void CHistoryGraphView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
   if (first != nullptr && dc != nullptr) {
     int h = first->Size().cy;
     if (m_type >= 3 && m_type <= 6) h -= first->TopMargin();
-    const int pageHeight = static_cast<int>(dc->GetDeviceCaps(draw::VERTSIZE) / 25.4 * 1000);
+    const int pageHeight = ui::PrintedHeightMils(*dc);
     int k = 1;
     info.SetMaxPage(static_cast<unsigned>(PrintPages(static_cast<int>(m_units.size()), h, pageHeight, &k)));
     m_bandItemHeight = std::max(1, h);

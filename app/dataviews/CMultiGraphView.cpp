@@ -39,6 +39,44 @@ namespace {
 
 std::string DateTimeText(double days) { return CalendarDaysToText(false, days); }
 
+// The beginnings (B events) of a unit's histories.  A reading belongs to
+// the history of the last B before it in the order of Histories: by date,
+// working age and precedence, a reading's precedence being 0.
+class HistoryBeginnings {
+ public:
+  // Reads the B events of `unit` from Events; none without Events.
+  // Database errors reach the caller.
+  HistoryBeginnings(TLDataBase0* facade, dao::Database& db, const std::string& unit) {
+    if (facade != nullptr && !facade->ExistsTable("Events") && !facade->ExistsQuery("Events")) return;
+    dao::Recordset rs(db);
+    rs.Open(dao::dbOpenSnapshot,
+            "SELECT Events.Date, Events.WorkingAge, EventsDescription.Precedence FROM Events LEFT JOIN "
+            "EventsDescription ON Events.Event = EventsDescription.EventName WHERE Events.Ident=" +
+                dao::QuoteValue(unit) + " AND Events.Event='B'",
+            dao::dbReadOnly);
+    const DBField date(&rs, 0), age(&rs, 1), precedence(&rs, 2);
+    for (; !rs.IsEOF(); rs.MoveNext())
+      if (date.IsDefined() && age.IsDefined())
+        // A B without a precedence sorts first, as Null does.
+        m_begins.push_back({date, age, precedence.IsDefined() ? static_cast<double>(precedence) : -HUGE_VAL});
+  }
+
+  // The number of the history a reading on `date` at `age` belongs to (0
+  // before the unit's first B).
+  int HistoryOf(double date, double age) const {
+    int count = 0;
+    for (const Begin& b : m_begins)
+      if (b.date < date || (b.date == date && (b.age < age || (b.age == age && b.precedence <= 0)))) ++count;
+    return count;
+  }
+
+ private:
+  struct Begin {
+    double date, age, precedence;
+  };
+  std::vector<Begin> m_begins;
+};
+
 }  // namespace
 
 CMultiGraphView::CMultiGraphView() {
@@ -168,13 +206,14 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
   // The readings, per covariate.
   std::vector<std::vector<double>> xs(m_covariates.size()), ys(m_covariates.size());
   std::vector<bool> constant(m_covariates.size(), true);
-  // Where the working age goes back, a unit's next history begins: each
-  // history is drawn on its own.
+  // Each history of the unit is drawn on its own: a reading of another
+  // history than the one before it starts a new part of the graph.
   std::vector<std::vector<std::size_t>> historyStarts(m_covariates.size());
-  std::vector<double> lastAge(m_covariates.size(), -HUGE_VAL);
+  std::vector<int> lastHistory(m_covariates.size(), -1);
   std::string lastSampling;
   const std::string plain = UnitOf(unit);
   try {
+    const HistoryBeginnings beginnings(m_facade, *m_db, plain);
     dao::Recordset rs(*m_db);
     rs.Open(dao::dbOpenSnapshot, sql, dao::dbReadOnly);
     const DBField xField(&rs, m_ageAxis ? "WorkingAge" : "Date"), date(&rs, "Date");
@@ -185,15 +224,15 @@ bool CMultiGraphView::BuildGraphs(std::string unit) {
     for (; !rs.IsEOF(); rs.MoveNext()) {
       if (!xField.IsDefined()) continue;
       const double x = xField;
+      const int history = date.IsDefined() && age.IsDefined() ? beginnings.HistoryOf(date, age) : -1;
       bool any = false;
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (!values[i].IsDefined()) continue;
         const double v = values[i];
         if (!ys[i].empty() && v != ys[i].back()) constant[i] = false;
-        if (age.IsDefined()) {
-          const double a = age;
-          if (a < lastAge[i]) historyStarts[i].push_back(xs[i].size());
-          lastAge[i] = a;
+        if (history >= 0) {
+          if (!xs[i].empty() && history != lastHistory[i]) historyStarts[i].push_back(xs[i].size());
+          lastHistory[i] = history;
         }
         xs[i].push_back(x);
         ys[i].push_back(v);
@@ -530,6 +569,11 @@ void CMultiGraphView::FollowHint(ui::View* sender, const SelectionHint& hint) {
   update();
 }
 
+void CMultiGraphView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
+  Vis2Covariate::BeginPrintJob();
+  CVisView::OnBeginPrinting(dc, info);
+}
+
 bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
   // The base asks for the printer (a PDF file when there is none).
   if (!CVisView::OnPreparePrinting(info)) return false;
@@ -538,7 +582,7 @@ bool CMultiGraphView::OnPreparePrinting(ui::PrintInfo& info) {
   // A Letter page's printable height when the job has no printer (PDF).
   const double millimetres =
       info.m_printer ? info.m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height() : 254.0;
-  const int pageHeight = static_cast<int>(millimetres / 25.4 * 1000);
+  const int pageHeight = ui::PrintedHeightMils(millimetres);
   const int graphHeight = first->Size().cy;
   m_bandItemHeight = graphHeight;
   m_bandItemsPerPage = std::max(1, graphHeight > 0 ? (pageHeight - 1000) / graphHeight : 1);

@@ -100,6 +100,7 @@ class CMultiGraphView : public CVisView {
   void OnInitialUpdate() override;
   void OnUpdate(ui::View* sender, std::intptr_t hint, ui::Hint* hintObject) override;
   bool OnPreparePrinting(ui::PrintInfo& info) override;
+  void OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) override;
 
  protected:
   void OnLButtonDown(unsigned flags, QPoint point) override;

@@ -262,8 +262,13 @@ void Vis2Covariate::DrawTitle() {
   font->Print(Title(), R2L(draw::Point(100, Size().cy / 2)), 900, DrawFont::kCenter);
 }
 
+void Vis2Covariate::BeginPrintJob() {
+  g_lastPage = 0;
+  g_onPage = 0;
+}
+
 int Vis2Covariate::GraphsPerPage(const draw::DC& dc, int graphHeight) {
-  const int inches = dc.GetDeviceCaps(draw::VERTRES) / std::max(1, dc.GetDeviceCaps(draw::LOGPIXELSY));
+  const int inches = ui::PrintedHeightMils(dc) / 1000;
   const int n = graphHeight > 0 ? (inches * 1000 - 1000) / graphHeight : 1;
   return std::max(1, n);
 }
@@ -283,12 +288,14 @@ void Vis2Covariate::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   const int page = info != nullptr ? static_cast<int>(info->m_nCurPage) : 1;
   const int lastPage = info != nullptr ? static_cast<int>(info->GetMaxPage()) : 1;
 
-  // The page texts, in device pixels of the printable area.
+  // The page texts, in device pixels of the printed area (the printable
+  // area less the margin every printed page keeps).
   const int saved = dc->SaveDC();
   dc->SetMapMode(draw::MM_TEXT);
   dc->SetWindowOrg(0, 0);
-  dc->SetViewportOrg(0, 0);
-  const int w = dc->GetDeviceCaps(draw::HORZRES), h = dc->GetDeviceCaps(draw::VERTRES);
+  const draw::Rect area = ui::PrintedArea(*dc);
+  dc->SetViewportOrg(area.left, area.top);
+  const int w = area.Width(), h = area.Height();
   const auto axisFont = DeviceFont(*axisTool, *dc);
   const auto titleFont = DeviceFont(*titleTool, *dc);
   dc->SelectObject(axisFont.get());
@@ -303,10 +310,10 @@ void Vis2Covariate::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
            th * 6 / 5, draw::TA_LEFT | draw::TA_TOP);
   else
     TextAt(*dc, *titleFont, "Last History of " + m_unit, 0, th * 3 / 2, draw::TA_LEFT | draw::TA_TOP);
-  const int right = w - ayaya.cx;
-  TextAt(*dc, *axisFont, LocalTimeText(), right, th * 3 / 2, draw::TA_RIGHT | draw::TA_TOP);
-  TextAt(*dc, *axisFont, sys::strprintf("%d of %d", page, lastPage), right, h - 5 * th, draw::TA_RIGHT | draw::TA_TOP);
-  TextAt(*dc, *axisFont, sys::strprintf("Working Age (%s)", m_ageUnit.c_str()), w / 2, h - 5 * th,
+  TextAt(*dc, *axisFont, LocalTimeText(), w, th * 3 / 2, draw::TA_RIGHT | draw::TA_TOP);
+  // The foot line ends at the printed area's bottom.
+  TextAt(*dc, *axisFont, sys::strprintf("%d of %d", page, lastPage), w, h - th, draw::TA_RIGHT | draw::TA_TOP);
+  TextAt(*dc, *axisFont, sys::strprintf("Working Age (%s)", m_ageUnit.c_str()), w / 2, h - th,
          draw::TA_CENTER | draw::TA_TOP);
   const double lastX = m_points->NPoints() > 0 ? m_points->X(m_points->NPoints() - 1) : 0;
   TextAt(*dc, *axisFont, sys::strprintf("Unit Working Age = %lg", lastX), w * 32 / 100, th * 7 / 2,

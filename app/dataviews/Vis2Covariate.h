@@ -80,8 +80,11 @@ class Vis2Covariate : public Vis2Graph {
   MouseAction OnMouse(const MouseStatus& status) override;
 
   // How many graphs of `graphHeight` fit on a page of `dc`: whole inches
-  // of the printable height less one, at least 1.
+  // of the printed height (ui::PrintedHeightMils) less one, at least 1.
   static int GraphsPerPage(const draw::DC& dc, int graphHeight);
+  // A print job begins: its first graph carries the unit's name, whatever
+  // the job before printed last.
+  static void BeginPrintJob();
 
  protected:
   Vis2Covariate();

@@ -191,7 +191,10 @@ void Vis2EventGraph::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   DrawFont* axisFont = Font(axisFontIndex);
   if (axisFont == nullptr || dc == nullptr) return;
   const int kind = Kind();
-  axisFont->Print("TALVO Software", draw::Point(0, 0), 0, 0);
+  // The page heading and foot line stand in the printed area: the
+  // printable area less the margin every printed page keeps.
+  const draw::Rect area = ui::PrintedArea(*dc);
+  axisFont->Print("TALVO Software", draw::Point(area.left, area.top), 0, 0);
   if (m_titleFont == -1) m_titleFont = RegisterFont("Graph Title", "Arial", 120, 1, 0, 0, 0, 0, 0);
   DrawFont* titleFont = Font(m_titleFont);
   if (titleFont == nullptr) return;
@@ -201,16 +204,16 @@ void Vis2EventGraph::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   const draw::Font* old = dc->SelectObject(measure.get());
   const draw::Size line = dc->GetTextExtent("AyAyA");
   dc->SelectObject(old);
-  const int W = dc->GetDeviceCaps(draw::HORZRES), H = dc->GetDeviceCaps(draw::VERTRES);
-  const int h = line.cy, w = line.cx;
+  const int h = line.cy;
 
-  titleFont->Print(kind >= 1 && kind <= 7 ? "Table: Histories" : "Table: Events", draw::Point(0, h * 3 / 2), 0, 0);
+  titleFont->Print(kind >= 1 && kind <= 7 ? "Table: Histories" : "Table: Events",
+                   draw::Point(area.left, area.top + h * 3 / 2), 0, 0);
   char now[96];
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   std::strftime(now, sizeof now, "%I:%M %p %a.,  %b. %d, %Y", &local);
-  axisFont->Print(now, draw::Point(W - w, h * 3 / 2), 0, DrawFont::kRight);
+  axisFont->Print(now, draw::Point(area.right, area.top + h * 3 / 2), 0, DrawFont::kRight);
   static constexpr const char* kPageTitles[] = {"Events Data: Working Age by Unit",
                                                 "Events Data: Calendar Time by Unit",
                                                 "Events Data: Working Age",
@@ -218,11 +221,13 @@ void Vis2EventGraph::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
                                                 "Lifetimes by Working Age",
                                                 "Lifetimes by Calendar Time",
                                                 "Inspection Times: Working Age vs Calendar Time"};
-  if (kind >= 1 && kind <= 7) axisFont->Print(kPageTitles[kind - 1], draw::Point(W / 2, h * 7 / 2), 0, DrawFont::kCenter);
+  if (kind >= 1 && kind <= 7)
+    axisFont->Print(kPageTitles[kind - 1], draw::Point((area.left + area.right) / 2, area.top + h * 7 / 2), 0,
+                    DrawFont::kCenter);
   char pages[64];
   std::snprintf(pages, sizeof pages, "%d of %d", info != nullptr ? static_cast<int>(info->m_nCurPage) : 1,
                 info != nullptr ? static_cast<int>(info->GetMaxPage()) : 1);
-  axisFont->Print(pages, draw::Point(W - w, H - 5 * h), 0, DrawFont::kRight);
+  axisFont->Print(pages, draw::Point(area.right, area.bottom - h), 0, DrawFont::kRight);
 
   Vis2Graph::OnDraw();
   const Plot p = PlotEdges();
@@ -245,7 +250,7 @@ void Vis2EventGraph::OnPrint(draw::DC* dc, ui::PrintInfo* info) {
   }
   int height = Size().cy;
   if (kind >= 3 && kind <= 7) height -= TopMargin();
-  const int pageHeight = static_cast<int>(dc->GetDeviceCaps(draw::VERTSIZE) / 25.4 * 1000);
+  const int pageHeight = ui::PrintedHeightMils(*dc);
   const int k = std::max(1, height > 0 ? (pageHeight - 1000) / height : 1);
   const int stack = StackPosition();
   if (kind == 1) {

@@ -266,21 +266,20 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
   dc.SetMapMode(draw::MM_TEXT);
   dc.SetBkMode(draw::TRANSPARENT);
   dc.SelectObject(&body);
-  const int W = dc.GetDeviceCaps(draw::HORZRES);
-  // The margins and columns are laid out for a 300 dpi printer and scaled
-  // to the device; the columns keep inside the margins on narrow paper.
+  // The page keeps the printed reports' margin on every side; the columns
+  // are laid out for a 300 dpi printer, scaled to the device and centred,
+  // and keep within the margins on narrow paper.
+  const draw::Rect area = ui::PrintedArea(dc);
   const int dpiX = dc.GetDeviceCaps(draw::LOGPIXELSX);
   const auto X = [dpiX](int at300) { return draw::MulDiv(at300, dpiX, 300); };
-  const auto Y = [dpi](int at300) { return draw::MulDiv(at300, dpi, 300); };
   // Rows one and a half lines high, closer where the heading and three
   // records would not fit the paper.
   constexpr int kRowsPerPage = 4 + kRecordsPerPage * 13;
-  const int L = std::min(static_cast<int>(dc.GetTextExtent("Ay").cy * 1.5),
-                         (dc.GetDeviceCaps(draw::VERTRES) - Y(50)) / kRowsPerPage);
+  const int L = std::min(static_cast<int>(dc.GetTextExtent("Ay").cy * 1.5), (area.bottom - area.top) / kRowsPerPage);
   constexpr unsigned kCentred = draw::DT_CENTER | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX;
-  draw::Rect software(X(100), Y(50), W - X(100), L + Y(50));
+  draw::Rect software(area.left, area.top, area.right, area.top + L);
   dc.DrawText("TALVO Software", &software, kCentred);
-  draw::Rect heading(X(100), 2 * L + Y(50), W - X(100), Y(50) + static_cast<int>(3.3 * L));
+  draw::Rect heading(area.left, area.top + 2 * L, area.right, area.top + static_cast<int>(3.3 * L));
   const std::time_t now = std::time(nullptr);
   char stamp[64] = {};
   std::strftime(stamp, sizeof stamp, "%I:%M %p %b %d, %Y", std::localtime(&now));
@@ -289,26 +288,26 @@ void CDecisionListView::PrintUnitPage(draw::DC& dc, unsigned page) {
   const std::string headline = "Short Decision Report     Unit: " + records[first][11];
   // The title is centred unless it would run into the time beside it.
   const int headlineWidth = dc.GetTextExtent(headline).cx;
-  const bool centred = (W + headlineWidth) / 2 + X(20) <= heading.right - stampWidth;
+  const int middle = (area.left + area.right) / 2;
+  const bool centred = middle + (headlineWidth + 1) / 2 + X(20) <= heading.right - stampWidth;
   dc.DrawText(headline, &heading, centred ? kCentred : (kCentred & ~draw::DT_CENTER) | draw::DT_LEFT);
   dc.SelectObject(&body);
   dc.DrawText(stamp, &heading, draw::DT_RIGHT | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
-  const int half = W / 2;
   const std::vector<std::string> labels{"Model Name",          "Integrated Model Name", "Decision",
                                         timeLabel,             "History Start Date",    "Sample Date",
                                         "Decision Date",       "Unit W. Age",           "History W. Age",
                                         "Composite Covariate", "Decision Type",         "Current Status",
                                         " "};
   constexpr unsigned kLeft = draw::DT_LEFT | draw::DT_VCENTER | draw::DT_SINGLELINE | draw::DT_NOPREFIX;
-  int y = 4 * L + Y(50);
+  int y = area.top + 4 * L;
   for (size_t r = first; r < std::min(records.size(), first + kRecordsPerPage); ++r) {
     const std::vector<std::string>& record = records[r];
     const std::vector<std::string> values{record[0], integrated.value_or(""), record[1], record[2], record[3],
                                           record[4], record[5],  record[6],   record[7], record[8],
                                           record[9], record[10], " "};
     for (size_t row = 0; row < labels.size(); ++row, y += L) {
-      draw::Rect label(std::max(X(100), half - X(1100)), y, half + X(200), y + L);
-      draw::Rect value(half + X(200), y, std::min(W - X(100), half + X(1300)), y + L);
+      draw::Rect label(std::max(area.left, middle - X(1200)), y, middle + X(100), y + L);
+      draw::Rect value(middle + X(100), y, std::min(area.right, middle + X(1200)), y + L);
       dc.DrawText(labels[row], &label, kLeft);
       dc.DrawText(values[row], &value, kLeft);
     }

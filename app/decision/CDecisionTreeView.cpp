@@ -333,7 +333,8 @@ void CDecisionTreeView::OnEditUnitList() {
   TLDataBase0* db = Database();
   CTLDataDoc* doc = Doc();
   if (db == nullptr || doc == nullptr) return;
-  db->LoadDecisionData(m_currentModel);
+  // The user who keeps a modelling database as it was edits nothing in it.
+  if (db->LoadDecisionData(m_currentModel) == TLDataBase0::DDB_LOAD_DECLINED) return;
   CDecisionDlgModelUnits dialog(doc->GetCurrentModel(), db, this);
   // The model named, whether or not its decision model could be loaded.
   dialog.m_modelName = m_currentModel;

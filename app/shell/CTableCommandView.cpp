@@ -54,14 +54,15 @@ draw::Font PointFont(int points, int dpi, const char* face) {
                     draw::ANSI_CHARSET, 0, 0, 0, 0, face);
 }
 
-// The printed page's measures in device pixels: d is an inch.
+// The printed page's measures in device pixels: d is an inch; the text
+// keeps within the printed area (the margin every printed page keeps),
+// the page number on its last line.
 struct PageGeometry {
-  int d, width, height;
-  explicit PageGeometry(const draw::DC& dc)
-      : d(dc.GetDeviceCaps(draw::LOGPIXELSY)),
-        width(dc.GetDeviceCaps(draw::HORZRES)),
-        height(dc.GetDeviceCaps(draw::VERTRES)) {}
-  int Bottom() const { return height - d; }
+  int d;
+  draw::Rect area;
+  explicit PageGeometry(const draw::DC& dc) : d(dc.GetDeviceCaps(draw::LOGPIXELSY)), area(ui::PrintedArea(dc)) {}
+  // Where the program's lines end: above the page number.
+  int Bottom(int lineHeight) const { return area.bottom - lineHeight; }
 };
 
 }  // namespace
@@ -413,7 +414,7 @@ void CTableCommandView::OnBeginPrinting(draw::DC* dc, ui::PrintInfo& info) {
   m_lineHeight = std::max(dc->GetTextExtent("Ay").cy, 1);
   dc->SelectObject(old);
   m_printText = PrintableProgramText(m_text);
-  m_pageStarts = CutIntoPages(m_printText, m_lineHeight, 2 * page.d, page.d, page.Bottom());
+  m_pageStarts = CutIntoPages(m_printText, m_lineHeight, page.area.top + page.d, page.area.top, page.Bottom(m_lineHeight));
   info.SetMaxPage(static_cast<unsigned>(m_pageStarts.size() - 1));
   info.m_nCurPage = 1;
 }
@@ -429,20 +430,21 @@ void CTableCommandView::OnPrint(draw::DC* dc, ui::PrintInfo& info) {
   dc->SetMapMode(draw::MM_TEXT);
   dc->SetBkMode(draw::TRANSPARENT);
   dc->SelectObject(&body);
-  int left = d;
-  int y = d;
+  const draw::Rect& area = page.area;
+  int left = area.left;
+  int y = area.top;
   if (info.m_nCurPage == 1) {
-    dc->TextOut(d, d, "TALVO Software");
+    dc->TextOut(area.left, area.top, "TALVO Software");
     const std::time_t now = std::time(nullptr);
     char stamp[64] = {};
     std::strftime(stamp, sizeof stamp, "%I:%M %p %b %d, %Y", std::localtime(&now));
-    draw::Rect top(d, d, page.width - d, d + m_lineHeight);
+    draw::Rect top(area.left, area.top, area.right, area.top + m_lineHeight);
     dc->DrawText(stamp, &top, draw::DT_RIGHT | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
     y += d / 2;
     dc->SelectObject(&title);
     std::string heading = DataBase() != nullptr ? DataBase()->GetDBPath() : std::string();
     if (ui::ChildFrame* frame = GetParentFrame()) heading += "\n" + frame->GetWindowText();
-    draw::Rect headingRect(d, y, page.width - d, y + d / 2);
+    draw::Rect headingRect(area.left, y, area.right, y + d / 2);
     dc->DrawText(heading, &headingRect, draw::DT_LEFT | draw::DT_NOPREFIX);
     dc->SelectObject(&body);
     y += d / 2;
@@ -454,12 +456,12 @@ void CTableCommandView::OnPrint(draw::DC* dc, ui::PrintInfo& info) {
   for (std::size_t begin = m_pageStarts[info.m_nCurPage - 1]; begin < end;) {
     const std::size_t feed = m_printText.find('\n', begin);
     const std::size_t lineEnd = std::min(feed == std::string::npos ? m_printText.size() : feed, end);
-    const draw::Rect clip(left, y, page.width - d, std::min(y + m_lineHeight, page.height));
+    const draw::Rect clip(left, y, area.right, std::min(y + m_lineHeight, area.bottom));
     dc->ExtTextOut(left, y, draw::ETO_CLIPPED, &clip, std::string_view(m_printText).substr(begin, lineEnd - begin));
     y += m_lineHeight;
     begin = lineEnd + 1;
   }
-  draw::Rect all(0, 0, page.width, page.height);
+  draw::Rect all = area;
   dc->DrawText(sys::strprintf("%u of %u", info.m_nCurPage, pages), &all,
                draw::DT_RIGHT | draw::DT_BOTTOM | draw::DT_SINGLELINE | draw::DT_NOPREFIX);
   dc->RestoreDC(saved);

@@ -24,6 +24,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/testing/PrintedPaper.h"
 #include "platform/ui/testing/WindowTesting.h"
 
 namespace {
@@ -119,8 +120,9 @@ TEST(ProgramCommandView, PrintsAProgramOnNumberedPagesWithItsHeaderOnTheFirst) {
   text += "z";
   view->TextEdit()->setPlainText(QString::fromStdString(text));
 
-  // A page of 8.5 by 11 inches at 100 pixels per inch.
-  const int d = 100, width = 850, height = 1100;
+  // A page of 8.5 by 11 inches at 100 pixels per inch; the printed
+  // reports' margin of 10 mm is 39 pixels.
+  const int d = 100, width = 850, height = 1100, m = 39;
   draw::RecordingDC dc(draw::DeviceCaps::Printer(d, draw::Size(width, height), draw::Rect(0, 0, width, height)));
   const draw::Font body(-draw::MulDiv(9, d, 72), 0, 0, 0, draw::FW_NORMAL, false, false, false, draw::ANSI_CHARSET, 0,
                         0, 0, 0, "Courier New");
@@ -140,18 +142,19 @@ TEST(ProgramCommandView, PrintsAProgramOnNumberedPagesWithItsHeaderOnTheFirst) {
       if (call.op == Op::ExtTextOut) {
         printed.push_back(call.text);
         tops.push_back(call.args[1]);
-        EXPECT_EQ(call.args[6], width - d) << "lines are cut at the right edge";
+        EXPECT_EQ(call.args[6], width - m) << "lines are cut at the right margin";
       } else if (call.op == Op::TextOut || call.op == Op::DrawText) {
         (call.text.find(" of ") != std::string::npos ? footer : header) += call.text + "|";
       }
     }
     ASSERT_FALSE(tops.empty()) << p;
-    // The body starts two inches down on page 1, an inch down after it;
-    // each page is full: one more line would not have ended above the bottom.
-    EXPECT_EQ(tops.front(), p == 0 ? 2 * d : d) << p;
-    EXPECT_LE(tops.back() + h, height - d) << p;
+    // The body starts an inch below the top margin on page 1, at the
+    // margin after it; each page is full: one more line would not have
+    // ended above the page number's line.
+    EXPECT_EQ(tops.front(), p == 0 ? m + d : m) << p;
+    EXPECT_LE(tops.back() + h, height - m - h) << p;
     if (p + 1 < pages.size()) {
-      EXPECT_GE(tops.back() + 2 * h, height - d) << p;
+      EXPECT_GE(tops.back() + 2 * h, height - m - h) << p;
     }
     EXPECT_EQ(footer, std::to_string(p + 1) + " of " + std::to_string(pages.size()) + "|") << p;
     if (p == 0) {
@@ -173,6 +176,21 @@ TEST(ProgramCommandView, PrintsAProgramOnNumberedPagesWithItsHeaderOnTheFirst) {
   ASSERT_TRUE(view->PrintToPdf(pdf));
   const std::string bytes = shelltest::Contents(pdf);
   EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
+
+  // On A4 paper whose printer keeps 0.14 inch from every edge the first
+  // page keeps the printed reports' margin on all four sides: the heading
+  // at the top, left and right, the page number at the bottom (ink starts
+  // up to 2 mm inside a text's box).
+  ui::PrintInfo job;
+  job.m_pdfPath = shelltest::NewPath(".pdf");
+  ASSERT_TRUE(view->OnPreparePrinting(job));
+  uitest::PrintedPaper paper;
+  paper.PrintPage(*view, job);
+  const std::array<int, 4> ink = paper.InkMargins();
+  for (int side = 0; side < 4; ++side) {
+    EXPECT_GE(ink[side], paper.ExpectedMargin() - 1) << "side " << side;
+    EXPECT_LE(ink[side], paper.ExpectedMargin() + 8) << "side " << side;
+  }
 }
 
 TEST(ProgramCommandView, AnActionStatementKeepsWhatIsOpenOnTheDatabaseValid) {

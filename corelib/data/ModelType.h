@@ -2,6 +2,7 @@
 // The model type of a model document (one byte in the stored model) and
 // the model input tables that each type reads.
 
+#include <array>
 #include <optional>
 
 enum ModelType : unsigned char {
@@ -30,3 +31,7 @@ struct ModelInputTables {
 // and "C_Inspections", 3 "CM_Events" and "CM_Inspections", 4 to 6
 // "CMI_Events" and "CMI_Inspections"; nothing for any other type.
 std::optional<ModelInputTables> ModelInputTablesOf(unsigned char type);
+
+// The model input tables of every type, which a model load deletes.
+inline constexpr std::array<const char*, 6> kAllModelInputTables = {
+    "C_Inspections", "C_Events", "CM_Inspections", "CM_Events", "CMI_Inspections", "CMI_Events"};

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -409,9 +410,11 @@ class TLDataBase0 : public serial::Object {
   // built the load gives null with the wiring before kept.  With
   // `setupOnly` the linked tables are replaced by what the row's set-up
   // script attaches (and a marginal model's tables are built), and null
-  // is returned.
+  // is returned.  A full load asks `proceed`, when given, once the record
+  // has been accepted: false gives null with the database as it was.
+  using LoadGate = std::function<bool(const ModelDocument&)>;
   std::unique_ptr<ModelDocument> LoadTALVOModel(const char* model, const char* submodel, const std::string& table,
-                                                int defaultFlag, bool setupOnly);
+                                                int defaultFlag, bool setupOnly, const LoadGate& proceed = {});
   // Stores `model` as its row of `table` (Models: the model and submodel;
   // DecModels: every row of the model is replaced), with `makeDefault`
   // the only default row of the model.  The old rows go and the new one
@@ -453,6 +456,7 @@ class TLDataBase0 : public serial::Object {
     DDB_NO_DECEVENTSDESCRIPTION = 3,  // DecEventsDescription missing (load)
     DDB_MODEL_NOT_FOUND = 5,          // no default row of the name, or no UnitToModel row of the unit
     DDB_DATABASE_ERROR = 6,           // a statement failed, or covariate columns are missing
+    DDB_LOAD_DECLINED = 7,            // the user kept the modelling tables the load would change
   };
   // The message a command shows for a result.
   static std::string DecisionDBErrorMessage(DecisionDBErrorCode code);
@@ -473,6 +477,12 @@ class TLDataBase0 : public serial::Object {
   // rows.  Nothing is read when that model is current and loaded already.
   // A name without a default row, or a missing table, keeps the current
   // model.
+  // In a database that holds the modelling tables (a table
+  // CovariatesOnEvent with rows, which the load would make a query, or
+  // model input tables, which it would delete) the user is asked first,
+  // told what would change; No (the default) gives DDB_LOAD_DECLINED with
+  // the database and the current model as they were, and within one
+  // MakeReportOnDecisionView the same model is not asked for again.
   DecisionDBErrorCode LoadDecisionData(const std::string& modelName);
   // Loads the model of `unit` from UnitToModel (`modelName` when it is not
   // empty and assigned to the unit; else the unit's first model).  With
@@ -570,6 +580,9 @@ class TLDataBase0 : public serial::Object {
   // as not numbers ("" for none).
   std::string m_limitsReported;
   bool m_DecisionMode = false;
+  // While a MakeReportOnDecisionView runs: the decision models whose load
+  // the user declined in it.
+  std::optional<std::set<std::string>> m_declinedLoads;
   // The current model when the facade owns it; declared last, so it goes
   // before the database.
   std::unique_ptr<ModelDocument> m_ownedModel;
@@ -577,6 +590,10 @@ class TLDataBase0 : public serial::Object {
  private:
   // Removes every linked table but the decision tables.
   void DropLinkedTables();
+  // Whether the load of the decision model `model` may change this
+  // database: yes when it would replace or delete no modelling table,
+  // else the user's answer to the question that names the changes.
+  bool ConfirmDecisionLoad(const ModelDocument& model);
   // Whether the stored submodel's statistical model has its variables
   // defined (read without changing the database).
   bool IsEstimatedSubmodel(const std::string& model, const std::string& submodel);

@@ -25,6 +25,13 @@ int TLDataBase0::MakeReportOnDecisionView(std::vector<std::string>& units, std::
                                           const std::vector<std::string>& integratedModels, bool batch,
                                           bool timeToReplace, int parts) {
   if (g_maker == nullptr) return kNoReportPage;
+  // A model whose load the user declined is not asked for again for the
+  // next unit of this report.
+  m_declinedLoads.emplace();
+  struct Forget {
+    std::optional<std::set<std::string>>& declined;
+    ~Forget() { declined.reset(); }
+  } forget{m_declinedLoads};
   return g_maker->MakeReport(*this, units, models, integratedModels, batch, timeToReplace, parts);
 }
 

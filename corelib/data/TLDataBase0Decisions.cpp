@@ -45,6 +45,7 @@ std::string TLDataBase0::DecisionDBErrorMessage(DecisionDBErrorCode code) {
     case DDB_NO_DECEVENTSDESCRIPTION: return "Table DecEventsDescription is missing.";
     case DDB_MODEL_NOT_FOUND: return "The model was not found in the decision database.";
     case DDB_DATABASE_ERROR: return "The decision database could not be updated or read.";
+    case DDB_LOAD_DECLINED: return "The model was not loaded: the database was kept as it was.";
   }
   return "Unknown result of the decision database.";
 }
@@ -142,7 +143,13 @@ TLDataBase0::DecisionDBErrorCode TLDataBase0::LoadDecisionData(const std::string
   if (m_pTALVOModel && m_pTALVOModel->GetModelName() == modelName && m_DecisionDataLoaded) return DDB_DONE;
   if (!ExistsTable(kDecModels)) return DDB_NO_DECMODELS;
   if (!ExistsTable(kDecEventsDescription)) return DDB_NO_DECEVENTSDESCRIPTION;
-  std::unique_ptr<ModelDocument> loaded = LoadTALVOModel(modelName.c_str(), nullptr, kDecModels, 1, false);
+  bool declined = false;
+  std::unique_ptr<ModelDocument> loaded =
+      LoadTALVOModel(modelName.c_str(), nullptr, kDecModels, 1, false, [&](const ModelDocument& model) {
+        declined = !ConfirmDecisionLoad(model);
+        return !declined;
+      });
+  if (declined) return DDB_LOAD_DECLINED;
   if (!loaded) return DDB_MODEL_NOT_FOUND;
   SetCurrentModel(std::move(loaded));
   ModelDocument& model = *m_pTALVOModel;
@@ -182,6 +189,52 @@ TLDataBase0::DecisionDBErrorCode TLDataBase0::LoadDecisionData(const std::string
   }
   m_DecisionDataLoaded = 1;
   return DDB_DONE;
+}
+
+bool TLDataBase0::ConfirmDecisionLoad(const ModelDocument& model) {
+  const std::string name = model.GetModelName();
+  if (m_declinedLoads && m_declinedLoads->contains(name)) return false;
+  // Only the database's own tables hold rows: a link goes with any load.
+  const auto own = [this](const char* table) {
+    try {
+      return (m_daoDB.GetTableDefInfo(table).attributes & dao::dbAttachedTable) == 0;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  long covariateRows = 0;
+  if (model.GetModelType() > kSimpleWeibull && own("CovariatesOnEvent")) {
+    try {
+      covariateRows = m_daoDB.OpenRecordset("SELECT COUNT(*) FROM CovariatesOnEvent", dao::dbOpenSnapshot)
+                          ->GetFieldValue(0)
+                          .AsLong();
+    } catch (const std::exception&) {
+      covariateRows = -1;  // rows that cannot be counted may be there
+    }
+  }
+  std::string deleted;
+  for (const char* table : kAllModelInputTables)
+    if (own(table)) deleted += (deleted.empty() ? "" : ", ") + std::string(table);
+  if (covariateRows == 0 && deleted.empty()) return true;
+
+  std::string text = "This database holds modelling tables, which loading the decision model " + name +
+                     " would change:\n";
+  if (covariateRows != 0)
+    text += std::string("- the table CovariatesOnEvent would become a query of the model's rows of ") +
+            kDecCovariatesOnEvent + ": " +
+            (covariateRows > 0 ? sys::strprintf("its %ld row%s", covariateRows, covariateRows == 1 ? "" : "s")
+                               : std::string("its rows")) +
+            " would be lost;\n";
+  if (!deleted.empty()) text += "- the tables " + deleted + " would be deleted;\n";
+  if (own("EventsDescription"))
+    text += std::string("- the table EventsDescription would be made again from the model's rows of ") +
+            kDecEventsDescription + ";\n";
+  text +=
+      "and the model's set-up script would run.\n\nThe decision program works on a decision database of its own. "
+      "Load the model and change this database?\nNo leaves the database as it is, and the model is not loaded.";
+  if (sys::MessageBox(text, sys::MB_YESNO | sys::MB_ICONWARNING | sys::MB_DEFBUTTON2) == sys::IDYES) return true;
+  if (m_declinedLoads) m_declinedLoads->insert(name);
+  return false;
 }
 
 TLDataBase0::DecisionDBErrorCode TLDataBase0::LoadDecisionDataForUnit(const std::string& unit,

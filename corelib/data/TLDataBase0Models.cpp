@@ -45,10 +45,6 @@ constexpr std::array<const char*, 9> kDecisionTables = {
     "DecModels",      "DecEventsDescription", "DecCovariatesOnEvent", "Decisions",          "UnitToModel",
     "DecEventToModel", "DecVarToModel",       "CostAnalysis",         "DecIntegratedModels"};
 
-// The model input tables, deleted when another model is loaded.
-constexpr std::array<const char*, 6> kModelInputTables = {"C_Inspections", "C_Events",   "CM_Inspections",
-                                                          "CM_Events",     "CMI_Inspections", "CMI_Events"};
-
 struct TypeText {
   unsigned char type;
   const char* text;
@@ -314,7 +310,7 @@ void TLDataBase0::DropLinkedTables() {
 
 std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, const char* submodel,
                                                            const std::string& table, int defaultFlag,
-                                                           bool setupOnly) {
+                                                           bool setupOnly, const LoadGate& proceed) {
   {
     dao::TableDef definition(m_daoDB);
     if (!OpenModelTable(definition, m_DBPath, table)) return nullptr;
@@ -383,6 +379,7 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
 
     // The row is read and the model accepted: from here on the database
     // is wired for it.
+    if (!setupOnly && proceed && !proceed(*row.model)) return nullptr;
     DropLinkedTables();
     if (setupOnly) {
       SaveProgram(kSetupScriptName, row.scripts[0], ATT, 0);
@@ -392,7 +389,7 @@ std::unique_ptr<ModelDocument> TLDataBase0::LoadTALVOModel(const char* model, co
       if (row.model && row.model->GetModelType() == kPHMCombined) m_InspectionsAttached = SplitAttached(row.attached);
       return nullptr;
     }
-    for (const char* input : kModelInputTables) DeleteTable(input);
+    for (const char* input : kAllModelInputTables) DeleteTable(input);
     ModelDocument& document = *row.model;
     m_InspectionsAttached.clear();
     if (document.GetModelType() == kPHMCombined) m_InspectionsAttached = SplitAttached(row.attached);

@@ -53,9 +53,17 @@ void CVis2View::SetVis2(std::unique_ptr<Vis2> graph, std::vector<std::unique_ptr
   SetGraph(std::move(graph));
 }
 
+QSize CVis2View::GetWantedClientSize() const {
+  const QSize page = reportview::PixelsForAll(
+      *this, {m_graph.get(), m_reportRoot ? &m_reportRoot->Root() : nullptr,
+              m_pages.empty() ? nullptr : m_pages.front().get()});
+  return page.isEmpty() ? GetDeviceTotalSize() : page;
+}
+
 int CVis2View::AdjustSizeToContents() {
-  if (!m_current) return 0;
-  return reportview::FitFrameToDrawing(*this, reportview::DrawingPixels(*this, *m_current));
+  const QSize page = GetWantedClientSize();
+  if (!m_graph && !m_reportRoot && m_pages.empty()) return 0;
+  return reportview::FitFrameToDrawing(*this, draw::Size(page.width(), page.height()));
 }
 
 bool CVis2View::OnToolTipText(unsigned id, std::string& tip) {

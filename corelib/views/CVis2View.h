@@ -35,10 +35,14 @@ class CVis2View : public ui::ScrollView {
   // the first page).
   void SetVis2(std::unique_ptr<Vis2> graph, std::vector<std::unique_ptr<Vis2Tools>> pages);
 
-  // Resizes the frame so that the client area fits the current drawing,
-  // keeping its place; 1.  0, and nothing changes, when the frame is
-  // maximised or nothing is shown.
+  // Resizes the frame so that the client area holds the graph and its whole
+  // page (the full report, or the first page), keeping its place, within
+  // the main window's client area; 1.  0, and nothing
+  // changes, when the frame is maximised or the view has nothing to show.
   int AdjustSizeToContents();
+  // What the window asks for when it opens: room for the graph and its
+  // whole page.
+  QSize GetWantedClientSize() const override;
 
   // Whether the full report (or the first page) is shown instead of the graph.
   bool IsFullReportShown() const { return m_fullReport != 0; }

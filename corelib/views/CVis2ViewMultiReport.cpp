@@ -85,9 +85,19 @@ void CVis2ViewMultiReport::GoToLastPage() { GoToPage(m_pageCount - 1); }
 void CVis2ViewMultiReport::GoToNextPage() { GoToPage(m_page + 1); }
 void CVis2ViewMultiReport::GoToPrevPage() { GoToPage(m_page - 1); }
 
+QSize CVis2ViewMultiReport::GetWantedClientSize() const {
+  const auto form = [this](const Pages& pages) {
+    return m_page >= 0 && m_page < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(m_page)].get()
+                                                                   : nullptr;
+  };
+  const QSize page = reportview::PixelsForAll(*this, {form(m_graphs), form(m_reports)});
+  return page.isEmpty() ? GetDeviceTotalSize() : page;
+}
+
 int CVis2ViewMultiReport::AdjustSizeToContents() {
-  if (!m_current) return 1;
-  return reportview::FitFrameToDrawing(*this, reportview::DrawingPixels(*this, m_current->Root()));
+  if (m_graphs.empty() || m_reports.empty()) return 1;
+  const QSize page = GetWantedClientSize();
+  return reportview::FitFrameToDrawing(*this, draw::Size(page.width(), page.height()));
 }
 
 bool CVis2ViewMultiReport::OnToolTipText(unsigned id, std::string& tip) {

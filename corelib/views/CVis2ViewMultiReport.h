@@ -58,9 +58,14 @@ class CVis2ViewMultiReport : public ui::ScrollView {
   // when there is none.
   Vis2Tools* ShownPage() const;
 
-  // Resizes the frame so that the client area fits the page shown; 1, also
-  // when nothing was shown yet (nothing changes).  0 when maximised.
+  // Resizes the frame so that the client area holds both forms of the
+  // current page, its graph and its whole report, within the main window's
+  // client area; 1, also when the view has no pages
+  // (nothing changes).  0 when maximised.
   int AdjustSizeToContents();
+  // What the window asks for when it opens: room for both forms of the
+  // current page.
+  QSize GetWantedClientSize() const override;
   // "Graph" or "Full Report" for View Full Report; false for other ids.
   virtual bool OnToolTipText(unsigned id, std::string& tip);
 

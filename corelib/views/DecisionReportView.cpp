@@ -288,6 +288,9 @@ std::string Report::NoModelReason(const DecReport& row, int loaded) {
     case TLDataBase0::DDB_DONE:
     case TLDataBase0::DDB_NO_DECISION_MODEL:
       return sys::strprintf("Model %s has no decision model", model);
+    case TLDataBase0::DDB_LOAD_DECLINED:
+      return sys::strprintf("Model %s was not loaded, so that the modelling tables of this database stay as they are",
+                            model);
     default:
       return sys::strprintf("The decision model %s could not be loaded", model);
   }
@@ -316,6 +319,8 @@ void Report::TellUndecided() const {
 int Report::CheckGroup(const DecReport& row) {
   const int loaded = m_db.LoadDecisionDataForUnit(row.ident, row.model, false);
   if (loaded != TLDataBase0::DDB_DONE || !CurrentModel() || !CurrentModel()->GetOptModel()) {
+    // The user who declined the load knows why there is no decision.
+    if (m_batch && loaded == TLDataBase0::DDB_LOAD_DECLINED) return TLDataBase0::kNoDecisionModel;
     if (m_batch)
       sys::MessageBox(sys::strprintf("Thers is no decision model (%s) for the %s", row.model.c_str(), row.ident.c_str()));
     else

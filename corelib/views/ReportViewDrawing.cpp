@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include <QAbstractScrollArea>
-#include <QMdiArea>
+#include <QStyle>
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
@@ -27,6 +27,16 @@ BorrowedRoot::~BorrowedRoot() { m_root.DetachChildren(); }
 draw::Size DrawingPixels(const ui::ScrollView& view, Vis2& drawing) {
   const draw::Size size = drawing.Size();
   return {draw::MulDiv(size.cx, view.logicalDpiX(), 1000), draw::MulDiv(size.cy, view.logicalDpiY(), 1000)};
+}
+
+QSize PixelsForAll(const ui::ScrollView& view, std::initializer_list<Vis2*> drawings) {
+  QSize all;
+  for (Vis2* drawing : drawings)
+    if (drawing) {
+      const draw::Size pixels = DrawingPixels(view, *drawing);
+      all = all.expandedTo(QSize(pixels.cx, pixels.cy));
+    }
+  return all;
 }
 
 void FitScrollSizes(ui::ScrollView& view, Vis2& drawing) {
@@ -67,9 +77,9 @@ void PrintOnPage(Vis2Main& root, draw::DC* dc) {
   // The page's top keeps the printed reports' margin; its width, which
   // holds the text with room on both sides, is centred on the paper.
   const int width = draw::MulDiv(root.Size().cx, dc->GetDeviceCaps(draw::LOGPIXELSX), 1000);
-  const int top = draw::MulDiv(ui::kPrintMarginMm * 10, dc->GetDeviceCaps(draw::LOGPIXELSY), 254);
+  const draw::Rect area = ui::PrintedArea(*dc);
   const int saved = dc->SaveDC();
-  dc->OffsetViewportOrg((dc->GetDeviceCaps(draw::HORZRES) - width) / 2, top);
+  dc->OffsetViewportOrg((area.left + area.right - width) / 2, area.top);
   PrepareOneToOne(root, dc, draw::Point(0, 0));
   root.SetWindow(nullptr);
   root.Draw(dc);
@@ -99,8 +109,12 @@ int FitFrameToDrawing(ui::ScrollView& view, const draw::Size& pixels) {
   QSize want(frame->width() - clientWidth + pixels.cx, frame->height() - clientHeight + pixels.cy);
   // Within the main window's client area: a frame that grows where the
   // area placed it moves back, and one larger than the area scrolls.
-  if (const QMdiArea* area = frame->mdiArea(); area && !area->viewport()->size().isEmpty()) {
-    const QSize room = area->viewport()->size();
+  if (const QSize room = frame->Room(); !room.isEmpty()) {
+    // A drawing taller than the room scrolls down, so its width takes the
+    // scroll bar's too (and a wider one the other way).
+    const int bar = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (want.height() > room.height()) want.rwidth() += bar;
+    if (want.width() > room.width()) want.rheight() += bar;
     want = want.boundedTo(room);
     frame->move(std::clamp(frame->x(), 0, room.width() - want.width()),
                 std::clamp(frame->y(), 0, room.height() - want.height()));

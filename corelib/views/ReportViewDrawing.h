@@ -5,7 +5,10 @@
 // thousandths of an inch; on the screen it becomes pixels by the screen's
 // pixels per inch (a rounding multiply-divide).
 
+#include <initializer_list>
 #include <string>
+
+#include <QSize>
 
 #include "platform/draw/Geometry.h"
 #include "plotlib/Vis2Main.h"
@@ -36,6 +39,10 @@ class BorrowedRoot {
 
 // The drawing's extent in the view's pixels.
 draw::Size DrawingPixels(const ui::ScrollView& view, Vis2& drawing);
+// The extent in the view's pixels that holds each of the drawings (null
+// ones left out): what a report window asks for to show its graph and its
+// whole page.  Empty without drawings.
+QSize PixelsForAll(const ui::ScrollView& view, std::initializer_list<Vis2*> drawings);
 // Scroll sizes (MM_TEXT) of the drawing's extent in pixels less 2.
 void FitScrollSizes(ui::ScrollView& view, Vis2& drawing);
 // One paint of `root` on the view's context: its mapping prepared for the

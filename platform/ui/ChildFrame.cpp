@@ -37,16 +37,16 @@ void SizeToViews(ChildFrame& frame) {
   QMdiArea* area = frame.mdiArea();
   QWidget* client = frame.widget();
   if (!area || !client) return;
-  const QSize room = area->viewport()->size();
+  const QSize room = frame.Room();
   QSize want = client->sizeHint();
   std::vector<ScrollView*> scrolls;
   if (auto* v = dynamic_cast<ScrollView*>(client)) scrolls.push_back(v);
   for (QWidget* w : client->findChildren<QWidget*>())
     if (auto* v = dynamic_cast<ScrollView*>(w)) scrolls.push_back(v);
   if (scrolls.size() == 1) {
-    // The document with its scroll bars, under the frame's bars.
+    // What the view asks for with its scroll bars, under the frame's bars.
     const int scrollBar = frame.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    want = scrolls.front()->GetDeviceTotalSize() + QSize(scrollBar + 4, scrollBar + 4);
+    want = scrolls.front()->GetWantedClientSize() + QSize(scrollBar + 4, scrollBar + 4);
     for (QWidget* bar : frame.GetControlBars()) want.rheight() += bar->sizeHint().height();
   }
   if (!want.isValid() || want.width() < room.width() / 4 || want.height() < room.height() / 4)
@@ -278,6 +278,11 @@ void ChildFrame::ActivateFrame() {
   }
   setProperty(kAreaSize, QVariant());
   BringToTop();
+}
+
+QSize ChildFrame::Room() const {
+  const QMdiArea* area = mdiArea();
+  return area ? area->viewport()->size() : QSize();
 }
 
 void ChildFrame::BringToTop() {

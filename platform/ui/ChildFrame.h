@@ -76,6 +76,9 @@ class ChildFrame : public QMdiSubWindow, public CmdTarget {
   // bottom > top the frame fills the area.  While the area is not on the
   // screen yet, the frame is placed again once it shows with its size.
   void PlaceInClient(double left, double top, double right, double bottom);
+  // The room the frame may take: the MDI client area (the main window
+  // keeps within the screen); empty while the frame is in no area.
+  QSize Room() const;
   // The frame shows maximised when it is first shown.
   void SetCreateMaximized(bool on) { m_createMaximized = on; }
   // Shows the frame and makes it the active child.

@@ -10,12 +10,25 @@
 #include "platform/draw/Geometry.h"
 
 class QPrinter;
+namespace draw {
+class DC;
+}  // namespace draw
 
 namespace ui {
 
 inline constexpr unsigned kUnknownMaxPage = 0xFFFF;
 // The margin every printed report keeps from the printable area's edges.
 inline constexpr int kPrintMarginMm = 10;
+
+// Where a printed page of `dc` draws: its printable area less the margin
+// on every side, in device units (the margin converted by the device's
+// pixels per inch across and down).
+draw::Rect PrintedArea(const draw::DC& dc);
+// The printed area's height in thousandths of an inch, the height pages of
+// graphs are laid out on: of `dc`, or of a printable area `printableMm`
+// millimetres high.
+int PrintedHeightMils(const draw::DC& dc);
+int PrintedHeightMils(double printableMm);
 
 struct PrintInfo {
   void SetMinPage(unsigned page) { m_minPage = page; }

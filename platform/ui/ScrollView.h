@@ -33,6 +33,10 @@ class ScrollView : public View {
   draw::Size GetTotalSize() const { return m_total; }
   // The document size in device pixels at the current zoom.
   QSize GetDeviceTotalSize() const;
+  // The client size the view asks for when its window opens: the whole
+  // document; a view may ask for more than it shows at first (a report
+  // view for its whole page).
+  virtual QSize GetWantedClientSize() const { return GetDeviceTotalSize(); }
 
   void SetZoom(int perMille);
   int GetZoom() const { return m_zoom; }

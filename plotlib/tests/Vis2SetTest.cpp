@@ -184,8 +184,12 @@ TEST(Vis2Main, PrepareMappingForScreenAndForABandOfItems) {
   root.PrepareMappingFor(printer.get(), &info, 4000, 2);
   root.Map()->GetWorld(origin, size);
   EXPECT_EQ(size, Size(200, 5000 + 800 - 16000));
+  // The printed area keeps 10 mm (236 pixels at 600 per inch) from each
+  // edge of the 5100 pixels across: the 120 pixels of the drawing stand
+  // centred in it, (5100 - 2 * 236 - 120) / 2 = 2254 from its left; the
+  // band's top is the area's.
   root.Map()->GetLogical(origin, size);
-  EXPECT_EQ(origin, Point(300, draw::MulDiv(-10200, 600, 1000)));
+  EXPECT_EQ(origin, Point(236 + 2254, draw::MulDiv(-10200, 600, 1000) + 236));
   EXPECT_EQ(size.cx, 120);
   // Without the band, or on a screen, the whole drawing is mapped.
   root.PrepareMappingFor(screen.get(), &info, 4000, 2);
@@ -194,8 +198,9 @@ TEST(Vis2Main, PrepareMappingForScreenAndForABandOfItems) {
 }
 
 TEST(Vis2Set, BandedPrintoutPrintsAsManyChildrenAsFitAPage) {
-  // A Letter page on a 600-dpi printer: VERTSIZE 279 mm, 10984 thousandths
-  // of an inch; (10984 - 1000) / 4000 = 2 children a page.
+  // A Letter page on a 600-dpi printer, 6600 pixels high less 10 mm (236
+  // pixels) at the top and the bottom: 10213 thousandths of an inch;
+  // (10213 - 1000) / 4000 = 2 children a page.
   Vis2Set set;
   std::vector<Probe*> children;
   for (int i = 0; i < 5; ++i) children.push_back(new Probe(4000));
@@ -230,14 +235,14 @@ TEST(Vis2Set, BandedPrintoutTakesTheTopMarginOffSomeGraphs) {
   for (const int mode : {0, 3, 8}) {
     Vis2Set set;
     auto* graph = new Vis2Graph;
-    graph->SetGraphSize(Size(1000, 5800));
+    graph->SetGraphSize(Size(1000, 5000));
     graph->SetMargins(100, 1000, 100, 100);
     graph->SetPrintMode(mode);
     set.Add(graph);
     auto* second = new Probe(10);
     set.Add(second);
     set.OnPrintGraph(printer.get(), &info);
-    // 9984 / 5800 = 1; 9984 / 4800 = 2 once the top margin is taken off.
+    // 9213 / 5000 = 1; 9213 / 4000 = 2 once the top margin is taken off.
     EXPECT_EQ(second->prints, mode == 3 ? 1 : 0) << mode;
   }
 }

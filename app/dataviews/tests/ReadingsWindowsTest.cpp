@@ -8,11 +8,17 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "app/dataviews/CDlgSpecifyInspectionsView.h"
 #include "app/dataviews/CEventsView.h"
 #include "app/dataviews/CGridView.h"
+#include "app/dataviews/CHistoryFrame.h"
+#include "app/dataviews/CHistoryGraphView.h"
 #include "app/dataviews/CMultiGraphView.h"
+#include "app/dataviews/CTabEventsFrame.h"
 #include "app/dataviews/CTabGraphFrame.h"
 #include "app/dataviews/DataViewIds.h"
 #include "app/dataviews/SelectionHint.h"
@@ -23,11 +29,16 @@
 #include "app/shell/ShellIds.h"
 #include "corelib/views/tests/PdfFiles.h"
 #include "corelib/data/TLDataBase0.h"
+#include "platform/draw/RecordingDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/testing/OnModal.h"
+#include "platform/ui/testing/PrintedPaper.h"
 #include "platform/ui/testing/WindowTesting.h"
 #include "plotlib/Vis2PointArray.h"
+#include "plotlib/tests/GraphTestSupport.h"
+#include "plotlib/tests/PlotTestSupport.h"
 
 namespace {
 
@@ -199,6 +210,25 @@ TEST(MultiGraphView, PrintsAsManyGraphsAsFitOnAPage) {
     EXPECT_EQ(PdfPages(pdf), view->Covariates().size() > 6 ? 2 : 1) << view->Covariates().size();
     frame->DestroyWindow();
     uitest::FlushDeletes();
+  }
+}
+
+// Printed twice, the inspection graph of A names its unit above it each
+// time: a print job starts its count of the graphs on a page afresh.
+TEST(MultiGraphView, EveryPrintNamesTheUnitAboveItsFirstGraph) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  ui::ChildFrame* frame = g_pCurrentDoc->OpenInspectionsView(
+      "SELECT Ident,Date,WorkingAge, Iron FROM Inspections ORDER BY Ident,Date,WorkingAge", true);
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = static_cast<CTabGraphFrame*>(frame)->GetGraphView();
+  for (int job = 1; job <= 2; ++job) {
+    ui::PrintInfo info;
+    info.m_pdfPath = NewPdf("inspections");  // no dialog
+    ASSERT_TRUE(view->OnPreparePrinting(info));
+    draw::RecordingDC dc(draw::DeviceCaps::Printer(300, draw::Size(2480, 3508), draw::Rect(0, 0, 2480, 3508)));
+    ASSERT_TRUE(view->PrintPages(dc, info));
+    const std::vector<std::string> texts = graphtest::TextStrings(dc.GetRecording());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "A"), 1) << "job " << job;
   }
 }
 
@@ -417,6 +447,67 @@ TEST(InspectionsCommand, WithTheEventsViewOpensFourPanes) {
   EXPECT_EQ(g_pCurrentDoc->GetEventsWindow(), nullptr);
 }
 
+// The areas the graph of the current unit draws in the area colour (red on
+// the screen): one per part of the graph drawn on its own.
+std::size_t DrawnAreas(CMultiGraphView* view) {
+  auto dc = plottest::Screen();
+  view->OnDraw(dc.get());
+  return graphtest::Polygons(dc->TakeRecording(), 0x0000FF).size();
+}
+
+TEST(InspectionsCommand, DrawsEveryHistoryOfAUnitOnItsOwn) {
+  // C's second history goes on from the age the first ended at, D's starts
+  // again at 0; E has one history; F has a reading before its first B.
+  const std::string path = shelltest::NewDatabase();
+  shelltest::ExecSqlite(path,
+                        "ALTER TABLE Inspections ADD COLUMN Iron DOUBLE;"
+                        "INSERT INTO Events VALUES ('C', 36892, 0, 'B');"
+                        "INSERT INTO Events VALUES ('C', 36940, 12, 'ES');"
+                        "INSERT INTO Events VALUES ('C', 36950, 12, 'B');"
+                        "INSERT INTO Inspections VALUES ('C', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('C', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('C', 36960, 15, 3);"
+                        "INSERT INTO Inspections VALUES ('C', 36980, 20, 4);"
+                        "INSERT INTO Events VALUES ('D', 36892, 0, 'B');"
+                        "INSERT INTO Events VALUES ('D', 36940, 12, 'EF');"
+                        "INSERT INTO Events VALUES ('D', 36950, 0, 'B');"
+                        "INSERT INTO Inspections VALUES ('D', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('D', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('D', 36960, 3, 3);"
+                        "INSERT INTO Inspections VALUES ('D', 36980, 8, 4);"
+                        "INSERT INTO Events VALUES ('E', 36892, 0, 'B');"
+                        "INSERT INTO Inspections VALUES ('E', 36900, 5, 1);"
+                        "INSERT INTO Inspections VALUES ('E', 36920, 10, 2);"
+                        "INSERT INTO Inspections VALUES ('E', 36960, 15, 3);"
+                        "INSERT INTO Inspections VALUES ('F', 36880, 2, 1);"
+                        "INSERT INTO Inspections VALUES ('F', 36885, 3, 2);"
+                        "INSERT INTO Events VALUES ('F', 36892, 4, 'B');"
+                        "INSERT INTO Inspections VALUES ('F', 36900, 5, 3);"
+                        "INSERT INTO Inspections VALUES ('F', 36920, 10, 4);");
+  ShellApp app({path});
+  {
+    uitest::OnModal ok(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+  }
+  auto* frame = dynamic_cast<CTabGraphFrame*>(g_pCurrentDoc->GetInspectionsWindow());
+  ASSERT_NE(frame, nullptr);
+  CMultiGraphView* view = frame->GetGraphView();
+  ASSERT_EQ(dvtest::ComboItems(view->UnitBox()), (std::vector<std::string>{"C", "D", "E", "F"}));
+  const struct {
+    const char* unit;
+    std::size_t areas;
+  } cases[] = {{"C", 2}, {"D", 2}, {"E", 1}, {"F", 2}};
+  for (int axis : {0, 1}) {
+    view->OnAxisChosen(axis);
+    for (int i = 0; i < 4; ++i) {
+      view->UnitBox()->setCurrentIndex(i);
+      view->OnUnitChosen(i);
+      ASSERT_EQ(view->CurrentUnit(), cases[i].unit);
+      EXPECT_EQ(DrawnAreas(view), cases[i].areas) << cases[i].unit << (axis ? " by calendar time" : " by working age");
+    }
+  }
+}
+
 TEST(InspectionsCommand, NeedsAnInspectionsFormTheDataLayerAccepts) {
   const std::string path = shelltest::NewDatabase();
   shelltest::ExecSqlite(path,
@@ -444,6 +535,52 @@ TEST(InspectionsCommand, ByHistoryWithoutEventsSaysSo) {
             "Histories table can't be created. Please check\nwhether the Events and Inspections tables/queries "
             "exist or linked");
   EXPECT_EQ(g_pCurrentDoc->GetInspectionsWindow(), nullptr);
+}
+
+}  // namespace
+namespace {
+
+// The inspections, events and histories windows, opened by their commands
+// and printed on A4 paper whose printer keeps 0.14 inch from every edge, at
+// the print dialog's screen resolution and at a printer's: the first page
+// keeps the printed reports' margin on all four sides, its heading at the
+// top, its foot line at the bottom and the texts beside them reaching the
+// margin at the left and the right.
+TEST(GraphWindows, APrintedPageKeepsTheSameMarginOnEverySide) {
+  ShellApp app({dvtest::InspectionsDatabase()});
+  {
+    uitest::OnModal ok(IDD_SPECIFY_INSPECTIONS, [](QDialog& d) { uitest::ClickButton(&d, ui::IDOK); });
+    app.Command(talvo::ID_VIEW_INSPECTIONS);
+  }
+  app.Command(talvo::ID_VIEW_EVENTS);
+  app.Command(talvo::ID_VIEW_HISTORIES);
+  auto* inspections = dynamic_cast<CTabGraphFrame*>(g_pCurrentDoc->GetInspectionsWindow());
+  auto* events = dynamic_cast<CTabEventsFrame*>(g_pCurrentDoc->GetEventsWindow());
+  auto* histories = dynamic_cast<CHistoryFrame*>(g_pCurrentDoc->GetHistoriesWindow());
+  ASSERT_TRUE(inspections && events && histories);
+  const std::pair<const char*, ui::View*> windows[] = {{"inspections", inspections->GetGraphView()},
+                                                       {"events", events->GetEventsView()},
+                                                       {"histories", histories->GetGraphView()}};
+  // Printed as the user prints them: from windows already shown.
+  for (const auto& window : windows) window.second->GetParentFrame()->grab();
+  for (const int dpi : {96, 300}) {
+    for (const auto& [name, view] : windows) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(dpi) + " dpi");
+      ui::PrintInfo info;
+      info.m_pdfPath = NewPdf(name);  // no dialog
+      ASSERT_TRUE(view->OnPreparePrinting(info));
+      uitest::PrintedPaper paper(dpi);
+      paper.PrintPage(*view, info);
+      const std::array<int, 4> ink = paper.InkMargins();
+      // A text's ink starts a little inside its box (its side bearing, its
+      // leading, its descent): up to 2 mm.
+      const int m = paper.ExpectedMargin(), room = dpi * 8 / 100;
+      for (int side = 0; side < 4; ++side) {
+        EXPECT_GE(ink[side], m - 1) << "side " << side;
+        EXPECT_LE(ink[side], m + room) << "side " << side;
+      }
+    }
+  }
 }
 
 }  // namespace

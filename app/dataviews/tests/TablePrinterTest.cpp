@@ -175,8 +175,8 @@ TEST(TablePrinter, AlignsNumbersAndTextsAndNumbersThePage) {
   EXPECT_EQ(align["7"], draw::DT_CENTER);
   EXPECT_EQ(align["Name"], draw::DT_CENTER);
   EXPECT_EQ(align["pump"], 0u);
-  // The page number in the bottom right corner.
-  EXPECT_EQ(TextOuts(page), std::vector<std::string>{sys::strprintf("%d,%d:1 of 1", kWidth, kHeight)});
+  // The page number in the bottom right corner, within the margins.
+  EXPECT_EQ(TextOuts(page), std::vector<std::string>{sys::strprintf("%d,%d:1 of 1", kWidth - kMargin, kHeight - kMargin)});
   EXPECT_TRUE(f.prompter.shown().empty());
   // Named fields print in the order given.
   const char* const fields[] = {"Code", "Name"};
@@ -237,11 +237,13 @@ TEST(TablePrinter, PrintsEveryRecordOnceInItsColumnsAboveTheBottomMargin) {
       }
     }
     if (p == 1) firstPageRows = static_cast<int>(rows.size());
-    EXPECT_EQ(TextOuts(page), std::vector<std::string>{sys::strprintf("%d,%d:%d of %d", kWidth, kHeight, p, pages)});
+    EXPECT_EQ(TextOuts(page),
+              std::vector<std::string>{sys::strprintf("%d,%d:%d of %d", kWidth - kMargin, kHeight - kMargin, p, pages)});
   }
-  // The first page is full: one more row would cross the bottom margin.
-  EXPECT_GT(headerTop + header + (firstPageRows + 1) * row, kHeight - kMargin);
-  EXPECT_LE(headerTop + header + firstPageRows * row, kHeight - kMargin);
+  // The first page is full: one more row would reach the page number's
+  // line above the bottom margin.
+  EXPECT_GT(headerTop + header + (firstPageRows + 1) * row, kHeight - kMargin - header);
+  EXPECT_LE(headerTop + header + firstPageRows * row, kHeight - kMargin - header);
   // Every column in exactly one group, every value once and in order.
   ASSERT_GE(groups.size(), 2u);
   std::size_t columns = 0;

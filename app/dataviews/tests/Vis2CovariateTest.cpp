@@ -159,8 +159,9 @@ TEST(Vis2Covariate, DrawsEachHistoryOnItsOwn) {
   EXPECT_EQ(graphtest::Polygons(single->TakeRecording(), 0x0000FF).size(), 1u);
 }
 
-// What a graph prints on page `page` of `pages`.
+// What a graph prints on page `page` of `pages`, in a print job of its own.
 std::vector<std::string> Printed(Scene& s, unsigned page, unsigned pages) {
+  Vis2Covariate::BeginPrintJob();
   auto dc = plottest::Printer();
   ui::PrintInfo info;
   info.SetMaxPage(pages);

@@ -2,6 +2,7 @@
 // printed short decision report, and the Process commands that fill
 // Decisions.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -28,6 +29,7 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintTitle.h"
 #include "platform/ui/TreeCtrl.h"
+#include "platform/ui/testing/PrintedPaper.h"
 
 namespace {
 
@@ -223,6 +225,45 @@ TEST(DecisionList, AUnitsPageStaysOnThePaperAtEveryResolution) {
     // The title and the time beside it do not meet.
     EXPECT_LT(title.second, time.first) << dpi << " dpi";
   }
+}
+
+// The short decision report of a model (a table) and of one unit (its
+// records), printed on paper whose printer keeps 14 pixels (3.6 mm) from
+// every edge: the first page keeps the printed reports' margin on all four
+// sides, its texts reaching the margin at the left and right, the top and,
+// where the page number stands, the bottom.
+TEST(DecisionList, TheShortReportKeepsTheSameMarginOnEverySide) {
+  FrameApp app(SevenRecords());
+  CDecisionListView* list = app.Frame()->GetListView();
+  for (const int type : {kModelType, kUnitType}) {
+    SCOPED_TRACE(type == kModelType ? "the model's units" : "one unit's records");
+    Show(list, type, type == kUnitType ? "P1" : nullptr, "Pumps");
+    ui::PrintInfo info;
+    info.m_pdfPath = shelltest::NewPath(".pdf");
+    ASSERT_TRUE(list->OnPreparePrinting(info));
+    uitest::PrintedPaper paper;
+    paper.Print([&](draw::DC& dc) {
+      list->OnBeginPrinting(&dc, info);
+      info.m_nCurPage = 1;
+      list->OnPrint(&dc, info);
+      list->OnEndPrinting(&dc, info);
+    });
+    const std::array<int, 4> ink = paper.InkMargins();
+    const int m = paper.ExpectedMargin();
+    // A text's ink starts a few pixels inside its box: its side bearing,
+    // its leading and, in the unit's rows one and a half lines high, half
+    // a line's room.
+    const int top = type == kModelType ? 6 : 10;
+    EXPECT_GE(ink[0], m - 1);
+    EXPECT_LE(ink[0], m + 6);
+    EXPECT_GE(ink[1], m - 1);
+    EXPECT_LE(ink[1], m + top);
+    EXPECT_GE(ink[2], m - 1);
+    EXPECT_LE(ink[2], m + 6);
+    EXPECT_GE(ink[3], m - 1);
+    if (type == kModelType) EXPECT_LE(ink[3], m + 6);
+  }
+  EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
 }
 
 TEST(DecisionList, AModelsUnitsPrintAsATable) {

@@ -25,8 +25,10 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTLDataDoc.h"
 #include "app/shell/ShellIds.h"
+#include "corelib/views/TALVOModel.h"
 #include "corelib/views/tests/FansModel.h"
 #include "corelib/views/tests/PumpsModel.h"
+#include "corelib/views/tests/ReportWindowSize.h"
 #include "platform/db/Dao.h"
 #include "platform/sys/MessageBus.h"
 #include "platform/sys/ProgressProtocol.h"
@@ -261,6 +263,43 @@ TEST(DecisionFrameProcess, TheListFollowsTheCommandsThatChangeIt) {
   EXPECT_EQ(ListColumn(app, 3), (std::vector<std::string>{"Don't intervene.", "Don't intervene.",
                                                           "Intervene immediately.", "Don't intervene."}));
   EXPECT_TRUE(app.Prompter().shown().empty()) << app.Prompter().last();
+}
+
+// The decision report windows of Process All Units, of a double click on
+// a unit and of Create Reports open at the size of their page, the chart
+// and the whole report, within the main window: View Full Report shows
+// the page without scroll bars where there is room for it.
+TEST(DecisionFrameProcess, ADecisionReportWindowOpensAtTheSizeOfItsPage) {
+  FrameApp app(FleetDatabase());
+  StoreBothModels(app);
+  const auto newest = [&]() -> CVis2ViewMultiReport* {
+    TALVOModel* current = app.Doc()->GetCurrentModel();
+    return current && !current->GetViews().empty()
+               ? dynamic_cast<CVis2ViewMultiReport*>(current->GetViews().back())
+               : nullptr;
+  };
+  app.Command(talvo::ID_PROCESS_ALL_UNITS);
+  CVis2ViewMultiReport* processed = newest();
+  ASSERT_NE(processed, nullptr);
+  ExpectHoldsItsPage(*processed);
+
+  Select(app, app.Frame()->GetModelTree(), {"Fans"});
+  CDecisionListView* list = app.Frame()->GetListView();
+  app.Frame()->SetActiveView(list);
+  list->GetListCtrl().SetItemState(0, ui::LVIS_SELECTED | ui::LVIS_FOCUSED, ui::LVIS_SELECTED | ui::LVIS_FOCUSED);
+  list->GetManager()->OnDoubleClick();
+  CVis2ViewMultiReport* clicked = newest();
+  ASSERT_NE(clicked, nullptr);
+  EXPECT_NE(clicked, processed);
+  ExpectHoldsItsPage(*clicked);
+
+  Select(app, app.Frame()->GetModelTree(), {"Fans"});
+  app.Prompter().clear();
+  CreateReports(app, false);
+  CVis2ViewMultiReport* created = newest();
+  ASSERT_NE(created, clicked) << app.Prompter().last();
+  ASSERT_NE(created, nullptr);
+  ExpectHoldsItsPage(*created);
 }
 
 // Create Reports reports what was selected when the command was given,

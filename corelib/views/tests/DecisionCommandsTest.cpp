@@ -27,6 +27,7 @@
 #include "corelib/views/ReportViewDrawing.h"
 #include "corelib/views/tests/DialogTestSupport.h"
 #include "corelib/views/tests/PdfFiles.h"
+#include "corelib/views/tests/ReportWindowSize.h"
 #include "corelib/views/tests/SchemeTesting.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
@@ -227,6 +228,8 @@ TEST(DecisionCommands, MultiUnitReportDropsTheUnitsWithoutADecision) {
   // Policy, failure risk, conditional reliability and density of W1, then W3.
   EXPECT_EQ(report->GetNumberOfPages(), 8);
   EXPECT_EQ(report->GetParentFrame()->GetWindowText(), "W1 <<Fans>>");
+  // The window opens at the size of its first page, chart and whole report.
+  ExpectHoldsItsPage(*report);
   std::vector<std::string> units;
   for (const std::string& caption : report->GetCaptions()) units.push_back(caption.substr(0, 2));
   EXPECT_EQ(units, (std::vector<std::string>{"W1", "W1", "W1", "W1", "W3", "W3", "W3", "W3"}));

@@ -77,9 +77,13 @@ TEST(DecisionDatabase, StoresAModelForAllUnitsAndLoadsItBack) {
   EXPECT_EQ(Rows(f.db, "SELECT UnitName FROM UnitToModel ORDER BY UnitName"),
             (std::vector<std::string>{"Elsewhere", "U1", "U2"}));
 
-  // The working tables of the modelling database are replaced by the stored ones.
+  // The working tables of the modelling database are replaced by the
+  // stored ones, once the user has agreed.
   histtest::Execute(f.db, {"DELETE FROM EventsDescription"});
+  f.prompts.prompter.answer(sys::IDYES);
   ASSERT_EQ(f.db.LoadDecisionData("Tom's pump"), TLDataBase0::DDB_DONE);
+  ASSERT_EQ(f.prompts.texts().size(), 1u);
+  f.prompts.prompter.clear();
   auto* loaded = dynamic_cast<TALVOModel*>(f.db.GetTALVOModel());
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetModelName(), "Tom's pump");
@@ -106,7 +110,9 @@ TEST(DecisionDatabase, CompletesTheLoadedModelsCovariatesOnEvents) {
   histtest::Execute(f.db, {"ALTER TABLE Inspections ADD COLUMN Iron DOUBLE"});
   ASSERT_EQ(f.db.SaveDecisionData(1, DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"}).get()),
             TLDataBase0::DDB_DONE);
+  f.prompts.prompter.answer(sys::IDYES);  // CovariatesOnEvent holds rows
   ASSERT_EQ(f.db.LoadDecisionData("Pumps"), TLDataBase0::DDB_DONE);
+  f.prompts.prompter.clear();
   histtest::Execute(f.db, {"INSERT INTO DecCovariatesOnEvent (ModelName, Event, StartingDate, EndingDate, Iron) "
                            "VALUES ('Pumps', 'EF', 0, 99999, NULL)",
                            "INSERT INTO DecCovariatesOnEvent (ModelName, Event, StartingDate, EndingDate, Iron) "
@@ -132,6 +138,7 @@ TEST(DecisionDatabase, LoadsTheModelOfOneUnit) {
   ASSERT_EQ(f.db.SaveDecisionData(0, DecisionModel(f.db, "Fans", kSimpleWeibull, {}).get()), TLDataBase0::DDB_DONE);
   histtest::Execute(f.db, {"INSERT INTO UnitToModel VALUES ('U9', 'Fans')"});
 
+  f.prompts.prompter.answer(sys::IDYES);  // CovariatesOnEvent holds rows
   ASSERT_EQ(f.db.LoadDecisionDataForUnit("U2", "", false), TLDataBase0::DDB_DONE);
   EXPECT_EQ(f.db.GetTALVOModel()->GetModelName(), "Pumps");
   ASSERT_EQ(f.db.LoadDecisionDataForUnit("U9", "Fans", false), TLDataBase0::DDB_DONE);
@@ -173,6 +180,58 @@ TEST(DecisionDatabase, APlainWeibullModelLeavesTheCovariatesAndNeedsADecisionMod
   EXPECT_EQ(f.db.SaveDecisionData(1, nullptr), TLDataBase0::DDB_NO_DECISION_MODEL);  // no current model
 }
 
+// A load that would make the rows of a table CovariatesOnEvent a query, or
+// delete model input tables, asks first; No (the default) keeps the
+// database and the current model as they were.
+TEST(DecisionDatabase, AsksBeforeALoadReplacesModellingTables) {
+  const struct {
+    const char* what;
+    bool covariates;  // the model Pumps of Iron, else the plain Weibull Fans
+    std::vector<std::string> sql;
+    const char* asked;  // a part of the question, or null when none is asked
+  } cases[] = {
+      {"covariates on events", true, {},
+       "- the table CovariatesOnEvent would become a query of the model's rows of DecCovariatesOnEvent: its 1 row "
+       "would be lost;\n"},
+      {"no covariates on events", true, {"DELETE FROM CovariatesOnEvent"}, nullptr},
+      {"a plain model keeps them", false, {}, nullptr},
+      {"model input tables",
+       false,
+       {"CREATE TABLE C_Events (Ident TEXT)", "CREATE TABLE CMI_Inspections (Ident TEXT)"},
+       "- the tables C_Events, CMI_Inspections would be deleted;\n"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    auto model = c.covariates ? DecisionModel(f.db, "Pumps", kPHMComplete, {"Iron"})
+                              : DecisionModel(f.db, "Fans", kSimpleWeibull, {});
+    ASSERT_EQ(f.db.SaveDecisionData(1, model.get()), TLDataBase0::DDB_DONE) << c.what;
+    histtest::Execute(f.db, c.sql);
+    const auto state = [&f] {
+      std::vector<std::string> rows = Rows(f.db, "SELECT * FROM CovariatesOnEvent");
+      for (const char* table : {"CovariatesOnEvent", "C_Events", "CMI_Inspections"})
+        rows.push_back(table + std::string(f.db.ExistsTable(table) ? " table" : ""));
+      for (const std::string& row : Rows(f.db, "SELECT * FROM EventsDescription")) rows.push_back(row);
+      return rows;
+    };
+    const std::vector<std::string> before = state();
+    ModelDocument* current = f.db.GetTALVOModel();
+    const TLDataBase0::DecisionDBErrorCode loaded = f.db.LoadDecisionData(model->GetModelName());
+    if (c.asked == nullptr) {
+      EXPECT_EQ(loaded, TLDataBase0::DDB_DONE) << c.what;
+      EXPECT_TRUE(f.prompts.texts().empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(loaded, TLDataBase0::DDB_LOAD_DECLINED) << c.what;
+    ASSERT_EQ(f.prompts.prompter.shown().size(), 1u) << c.what;
+    const sys::ScriptedPrompter::Shown& question = f.prompts.prompter.shown().front();
+    EXPECT_NE(question.text.find(c.asked), std::string::npos) << question.text;
+    EXPECT_EQ(question.flags & sys::MB_TYPEMASK, sys::MB_YESNO) << c.what;
+    EXPECT_EQ(sys::DefaultButton(question.flags), sys::IDNO) << c.what;
+    EXPECT_EQ(state(), before) << c.what;
+    EXPECT_EQ(f.db.GetTALVOModel(), current) << c.what;
+  }
+}
+
 TEST(DecisionDatabase, TheResultCodesSayWhatHappened) {
   const struct {
     TLDataBase0::DecisionDBErrorCode code;
@@ -185,6 +244,7 @@ TEST(DecisionDatabase, TheResultCodesSayWhatHappened) {
       {TLDataBase0::DDB_NO_DECEVENTSDESCRIPTION, "Table DecEventsDescription is missing."},
       {TLDataBase0::DDB_MODEL_NOT_FOUND, "The model was not found in the decision database."},
       {TLDataBase0::DDB_DATABASE_ERROR, "The decision database could not be updated or read."},
+      {TLDataBase0::DDB_LOAD_DECLINED, "The model was not loaded: the database was kept as it was."},
   };
   for (const auto& c : cases) EXPECT_EQ(TLDataBase0::DecisionDBErrorMessage(c.code), c.text);
 }

@@ -140,7 +140,8 @@ TEST(CVis2View, PagesWithoutAGraphShowNothingAndPrintOnePageEach) {
   Paint(*view);
   EXPECT_TRUE(o.log.drawn.empty());
   EXPECT_FALSE(Update(*view, reportview::kViewFullReport).enabled);
-  EXPECT_EQ(view->AdjustSizeToContents(), 0);  // nothing shown
+  // Nothing shown yet, but the window holds the first page.
+  EXPECT_EQ(view->AdjustSizeToContents(), 1);
   const std::string pdf = NewPdf("pages");
   ASSERT_TRUE(view->PrintToPdf(pdf));
   EXPECT_EQ(o.log.printed, (std::vector<std::string>{"p0", "p1", "p2"}));
