@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -123,10 +124,13 @@ void CMainFrame::RepaintWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     window->repaint();
-    // A window's repaint leaves out the windows in its client area: each
-    // is repainted on its own.
+    // A window's repaint leaves out the windows in its client area and the
+    // scrolled areas of its panes (lists, trees, pages): each is repainted
+    // on its own, or what a closed menu covered stays on the screen.
     for (QMdiSubWindow* child : window->findChildren<QMdiSubWindow*>())
       if (child->isVisible()) child->repaint();
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+      if (area->isVisible()) area->viewport()->repaint();
   }
 }
 

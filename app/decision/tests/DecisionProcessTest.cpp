@@ -164,14 +164,21 @@ TEST(DecisionFrameProcess, ProcessAllShowsOneProgressOverItsUnitsAndRepaintsNowA
   });
   // The event loop has run since the frame was shown, as in the program.
   QApplication::processEvents();
-  int paints = 0;
+  // The rows of the decision list lie in a scrolled area of their own.
+  QWidget* rows = nullptr;
+  for (QAbstractItemView* view : app.Frame()->GetListView()->GetListCtrl().findChildren<QAbstractItemView*>())
+    if (view->isVisible() && qobject_cast<QHeaderView*>(view) == nullptr) rows = view->viewport();
+  ASSERT_NE(rows, nullptr);
+  int paints = 0, rowPaints = 0;
   {
     // The menu bar is painted when the whole window is, and not for the
     // progress bar, which repaints itself as its value changes.
     ASSERT_NE(frame.GetStatusBar(), nullptr);
     const PaintCounter counter(frame.menuBar(), *frame.GetStatusBar());
+    const PaintCounter rowCounter(rows, *frame.GetStatusBar());
     app.Command(talvo::ID_PROCESS_ALL_UNITS);
     paints = counter.paints;
+    rowPaints = rowCounter.paints;
   }
   sys::MessageBus::Instance().Unsubscribe(token);
   frame.SetClock({});
@@ -185,6 +192,9 @@ TEST(DecisionFrameProcess, ProcessAllShowsOneProgressOverItsUnitsAndRepaintsNowA
   EXPECT_EQ(messages, expected);
   EXPECT_GE(paints, 1);
   EXPECT_LE(paints, static_cast<int>(messages.size() + 2) / 3);
+  // The list's rows, which the window's repaint leaves out, are painted
+  // with it each time.
+  EXPECT_GE(rowPaints, paints);
   EXPECT_EQ(app.Prompter().texts(), std::vector<std::string>{kNoInspectionsOfW4});
 }
 
