@@ -164,13 +164,13 @@ int CDaoTablePrinter::Measure(int fieldCount, const char* const* fieldNames) {
     m_headerHeight = std::max(m_headerHeight, extent.cy);
     m_widths[static_cast<std::size_t>(i)] = extent.cx;
   }
-  // The records in the normal font: all counted, the first four and every
-  // fifth measured.
+  // The records in the normal font: every one counted and measured, so
+  // that no value is cut by its cell (a rare long value, "Replace after
+  // ..." among many "Don't intervene.", would be missed by a sample).
   dc.SelectObject(m_normalFont.get());
   m_rowHeight = 0;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     ++m_recordCount;
-    if (m_recordCount > 4 && m_recordCount % 5 != 0) continue;
     for (int i = 0; i < count; ++i) {
       const draw::Size extent = dc.GetTextExtent(static_cast<std::string>(m_fields[static_cast<std::size_t>(i)]));
       m_rowHeight = std::max(m_rowHeight, extent.cy);

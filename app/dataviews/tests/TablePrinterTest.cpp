@@ -260,6 +260,32 @@ TEST(TablePrinter, PrintsEveryRecordOnceInItsColumnsAboveTheBottomMargin) {
   }
 }
 
+// Every value fits its cell, also a long one among many short ones at a
+// row that the first rows and every fifth leave out (the seventh).
+TEST(TablePrinter, EveryValueFitsItsCell) {
+  std::string sql = "CREATE TABLE D (Unit TEXT(20), Decision TEXT(60));";
+  for (int i = 1; i <= 12; ++i)
+    sql += sys::strprintf("INSERT INTO D VALUES ('U%03d', '%s');", i,
+                          i == 7 ? "Replace after 15.8225 days" : "Don''t intervene.");
+  PrinterFixture f(sql);
+  CDaoTablePrinter printer(f.db, "D");
+  draw::RecordingDC dc(A4());
+  ASSERT_EQ(printer.BeginPrinting(&dc), 1);
+  dc.TakeRecording();
+  printer.PrintPage(1);
+  // The printer's body font: Arial of 10 points.
+  const draw::Font body(draw::MulDiv(10, kDpi, 72), 0, 0, 0, draw::FW_DONTCARE, false, false, false,
+                        draw::ANSI_CHARSET, 0, 0, 0, draw::DEFAULT_PITCH, "Arial");
+  dc.SelectObject(&body);
+  int values = 0;
+  for (const Cell& cell : Cells(dc.TakeRecording())) {
+    if (cell.text.rfind("U0", 0) == 0 || cell.text == "Unit" || cell.text == "Decision") continue;
+    ++values;
+    EXPECT_GE(cell.rect.right - cell.rect.left, dc.GetTextExtent(cell.text).cx) << cell.text;
+  }
+  EXPECT_EQ(values, 12);
+}
+
 TEST(TablePrinter, AColumnWiderThanThePagePrintsAloneCutAtTheMargin) {
   PrinterFixture f("CREATE TABLE W (Id LONG, Wide TEXT(255), Tail LONG);"
                    "INSERT INTO W VALUES (1, '" + std::string(250, 'w') + "', 2);");
