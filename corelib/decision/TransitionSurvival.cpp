@@ -59,12 +59,6 @@ struct TransitionSurvival::Space {
       if (state[i] < 0 || state[i] >= sizes[i]) return false;
     return true;
   }
-  std::vector<double> Dense(const HyperMatrix& m) const {
-    std::vector<double> dense(static_cast<size_t>(n) * n);
-    for (long a = 0; a < n; ++a)
-      for (long b = 0; b < n; ++b) dense[a * n + b] = m.Get(Digits(a), Digits(b));
-    return dense;
-  }
   HyperMatrix::Ptr Matrix(const std::vector<double>& dense) const {
     auto m = std::make_unique<HyperMatrix>(sizes, sizes);
     for (long a = 0; a < n; ++a)

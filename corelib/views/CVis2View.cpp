@@ -61,8 +61,8 @@ QSize CVis2View::GetWantedClientSize() const {
 }
 
 int CVis2View::AdjustSizeToContents() {
-  const QSize page = GetWantedClientSize();
   if (!m_graph && !m_reportRoot && m_pages.empty()) return 0;
+  const QSize page = GetWantedClientSize();
   return reportview::FitFrameToDrawing(*this, draw::Size(page.width(), page.height()));
 }
 

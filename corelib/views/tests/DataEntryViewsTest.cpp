@@ -389,8 +389,9 @@ TEST(InspectionsEntryView, ASaveOrDeleteOfAnInspectionChangedElsewhereIsRefused)
       other.Open(f.db.GetDaoDatabase()->GetName());
       for (const std::string& statement : c.elsewhere) other.Execute(statement);
       other.Close();
-      if (std::string(c.what) == "replaced")
+      if (std::string(c.what) == "replaced") {
         ASSERT_EQ(histtest::Rows(f.db, "SELECT rowid FROM Inspections WHERE WorkingAge = 95").at(0), before);
+      }
 
       f.schemes.prompter.clear();
       if (save) {
